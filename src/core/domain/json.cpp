@@ -1,0 +1,145 @@
+#include "core/domain/json.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const Json& nullJson() {
+    static const Json value;
+    return value;
+}
+
+std::optional<qint64> parseIntegerText(const QString& raw) {
+    const QString text = raw.trimmed();
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 whole = text.toLongLong(&ok);
+    if (ok) {
+        return whole;
+    }
+    const double decimal = text.toDouble(&ok);
+    if (ok && std::isfinite(decimal) && std::fabs(decimal) < 9.2e18) {
+        return static_cast<qint64>(std::llround(decimal));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString textForm(const Json& value) {
+    switch (value.type()) {
+    case Json::value_t::null:
+    case Json::value_t::discarded:
+        return {};
+    case Json::value_t::string:
+        return qs(value.get_ref<const std::string&>());
+    case Json::value_t::boolean:
+        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return qs(value.dump());
+    }
+}
+
+const Json& member(const Json& record, std::string_view key) {
+    if (!record.is_object()) {
+        return nullJson();
+    }
+    const auto it = record.find(key);
+    return it == record.end() ? nullJson() : *it;
+}
+
+QString readText(const Json& record, std::string_view key, const QString& fallback) {
+    const Json& value = member(record, key);
+    return value.is_null() ? fallback : textForm(value);
+}
+
+qint64 intOf(const Json& value, qint64 fallback) {
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned()) {
+            const auto u = value.get<std::uint64_t>();
+            return u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()) ? fallback
+                                                                                      : qint64(u);
+        }
+        return value.get<qint64>();
+    }
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        return std::isfinite(d) && std::fabs(d) < 9.2e18 ? static_cast<qint64>(std::llround(d))
+                                                         : fallback;
+    }
+    if (value.is_string()) {
+        return parseIntegerText(textForm(value)).value_or(fallback);
+    }
+    return fallback;
+}
+
+double doubleOf(const Json& value, double fallback) {
+    if (value.is_number()) {
+        return value.get<double>();
+    }
+    if (value.is_string()) {
+        bool ok = false;
+        const double d = textForm(value).trimmed().toDouble(&ok);
+        return ok ? d : fallback;
+    }
+    return fallback;
+}
+
+bool boolOf(const Json& value, bool fallback) {
+    if (value.is_boolean()) {
+        return value.get<bool>();
+    }
+    if (value.is_number()) {
+        return value.get<double>() != 0.0;
+    }
+    if (value.is_string()) {
+        const QString text = textForm(value).trimmed().toLower();
+        if (text == QLatin1String("true") || text == QLatin1String("1")) {
+            return true;
+        }
+        if (text == QLatin1String("false") || text == QLatin1String("0")) {
+            return false;
+        }
+    }
+    return fallback;
+}
+
+qint64 readInt(const Json& record, std::string_view key, qint64 fallback) {
+    return intOf(member(record, key), fallback);
+}
+
+qint64 readCents(const Json& record, std::string_view key) { return readInt(record, key, 0); }
+
+double readDouble(const Json& record, std::string_view key, double fallback) {
+    return doubleOf(member(record, key), fallback);
+}
+
+bool readBool(const Json& record, std::string_view key, bool fallback) {
+    return boolOf(member(record, key), fallback);
+}
+
+Json readList(const Json& record, std::string_view key) {
+    const Json& value = member(record, key);
+    return value.is_array() ? value : Json::array();
+}
+
+Json readMap(const Json& record, std::string_view key) {
+    const Json& value = member(record, key);
+    return value.is_object() ? value : Json::object();
+}
+
+std::optional<Json> parseJson(const QByteArray& utf8) {
+    Json value = Json::parse(utf8.constData(), utf8.constData() + utf8.size(), nullptr, false);
+    if (value.is_discarded()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+QByteArray dumpJson(const Json& value, int indent) {
+    const std::string text = value.dump(indent, ' ', false, Json::error_handler_t::replace);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}

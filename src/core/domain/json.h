@@ -1,0 +1,45 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Records keep their member order and tell 12 from 12.0.
+using Json = nlohmann::ordered_json;
+
+// Conversions between the two string worlds.
+inline QString qs(const std::string& text) { return QString::fromStdString(text); }
+inline std::string ss(const QString& text) { return text.toStdString(); }
+
+// Lenient readers for records from the back end: a missing or malformed value never throws.
+// Numbers that cannot be read count as 0.
+
+// The text form of any value: a string as is, null as "", numbers in their JSON form, booleans
+// as "true"/"false", lists and maps as compact JSON.
+QString textForm(const Json& value);
+
+// Member `key` of an object (null when absent or when `record` is not an object).
+const Json& member(const Json& record, std::string_view key);
+
+QString readText(const Json& record, std::string_view key, const QString& fallback = {});
+// Integers as they are, decimals rounded, texts parsed (integer or decimal); anything else 0.
+qint64 readInt(const Json& record, std::string_view key, qint64 fallback = 0);
+qint64 readCents(const Json& record, std::string_view key);
+double readDouble(const Json& record, std::string_view key, double fallback = 0.0);
+bool readBool(const Json& record, std::string_view key, bool fallback = false);
+// The list under `key`, or an empty list.
+Json readList(const Json& record, std::string_view key);
+// The object under `key`, or an empty object.
+Json readMap(const Json& record, std::string_view key);
+
+// Value-level forms of the same rules.
+qint64 intOf(const Json& value, qint64 fallback = 0);
+double doubleOf(const Json& value, double fallback = 0.0);
+bool boolOf(const Json& value, bool fallback = false);
+
+// Parses JSON text; nothing for malformed text.
+std::optional<Json> parseJson(const QByteArray& utf8);
+QByteArray dumpJson(const Json& value, int indent = -1);
