@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/domain/json.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QTcpServer>
+
+#include <functional>
+
+class QTcpSocket;
+
+// One request as the server received it. Header names are lower-case.
+struct RecordedRequest {
+    QByteArray method;
+    QString target; // path and query, as sent
+    QHash<QByteArray, QByteArray> headers;
+    QByteArray body;
+
+    QString path() const { return target.section(QLatin1Char('?'), 0, 0); }
+    QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
+    Json json() const { return parseJson(body).value_or(Json()); }
+};
+
+// What the server does with one request.
+struct ScriptedReply {
+    enum class Action { Answer, DropConnection, NeverAnswer };
+
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json; charset=utf-8";
+    QList<QPair<QByteArray, QByteArray>> headers;
+    int delayMs = 0;
+    Action action = Action::Answer;
+
+    static ScriptedReply json(const Json& value, int status = 200);
+    static ScriptedReply text(const QByteArray& body, int status, QByteArray contentType = "text/plain");
+    static ScriptedReply drop();
+    static ScriptedReply silence();
+    ScriptedReply& after(int ms) {
+        delayMs = ms;
+        return *this;
+    }
+    ScriptedReply& withHeader(QByteArray name, QByteArray value) {
+        headers.append({std::move(name), std::move(value)});
+        return *this;
+    }
+};
+
+// A plain HTTP/1.1 server on 127.0.0.1 for tests: every request is recorded and answered by the
+// handler. Connections are kept alive, as the client's connection pool expects.
+class LoopbackHttpServer : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<ScriptedReply(const RecordedRequest&)>;
+
+    explicit LoopbackHttpServer(QObject* parent = nullptr);
+    ~LoopbackHttpServer() override;
+
+    // Listens on a free port of 127.0.0.1; false when no port could be had.
+    bool start();
+    quint16 port() const;
+    QString baseUrl() const; // "http://127.0.0.1:<port>"
+
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+    const QList<RecordedRequest>& requests() const { return m_requests; }
+    int requestCount() const { return int(m_requests.size()); }
+    void clearRequests() { m_requests.clear(); }
+    // Closes every open connection (a server "restart" as the client sees it).
+    void dropAllConnections();
+
+signals:
+    void requestReceived();
+
+private:
+    void onNewConnection();
+    void onReadyRead(QTcpSocket* socket);
+    void respond(QTcpSocket* socket, const ScriptedReply& reply);
+
+    QTcpServer m_server;
+    Handler m_handler;
+    QList<RecordedRequest> m_requests;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+};
