@@ -7,8 +7,23 @@ const BrandPalette& BrandPalette::defaults() {
     return palette;
 }
 
+namespace {
+
+// Lower-cases the letters of the Latin-1 range only, as the keys of the icon colours were made.
+QString latin1Lower(const QString& text) {
+    QString lower = text;
+    for (QChar& c : lower) {
+        if (c.unicode() < 0x100) {
+            c = c.toLower();
+        }
+    }
+    return lower;
+}
+
+} // namespace
+
 QColor BrandVisuals::iconColorFor(const QString& label, const QColor& fallback) const {
-    const auto own = sidebarIconColors.constFind(label.toLower());
+    const auto own = sidebarIconColors.constFind(latin1Lower(label));
     if (own != sidebarIconColors.constEnd()) {
         return *own;
     }
