@@ -1,0 +1,103 @@
+#include "platform/file_dialogs.h"
+#include "support/fake_file_dialogs.h"
+#include "support/run_sync.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QFileDialog* openDialog() {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (dialog && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(QtFileDialogs, SaveDialogProposesTheNameAndGivesTheChosenPath) {
+    QTemporaryDir dir;
+    QtFileDialogs dialogs;
+    auto task = dialogs.saveFileName(QStringLiteral("auditoria_2024.csv"));
+    QFileDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    ASSERT_FALSE(dialog->selectedFiles().isEmpty());
+    EXPECT_TRUE(dialog->selectedFiles().first().endsWith(QStringLiteral("auditoria_2024.csv")));
+    const QString chosen = dir.filePath(QStringLiteral("escolhido.csv"));
+    dialog->selectFile(chosen);
+    static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides accept()
+    EXPECT_EQ(runSync(std::move(task), 5s), std::optional<QString>(chosen));
+    pumpEvents(); // the dialog is deleted later
+    EXPECT_EQ(openDialog(), nullptr);
+}
+
+TEST(QtFileDialogs, CancelGivesNothing) {
+    QtFileDialogs dialogs;
+    auto task = dialogs.saveFileName(QStringLiteral("a.pdf"));
+    QFileDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->reject();
+    EXPECT_EQ(runSync(std::move(task), 5s), std::nullopt);
+}
+
+TEST(QtFileDialogs, ClosingTheWindowUnderTheDialogGivesNothing) {
+    auto* window = new QWidget;
+    window->show();
+    QApplication::setActiveWindow(window);
+    QtFileDialogs dialogs;
+    auto task = dialogs.saveFileName(QStringLiteral("a.pdf"));
+    QFileDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->parentWidget(), window);
+    delete window;
+    EXPECT_EQ(runSync(std::move(task), 5s), std::nullopt);
+}
+
+TEST(QtFileDialogs, OpenDialogFiltersByTypeAndGivesAnExistingFile) {
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("definicoes.json"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+    }
+    QtFileDialogs dialogs;
+    auto task = dialogs.openFile(QStringLiteral("Importar definições"),
+                                 {QStringLiteral("JSON (*.json)")});
+    QFileDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Importar definições"));
+    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("JSON (*.json)")});
+    dialog->selectFile(existing);
+    static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides accept()
+    EXPECT_EQ(runSync(std::move(task), 5s), std::optional<QString>(existing));
+}
+
+TEST(FileDialogsAccessor, TheToolkitsUnlessReplaced) {
+    EXPECT_NE(dynamic_cast<QtFileDialogs*>(fileDialogs().get()), nullptr);
+    auto fake = std::make_shared<FakeFileDialogs>();
+    {
+        ScopedFileDialogs scope(fake);
+        EXPECT_EQ(fileDialogs().get(), fake.get());
+        fake->openPath = QStringLiteral("/tmp/x.png");
+        EXPECT_EQ(runSync(fileDialogs()->openFile(QStringLiteral("Logótipo"), {})),
+                  std::optional<QString>(QStringLiteral("/tmp/x.png")));
+        EXPECT_EQ(fake->openCaptions, QStringList{QStringLiteral("Logótipo")});
+    }
+    EXPECT_NE(dynamic_cast<QtFileDialogs*>(fileDialogs().get()), nullptr);
+}
