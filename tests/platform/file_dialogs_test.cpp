@@ -1,6 +1,7 @@
 #include "platform/file_dialogs.h"
 #include "support/fake_file_dialogs.h"
 #include "support/run_sync.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "core/csv/csv_codec.h"
 #include "core/domain/failures.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "core/domain/ledger_labels.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "core/domain/failures.h"
 #include "core/domain/money.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

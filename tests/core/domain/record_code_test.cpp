@@ -1,4 +1,5 @@
 #include "core/domain/record_code.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

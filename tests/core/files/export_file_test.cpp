@@ -2,6 +2,7 @@
 #include "core/files/export_file.h"
 #include "support/fake_file_dialogs.h"
 #include "support/run_sync.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
