@@ -74,26 +74,37 @@ QList<QStringList> decodeCsv(const QString& text) {
         End terminator;
         if (*p == u'"') {
             ++p;
-            QString field;
+            // First find where the field closes and how many doubled quotes it holds, so that
+            // the field is allocated once at its final size.
+            const char16_t* scan = p;
+            qsizetype doubled = 0;
             while (true) {
-                const qsizetype offset = QStringView(p, end - p).indexOf(u'"');
+                const qsizetype offset = QStringView(scan, end - scan).indexOf(u'"');
                 if (offset < 0) {
                     unclosedQuote();
                 }
-                const char16_t* quote = p + offset;
-                const bool doubled = quote + 1 != end && quote[1] == u'"';
-                if (!doubled && field.isEmpty()) {
-                    field = QString(reinterpret_cast<const QChar*>(p), offset);
-                } else {
-                    field.append(reinterpret_cast<const QChar*>(p), offset);
-                }
-                p = quote + 1;
-                if (!doubled) {
+                scan += offset + 1;
+                if (scan == end || *scan != u'"') {
                     break;
                 }
-                field.append(QLatin1Char('"'));
-                ++p;
+                ++doubled;
+                ++scan;
             }
+            const char16_t* closing = scan - 1;
+            QString field;
+            if (doubled == 0) {
+                field = QString(reinterpret_cast<const QChar*>(p), closing - p);
+            } else {
+                field.resize((closing - p) - doubled);
+                char16_t* out = reinterpret_cast<char16_t*>(field.data());
+                for (const char16_t* in = p; in != closing; ++in) {
+                    *out++ = *in;
+                    if (*in == u'"') {
+                        ++in; // the second quote of a pair
+                    }
+                }
+            }
+            p = scan;
             if (p == end) {
                 terminator = End::Text;
             } else if (*p == u',') {

@@ -27,14 +27,15 @@ char16_t* writeAmount(qint64 cents, std::array<char16_t, 32>& buffer) {
     *--out = char16_t(u'0' + decimals / 10);
     *--out = u',';
     quint64 whole = magnitude / 100;
-    int written = 0;
+    int inGroup = 0;
     do {
-        if (written > 0 && written % 3 == 0) {
+        if (inGroup == 3) {
             *--out = u'.';
+            inGroup = 0;
         }
         *--out = char16_t(u'0' + whole % 10);
         whole /= 10;
-        ++written;
+        ++inGroup;
     } while (whole != 0);
     if (cents < 0) {
         *--out = u'-';
@@ -43,20 +44,28 @@ char16_t* writeAmount(qint64 cents, std::array<char16_t, 32>& buffer) {
 }
 
 // Steps shared by the parser and the number reader: drop the blanks, decide the decimal mark
-// and take the thousands points out. Kept as ASCII; `nonAscii` marks a text that cannot be a
-// number at all.
-struct Normalised {
-    QVarLengthArray<char, 32> text;
-    bool nonAscii = false;
-};
+// and take the thousands points out, into ASCII. False when the text cannot be a number at all
+// (a character outside ASCII) or grows beyond `limit` characters.
+using Buffer = QVarLengthArray<char, 32>;
 
-Normalised normalise(QStringView raw) {
-    Normalised result;
-    auto& out = result.text;
-    const QStringView view = raw.trimmed();
-    const bool commaDecimal = view.contains(u',');
-    for (const QChar ch : view) {
-        char16_t c = ch.unicode();
+bool normalise(QStringView raw, Buffer& out, qsizetype limit) {
+    const char16_t* first = raw.utf16();
+    const char16_t* last = first + raw.size();
+    while (first != last && QChar::isSpace(*first)) {
+        ++first;
+    }
+    while (last != first && QChar::isSpace(last[-1])) {
+        --last;
+    }
+    bool commaDecimal = false;
+    for (const char16_t* p = first; p != last; ++p) {
+        if (*p == u',') {
+            commaDecimal = true;
+            break;
+        }
+    }
+    for (const char16_t* p = first; p != last; ++p) {
+        char16_t c = *p;
         if (c == u' ') {
             continue;
         }
@@ -68,14 +77,13 @@ Normalised normalise(QStringView raw) {
                 c = u'.';
             }
         }
-        if (c > 0x7F) {
-            result.nonAscii = true;
-            return result;
+        if (c > 0x7F || out.size() == limit) {
+            return false;
         }
         out.append(static_cast<char>(c));
     }
     if (commaDecimal) {
-        return result;
+        return true;
     }
     // A whole text like 1.000 or 12.345.678 is a grouped integer, never a decimal.
     const qsizetype size = out.size();
@@ -84,12 +92,12 @@ Normalised normalise(QStringView raw) {
         ++lead;
     }
     if (lead < 1 || lead > 3 || lead == size) {
-        return result;
+        return true;
     }
     for (qsizetype at = lead; at < size; at += 4) {
         if (at + 4 > size || out[at] != '.' || !isDigit(char16_t(out[at + 1])) ||
             !isDigit(char16_t(out[at + 2])) || !isDigit(char16_t(out[at + 3]))) {
-            return result;
+            return true;
         }
     }
     qsizetype kept = 0;
@@ -99,7 +107,7 @@ Normalised normalise(QStringView raw) {
         }
     }
     out.resize(kept);
-    return result;
+    return true;
 }
 
 QString excerpt(const QString& text) {
@@ -150,13 +158,13 @@ std::optional<qint64> parseDecimalInteger(QStringView raw) {
 } // namespace
 
 QString Money::amount() const {
-    std::array<char16_t, 32> buffer{};
+    std::array<char16_t, 32> buffer;
     const char16_t* start = writeAmount(m_cents, buffer);
     return QString(reinterpret_cast<const QChar*>(start), buffer.data() + buffer.size() - start);
 }
 
 QString Money::toString() const {
-    std::array<char16_t, 32> buffer{};
+    std::array<char16_t, 32> buffer;
     char16_t* start = writeAmount(m_cents, buffer);
     const qsizetype length = buffer.data() + buffer.size() - start;
     QString text(length + 3, Qt::Uninitialized);
@@ -169,12 +177,13 @@ QString Money::toString() const {
 }
 
 Money Money::parse(const QString& text) {
-    const Normalised n = normalise(text);
-    const auto& t = n.text;
-    const qsizetype size = t.size();
-    if (n.nonAscii) {
+    // A valid amount has at most 13 characters once normalised (9.999.999.999,99 -> 9999999999.99
+    // or 9.999.999.999 before its points go).
+    Buffer t;
+    if (!normalise(text, t, 16)) {
         throw FormatError(QString::fromUtf16(kParseMessage));
     }
+    const qsizetype size = t.size();
     qsizetype at = 0;
     qint64 whole = 0;
     while (at < size && at <= 10 && isDigit(char16_t(t[at]))) {
@@ -215,9 +224,8 @@ QString moneyAmount(qint64 cents) { return Money(cents).amount(); }
 qint64 moneyInput(const QString& text) { return Money::parse(text).cents(); }
 
 std::optional<double> moneyValue(const QString& text) {
-    const Normalised n = normalise(text);
-    const auto& t = n.text;
-    if (n.nonAscii || t.isEmpty()) {
+    Buffer t;
+    if (!normalise(text, t, std::numeric_limits<qsizetype>::max()) || t.isEmpty()) {
         return std::nullopt;
     }
     // Plain decimal notation only: no exponent, no "inf" or "nan".
