@@ -18,7 +18,8 @@ QString generatedCsv(qsizetype targetBytes) {
     for (int row = 0; text.size() < targetBytes; ++row) {
         text += QString::number(100000 + row);
         text += QStringLiteral(",\"Maria \"\"Zé\"\" Cossa %1\",").arg(row % 977);
-        text += QStringLiteral("\"Av. Eduardo Mondlane, %1\nBairro Central\nMaputo\",").arg(row % 431);
+        text +=
+            QStringLiteral("\"Av. Eduardo Mondlane, %1\nBairro Central\nMaputo\",").arg(row % 431);
         text += QStringLiteral("+258 84 %1 %2,").arg(100 + row % 900).arg(1000 + row % 9000);
         text += QStringLiteral("\"%1\",").arg(moneyAmount(qint64(row) * 7919 % 100000000));
         text += row % 3 == 0 ? QStringLiteral("active,") : QStringLiteral("pending,");
@@ -56,17 +57,21 @@ void decodeCsvBench(benchmark::State& state, bool includeFree) {
     state.counters["input_MB"] = double(bytes) / 1e6;
 }
 
-void BM_DecodeCsv(benchmark::State& state) { decodeCsvBench(state, false); }
+void BM_DecodeCsv(benchmark::State& state) {
+    decodeCsvBench(state, false);
+}
 BENCHMARK(BM_DecodeCsv)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_DecodeCsvAndFree(benchmark::State& state) { decodeCsvBench(state, true); }
+void BM_DecodeCsvAndFree(benchmark::State& state) {
+    decodeCsvBench(state, true);
+}
 BENCHMARK(BM_DecodeCsvAndFree)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_MoneyRoundTrip(benchmark::State& state) {
     // Typed forms as users enter them, in both notations.
     const QStringList typed = {
-        QStringLiteral("1.000,00"),     QStringLiteral("1000"),      QStringLiteral("1.5"),
-        QStringLiteral("1 234 567,89"), QStringLiteral("0,05"),      QStringLiteral("9999999999,99"),
+        QStringLiteral("1.000,00"),     QStringLiteral("1000"),  QStringLiteral("1.5"),
+        QStringLiteral("1 234 567,89"), QStringLiteral("0,05"),  QStringLiteral("9999999999,99"),
         QStringLiteral("12.345.678"),   QStringLiteral("250,5"),
     };
     qsizetype i = 0;

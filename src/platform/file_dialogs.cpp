@@ -89,6 +89,8 @@ std::shared_ptr<FileDialogs> fileDialogs() {
     return dialogs;
 }
 
-void setFileDialogs(std::shared_ptr<FileDialogs> dialogs) { current() = std::move(dialogs); }
+void setFileDialogs(std::shared_ptr<FileDialogs> dialogs) {
+    current() = std::move(dialogs);
+}
 
 #include "file_dialogs.moc"

@@ -1,7 +1,7 @@
 #include "platform/file_dialogs.h"
 #include "support/fake_file_dialogs.h"
-#include "support/run_sync.h"
 #include "support/qt_printers.h"
+#include "support/run_sync.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +76,8 @@ TEST(QtFileDialogs, OpenDialogFiltersByTypeAndGivesAnExistingFile) {
         file.write("{}");
     }
     QtFileDialogs dialogs;
-    auto task = dialogs.openFile(QStringLiteral("Importar definições"),
-                                 {QStringLiteral("JSON (*.json)")});
+    auto task =
+        dialogs.openFile(QStringLiteral("Importar definições"), {QStringLiteral("JSON (*.json)")});
     QFileDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);

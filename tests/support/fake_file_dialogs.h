@@ -12,7 +12,8 @@ public:
         suggestedNames.append(suggestedName);
         co_return savePath;
     }
-    QCoro::Task<std::optional<QString>> openFile(QString caption, QStringList nameFilters) override {
+    QCoro::Task<std::optional<QString>> openFile(QString caption,
+                                                 QStringList nameFilters) override {
         openCaptions.append(caption);
         openFilters.append(nameFilters);
         co_return openPath;

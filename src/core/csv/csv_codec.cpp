@@ -6,7 +6,9 @@
 
 namespace {
 
-[[noreturn]] void misplacedQuote() { throw FormatError(QStringLiteral("Aspas inválidas no CSV.")); }
+[[noreturn]] void misplacedQuote() {
+    throw FormatError(QStringLiteral("Aspas inválidas no CSV."));
+}
 
 [[noreturn]] void unclosedQuote() {
     throw FormatError(QStringLiteral("Campo CSV com aspas não encerradas."));

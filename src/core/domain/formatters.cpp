@@ -9,7 +9,9 @@ const QString kDash = QStringLiteral("—");
 const char* const kMonths[12] = {"jan", "fev", "mar", "abr", "mai", "jun",
                                  "jul", "ago", "set", "out", "nov", "dez"};
 
-QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
 
 } // namespace
 
@@ -46,7 +48,9 @@ QString PhoneNumber::display() const {
     return QStringLiteral("+258 %1 %2 %3").arg(local.left(2), local.mid(2, 3), local.mid(5));
 }
 
-size_t qHash(const PhoneNumber& phone, size_t seed) noexcept { return qHash(phone.digits(), seed); }
+size_t qHash(const PhoneNumber& phone, size_t seed) noexcept {
+    return qHash(phone.digits(), seed);
+}
 
 QString formatPhone(const Json& value) {
     const QString text = textForm(value).trimmed();
@@ -64,18 +68,21 @@ QString formatDate(QDate value) {
            QString::number(value.year());
 }
 
-QString formatDate(const QDateTime& value) { return formatDate(value.date()); }
+QString formatDate(const QDateTime& value) {
+    return formatDate(value.date());
+}
 
 QString formatReadableDate(QDate value) {
     if (!value.isValid()) {
         return kDash;
     }
-    return twoDigits(value.day()) + QLatin1Char(' ') +
-           QLatin1String(kMonths[value.month() - 1]) + QLatin1Char(' ') +
-           QString::number(value.year());
+    return twoDigits(value.day()) + QLatin1Char(' ') + QLatin1String(kMonths[value.month() - 1]) +
+           QLatin1Char(' ') + QString::number(value.year());
 }
 
-QString formatReadableDate(const QDateTime& value) { return formatReadableDate(value.date()); }
+QString formatReadableDate(const QDateTime& value) {
+    return formatReadableDate(value.date());
+}
 
 QString formatReadableDateTime(const QDateTime& value) {
     if (!value.isValid()) {
@@ -88,8 +95,9 @@ QString formatReadableDateTime(const QDateTime& value) {
 
 QDateTime parseIsoDateTime(const QString& text) {
     static const QRegularExpression pattern(
-        QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?)"
-                       R"(\s?(Z|([+-])(\d{2})(?::?(\d{2}))?)?)?$)"),
+        QStringLiteral(
+            R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?)"
+            R"(\s?(Z|([+-])(\d{2})(?::?(\d{2}))?)?)?$)"),
         QRegularExpression::CaseInsensitiveOption);
     const auto match = pattern.match(text.trimmed());
     if (!match.hasMatch()) {

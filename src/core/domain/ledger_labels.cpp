@@ -11,7 +11,9 @@ struct Entry {
 };
 
 // Texts of the entries are UTF-8 literals.
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 const Entry kSources[] = {
     {"payment", "Pagamento de prestação", "Instalment payment"},
@@ -167,10 +169,8 @@ const char* const kOtherExpenses = "Outras despesas";
 
 // The fallback labels that no table row holds, with their English labels.
 const Entry kFallbacks[] = {
-    {"", kLoanCharge, "Loan charge"},
-    {"", kOtherMovement, "Other movement"},
-    {"", kAccount, "Account"},
-    {"", kOperationRecorded, "Operation recorded"},
+    {"", kLoanCharge, "Loan charge"}, {"", kOtherMovement, "Other movement"},
+    {"", kAccount, "Account"},        {"", kOperationRecorded, "Operation recorded"},
     {"", kSystem, "System"},
 };
 
@@ -210,7 +210,9 @@ const Table& entities() {
     return table;
 }
 
-bool english() { return ledgerLabelLocale().startsWith(QLatin1String("en")); }
+bool english() {
+    return ledgerLabelLocale().startsWith(QLatin1String("en"));
+}
 
 } // namespace
 
@@ -275,7 +277,9 @@ QString ledgerSourceLabel(const QString& source) {
         text(key.startsWith(QLatin1String("loan.charge.")) ? kLoanCharge : kOtherMovement));
 }
 
-QString ledgerSourceLabel(const Json& source) { return ledgerSourceLabel(textForm(source)); }
+QString ledgerSourceLabel(const Json& source) {
+    return ledgerSourceLabel(textForm(source));
+}
 
 LedgerKind ledgerSourceKind(const QString& source) {
     if (source.contains(QLatin1String("reversal")) || source.endsWith(QLatin1String("waiver"))) {
@@ -287,7 +291,8 @@ LedgerKind ledgerSourceKind(const QString& source) {
     if (source.contains(QLatin1String("adjustment"))) {
         return LedgerKind::adjustment;
     }
-    for (const char* outflow : {"disbursement", "loan.topup", "manual.withdrawal", "loan.write_off"}) {
+    for (const char* outflow :
+         {"disbursement", "loan.topup", "manual.withdrawal", "loan.write_off"}) {
         if (source == QLatin1String(outflow)) {
             return LedgerKind::outflow;
         }
@@ -295,7 +300,9 @@ LedgerKind ledgerSourceKind(const QString& source) {
     return LedgerKind::income;
 }
 
-LedgerKind ledgerSourceKind(const Json& source) { return ledgerSourceKind(textForm(source)); }
+LedgerKind ledgerSourceKind(const Json& source) {
+    return ledgerSourceKind(textForm(source));
+}
 
 QString ledgerAccountLabel(const QString& code) {
     const QString key = code.trimmed();
@@ -306,7 +313,9 @@ QString ledgerAccountLabel(const QString& code) {
     return translateLedgerLabel(text(kAccount)) + QLatin1Char(' ') + key;
 }
 
-QString ledgerAccountLabel(const Json& code) { return ledgerAccountLabel(textForm(code)); }
+QString ledgerAccountLabel(const Json& code) {
+    return ledgerAccountLabel(textForm(code));
+}
 
 QString auditActionLabel(const QString& action) {
     if (const auto it = actions().constFind(action); it != actions().constEnd()) {
@@ -334,7 +343,9 @@ QString auditCode(const QString& value) {
     return QStringLiteral("AD") + trimmed.rightJustified(6, QLatin1Char('0'));
 }
 
-QString auditCode(const Json& value) { return auditCode(textForm(value)); }
+QString auditCode(const Json& value) {
+    return auditCode(textForm(value));
+}
 
 const QStringList& expenseCategories() {
     static const QStringList categories = [] {

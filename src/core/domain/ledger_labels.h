@@ -46,7 +46,9 @@ QString auditEntityLabel(const QString& action);
 // "AD000042" for 42; "—" when the value is not an integer.
 QString auditCode(const QString& value);
 QString auditCode(const Json& value);
-inline QString auditCode(const char* value) { return auditCode(QString::fromUtf8(value)); }
+inline QString auditCode(const char* value) {
+    return auditCode(QString::fromUtf8(value));
+}
 
 // The ten expense categories of cash entries, stored untranslated.
 const QStringList& expenseCategories();

@@ -15,12 +15,15 @@ namespace {
 const char16_t* const kParseMessage =
     u"Use um montante positivo com até duas casas decimais, por exemplo 1.000,00.";
 
-constexpr bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+constexpr bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // Writes the amount text of `cents` backwards into the end of `buffer`; returns where it starts.
 // Works on the unsigned magnitude so that the most negative value has a text as well.
 char16_t* writeAmount(qint64 cents, std::array<char16_t, 32>& buffer) {
-    const quint64 magnitude = cents < 0 ? 0 - static_cast<quint64>(cents) : static_cast<quint64>(cents);
+    const quint64 magnitude =
+        cents < 0 ? 0 - static_cast<quint64>(cents) : static_cast<quint64>(cents);
     char16_t* out = buffer.data() + buffer.size();
     const quint64 decimals = magnitude % 100;
     *--out = char16_t(u'0' + decimals % 10);
@@ -116,7 +119,8 @@ QString excerpt(const QString& text) {
 }
 
 [[noreturn]] void integerFormatError(const QString& text) {
-    throw FormatError(QStringLiteral("O valor \"%1\" não é um número inteiro válido.").arg(excerpt(text)));
+    throw FormatError(
+        QStringLiteral("O valor \"%1\" não é um número inteiro válido.").arg(excerpt(text)));
 }
 
 // A decimal integer with an optional sign, blanks around it allowed; nothing otherwise or when
@@ -219,9 +223,13 @@ QString money(const Json& value) {
     return Money(intValue(value)).toString();
 }
 
-QString moneyAmount(qint64 cents) { return Money(cents).amount(); }
+QString moneyAmount(qint64 cents) {
+    return Money(cents).amount();
+}
 
-qint64 moneyInput(const QString& text) { return Money::parse(text).cents(); }
+qint64 moneyInput(const QString& text) {
+    return Money::parse(text).cents();
+}
 
 std::optional<double> moneyValue(const QString& text) {
     Buffer t;

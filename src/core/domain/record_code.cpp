@@ -9,7 +9,9 @@ bool isUuid(const QString& text) {
     return pattern.match(text.trimmed()).hasMatch();
 }
 
-bool isUuid(const Json& value) { return isUuid(textForm(value)); }
+bool isUuid(const Json& value) {
+    return isUuid(textForm(value));
+}
 
 const QStringList& defaultRecordCodeKeys() {
     static const QStringList keys = {QStringLiteral("code"), QStringLiteral("contract_number"),

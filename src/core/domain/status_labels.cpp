@@ -108,4 +108,6 @@ QString statusLabel(const QString& status) {
     return label;
 }
 
-QString statusLabel(const Json& status) { return statusLabel(textForm(status)); }
+QString statusLabel(const Json& status) {
+    return statusLabel(textForm(status));
+}

@@ -12,4 +12,6 @@ QString& statusLabelLocale();
 // blank or "null" value; an unknown status as it came, trimmed.
 QString statusLabel(const QString& status);
 QString statusLabel(const Json& status);
-inline QString statusLabel(const char* status) { return statusLabel(QString::fromUtf8(status)); }
+inline QString statusLabel(const char* status) {
+    return statusLabel(QString::fromUtf8(status));
+}

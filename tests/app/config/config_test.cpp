@@ -80,7 +80,8 @@ TEST(AppConfig, BaseAddressMustEndInV1) {
 TEST(AppConfig, PublicKeyChecks) {
     const QString configure = QStringLiteral("Configure a chave pública do Supabase.");
     const QString invalid = QStringLiteral("Chave pública inválida.");
-    const QString onlyAnon = QStringLiteral("Use apenas a chave pública (anon), nunca service_role.");
+    const QString onlyAnon =
+        QStringLiteral("Use apenas a chave pública (anon), nunca service_role.");
     const std::pair<QString, QString> cases[] = {
         {QString(), configure},
         {QStringLiteral("sb_secret_abc"), configure},
@@ -88,7 +89,7 @@ TEST(AppConfig, PublicKeyChecks) {
         {token(R"({"role":"service_role"})"), onlyAnon},
         {token(R"({"iss":"supabase"})"), onlyAnon},
         {token(R"({"role":"ANON"})"), onlyAnon},
-        {segment(R"({"alg":"HS256"})"), invalid},                      // a single part
+        {segment(R"({"alg":"HS256"})"), invalid}, // a single part
         {QStringLiteral("eyJhbGciOiJIUzI1NiJ9.*not base64*.x"), invalid},
         {QStringLiteral("eyJhbGciOiJIUzI1NiJ9.") + segment("not json") + QStringLiteral(".x"),
          invalid},
@@ -105,7 +106,8 @@ TEST(AppConfig, PublicKeyChecks) {
 
 TEST(AppConfig, ScopeIsTheDigestOfBothAddresses) {
     const QString scope = config().scope();
-    EXPECT_EQ(scope, QStringLiteral("88765648c588f6bd1700e358346fe81acc8fdcbae56813d5529cf8151164f0f5"));
+    EXPECT_EQ(scope,
+              QStringLiteral("88765648c588f6bd1700e358346fe81acc8fdcbae56813d5529cf8151164f0f5"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(scope).hasMatch());
     EXPECT_EQ(config().scope(), scope);
     EXPECT_NE(config(QStringLiteral("https://api.example.net/v1")).scope(), scope);

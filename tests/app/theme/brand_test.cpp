@@ -16,7 +16,7 @@ TEST(BrandColor, ParsesDecimalArgbThenHexRgb) {
         {"  #007aff  ", 0xFF007AFF},
         {"4278221567", 0xFF007AFF},
         {" 4278221567 ", 0xFF007AFF},
-        {"123456", 0x0001E240},   // six decimal digits are a decimal value: transparent
+        {"123456", 0x0001E240}, // six decimal digits are a decimal value: transparent
         {"-1", 0xFFFFFFFF},
         {"#80FF0000", 0xFFFF0000}, // digits above the colour are ignored: always opaque
         {"#fff", 0xFF000FFF},
@@ -34,7 +34,8 @@ TEST(BrandColor, ParsesDecimalArgbThenHexRgb) {
 
 TEST(BrandFont, SystemMeansThePlatformFont) {
     EXPECT_EQ(resolveFontFamily(QStringLiteral("System")), std::nullopt);
-    EXPECT_EQ(resolveFontFamily(QStringLiteral("Inter")), std::optional<QString>(QStringLiteral("Inter")));
+    EXPECT_EQ(resolveFontFamily(QStringLiteral("Inter")),
+              std::optional<QString>(QStringLiteral("Inter")));
 }
 
 TEST(BrandVisuals, IconColourOfAMenuLabel) {

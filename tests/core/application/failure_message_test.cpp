@@ -27,7 +27,8 @@ TEST(FeedbackMessage, OfThrownFailures) {
     EXPECT_EQ(feedbackMessage(FormatError(QStringLiteral("Aspas inválidas no CSV."))),
               QStringLiteral("Aspas inválidas no CSV."));
     EXPECT_EQ(feedbackMessage(std::runtime_error("Exception: Falhou")), QStringLiteral("Falhou"));
-    EXPECT_EQ(feedbackMessage(std::make_exception_ptr(StateError(QStringLiteral("Não foi possível guardar os dados locais.")))),
+    EXPECT_EQ(feedbackMessage(std::make_exception_ptr(
+                  StateError(QStringLiteral("Não foi possível guardar os dados locais.")))),
               QStringLiteral("Não foi possível guardar os dados locais."));
     EXPECT_EQ(feedbackMessage(std::make_exception_ptr(42)), QString());
     EXPECT_EQ(feedbackMessage(std::exception_ptr()), QString());

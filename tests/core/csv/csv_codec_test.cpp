@@ -8,7 +8,9 @@ namespace {
 
 using Rows = QList<QStringList>;
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 } // namespace
 
@@ -30,7 +32,7 @@ TEST(DecodeCsv, Dialect) {
         {u(""), {}},
         {u("\"\""), {}},
         {u("\"\",x"), {{"", "x"}}},
-        {u(" a , b "), {{" a ", " b "}}}, // never trimmed
+        {u(" a , b "), {{" a ", " b "}}},          // never trimmed
         {u("a,b,c\nd"), {{"a", "b", "c"}, {"d"}}}, // rows may differ in length
         {u("\"\"\"\""), {{"\""}}},
         {u("é,\"ç\""), {{u("é"), u("ç")}}},

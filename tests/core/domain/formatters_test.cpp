@@ -13,7 +13,8 @@ namespace {
 // Runs a test body in a given time zone (POSIX TZ form) and restores the previous one.
 class TimeZoneGuard {
 public:
-    explicit TimeZoneGuard(const char* zone) : m_previous(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
+    explicit TimeZoneGuard(const char* zone)
+        : m_previous(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
         qputenv("TZ", zone);
         tzset();
     }
@@ -44,7 +45,7 @@ TEST(PhoneNumber, DisplayOfMozambicanMobilesAndOthers) {
         {"258 84 123 456", "258 84 123 456"},     // eleven digits
         {"+258 81 123 4567", "+258 81 123 4567"}, // second digit out of 2..7
         {"+258 88 123 4567", "+258 88 123 4567"},
-        {" 21 123 456 ", " 21 123 456 "},         // untouched, blanks included
+        {" 21 123 456 ", " 21 123 456 "}, // untouched, blanks included
         {"+351 912 345 678", "+351 912 345 678"},
     };
     for (const auto& [value, display] : cases) {

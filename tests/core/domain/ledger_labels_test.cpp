@@ -11,7 +11,9 @@ protected:
     static void english() { ledgerLabelLocale() = QStringLiteral("en"); }
 };
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 } // namespace
 
@@ -107,9 +109,14 @@ TEST_F(LedgerLabels, AuditActionsAndEntities) {
 
 TEST_F(LedgerLabels, AuditCodes) {
     const std::pair<Json, const char*> cases[] = {
-        {Json(42), "AD000042"},       {Json(" 42 "), "AD000042"}, {Json(1234567), "AD1234567"},
-        {Json(0), "AD000000"},        {Json(), "—"},              {Json("abc"), "—"},
-        {Json("4.2"), "—"},           {Json(4.0), "—"},
+        {Json(42), "AD000042"},
+        {Json(" 42 "), "AD000042"},
+        {Json(1234567), "AD1234567"},
+        {Json(0), "AD000000"},
+        {Json(), "—"},
+        {Json("abc"), "—"},
+        {Json("4.2"), "—"},
+        {Json(4.0), "—"},
     };
     for (const auto& [value, code] : cases) {
         EXPECT_EQ(auditCode(value), u(code)) << value.dump();

@@ -74,19 +74,19 @@ TEST(Money, ParseRefusesWithTheUsersMessage) {
     const char* cases[] = {
         "",
         "   ",
-        "99999999999",      // eleven integer digits
-        "99999999999,00",   //
+        "99999999999", // eleven integer digits
+        "99999999999,00",
         "-1",
         "+1",
-        "1.234,567",        // three decimals
+        "1.234,567", // three decimals
         "1.000,00 MT",
         "abc",
         "1,",
         ",5",
         "1.2.3",
-        "1\t000",           // white space other than a blank stays inside
-        "1\u00A0000",       // a non-breaking space as well
-        "١٢",               // digits of another script
+        "1\t000",     // white space other than a blank stays inside
+        "1\u00A0000", // a non-breaking space as well
+        "١٢",         // digits of another script
         "12.34.56",
     };
     for (const char* text : cases) {
@@ -109,7 +109,11 @@ TEST(Money, MoneyOfRecordValues) {
 }
 
 TEST(Money, NonIntegerRecordValuesFailWithAReadableMessage) {
-    const Json cases[] = {Json("abc"), Json("12,5"), Json(12.5), Json(true), Json::array(),
+    const Json cases[] = {Json("abc"),
+                          Json("12,5"),
+                          Json(12.5),
+                          Json(true),
+                          Json::array(),
                           Json(std::numeric_limits<std::uint64_t>::max()),
                           Json("99999999999999999999")};
     for (const Json& value : cases) {
@@ -163,7 +167,11 @@ TEST(Money, MoneyValue) {
 
 TEST(Money, GroupThousands) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""}, {"1", "1"}, {"123", "123"}, {"1234", "1.234"}, {"123456", "123.456"},
+        {"", ""},
+        {"1", "1"},
+        {"123", "123"},
+        {"1234", "1.234"},
+        {"123456", "123.456"},
         {"1234567", "1.234.567"},
     };
     for (const auto& [digits, grouped] : cases) {

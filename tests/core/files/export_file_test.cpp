@@ -1,8 +1,8 @@
 #include "core/domain/failures.h"
 #include "core/files/export_file.h"
 #include "support/fake_file_dialogs.h"
-#include "support/run_sync.h"
 #include "support/qt_printers.h"
+#include "support/run_sync.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ protected:
 TEST_F(ExportFile, WritesTheBytesWhereTheUserChose) {
     const QString path = dir.filePath(QStringLiteral("relatório.csv"));
     dialogs->savePath = path;
-    const auto result = runSync(exportFile(QByteArray("a,b\n1,2\n"), QStringLiteral("auditoria_2024-03-05.csv")));
+    const auto result =
+        runSync(exportFile(QByteArray("a,b\n1,2\n"), QStringLiteral("auditoria_2024-03-05.csv")));
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->shared);
     EXPECT_EQ(result->path, path);
@@ -76,7 +77,8 @@ TEST_F(ExportFile, AFailedWriteReachesTheCaller) {
         runSync(exportFile(QByteArray("x"), QStringLiteral("ocupado")));
         FAIL() << "the write reported success";
     } catch (const StateError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Não foi possível guardar o ficheiro \"ocupado\"."));
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Não foi possível guardar o ficheiro \"ocupado\"."));
     }
     dialogs->savePath = dir.filePath(QStringLiteral("sem/pasta/a.csv"));
     EXPECT_THROW(runSync(exportFile(QByteArray("x"), QStringLiteral("a.csv"))), StateError);

@@ -114,10 +114,12 @@ protected:
     static void check(bool english) {
         for (const Case& c : cases()) {
             const QString expected =
-                c.sentence ? QString::fromUtf8(english ? c.sentence->english : c.sentence->portuguese)
-                           : QString::fromUtf8(c.passedThrough);
+                c.sentence
+                    ? QString::fromUtf8(english ? c.sentence->english : c.sentence->portuguese)
+                    : QString::fromUtf8(c.passedThrough);
             EXPECT_EQ(userMessage(c.message, c.status), expected)
-                << c.status << " " << c.message.dump() << " in " << localeCode().value().toStdString();
+                << c.status << " " << c.message.dump() << " in "
+                << localeCode().value().toStdString();
         }
     }
 };
