@@ -346,7 +346,8 @@ QCoro::Task<AuthSession> AuthClient::validSession() {
         throw sessionMissing();
     }
     if (!isExpired(*m_session)) {
-        co_return *m_session;
+        // A copy: QCoro moves from an lvalue given to co_return.
+        co_return AuthSession(*m_session);
     }
     co_return co_await refreshSession();
 }
@@ -571,7 +572,7 @@ void AuthClient::onTick() {
         return;
     }
     const qint64 leftMs = (*m_session->expiresAt - Clock::now().toSecsSinceEpoch()) * 1000;
-    if (leftMs > m_options.autoRefreshTick.count() * m_options.autoRefreshThresholdTicks) {
+    if (leftMs > m_options.autoRefreshThreshold.count()) {
         return;
     }
     autoRefresh();

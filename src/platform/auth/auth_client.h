@@ -55,7 +55,8 @@ struct AuthClientOptions {
     bool detectSessionInLinks = true;
     std::chrono::milliseconds deadline = std::chrono::seconds(25);
     std::chrono::milliseconds autoRefreshTick = std::chrono::seconds(10);
-    int autoRefreshThresholdTicks = 3;
+    // The automatic refresh renews a session this long before it expires (three ticks).
+    std::chrono::milliseconds autoRefreshThreshold = std::chrono::seconds(30);
     // A session counts as expired this long before its access token does.
     std::chrono::seconds expiryMargin = std::chrono::seconds(30);
 
