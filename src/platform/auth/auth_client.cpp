@@ -160,7 +160,8 @@ QCoro::Task<> AuthClient::initialize() {
         auto storage = m_sessionStorage;
         try {
             co_await storage->initialize();
-            stored = co_await storage->accessToken();
+            std::optional<QString> text = co_await storage->accessToken();
+            stored = std::move(text);
         } catch (const std::exception& e) {
             qCWarning(authLog) << "the stored session could not be read:" << e.what();
         }
@@ -188,6 +189,10 @@ QCoro::Task<> AuthClient::initialize() {
     }
     const bool links = m_options.detectSessionInLinks && m_deepLinks;
     const QUrl initial = links ? m_deepLinks->initialLink() : QUrl();
+    if (links) {
+        connect(m_deepLinks, &DeepLinks::linkReceived, this,
+                [this](const QUrl& link) { handleLink(link); });
+    }
     // The link's session replaces the stored one, so the stored one is not refreshed first.
     if (isAuthCallbackLink(initial)) {
         co_await handleLink(initial);
@@ -196,10 +201,6 @@ QCoro::Task<> AuthClient::initialize() {
     }
     if (!self) {
         co_return;
-    }
-    if (links) {
-        connect(m_deepLinks, &DeepLinks::linkReceived, this,
-                [this](const QUrl& link) { handleLink(link); });
     }
     if (m_options.autoRefreshToken) {
         m_ticker.start();
@@ -445,8 +446,9 @@ QCoro::Task<AuthSession> AuthClient::getSessionFromUrl(QUrl link) {
     session.refreshToken = members.value(QStringLiteral("refresh_token"));
     session.tokenType = members.value(QStringLiteral("token_type"));
     session.expiresIn = members.value(QStringLiteral("expires_in")).toLongLong();
-    session.user = co_await fetchUser(session.accessToken);
+    AuthUser user = co_await fetchUser(session.accessToken);
     ensureAlive(self);
+    session.user = std::move(user);
     session.expiresAt = jwtExpiry(session.accessToken);
     if (!session.expiresAt) {
         bool ok = false;
