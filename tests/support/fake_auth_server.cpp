@@ -15,11 +15,17 @@ QByteArray base64Url(const QByteArray& bytes) {
     return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
-qint64 nowSeconds() { return Clock::now().toSecsSinceEpoch(); }
+qint64 nowSeconds() {
+    return Clock::now().toSecsSinceEpoch();
+}
 
-QString timestamp() { return Clock::nowUtc().toString(Qt::ISODate); }
+QString timestamp() {
+    return Clock::nowUtc().toString(Qt::ISODate);
+}
 
-QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+QString newId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
 
 QString text(const Json& body, std::string_view key) {
     const Json& value = member(body, key);
@@ -42,9 +48,13 @@ FakeAuthServer::FakeAuthServer() {
     m_http.setHandler([this](const RecordedRequest& request) { return handle(request); });
 }
 
-bool FakeAuthServer::start() { return m_http.start(); }
+bool FakeAuthServer::start() {
+    return m_http.start();
+}
 
-QString FakeAuthServer::url() const { return m_http.baseUrl(); }
+QString FakeAuthServer::url() const {
+    return m_http.baseUrl();
+}
 
 QList<RecordedRequest> FakeAuthServer::requestsTo(const QString& path) const {
     QList<RecordedRequest> matching;
@@ -73,7 +83,9 @@ void FakeAuthServer::banUser(const QString& email) {
     }
 }
 
-QString FakeAuthServer::inviteUser(const QString& email) { return addUser(email, {}, false); }
+QString FakeAuthServer::inviteUser(const QString& email) {
+    return addUser(email, {}, false);
+}
 
 const FakeAuthServer::User* FakeAuthServer::user(const QString& email) const {
     for (const User& user : m_users) {
@@ -224,9 +236,8 @@ ScriptedReply FakeAuthServer::handle(const RecordedRequest& request) {
     return error(request, 404, QStringLiteral("not_found"), QStringLiteral("Not found"));
 }
 
-ScriptedReply FakeAuthServer::error(const RecordedRequest& request, int status,
-                                    const QString& code, const QString& message,
-                                    const Json& extra) const {
+ScriptedReply FakeAuthServer::error(const RecordedRequest& request, int status, const QString& code,
+                                    const QString& message, const Json& extra) const {
     Json body = Json::object();
     ScriptedReply reply;
     if (!request.header("x-supabase-api-version").isEmpty()) {
@@ -300,8 +311,9 @@ ScriptedReply FakeAuthServer::refreshGrant(const RecordedRequest& request) {
     for (Session& session : m_sessions) {
         if (session.refreshToken == presented) {
             if (session.ended) {
-                return grantRefusal(request, 400, QStringLiteral("session_not_found"),
-                                    QStringLiteral("Invalid Refresh Token: No Valid Session Found"));
+                return grantRefusal(
+                    request, 400, QStringLiteral("session_not_found"),
+                    QStringLiteral("Invalid Refresh Token: No Valid Session Found"));
             }
             session.usedRefreshTokens.insert(presented);
             session.refreshToken = newRefreshToken();
@@ -332,16 +344,18 @@ ScriptedReply FakeAuthServer::pkceGrant(const RecordedRequest& request) {
                      QStringLiteral("invalid flow state, no valid flow state found"));
     }
     const FlowState flow = m_flowCodes.value(code);
-    const QString challenge = QString::fromLatin1(base64Url(
-        QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256)));
+    const QString challenge = QString::fromLatin1(
+        base64Url(QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256)));
     if (challenge != flow.challenge) {
-        return error(request, 400, QStringLiteral("bad_code_verifier"),
-                     QStringLiteral("code challenge does not match previously saved code verifier"));
+        return error(
+            request, 400, QStringLiteral("bad_code_verifier"),
+            QStringLiteral("code challenge does not match previously saved code verifier"));
     }
     m_flowCodes.remove(code);
     User* user = userById(flow.userId);
     if (!user) {
-        return error(request, 404, QStringLiteral("user_not_found"), QStringLiteral("User not found"));
+        return error(request, 404, QStringLiteral("user_not_found"),
+                     QStringLiteral("User not found"));
     }
     Session& session = newSession(*user, QStringLiteral("pkce"));
     return ScriptedReply::json(tokenReply(session));
@@ -360,7 +374,8 @@ ScriptedReply FakeAuthServer::recover(const RecordedRequest& request, const QUrl
     RecoveryRequest recovery;
     recovery.email = email;
     if (query.hasQueryItem(QStringLiteral("redirect_to"))) {
-        recovery.redirectTo = query.queryItemValue(QStringLiteral("redirect_to"), QUrl::FullyDecoded);
+        recovery.redirectTo =
+            query.queryItemValue(QStringLiteral("redirect_to"), QUrl::FullyDecoded);
     }
     recovery.codeChallenge = text(body, "code_challenge");
     recovery.codeChallengeMethod = text(body, "code_challenge_method");
@@ -522,13 +537,14 @@ QString FakeAuthServer::mintAccessToken(const Session& session, const User& user
     payload["user_metadata"] = Json::object();
     payload["role"] = "authenticated";
     payload["aal"] = "aal1";
-    payload["amr"] = Json::array({Json{{"method", ss(session.method)}, {"timestamp", nowSeconds()}}});
+    payload["amr"] =
+        Json::array({Json{{"method", ss(session.method)}, {"timestamp", nowSeconds()}}});
     payload["session_id"] = ss(session.id);
     payload["is_anonymous"] = false;
-    const QByteArray signingInput = base64Url(R"({"alg":"HS256","typ":"JWT"})") + '.' +
-                                    base64Url(dumpJson(payload));
-    const QByteArray signature = QMessageAuthenticationCode::hash(signingInput, m_signingSecret,
-                                                                  QCryptographicHash::Sha256);
+    const QByteArray signingInput =
+        base64Url(R"({"alg":"HS256","typ":"JWT"})") + '.' + base64Url(dumpJson(payload));
+    const QByteArray signature =
+        QMessageAuthenticationCode::hash(signingInput, m_signingSecret, QCryptographicHash::Sha256);
     const QString token = QString::fromLatin1(signingInput + '.' + base64Url(signature));
     m_accessTokens.insert(token, session.id);
     m_issued.append(token);

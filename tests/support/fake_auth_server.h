@@ -124,8 +124,8 @@ private:
     bool m_oldServer = false;
     QList<User> m_users;
     QList<Session> m_sessions;
-    QHash<QString, QString> m_accessTokens; // token -> session id
-    QHash<QString, FlowState> m_flowCodes;  // code -> flow
+    QHash<QString, QString> m_accessTokens;   // token -> session id
+    QHash<QString, FlowState> m_flowCodes;    // code -> flow
     QHash<QString, FlowState> m_pendingFlows; // user id -> flow of the last reset asked with PKCE
     QHash<QString, qint64> m_lastRecoveryAt;  // user id -> time
     QList<RecoveryRequest> m_recoveries;

@@ -2,8 +2,8 @@
 
 #include "core/api/device_secret_store.h"
 
-#include <QPair>
 #include <QMap>
+#include <QPair>
 
 #include <optional>
 

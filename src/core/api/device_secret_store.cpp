@@ -21,7 +21,8 @@ struct DeleteLater {
 
 template <typename JobType> using JobPointer = std::unique_ptr<JobType, DeleteLater>;
 
-template <typename JobType> JobPointer<JobType> makeJob(const QString& service, const QString& key) {
+template <typename JobType>
+JobPointer<JobType> makeJob(const QString& service, const QString& key) {
     JobPointer<JobType> job(new JobType(service));
     job->setAutoDelete(false);
     // Its fallback keeps secrets in a plain settings file.

@@ -25,7 +25,9 @@ QString SecureAuthStorage::sessionKey(const QString& scope) {
     return QStringLiteral("tolvenar.%1.session").arg(scope);
 }
 
-QCoro::Task<> SecureAuthStorage::initialize() { co_return; }
+QCoro::Task<> SecureAuthStorage::initialize() {
+    co_return;
+}
 
 QCoro::Task<bool> SecureAuthStorage::hasAccessToken() {
     auto store = m_store;
@@ -61,4 +63,6 @@ QCoro::Task<> SecurePkceStorage::setItem(QString, QString value) {
     co_await store->write(m_entryKey, value);
 }
 
-QCoro::Task<> SecurePkceStorage::removeItem(QString) { co_await deleteSecret(m_store, m_entryKey); }
+QCoro::Task<> SecurePkceStorage::removeItem(QString) {
+    co_await deleteSecret(m_store, m_entryKey);
+}

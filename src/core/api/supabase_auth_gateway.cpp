@@ -68,8 +68,7 @@ QCoro::Task<> waitForCallbackSession(QPointer<AuthClient> client, std::chrono::m
         if (remaining.count() <= 0) {
             throw ApiFailure(kInviteIncomplete, 401);
         }
-        const auto state =
-            co_await qCoro(client.data(), &AuthClient::authStateChanged, remaining);
+        const auto state = co_await qCoro(client.data(), &AuthClient::authStateChanged, remaining);
         require(client);
         if (!state) {
             throw ApiFailure(kInviteIncomplete, 401);
@@ -95,8 +94,9 @@ SupabaseAuthGateway::SupabaseAuthGateway(AuthClient* client,
 bool SupabaseAuthGateway::isPasswordSetupUri(const QUrl& uri) {
     const auto query = queryParameters(uri);
     const auto fragment = fragmentParameters(uri);
-    const QString type = query.contains(QStringLiteral("type")) ? query.value(QStringLiteral("type"))
-                                                                : fragment.value(QStringLiteral("type"));
+    const QString type = query.contains(QStringLiteral("type"))
+                             ? query.value(QStringLiteral("type"))
+                             : fragment.value(QStringLiteral("type"));
     return query.value(QStringLiteral("auth_action")) == QLatin1String("invite") ||
            type == QLatin1String("recovery") || type == QLatin1String("invite") ||
            query.contains(QStringLiteral("code")) ||
@@ -170,7 +170,9 @@ QCoro::Task<std::optional<QString>> SupabaseAuthGateway::accessToken() {
     co_return client->currentSession()->accessToken;
 }
 
-QCoro::Task<> SupabaseAuthGateway::refreshToken() { co_await refreshWith(m_client); }
+QCoro::Task<> SupabaseAuthGateway::refreshToken() {
+    co_await refreshWith(m_client);
+}
 
 QCoro::Task<> SupabaseAuthGateway::login(QString email, QString password) {
     QPointer<AuthClient> client = m_client;

@@ -227,8 +227,11 @@ QCoro::Task<AuthSession> AuthClient::signInWithPassword(QString email, QString p
     body["password"] = ss(password);
     body["gotrue_meta_security"] = securityMeta();
     const Json reply = co_await m_http.send(
-        AuthRequest{"POST", QStringLiteral("/token"),
-                    {{QStringLiteral("grant_type"), QStringLiteral("password")}}, body, {}});
+        AuthRequest{"POST",
+                    QStringLiteral("/token"),
+                    {{QStringLiteral("grant_type"), QStringLiteral("password")}},
+                    body,
+                    {}});
     ensureAlive(self);
     AuthSession session = sessionFromReply(reply);
     co_await applySession(session, AuthChangeEvent::SignedIn);
@@ -264,9 +267,11 @@ QCoro::Task<> AuthClient::signOut(SignOutScope scope) {
     }
     if (token) {
         try {
-            co_await m_http.send(AuthRequest{"POST", QStringLiteral("/logout"),
+            co_await m_http.send(AuthRequest{"POST",
+                                             QStringLiteral("/logout"),
                                              {{QStringLiteral("scope"), scopeName(scope)}},
-                                             std::nullopt, *token});
+                                             std::nullopt,
+                                             *token});
         } catch (const AuthFailure& failure) {
             const int status = failure.httpStatus();
             // The token is no longer valid: the session is over on the service as well.
@@ -310,8 +315,10 @@ QCoro::Task<AuthSession> AuthClient::doRefresh(QString refreshToken, bool adopti
     std::optional<AuthFailure> failure;
     try {
         const Json reply = co_await m_http.send(
-            AuthRequest{"POST", QStringLiteral("/token"),
-                        {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")}}, body,
+            AuthRequest{"POST",
+                        QStringLiteral("/token"),
+                        {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")}},
+                        body,
                         {}});
         ensureAlive(self);
         session = sessionFromReply(reply);
@@ -406,9 +413,8 @@ QCoro::Task<AuthUser> AuthClient::getUser() {
 }
 
 QCoro::Task<AuthUser> AuthClient::fetchUser(QString accessToken) {
-    const Json reply =
-        co_await m_http.send(AuthRequest{"GET", QStringLiteral("/user"), {}, std::nullopt,
-                                         accessToken});
+    const Json reply = co_await m_http.send(
+        AuthRequest{"GET", QStringLiteral("/user"), {}, std::nullopt, accessToken});
     auto user = AuthUser::fromJson(reply);
     if (!user) {
         throw malformedAuthAnswer();
@@ -419,7 +425,8 @@ QCoro::Task<AuthUser> AuthClient::fetchUser(QString accessToken) {
 QCoro::Task<AuthSession> AuthClient::getSessionFromUrl(QUrl link) {
     QPointer<AuthClient> self(this);
     const auto members = callbackParameters(link);
-    if (members.contains(QStringLiteral("error")) || members.contains(QStringLiteral("error_code")) ||
+    if (members.contains(QStringLiteral("error")) ||
+        members.contains(QStringLiteral("error_code")) ||
         members.contains(QStringLiteral("error_description"))) {
         QString message = members.value(QStringLiteral("error_description"));
         if (message.isEmpty()) {
@@ -484,9 +491,12 @@ QCoro::Task<AuthSession> AuthClient::exchangeCodeForSession(QString code, QUrl l
     Json body = Json::object();
     body["auth_code"] = ss(code);
     body["code_verifier"] = ss(verifier);
-    const Json reply = co_await m_http.send(
-        AuthRequest{"POST", QStringLiteral("/token"),
-                    {{QStringLiteral("grant_type"), QStringLiteral("pkce")}}, body, {}});
+    const Json reply =
+        co_await m_http.send(AuthRequest{"POST",
+                                         QStringLiteral("/token"),
+                                         {{QStringLiteral("grant_type"), QStringLiteral("pkce")}},
+                                         body,
+                                         {}});
     ensureAlive(self);
     AuthSession session = sessionFromReply(reply);
     co_await removeCodeVerifier();

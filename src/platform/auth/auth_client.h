@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/async/serial_queue.h"
+#include "core/async/shared_task.h"
 #include "platform/auth/auth_failure.h"
 #include "platform/auth/auth_http.h"
 #include "platform/auth/auth_session.h"
 #include "platform/auth/auth_storage.h"
 #include "platform/auth/auth_subscription.h"
-#include "core/async/serial_queue.h"
-#include "core/async/shared_task.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

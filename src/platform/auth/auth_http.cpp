@@ -124,8 +124,7 @@ QCoro::Task<Json> AuthHttp::send(AuthRequest request) {
     QNetworkRequest http(QUrl::fromEncoded(target, QUrl::StrictMode));
     http.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                       QNetworkRequest::ManualRedirectPolicy);
-    http.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                      QNetworkRequest::AlwaysNetwork);
+    http.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     http.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     http.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     const QString bearer = request.bearer.isEmpty() ? m_publicKey : request.bearer;

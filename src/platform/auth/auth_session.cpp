@@ -58,7 +58,9 @@ Json AuthSession::toJson() const {
     return json;
 }
 
-QString AuthSession::toText() const { return QString::fromUtf8(dumpJson(toJson())); }
+QString AuthSession::toText() const {
+    return QString::fromUtf8(dumpJson(toJson()));
+}
 
 std::optional<AuthSession> AuthSession::fromJson(const Json& value) {
     if (!value.is_object()) {

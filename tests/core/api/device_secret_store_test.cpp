@@ -57,10 +57,14 @@ TEST(DeviceSecretStore, RecognisesTheInvalidOwnerEditRefusal) {
     EXPECT_TRUE(isInvalidOwnerEdit(SecretStoreFailure(QStringLiteral("-25244"), QString())));
     EXPECT_TRUE(isInvalidOwnerEdit(
         SecretStoreFailure(QStringLiteral("x"), QStringLiteral("failed (Code: -25244)"))));
-    EXPECT_TRUE(isInvalidOwnerEdit(SecretStoreFailure(QStringLiteral("x"), QString(), Json(-25244))));
-    EXPECT_TRUE(isInvalidOwnerEdit(SecretStoreFailure(QStringLiteral("x"), QString(), Json("-25244"))));
-    EXPECT_FALSE(isInvalidOwnerEdit(SecretStoreFailure(QStringLiteral("7"), QStringLiteral("-25244"))));
-    EXPECT_FALSE(isInvalidOwnerEdit(SecretStoreFailure(QStringLiteral("7"), QString(), Json(25244))));
+    EXPECT_TRUE(
+        isInvalidOwnerEdit(SecretStoreFailure(QStringLiteral("x"), QString(), Json(-25244))));
+    EXPECT_TRUE(
+        isInvalidOwnerEdit(SecretStoreFailure(QStringLiteral("x"), QString(), Json("-25244"))));
+    EXPECT_FALSE(
+        isInvalidOwnerEdit(SecretStoreFailure(QStringLiteral("7"), QStringLiteral("-25244"))));
+    EXPECT_FALSE(
+        isInvalidOwnerEdit(SecretStoreFailure(QStringLiteral("7"), QString(), Json(25244))));
 }
 
 TEST(DeviceSecretStore, AnswersQuicklyWithOrWithoutAKeychain) {

@@ -24,7 +24,8 @@ TEST_F(SecureStorageTest, TheSessionLivesInOneKeychainEntryUnread) {
 
     const QString text = QStringLiteral("not even JSON: the storage never reads it");
     runSync(sessions.persistSession(text));
-    EXPECT_EQ(keychain->values, (QMap<QString, QString>{{QStringLiteral("tolvenar.abc.session"), text}}));
+    EXPECT_EQ(keychain->values,
+              (QMap<QString, QString>{{QStringLiteral("tolvenar.abc.session"), text}}));
     EXPECT_TRUE(runSync(sessions.hasAccessToken()));
     EXPECT_EQ(runSync(sessions.accessToken()), text);
 
@@ -78,13 +79,16 @@ TEST_F(SecureStorageTest, DeletingToleratesOnlyTheInvalidOwnerEditRefusal) {
 }
 
 TEST_F(SecureStorageTest, ReadAndWriteFailuresPassOnWithTheirCode) {
-    keychain->failOn(Operation::Write, SecretStoreFailure(QStringLiteral("5"), QStringLiteral("none")),
+    keychain->failOn(Operation::Write,
+                     SecretStoreFailure(QStringLiteral("5"), QStringLiteral("none")),
                      sessions.key());
-    keychain->failOn(Operation::Read, SecretStoreFailure(QStringLiteral("3"), QStringLiteral("denied")));
+    keychain->failOn(Operation::Read,
+                     SecretStoreFailure(QStringLiteral("3"), QStringLiteral("denied")));
     EXPECT_THROW(runSync(sessions.persistSession(QStringLiteral("x"))), SecretStoreFailure);
     EXPECT_THROW(runSync(sessions.accessToken()), SecretStoreFailure);
     EXPECT_THROW(runSync(pkce.getItem(QString())), SecretStoreFailure);
-    EXPECT_NO_THROW(runSync(pkce.setItem(QString(), QStringLiteral("v")))) << "only the session key fails";
+    EXPECT_NO_THROW(runSync(pkce.setItem(QString(), QStringLiteral("v"))))
+        << "only the session key fails";
 }
 
 } // namespace

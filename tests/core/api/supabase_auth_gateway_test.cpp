@@ -47,8 +47,8 @@ protected:
     gatewayOver(AuthClient& over, bool setup = false, QUrl baseUri = {},
                 std::chrono::milliseconds wait = std::chrono::seconds(3),
                 std::optional<QString> redirect = kRecoveryUrl) {
-        return std::make_unique<SupabaseAuthGateway>(&over, redirect, setup,
-                                                     harness.sessionStorage, baseUri, wait);
+        return std::make_unique<SupabaseAuthGateway>(&over, redirect, setup, harness.sessionStorage,
+                                                     baseUri, wait);
     }
     void login(const QString& password = kPassword) { runSync(gateway->login(kEmail, password)); }
     ApiFailure apiFailure(QCoro::Task<> task) {
@@ -150,15 +150,20 @@ TEST_F(SupabaseAuthGatewayTest, RefreshFailuresReadAsExpiredOrUnavailable) {
         int times;
         QString message;
         int status;
+        bool sessionKept;
     };
     const Case cases[] = {
-        {"service error", ScriptedReply::json(Json{{"message", "boom"}}, 500), 1, kUnavailable, 503},
-        {"bad gateway page", ScriptedReply::text("<html/>", 502, "text/html"), 1, kUnavailable, 503},
-        {"no answer", ScriptedReply::drop(), 2, kUnavailable, 503},
+        {"service error", ScriptedReply::json(Json{{"message", "boom"}}, 500), 1, kUnavailable, 503,
+         true},
+        {"bad gateway page", ScriptedReply::text("<html/>", 502, "text/html"), 1, kUnavailable, 503,
+         true},
+        {"no answer", ScriptedReply::drop(), 2, kUnavailable, 503, true},
+        {"unreadable answer", ScriptedReply::text("{\"access_token\":", 200, "application/json"), 1,
+         kUnavailable, 503, true},
         {"rate limited", ScriptedReply::json(Json{{"message", "slow down"}}, 429), 1,
-         kSessionExpired, 401},
+         kSessionExpired, 401, true},
         {"refused", ScriptedReply::json(Json{{"code", "refresh_token_not_found"}}, 400), 1,
-         kSessionExpired, 401},
+         kSessionExpired, 401, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,8 +172,9 @@ TEST_F(SupabaseAuthGatewayTest, RefreshFailuresReadAsExpiredOrUnavailable) {
         }
         failRefresh(c.reply, c.times);
         expectFailure(gateway->refreshToken(), c.message, c.status);
+        EXPECT_EQ(gateway->hasSession(), c.sessionKept);
     }
-    EXPECT_FALSE(gateway->hasSession()) << "a refusal ends the session";
+    // Without a session there is nothing to refresh.
     expectFailure(gateway->refreshToken(), kSessionExpired, 401);
 }
 
@@ -194,8 +200,7 @@ TEST_F(SupabaseAuthGatewayTest, ASpentRefreshTokenEndsTheSession) {
 }
 
 TEST_F(SupabaseAuthGatewayTest, AdoptingASessionFromARefreshToken) {
-    const QUrl minted =
-        harness.server.callbackLink(kEmail, kCallback, QStringLiteral("signup"));
+    const QUrl minted = harness.server.callbackLink(kEmail, kCallback, QStringLiteral("signup"));
     const QString refresh = fragmentParameters(minted).value(QStringLiteral("refresh_token"));
     StateRecorder recorder(*client);
     runSync(gateway->adoptSession(refresh));
@@ -207,8 +212,8 @@ TEST_F(SupabaseAuthGatewayTest, AdoptingASessionFromARefreshToken) {
     // The same token again has been spent by the adoption.
     auto fresh = std::make_unique<AuthClient>(harness.options(), nullptr, nullptr);
     auto second = gatewayOver(*fresh);
-    expectFailure(second->adoptSession(refresh), QStringLiteral("Invalid Refresh Token: Already Used"),
-                  401);
+    expectFailure(second->adoptSession(refresh),
+                  QStringLiteral("Invalid Refresh Token: Already Used"), 401);
     expectFailure(second->adoptSession(QStringLiteral("curto")),
                   QStringLiteral("Refresh token is not valid"), 401);
 }
@@ -241,8 +246,9 @@ TEST_F(SupabaseAuthGatewayTest, AFailedLogoutLeavesNoStoredSession) {
 
     // The keychain refusing to delete is reported with its code, after the local sign-out.
     login();
-    harness.keychain->failOn(MemorySecretStore::Operation::Remove,
-                             SecretStoreFailure(QStringLiteral("7"), QStringLiteral("Unknown error")));
+    harness.keychain->failOn(
+        MemorySecretStore::Operation::Remove,
+        SecretStoreFailure(QStringLiteral("7"), QStringLiteral("Unknown error")));
     auto refused = failureOf<SecretStoreFailure>(gateway->logout());
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->code(), QStringLiteral("7"));
@@ -305,7 +311,8 @@ TEST_F(SupabaseAuthGatewayTest, AnInvitationReachingTheRunningProgramAsksForAPas
     int recoveries = 0;
     QObject context;
     gateway->passwordRecoveryChanges(&context, [&] { ++recoveries; });
-    harness.links.deliver(harness.server.callbackLink(invited, kCallback, QStringLiteral("invite")));
+    harness.links.deliver(
+        harness.server.callbackLink(invited, kCallback, QStringLiteral("invite")));
     ASSERT_TRUE(waitUntil([&] { return recoveries > 0; }));
     EXPECT_EQ(gateway->userId(), harness.server.user(invited)->id);
 }
@@ -347,8 +354,9 @@ TEST_F(SupabaseAuthGatewayTest, PasswordUpdateAndResetFailuresKeepTheServicesWor
 
     auto withoutRedirect = gatewayOver(*client, false, {}, std::chrono::seconds(1), std::nullopt);
     runSync(withoutRedirect->recoverPassword(QStringLiteral("c@tolvenar.test")));
-    EXPECT_FALSE(harness.server.requestsTo(QStringLiteral("/recover")).last().target.contains(
-        QStringLiteral("redirect_to")));
+    EXPECT_FALSE(harness.server.requestsTo(QStringLiteral("/recover"))
+                     .last()
+                     .target.contains(QStringLiteral("redirect_to")));
     EXPECT_FALSE(harness.server.recoveryRequests().last().redirectTo);
 }
 
@@ -356,8 +364,9 @@ TEST_F(SupabaseAuthGatewayTest, ChangePasswordChecksTheCurrentOne) {
     expectFailure(gateway->changePassword(kPassword, QStringLiteral("Outra Senha 1")),
                   QStringLiteral("Sessão indisponível."), 401);
     login();
-    expectFailure(gateway->changePassword(QStringLiteral("errada"), QStringLiteral("Outra Senha 1")),
-                  QStringLiteral("A palavra-passe actual está incorrecta."), 401);
+    expectFailure(
+        gateway->changePassword(QStringLiteral("errada"), QStringLiteral("Outra Senha 1")),
+        QStringLiteral("A palavra-passe actual está incorrecta."), 401);
     expectFailure(gateway->changePassword(kPassword, QStringLiteral("abc")),
                   QStringLiteral("Password should be at least 6 characters."), 422);
     runSync(gateway->changePassword(kPassword, QStringLiteral("Outra Senha 1")));

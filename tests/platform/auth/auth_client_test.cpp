@@ -82,9 +82,8 @@ TEST_F(AuthClientTest, EveryErrorShapeOfTheServiceReadsAsOneRefusal) {
     };
     const Case cases[] = {
         {"versioned",
-         ScriptedReply::json(Json{{"code", "invalid_credentials"},
-                                  {"message", "Invalid login credentials"}},
-                             400)
+         ScriptedReply::json(
+             Json{{"code", "invalid_credentials"}, {"message", "Invalid login credentials"}}, 400)
              .withHeader("X-Supabase-Api-Version", "2024-01-01"),
          QStringLiteral("Invalid login credentials"), QStringLiteral("400"),
          QStringLiteral("invalid_credentials")},
@@ -96,18 +95,17 @@ TEST_F(AuthClientTest, EveryErrorShapeOfTheServiceReadsAsOneRefusal) {
          QStringLiteral("Invalid login credentials"), QStringLiteral("400"),
          QStringLiteral("invalid_credentials")},
         {"oauth",
-         ScriptedReply::json(Json{{"error", "invalid_grant"},
-                                  {"error_description", "Invalid login credentials"}},
-                             400),
+         ScriptedReply::json(
+             Json{{"error", "invalid_grant"}, {"error_description", "Invalid login credentials"}},
+             400),
          QStringLiteral("Invalid login credentials"), QStringLiteral("400"),
          QStringLiteral("invalid_grant")},
         {"gateway",
          ScriptedReply::json(Json{{"message", "Invalid API key"}, {"hint", "Check the key."}}, 401),
          QStringLiteral("Invalid API key"), QStringLiteral("401"), QString()},
-        {"not json",
-         ScriptedReply::text("<html>Bad Gateway</html>", 502, "text/html"),
-         QStringLiteral("O serviço de autenticação recusou o pedido (502)."),
-         QStringLiteral("502"), QString()},
+        {"not json", ScriptedReply::text("<html>Bad Gateway</html>", 502, "text/html"),
+         QStringLiteral("O serviço de autenticação recusou o pedido (502)."), QStringLiteral("502"),
+         QString()},
     };
     auto client = harness.client();
     for (const Case& c : cases) {
@@ -350,7 +348,8 @@ TEST_F(AuthClientTest, CallbackLinksFromDeepLinksOpenSessions) {
     auto client = harness.client();
     StateRecorder recorder(*client);
 
-    const QUrl recovery = harness.server.callbackLink(kEmail, kRedirect, QStringLiteral("recovery"));
+    const QUrl recovery =
+        harness.server.callbackLink(kEmail, kRedirect, QStringLiteral("recovery"));
     harness.links.deliver(recovery);
     ASSERT_TRUE(waitUntil([&] { return recorder.saw(AuthChangeEvent::PasswordRecovery); }));
     const AuthState recovered = recorder.states.last();
@@ -429,7 +428,8 @@ TEST_F(AuthClientTest, ACodeLinkIsExchangedWithTheStoredVerifier) {
     EXPECT_FALSE(harness.keychain->values.contains(entry));
 
     // Without a verifier (asked elsewhere, or already used) the code cannot be exchanged.
-    harness.links.deliver(QUrl(kRedirect + QStringLiteral("?code=0b5e1c1e-0000-4000-8000-000000000000")));
+    harness.links.deliver(
+        QUrl(kRedirect + QStringLiteral("?code=0b5e1c1e-0000-4000-8000-000000000000")));
     ASSERT_TRUE(waitUntil([&] { return !recorder.errors.isEmpty(); }));
     EXPECT_EQ(recorder.errors.last().kind(), AuthFailure::Kind::Local);
 }
