@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/domain/json.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QPair>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+// One call of the service's REST interface.
+struct AuthRequest {
+    QByteArray method;
+    QString path; // below "/auth/v1", e.g. "/token"
+    QList<QPair<QString, QString>> query;
+    std::optional<Json> body;
+    // The user's access token for calls made on their behalf; the public key otherwise.
+    QString bearer;
+};
+
+// The wire side of the authentication client: headers the service's gateway demands, a deadline
+// for the whole exchange, no redirects, strict decoding. Answers are JSON values (an empty object
+// for an empty answer); everything else is thrown as AuthFailure.
+class AuthHttp {
+public:
+    AuthHttp(QString projectUrl, QString publicKey, std::chrono::milliseconds deadline);
+
+    QCoro::Task<Json> send(AuthRequest request);
+
+    const QString& authBase() const { return m_authBase; }
+
+private:
+    QString m_authBase;
+    QString m_publicKey;
+    std::chrono::milliseconds m_deadline;
+    QNetworkAccessManager m_network;
+};

@@ -1,0 +1,119 @@
+#include "platform/auth/auth_session.h"
+
+#include "core/application/clock.h"
+
+#include <QStringList>
+
+namespace {
+
+std::optional<QString> nonEmptyText(const Json& record, std::string_view key) {
+    const Json& value = member(record, key);
+    if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
+        return std::nullopt;
+    }
+    return qs(value.get<std::string>());
+}
+
+std::optional<qint64> wholeNumber(const Json& record, std::string_view key) {
+    const Json& value = member(record, key);
+    if (value.is_number_integer()) {
+        return value.get<qint64>();
+    }
+    if (value.is_number_float()) {
+        return qint64(value.get<double>());
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<AuthUser> AuthUser::fromJson(const Json& value) {
+    if (!value.is_object()) {
+        return std::nullopt;
+    }
+    const auto id = nonEmptyText(value, "id");
+    if (!id) {
+        return std::nullopt;
+    }
+    return AuthUser{*id, readText(value, "email"), value};
+}
+
+bool AuthSession::isExpired(std::chrono::seconds margin) const {
+    if (!expiresAt) {
+        return false;
+    }
+    return Clock::now().toSecsSinceEpoch() + margin.count() >= *expiresAt;
+}
+
+Json AuthSession::toJson() const {
+    Json json = Json::object();
+    json["access_token"] = ss(accessToken);
+    json["expires_in"] = expiresIn;
+    json["expires_at"] = expiresAt ? Json(*expiresAt) : Json(nullptr);
+    json["refresh_token"] = ss(refreshToken);
+    json["token_type"] = ss(tokenType);
+    json["provider_token"] = nullptr;
+    json["provider_refresh_token"] = nullptr;
+    json["user"] = user.json;
+    return json;
+}
+
+QString AuthSession::toText() const {
+    return QString::fromUtf8(dumpJson(toJson()));
+}
+
+std::optional<AuthSession> AuthSession::fromJson(const Json& value) {
+    if (!value.is_object()) {
+        return std::nullopt;
+    }
+    const auto access = nonEmptyText(value, "access_token");
+    const auto refresh = nonEmptyText(value, "refresh_token");
+    const auto type = nonEmptyText(value, "token_type");
+    const auto user = AuthUser::fromJson(member(value, "user"));
+    if (!access || !refresh || !type || !user) {
+        return std::nullopt;
+    }
+    AuthSession session;
+    session.accessToken = *access;
+    session.refreshToken = *refresh;
+    session.tokenType = *type;
+    session.user = *user;
+    session.expiresIn = wholeNumber(value, "expires_in").value_or(0);
+    session.expiresAt = jwtExpiry(*access);
+    if (!session.expiresAt) {
+        session.expiresAt = wholeNumber(value, "expires_at");
+    }
+    if (!session.expiresAt && session.expiresIn > 0) {
+        session.expiresAt = Clock::now().toSecsSinceEpoch() + session.expiresIn;
+    }
+    return session;
+}
+
+std::optional<AuthSession> AuthSession::fromText(const QString& text) {
+    const auto json = parseJson(text.toUtf8());
+    if (!json) {
+        return std::nullopt;
+    }
+    return fromJson(*json);
+}
+
+std::optional<qint64> jwtExpiry(const QString& token) {
+    const QStringList parts = token.split(QLatin1Char('.'));
+    if (parts.size() != 3) {
+        return std::nullopt;
+    }
+    QByteArray segment = parts.at(1).toLatin1();
+    while (segment.size() % 4 != 0) {
+        segment.append('=');
+    }
+    const auto decoded = QByteArray::fromBase64Encoding(
+        segment, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    const auto payload = parseJson(decoded.decoded);
+    if (!payload) {
+        return std::nullopt;
+    }
+    return wholeNumber(*payload, "exp");
+}

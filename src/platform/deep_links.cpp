@@ -1,0 +1,5 @@
+#include "platform/deep_links.h"
+
+DeepLinks::DeepLinks(QObject* parent) : QObject(parent) {}
+
+DeepLinks::~DeepLinks() = default;

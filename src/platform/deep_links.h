@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+
+// Links that open the program (password-reset and invitation links). The host delivers them:
+// the link the program was started with, and every link forwarded to the running program.
+class DeepLinks : public QObject {
+    Q_OBJECT
+public:
+    explicit DeepLinks(QObject* parent = nullptr);
+    ~DeepLinks() override;
+
+    // The link the program was started with; empty when it was started without one.
+    virtual QUrl initialLink() const = 0;
+
+signals:
+    void linkReceived(const QUrl& link);
+};
