@@ -8,10 +8,27 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
+
+// A one-line caption cut with an ellipsis when the button is narrower than its text.
+class CaptionButton : public QPushButton {
+public:
+    CaptionButton(QString caption, QWidget* parent) : QPushButton(caption, parent), m_caption(std::move(caption)) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QPushButton::resizeEvent(event);
+        ensurePolished();
+        setText(fontMetrics().elidedText(m_caption, Qt::ElideRight, std::max(0, width() - 24)));
+    }
+
+private:
+    QString m_caption;
+};
 
 // The 52 by 52 badge that holds the icon in the tint.
 class AlertBadge : public QWidget {
@@ -76,7 +93,7 @@ AppleAlertDialog::AppleAlertDialog(const DialogContext& context, const QString& 
     QList<QPushButton*> buttons;
     for (int i = 0; i < actions.size(); ++i) {
         const ActionLook& look = actions[i];
-        auto* button = new QPushButton(look.label, content);
+        auto* button = new CaptionButton(look.label, content);
         button->setObjectName(QStringLiteral("alert-action-%1").arg(i));
         button->setCursor(Qt::PointingHandCursor);
         button->setProperty("primaryAction", look.primary);

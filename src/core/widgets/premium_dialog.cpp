@@ -6,12 +6,13 @@
 #include "core/widgets/kit_text.h"
 #include "core/widgets/wrap_layout.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -115,6 +116,7 @@ PremiumDialog::PremiumDialog(const DialogContext& context, const QString& title,
     if (body != nullptr) {
         bodyLayout->addWidget(body);
     }
+    bodyLayout->addStretch(1);
     QScrollArea* scroll = transparentScroll(bodyHost);
     panel->content()->addWidget(scroll, 1);
 
@@ -154,9 +156,6 @@ QCoro::Task<QVariant> showPremiumDialog(PremiumDialog* dialog) {
 DetailFields::DetailFields(QList<QPair<QString, QString>> fields, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("detail-fields"));
     const ThemeTokens& t = activeTokens();
-    m_grid = new QGridLayout(this);
-    m_grid->setContentsMargins(0, 0, 0, 0);
-    m_grid->setSpacing(16);
     const QColor outline = withOpacity(t.scheme.outlineVariant, 0.65);
     for (const auto& [label, value] : fields) {
         auto* tile = new QFrame(this);
@@ -180,25 +179,25 @@ DetailFields::DetailFields(QList<QPair<QString, QString>> fields, QWidget* paren
         column->addWidget(shown);
         m_tiles.append(tile);
     }
-    arrange(1);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
 
-void DetailFields::arrange(int columns) {
-    if (columns == m_columns) {
-        return;
-    }
-    m_columns = columns;
-    for (QWidget* tile : m_tiles) {
-        m_grid->removeWidget(tile);
-    }
-    for (int i = 0; i < m_tiles.size(); ++i) {
-        m_grid->addWidget(m_tiles[i], i / columns, i % columns);
-    }
-    for (int c = 0; c < 2; ++c) {
-        m_grid->setColumnStretch(c, c < columns ? 1 : 0);
+void DetailFields::arrange(int width) {
+    m_columns = columnsFor(width);
+    const int tile = static_cast<int>(tileWidth(width));
+    int y = 0;
+    for (int row = 0; row * m_columns < m_tiles.size(); ++row) {
+        int height = 0;
+        for (int c = 0; c < m_columns && row * m_columns + c < m_tiles.size(); ++c) {
+            height = std::max(height, m_tiles[row * m_columns + c]->heightForWidth(tile));
+        }
+        for (int c = 0; c < m_columns && row * m_columns + c < m_tiles.size(); ++c) {
+            const int x = static_cast<int>(std::lround(c * (tileWidth(width) + 16)));
+            m_tiles[row * m_columns + c]->setGeometry(x, y, tile, height);
+        }
+        y += height + 16;
     }
 }
 
@@ -210,7 +209,7 @@ int DetailFields::heightForWidth(int width) const {
         int height = 0;
         for (int c = 0; c < columns && row * columns + c < m_tiles.size(); ++c) {
             QWidget* t = m_tiles[row * columns + c];
-            height = std::max(height, t->hasHeightForWidth() ? t->heightForWidth(tile) : t->sizeHint().height());
+            height = std::max(height, t->heightForWidth(tile));
         }
         total += height + (row > 0 ? 16 : 0);
     }
@@ -218,6 +217,11 @@ int DetailFields::heightForWidth(int width) const {
 }
 
 void DetailFields::resizeEvent(QResizeEvent* event) {
-    arrange(columnsFor(width()));
+    arrange(width());
     QWidget::resizeEvent(event);
+}
+
+QSize DetailFields::sizeHint() const {
+    const int width = std::max(this->width(), 320);
+    return {width, heightForWidth(width)};
 }

@@ -10,7 +10,6 @@
 
 #include <optional>
 
-class QGridLayout;
 
 // The framed detail dialog: a header with icon, title, subtitle and a close button; a scrolling
 // body; a footer with the actions when there are any. Only its close button or a caller's action
@@ -48,14 +47,17 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    // The height follows the width; the one-column arrangement is no minimum.
+    QSize minimumSizeHint() const override { return {0, 0}; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void arrange(int columns);
+    // Places the tiles for a width: equal tiles in rows, 16 apart.
+    void arrange(int width);
 
     QList<QWidget*> m_tiles;
-    QGridLayout* m_grid = nullptr;
-    int m_columns = 0;
+    int m_columns = 1;
 };
