@@ -16,7 +16,7 @@ VisualDensity densityOf(const QString& name) {
     if (name == QLatin1String("Compacta")) {
         return {-2, -2};
     }
-    if (name == QLatin1String("Espaçosa")) {
+    if (name == QStringLiteral("Espaçosa")) {
         return {1, 1};
     }
     return {0, 0};

@@ -58,7 +58,7 @@ QList<QColor> gradientColors(const BrandVisuals& visuals) {
 
 SidebarSkin SidebarSkin::of(const BrandVisuals& visuals, const QColor& primary, bool dark) {
     const QColor base = QColor::fromRgba(dark ? 0xFF151517 : 0xFFF0F0F3);
-    const bool solid = visuals.sidebarStyle == QLatin1String("Cor sólida");
+    const bool solid = visuals.sidebarStyle == QStringLiteral("Cor sólida");
     const bool gradient = visuals.sidebarStyle == QLatin1String("Gradiente");
     if (!solid && !gradient) {
         return SidebarSkin{
