@@ -199,6 +199,25 @@ void paintShadows(QPainter& painter, const QPainterPath& path, const ShadowSet& 
     }
 }
 
+void ShadowCache::paint(QPainter& painter, const QPainterPath& path, const ShadowSet& shadows) {
+    if (m_image.isNull() || path != m_path || shadows != m_shadows) {
+        m_path = path;
+        m_shadows = shadows;
+        double reach = 0;
+        for (const Shadow& layer : shadows) {
+            reach = std::max(reach, std::ceil(layer.blur) + std::abs(layer.offset.x()) + std::abs(layer.offset.y()));
+        }
+        const QRectF area = path.boundingRect().adjusted(-reach, -reach, reach, reach);
+        m_origin = area.topLeft();
+        m_image = QImage(area.size().toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+        m_image.fill(Qt::transparent);
+        QPainter p(&m_image);
+        p.translate(-m_origin);
+        paintShadows(p, path, shadows);
+    }
+    painter.drawImage(m_origin, m_image);
+}
+
 void paintPanel(QPainter& painter, const QPainterPath& path, const QColor& fill,
                 const QColor& border, double borderWidth) {
     painter.save();

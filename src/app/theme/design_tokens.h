@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPainterPath>
 #include <QPen>
@@ -58,6 +59,19 @@ ShadowSet elevation(bool dark);
 
 // Paints a shadow set under `path` (blurred layers drawn in order), clipped to the device.
 void paintShadows(QPainter& painter, const QPainterPath& path, const ShadowSet& shadows);
+// Keeps the painted shadows of one shape between paints: blurring is the costly part of a
+// panel's paint, and a panel's shape rarely changes.
+class ShadowCache {
+public:
+    void paint(QPainter& painter, const QPainterPath& path, const ShadowSet& shadows);
+
+private:
+    QPainterPath m_path;
+    ShadowSet m_shadows;
+    QImage m_image;
+    QPointF m_origin;
+};
+
 // Fills `path` and strokes it with a hairline when `border` has a colour with alpha.
 void paintPanel(QPainter& painter, const QPainterPath& path, const QColor& fill,
                 const QColor& border = QColor(), double borderWidth = 0.8);

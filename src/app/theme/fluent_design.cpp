@@ -93,7 +93,7 @@ void FluentSurface::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF panel = QRectF(rect().marginsRemoved(shadowRoom)).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPainterPath path = FluentTokens::shape(panel, 18);
-    paintShadows(painter, path, AppPalette::shadow(t.dark));
+    m_shadows.paint(painter, path, AppPalette::shadow(t.dark));
     paintPanel(painter, path, t.surface, withOpacity(t.scheme.outlineVariant, 0.65), 0.8);
 }
 

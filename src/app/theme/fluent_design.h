@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/theme/app_theme.h"
+#include "app/theme/design_tokens.h"
 #include "app/theme/icon_fonts.h"
 
 #include <QEasingCurve>
@@ -55,6 +56,7 @@ private:
     int m_padding = 16;
     double m_current = 16;
     QVariantAnimation* m_animation = nullptr;
+    ShadowCache m_shadows;
 };
 
 enum class FluentActionKind { filled, outlined, subtle };

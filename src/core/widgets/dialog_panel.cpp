@@ -23,7 +23,7 @@ void DialogPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRectF panel = QRectF(rect().marginsRemoved(shadowRoom())).adjusted(0.4, 0.4, -0.4, -0.4);
     const QPainterPath path = FluentTokens::shape(panel, m_radius);
-    paintShadows(painter, path, AppPalette::shadowStrong(activeTokens().dark));
+    m_shadows.paint(painter, path, AppPalette::shadowStrong(activeTokens().dark));
     paintPanel(painter, path, m_fill);
     painter.save();
     painter.setClipPath(path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/theme/design_tokens.h"
+
 #include <QColor>
 #include <QMargins>
 #include <QWidget>
@@ -28,4 +30,5 @@ private:
     QColor m_fill;
     QColor m_border;
     QVBoxLayout* m_content = nullptr;
+    ShadowCache m_shadows;
 };

@@ -32,11 +32,12 @@ protected:
         const bool dark = activeTokens().dark;
         QPainter painter(this);
         const QPainterPath path = FluentTokens::shape(QRectF(margin, margin, 96, 96), 26);
-        paintShadows(painter, path, AppPalette::shadowStrong(dark));
+        m_shadows.paint(painter, path, AppPalette::shadowStrong(dark));
         paintPanel(painter, path, dark ? QColor::fromRgba(0xFF2C2C2E) : QColor(Qt::white));
     }
 
 private:
+    ShadowCache m_shadows;
     // Room for the strong shadow around the card.
     static constexpr int margin = 24;
 };
