@@ -17,6 +17,8 @@ ActivityListener::ActivityListener(Builder rebuild, QObject* parent, std::chrono
     : QObject(parent), m_rebuild(std::move(rebuild)) {
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the delay is a promise of at least 250 ms.
+    m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(delay);
     connect(m_timer, &QTimer::timeout, this, [this] {
         const ApiActivity& activity = apiActivity();
