@@ -10,7 +10,9 @@
 
 namespace {
 
-QColor argb(QRgb value) { return QColor::fromRgba(value); }
+QColor argb(QRgb value) {
+    return QColor::fromRgba(value);
+}
 
 VisualDensity densityOf(const QString& name) {
     if (name == QLatin1String("Compacta")) {
@@ -167,7 +169,9 @@ QFont themeFont(const ThemeTokens& t) {
     return t.text.bodyMedium.font(t.fontFamily);
 }
 
-QString themeStyleSheet(const ThemeTokens& t) { return themeSurfaces(t) + themeControls(t); }
+QString themeStyleSheet(const ThemeTokens& t) {
+    return themeSurfaces(t) + themeControls(t);
+}
 
 AppTheme appTheme(Brightness brightness, const BrandPalette& palette) {
     AppTheme theme;
@@ -184,13 +188,16 @@ ValueNotifier<ThemeTokensRef>& currentTheme() {
     return *notifier;
 }
 
-const ThemeTokens& activeTokens() { return *currentTheme().value(); }
+const ThemeTokens& activeTokens() {
+    return *currentTheme().value();
+}
 
 void applyAppTheme(const AppTheme& theme) {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app != nullptr) {
         // Fusion draws every control from the palette and the style sheet alike on all platforms.
-        if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
+        if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) !=
+            0) {
             QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         }
         QApplication::setPalette(theme.palette);
@@ -241,7 +248,8 @@ void ThemeController::apply() {
 
 bool ThemeController::eventFilter(QObject* watched, QEvent* event) {
     // The platform announces a new colour scheme to every window; one re-application serves all.
-    if (event->type() == QEvent::ThemeChange && !m_pending && themeMode().value() == ThemeMode::System) {
+    if (event->type() == QEvent::ThemeChange && !m_pending &&
+        themeMode().value() == ThemeMode::System) {
         m_pending = true;
         QTimer::singleShot(0, this, [this] {
             m_pending = false;

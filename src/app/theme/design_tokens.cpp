@@ -122,7 +122,9 @@ QPainterPath shape(const QRectF& rect, double radius) {
     return path;
 }
 
-ShadowSet elevation(bool dark) { return AppPalette::shadowStrong(dark); }
+ShadowSet elevation(bool dark) {
+    return AppPalette::shadowStrong(dark);
+}
 
 } // namespace FluentTokens
 
@@ -205,7 +207,8 @@ void ShadowCache::paint(QPainter& painter, const QPainterPath& path, const Shado
         m_shadows = shadows;
         double reach = 0;
         for (const Shadow& layer : shadows) {
-            reach = std::max(reach, std::ceil(layer.blur) + std::abs(layer.offset.x()) + std::abs(layer.offset.y()));
+            reach = std::max(reach, std::ceil(layer.blur) + std::abs(layer.offset.x()) +
+                                        std::abs(layer.offset.y()));
         }
         const QRectF area = path.boundingRect().adjusted(-reach, -reach, reach, reach);
         m_origin = area.topLeft();

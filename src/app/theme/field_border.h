@@ -25,7 +25,8 @@ public:
 
     FieldBorder() = default;
     FieldBorder(BorderSide side, Radii radii) : m_side(side), m_radii(radii) {}
-    FieldBorder(BorderSide side, double radius) : m_side(side), m_radii{radius, radius, radius, radius} {}
+    FieldBorder(BorderSide side, double radius)
+        : m_side(side), m_radii{radius, radius, radius, radius} {}
 
     const BorderSide& borderSide() const { return m_side; }
     const Radii& borderRadius() const { return m_radii; }

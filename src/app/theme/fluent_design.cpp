@@ -23,10 +23,11 @@ FluentThemeData fluentTheme(Brightness brightness, const QColor& accent) {
         accent.getHslF(&h, &s, &l, &a);
         return QColor::fromHslF(h, s, static_cast<float>(std::clamp(lightness, 0.08, 0.92)), a);
     };
-    data.accent = {{QStringLiteral("darkest"), shade(0.18)}, {QStringLiteral("darker"), shade(0.28)},
-                   {QStringLiteral("dark"), shade(0.38)},    {QStringLiteral("normal"), accent},
-                   {QStringLiteral("light"), shade(0.62)},   {QStringLiteral("lighter"), shade(0.72)},
-                   {QStringLiteral("lightest"), shade(0.82)}};
+    data.accent = {
+        {QStringLiteral("darkest"), shade(0.18)}, {QStringLiteral("darker"), shade(0.28)},
+        {QStringLiteral("dark"), shade(0.38)},    {QStringLiteral("normal"), accent},
+        {QStringLiteral("light"), shade(0.62)},   {QStringLiteral("lighter"), shade(0.72)},
+        {QStringLiteral("lightest"), shade(0.82)}};
     data.fontFamily = resolveFontFamily(brandVisuals().value()->fontFamily);
     const bool dark = brightness == Brightness::Dark;
     data.primaryText = dark ? QColor(Qt::white) : QColor::fromRgba(0xE4000000);
@@ -83,8 +84,8 @@ constexpr QMargins shadowRoom(6, 4, 6, 10);
 
 void FluentSurface::applyMargins() {
     const int p = static_cast<int>(std::lround(m_current));
-    layout()->setContentsMargins(p + shadowRoom.left(), p + shadowRoom.top(), p + shadowRoom.right(),
-                                 p + shadowRoom.bottom());
+    layout()->setContentsMargins(p + shadowRoom.left(), p + shadowRoom.top(),
+                                 p + shadowRoom.right(), p + shadowRoom.bottom());
 }
 
 void FluentSurface::paintEvent(QPaintEvent*) {
@@ -112,7 +113,7 @@ QString toString(FluentActionKind kind) {
 FluentActionButton::FluentActionButton(const QString& label, std::function<void()> onPressed,
                                        IconGlyph icon, FluentActionKind kind, QWidget* parent)
     : QPushButton(label, parent), m_icon(icon), m_kind(kind) {
-    setProperty("kind", kind == FluentActionKind::filled    ? "filled"
+    setProperty("kind", kind == FluentActionKind::filled   ? "filled"
                         : kind == FluentActionKind::subtle ? "subtle"
                                                            : "outlined");
     setCursor(Qt::PointingHandCursor);

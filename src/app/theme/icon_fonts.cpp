@@ -39,7 +39,9 @@ const char* baseName(IconFont font) {
     return font == IconFont::Filled ? "FluentSystemIcons-Filled" : "FluentSystemIcons-Regular";
 }
 
-FontSlot& slot(IconFont font) { return registry().entries[font == IconFont::Filled ? 1 : 0]; }
+FontSlot& slot(IconFont font) {
+    return registry().entries[font == IconFont::Filled ? 1 : 0];
+}
 
 // The build copies the fonts into "fonts" beside the library and the programs.
 QString findFolder() {
@@ -91,35 +93,35 @@ struct Mdl2Entry {
 // Each code point of the design language's icon font that the screens use, with the Fluent
 // System icon of the same meaning.
 constexpr Mdl2Entry mdl2Table[] = {
-    {0xE713, "Settings24Regular"},        // settings
-    {0xE715, "Mail24Regular"},            // mail
-    {0xE716, "People24Regular"},          // people
-    {0xE72C, "ArrowClockwise24Regular"},  // refresh
-    {0xE73E, "Checkmark24Regular"},       // check mark
-    {0xE748, "ArrowSwap24Regular"},       // switch
-    {0xE74D, "Delete24Regular"},          // delete
-    {0xE787, "CalendarLtr24Regular"},     // calendar
-    {0xE7A7, "ArrowUndo24Regular"},       // undo
-    {0xE7BB, "DataTrending24Regular"},    // financial
-    {0xE81C, "History24Regular"},         // history
-    {0xE81D, "Location24Regular"},        // location
-    {0xE8B7, "Folder24Regular"},          // folder
-    {0xE8C7, "Payment24Regular"},         // payment card
-    {0xE8EF, "Calculator24Regular"},      // calculator
-    {0xE895, "ArrowSync24Regular"},       // sync
-    {0xE910, "Wallet24Regular"},          // accounts
-    {0xEA18, "Shield24Regular"},          // shield
-    {0xEC8E, "CloudArrowUp24Regular"},    // cloud upload
-    {0xED86, "Table24Regular"},           // table
-    {0xEE54, "Box24Regular"},             // product
-    {0xEF5B, "Receipt24Regular"},         // receipt
-    {0xF03F, "Archive24Regular"},         // archive
-    {0xF246, "Home24Regular"},            // dashboard
-    {0xF28B, "DocumentText24Regular"},    // document with text
-    {0xF4B2, "Building24Regular"},        // building
-    {0xF55C, "PersonAccounts24Regular"},  // user accounts
-    {0xF5F1, "ChartMultiple24Regular"},   // charts
-    {0xF8A4, "Database24Regular"},        // ledger
+    {0xE713, "Settings24Regular"},       // settings
+    {0xE715, "Mail24Regular"},           // mail
+    {0xE716, "People24Regular"},         // people
+    {0xE72C, "ArrowClockwise24Regular"}, // refresh
+    {0xE73E, "Checkmark24Regular"},      // check mark
+    {0xE748, "ArrowSwap24Regular"},      // switch
+    {0xE74D, "Delete24Regular"},         // delete
+    {0xE787, "CalendarLtr24Regular"},    // calendar
+    {0xE7A7, "ArrowUndo24Regular"},      // undo
+    {0xE7BB, "DataTrending24Regular"},   // financial
+    {0xE81C, "History24Regular"},        // history
+    {0xE81D, "Location24Regular"},       // location
+    {0xE8B7, "Folder24Regular"},         // folder
+    {0xE8C7, "Payment24Regular"},        // payment card
+    {0xE8EF, "Calculator24Regular"},     // calculator
+    {0xE895, "ArrowSync24Regular"},      // sync
+    {0xE910, "Wallet24Regular"},         // accounts
+    {0xEA18, "Shield24Regular"},         // shield
+    {0xEC8E, "CloudArrowUp24Regular"},   // cloud upload
+    {0xED86, "Table24Regular"},          // table
+    {0xEE54, "Box24Regular"},            // product
+    {0xEF5B, "Receipt24Regular"},        // receipt
+    {0xF03F, "Archive24Regular"},        // archive
+    {0xF246, "Home24Regular"},           // dashboard
+    {0xF28B, "DocumentText24Regular"},   // document with text
+    {0xF4B2, "Building24Regular"},       // building
+    {0xF55C, "PersonAccounts24Regular"}, // user accounts
+    {0xF5F1, "ChartMultiple24Regular"},  // charts
+    {0xF8A4, "Database24Regular"},       // ledger
 };
 
 } // namespace
@@ -145,9 +147,9 @@ bool load() {
             if (reg.folder.isEmpty()) {
                 break;
             }
-            const int id = QFontDatabase::addApplicationFont(
-                reg.folder + QLatin1Char('/') + QLatin1String(baseName(font)) +
-                QStringLiteral(".ttf"));
+            const int id = QFontDatabase::addApplicationFont(reg.folder + QLatin1Char('/') +
+                                                             QLatin1String(baseName(font)) +
+                                                             QStringLiteral(".ttf"));
             const QStringList families = QFontDatabase::applicationFontFamilies(id);
             if (!families.isEmpty()) {
                 slot(font).family = families.front();
@@ -202,10 +204,18 @@ IconGlyph mdl2Icon(char32_t codePoint) {
 }
 
 namespace KitIcons {
-IconGlyph checkmark() { return fluentIcon(QStringLiteral("Checkmark24Filled")); }
-IconGlyph warning() { return fluentIcon(QStringLiteral("Warning24Filled")); }
-IconGlyph dismiss() { return fluentIcon(QStringLiteral("Dismiss24Filled")); }
-IconGlyph close() { return fluentIcon(QStringLiteral("Dismiss20Regular")); }
+IconGlyph checkmark() {
+    return fluentIcon(QStringLiteral("Checkmark24Filled"));
+}
+IconGlyph warning() {
+    return fluentIcon(QStringLiteral("Warning24Filled"));
+}
+IconGlyph dismiss() {
+    return fluentIcon(QStringLiteral("Dismiss24Filled"));
+}
+IconGlyph close() {
+    return fluentIcon(QStringLiteral("Dismiss20Regular"));
+}
 } // namespace KitIcons
 
 QPixmap iconPixmap(const IconGlyph& glyph, int size, const QColor& color, qreal devicePixelRatio) {

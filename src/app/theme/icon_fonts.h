@@ -50,5 +50,6 @@ IconGlyph close();
 
 // The glyph painted in `color`, `size` logical pixels square; a transparent pixmap for a null
 // glyph or missing fonts.
-QPixmap iconPixmap(const IconGlyph& glyph, int size, const QColor& color, qreal devicePixelRatio = 1.0);
+QPixmap iconPixmap(const IconGlyph& glyph, int size, const QColor& color,
+                   qreal devicePixelRatio = 1.0);
 QIcon iconOf(const IconGlyph& glyph, const QColor& color, int size = 20);

@@ -68,50 +68,52 @@ QString themeControls(const ThemeTokens& t) {
                     cssColor(overlaid(t.fill, t.ink, State::Hovered)),
                     cssColor(overlaid(t.fill, t.ink, State::Pressed)),
                     cssColor(overlaid(t.fill, t.ink, State::Focused)), muted);
-    css += QStringLiteral(
-               "QPushButton[kind=\"filled\"] { background: %1; color: %2; }\n"
-               "QPushButton[kind=\"filled\"]:hover { background: %3; }\n"
-               "QPushButton[kind=\"filled\"]:pressed { background: %4; }\n"
-               "QPushButton[kind=\"filled\"]:focus { background: %5; }\n"
-               "QPushButton[kind=\"filled\"]:disabled { background: %6; color: %7; }\n")
-               .arg(cssColor(t.primary), cssColor(t.onPrimary),
-                    cssColor(overlaid(t.primary, Qt::white, State::Hovered)),
-                    cssColor(overlaid(t.primary, Qt::white, State::Pressed)),
-                    cssColor(overlaid(t.primary, Qt::white, State::Focused)), cssColor(t.fill),
-                    muted);
-    css += QStringLiteral(
-               "QPushButton[kind=\"subtle\"] { background: transparent; color: %1; "
-               "font-weight: 500; padding: 8px 14px; }\n"
-               "QPushButton[kind=\"subtle\"]:hover { background: %2; }\n"
-               "QPushButton[kind=\"subtle\"]:pressed { background: %3; }\n"
-               "QPushButton[kind=\"subtle\"]:focus { background: %4; }\n")
-               .arg(cssColor(t.accentText), cssColor(*ThemeTokens::overlay(t.primary, State::Hovered)),
-                    cssColor(*ThemeTokens::overlay(t.primary, State::Pressed)),
-                    cssColor(*ThemeTokens::overlay(t.primary, State::Focused)));
-    css += QStringLiteral("QToolButton { background: transparent; color: %1; border: none; "
-                          "border-radius: 10px; padding: 6px; min-width: 22px; min-height: 22px; }\n"
-                          "QToolButton:hover { background: %2; }\n"
-                          "QToolButton:pressed { background: %3; }\n"
-                          "QToolButton:disabled { color: %4; }\n")
-               .arg(cssColor(t.ink2), cssColor(*ThemeTokens::overlay(t.ink, State::Hovered)),
-                    cssColor(*ThemeTokens::overlay(t.ink, State::Pressed)),
-                    cssColor(withOpacity(t.muted, 0.5)));
+    css +=
+        QStringLiteral("QPushButton[kind=\"filled\"] { background: %1; color: %2; }\n"
+                       "QPushButton[kind=\"filled\"]:hover { background: %3; }\n"
+                       "QPushButton[kind=\"filled\"]:pressed { background: %4; }\n"
+                       "QPushButton[kind=\"filled\"]:focus { background: %5; }\n"
+                       "QPushButton[kind=\"filled\"]:disabled { background: %6; color: %7; }\n")
+            .arg(cssColor(t.primary), cssColor(t.onPrimary),
+                 cssColor(overlaid(t.primary, Qt::white, State::Hovered)),
+                 cssColor(overlaid(t.primary, Qt::white, State::Pressed)),
+                 cssColor(overlaid(t.primary, Qt::white, State::Focused)), cssColor(t.fill), muted);
+    css +=
+        QStringLiteral("QPushButton[kind=\"subtle\"] { background: transparent; color: %1; "
+                       "font-weight: 500; padding: 8px 14px; }\n"
+                       "QPushButton[kind=\"subtle\"]:hover { background: %2; }\n"
+                       "QPushButton[kind=\"subtle\"]:pressed { background: %3; }\n"
+                       "QPushButton[kind=\"subtle\"]:focus { background: %4; }\n")
+            .arg(cssColor(t.accentText), cssColor(*ThemeTokens::overlay(t.primary, State::Hovered)),
+                 cssColor(*ThemeTokens::overlay(t.primary, State::Pressed)),
+                 cssColor(*ThemeTokens::overlay(t.primary, State::Focused)));
+    css +=
+        QStringLiteral("QToolButton { background: transparent; color: %1; border: none; "
+                       "border-radius: 10px; padding: 6px; min-width: 22px; min-height: 22px; }\n"
+                       "QToolButton:hover { background: %2; }\n"
+                       "QToolButton:pressed { background: %3; }\n"
+                       "QToolButton:disabled { color: %4; }\n")
+            .arg(cssColor(t.ink2), cssColor(*ThemeTokens::overlay(t.ink, State::Hovered)),
+                 cssColor(*ThemeTokens::overlay(t.ink, State::Pressed)),
+                 cssColor(withOpacity(t.muted, 0.5)));
 
     // Tabs: the selected tab is filled with the soft tint.
-    css += QStringLiteral("QTabWidget::pane { border: none; }\n"
-                          "QTabBar::tab { background: transparent; color: %1; font-size: 14px; "
-                          "font-weight: 500; padding: %2px 14px; margin: 2px; border-radius: 10px; }\n"
-                          "QTabBar::tab:selected { background: %3; color: %4; font-weight: 600; }\n"
-                          "QTabBar::tab:hover:!selected { background: %5; }\n")
-               .arg(muted)
-               .arg(std::max(2, static_cast<int>(8 + t.density.vertical * 2)))
-               .arg(cssColor(t.soft), cssColor(t.accentText),
-                    cssColor(*ThemeTokens::overlay(t.ink, State::Hovered)));
+    css +=
+        QStringLiteral("QTabWidget::pane { border: none; }\n"
+                       "QTabBar::tab { background: transparent; color: %1; font-size: 14px; "
+                       "font-weight: 500; padding: %2px 14px; margin: 2px; border-radius: 10px; }\n"
+                       "QTabBar::tab:selected { background: %3; color: %4; font-weight: 600; }\n"
+                       "QTabBar::tab:hover:!selected { background: %5; }\n")
+            .arg(muted)
+            .arg(std::max(2, static_cast<int>(8 + t.density.vertical * 2)))
+            .arg(cssColor(t.soft), cssColor(t.accentText),
+                 cssColor(*ThemeTokens::overlay(t.ink, State::Hovered)));
 
-    css += QStringLiteral("QSlider::groove:horizontal { height: 4px; background: %1; border-radius: 2px; }\n"
-                          "QSlider::sub-page:horizontal { background: %2; border-radius: 2px; }\n"
-                          "QSlider::handle:horizontal { background: white; width: 20px; "
-                          "margin: -8px 0; border-radius: 10px; border: 1px solid %3; }\n")
+    css += QStringLiteral(
+               "QSlider::groove:horizontal { height: 4px; background: %1; border-radius: 2px; }\n"
+               "QSlider::sub-page:horizontal { background: %2; border-radius: 2px; }\n"
+               "QSlider::handle:horizontal { background: white; width: 20px; "
+               "margin: -8px 0; border-radius: 10px; border: 1px solid %3; }\n")
                .arg(cssColor(t.sliderInactive), cssColor(t.primary), cssColor(t.line));
     css += QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 2px; "
                           "min-height: 5px; max-height: 5px; color: transparent; }\n"

@@ -21,13 +21,15 @@ QString themeSurfaces(const ThemeTokens& t) {
     const int itemV = densityPadding(6, t.density.vertical);
     const int itemH = densityPadding(10, t.density.horizontal);
     QString css;
-    css += QStringLiteral("QMainWindow, QStackedWidget#page { background: %1; }\n").arg(cssColor(t.bg));
-    css += QStringLiteral(
-               "QFrame[card=\"true\"] { background: %1; border: 1px solid %2; border-radius: 18px; }\n")
+    css += QStringLiteral("QMainWindow, QStackedWidget#page { background: %1; }\n")
+               .arg(cssColor(t.bg));
+    css += QStringLiteral("QFrame[card=\"true\"] { background: %1; border: 1px solid %2; "
+                          "border-radius: 18px; }\n")
                .arg(surface, cssColor(withOpacity(t.line, t.dark ? 0.9 : 0.65)));
     css += QStringLiteral("QToolBar { background: %1; border: none; spacing: 8px; }\n")
                .arg(cssColor(t.bg));
-    css += QStringLiteral("QFrame#drawer { background: %1; border: none; }\n").arg(cssColor(t.drawer));
+    css +=
+        QStringLiteral("QFrame#drawer { background: %1; border: none; }\n").arg(cssColor(t.drawer));
     css += QStringLiteral("QToolTip { background: %1; color: %2; border: 1px solid %3; "
                           "border-radius: 7px; padding: 5px 9px; font-size: 12px; }\n")
                .arg(elevated, ink, line);
@@ -47,10 +49,11 @@ QString themeSurfaces(const ThemeTokens& t) {
                           "selection-color: %6; outline: none; }\n")
                .arg(surface, cssColor(t.scheme.surfaceContainerLow), ink, line, cssColor(t.soft),
                     cssColor(t.accentText));
-    css += QStringLiteral("QListView::item, QTreeView::item { padding: %1px %2px; border-radius: 10px; }\n"
-                          "QTableView::item { padding: %1px %2px; }\n"
-                          "QAbstractItemView::item:hover { background: %3; }\n"
-                          "QAbstractItemView::item:selected { background: %4; color: %5; }\n")
+    css += QStringLiteral(
+               "QListView::item, QTreeView::item { padding: %1px %2px; border-radius: 10px; }\n"
+               "QTableView::item { padding: %1px %2px; }\n"
+               "QAbstractItemView::item:hover { background: %3; }\n"
+               "QAbstractItemView::item:selected { background: %4; color: %5; }\n")
                .arg(itemV)
                .arg(itemH)
                .arg(cssColor(t.fill), cssColor(t.soft), cssColor(t.accentText));

@@ -13,7 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-ActivityListener::ActivityListener(Builder rebuild, QObject* parent, std::chrono::milliseconds delay)
+ActivityListener::ActivityListener(Builder rebuild, QObject* parent,
+                                   std::chrono::milliseconds delay)
     : QObject(parent), m_rebuild(std::move(rebuild)) {
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
@@ -36,7 +37,9 @@ ActivityListener::~ActivityListener() {
     m_timer->stop();
 }
 
-bool ActivityListener::isWaiting() const { return m_timer->isActive(); }
+bool ActivityListener::isWaiting() const {
+    return m_timer->isActive();
+}
 
 void ActivityListener::changed() {
     const ApiActivity& activity = apiActivity();
@@ -69,7 +72,8 @@ ApiActivityBar::ApiActivityBar(bool alwaysVisible, QWidget* parent, std::chrono:
     m_bar->setRange(0, 0);
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(3);
-    m_bar->setStyleSheet(QStringLiteral("QProgressBar { min-height: 3px; max-height: 3px; border-radius: 0; }"));
+    m_bar->setStyleSheet(
+        QStringLiteral("QProgressBar { min-height: 3px; max-height: 3px; border-radius: 0; }"));
     layout->addWidget(m_bar);
     m_listener = new ActivityListener([this](int r, int w) { rebuild(r, w); }, this, delay);
     rebuild(0, 0);
@@ -85,12 +89,17 @@ void ApiActivityBar::rebuild(int reads, int writes) {
     m_writes = writes;
     const bool shown = m_alwaysVisible || reads + writes >= 1;
     m_bar->setVisible(shown);
-    m_bar->setAccessibleName(writes < 1 ? QStringLiteral("A carregar") : QStringLiteral("A guardar"));
+    m_bar->setAccessibleName(writes < 1 ? QStringLiteral("A carregar")
+                                        : QStringLiteral("A guardar"));
 }
 
-bool ApiActivityBar::barShown() const { return !m_bar->isHidden(); }
+bool ApiActivityBar::barShown() const {
+    return !m_bar->isHidden();
+}
 
-QString ApiActivityBar::barLabel() const { return m_bar->accessibleName(); }
+QString ApiActivityBar::barLabel() const {
+    return m_bar->accessibleName();
+}
 
 namespace {
 
@@ -128,7 +137,8 @@ private:
 
 } // namespace
 
-SavingIndicator::SavingIndicator(QWidget* parent, std::chrono::milliseconds delay) : QWidget(parent) {
+SavingIndicator::SavingIndicator(QWidget* parent, std::chrono::milliseconds delay)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("saving-indicator"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -141,7 +151,9 @@ SavingIndicator::SavingIndicator(QWidget* parent, std::chrono::milliseconds dela
     place();
 }
 
-bool SavingIndicator::pillShown() const { return !m_pill->isHidden(); }
+bool SavingIndicator::pillShown() const {
+    return !m_pill->isHidden();
+}
 
 void SavingIndicator::rebuild(int, int writes) {
     m_pill->setVisible(writes > 0);

@@ -17,7 +17,8 @@ namespace {
 // A one-line caption cut with an ellipsis when the button is narrower than its text.
 class CaptionButton : public QPushButton {
 public:
-    CaptionButton(QString caption, QWidget* parent) : QPushButton(caption, parent), m_caption(std::move(caption)) {}
+    CaptionButton(QString caption, QWidget* parent)
+        : QPushButton(caption, parent), m_caption(std::move(caption)) {}
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -43,7 +44,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(FluentTokens::shape(QRectF(rect()), 14), withOpacity(m_tint, m_dark ? 0.22 : 0.12));
+        painter.fillPath(FluentTokens::shape(QRectF(rect()), 14),
+                         withOpacity(m_tint, m_dark ? 0.22 : 0.12));
         painter.drawPixmap(QPointF(13, 13), iconPixmap(m_icon, 26, m_tint, devicePixelRatioF()));
     }
 
@@ -66,8 +68,9 @@ AppleAlertDialog::AppleAlertDialog(const DialogContext& context, const QString& 
     const QColor accent = tint.value_or(t.primary);
     m_panelWidth = mediaSize().width() >= 430 ? 300 : 280;
 
-    auto* panel = new DialogPanel(18, dark ? QColor::fromRgba(0xFF2C2C2E) : QColor(Qt::white),
-                                  dark ? QColor::fromRgba(0xFF38383A) : QColor::fromRgba(0xFFE5E5EA), this);
+    auto* panel =
+        new DialogPanel(18, dark ? QColor::fromRgba(0xFF2C2C2E) : QColor(Qt::white),
+                        dark ? QColor::fromRgba(0xFF38383A) : QColor::fromRgba(0xFFE5E5EA), this);
     panel->setObjectName(QStringLiteral("apple-alert-panel"));
     auto* content = new QWidget();
     content->setAttribute(Qt::WA_TranslucentBackground);
@@ -78,13 +81,14 @@ AppleAlertDialog::AppleAlertDialog(const DialogContext& context, const QString& 
         column->addWidget(new AlertBadge(*icon, accent, dark, content), 0, Qt::AlignHCenter);
         column->addSpacing(14);
     }
-    QLabel* titleLabel = kitLabel(title, 15, 700, t.scheme.onSurface, Qt::AlignCenter, -0.25, content);
+    QLabel* titleLabel =
+        kitLabel(title, 15, 700, t.scheme.onSurface, Qt::AlignCenter, -0.25, content);
     titleLabel->setObjectName(QStringLiteral("alert-title"));
     column->addWidget(titleLabel);
     if (!message.isEmpty()) {
         column->addSpacing(6);
-        QLabel* messageLabel = kitLabel(message, 13, 400, t.scheme.onSurfaceVariant, Qt::AlignCenter,
-                                        std::nullopt, content);
+        QLabel* messageLabel = kitLabel(message, 13, 400, t.scheme.onSurfaceVariant,
+                                        Qt::AlignCenter, std::nullopt, content);
         messageLabel->setObjectName(QStringLiteral("alert-message"));
         column->addWidget(messageLabel);
     }
@@ -99,13 +103,15 @@ AppleAlertDialog::AppleAlertDialog(const DialogContext& context, const QString& 
         button->setProperty("primaryAction", look.primary);
         button->setProperty("destructive", look.destructive);
         const QColor background = look.primary ? (look.destructive ? red : t.primary)
-                                                : QColor::fromRgba(dark ? 0x2E787880 : 0x14787880);
-        const QColor text = look.primary ? QColor(Qt::white) : (look.destructive ? red : t.scheme.onSurface);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; "
-                                             "border-radius: 10px; padding: 0 12px; min-height: 34px; "
-                                             "max-height: 34px; font-size: 13px; font-weight: %3; }")
-                                  .arg(cssColor(background), cssColor(text))
-                                  .arg(look.primary ? 600 : 500));
+                                               : QColor::fromRgba(dark ? 0x2E787880 : 0x14787880);
+        const QColor text =
+            look.primary ? QColor(Qt::white) : (look.destructive ? red : t.scheme.onSurface);
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: %2; border: none; "
+                           "border-radius: 10px; padding: 0 12px; min-height: 34px; "
+                           "max-height: 34px; font-size: 13px; font-weight: %3; }")
+                .arg(cssColor(background), cssColor(text))
+                .arg(look.primary ? 600 : 500));
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         connect(button, &QPushButton::clicked, this, [this, i] { done(i + 1); });
         buttons.append(button);
@@ -130,12 +136,14 @@ AppleAlertDialog::AppleAlertDialog(const DialogContext& context, const QString& 
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
+    scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
     scroll->setWidget(content);
     content->setFixedWidth(m_panelWidth);
     scroll->setFixedWidth(m_panelWidth);
-    const int wanted = content->heightForWidth(m_panelWidth) > 0 ? content->heightForWidth(m_panelWidth)
-                                                                 : content->sizeHint().height();
+    const int wanted = content->heightForWidth(m_panelWidth) > 0
+                           ? content->heightForWidth(m_panelWidth)
+                           : content->sizeHint().height();
     scroll->setFixedHeight(std::min(wanted, std::max(120, mediaSize().height() - 48)));
     panel->content()->addWidget(scroll);
     auto* outer = new QVBoxLayout(this);
@@ -157,6 +165,7 @@ QCoro::Task<bool> showAppleConfirm(DialogContext context, QString title, QString
     }
     alert.actions = {{options.cancelLabel, false, false, false},
                      {std::move(confirmLabel), true, true, options.destructive}};
-    const std::optional<bool> answer = co_await showAppleAlert(std::move(context), std::move(alert));
+    const std::optional<bool> answer =
+        co_await showAppleAlert(std::move(context), std::move(alert));
     co_return answer.value_or(false);
 }

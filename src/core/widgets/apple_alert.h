@@ -53,7 +53,8 @@ QCoro::Task<std::optional<T>> showAppleAlert(DialogContext context, AppleAlert<T
     for (const AppleAlertAction<T>& action : alert.actions) {
         looks.append({action.label, action.primary, action.destructive});
     }
-    auto* dialog = new AppleAlertDialog(context, alert.title, alert.message, alert.icon, alert.tint, looks);
+    auto* dialog =
+        new AppleAlertDialog(context, alert.title, alert.message, alert.icon, alert.tint, looks);
     const int code = co_await presentDialog(dialog);
     if (code < 1 || code > alert.actions.size()) {
         co_return std::nullopt;

@@ -3,7 +3,9 @@
 ControllerBinding::ControllerBinding(QWidget* screen, std::function<void()> rebuild)
     : m_screen(screen), m_rebuild(std::move(rebuild)) {}
 
-ControllerBinding::~ControllerBinding() { dispose(); }
+ControllerBinding::~ControllerBinding() {
+    dispose();
+}
 
 void ControllerBinding::onControllerChanged() {
     if (mounted() && m_rebuild) {

@@ -22,7 +22,8 @@ public:
     // Takes the controller, listens to its changed() and returns it.
     template <typename C> C* bindController(std::unique_ptr<C> controller) {
         C* raw = controller.get();
-        m_connections.push_back(QObject::connect(raw, &C::changed, raw, [this] { onControllerChanged(); }));
+        m_connections.push_back(
+            QObject::connect(raw, &C::changed, raw, [this] { onControllerChanged(); }));
         m_controllers.emplace_back(controller.release(), [](QObject* c) { delete c; });
         return raw;
     }

@@ -59,8 +59,8 @@ QSize DialogContext::mediaSize() const {
 }
 
 KitDialog::KitDialog(const DialogContext& context, bool escapeCloses)
-    : QDialog(context.window(), Qt::Dialog | Qt::FramelessWindowHint),
-      m_escapeCloses(escapeCloses), m_media(context.mediaSize()) {
+    : QDialog(context.window(), Qt::Dialog | Qt::FramelessWindowHint), m_escapeCloses(escapeCloses),
+      m_media(context.mediaSize()) {
     setProperty("kit", true);
     setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);

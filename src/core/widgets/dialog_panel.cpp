@@ -17,7 +17,9 @@ DialogPanel::DialogPanel(double radius, QColor fill, QColor border, QWidget* par
     outer->addLayout(m_content);
 }
 
-QMargins DialogPanel::shadowRoom() { return {28, 16, 28, 44}; }
+QMargins DialogPanel::shadowRoom() {
+    return {28, 16, 28, 44};
+}
 
 void DialogPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -38,7 +38,8 @@ QStringList ElidedLabel::linesFor(int width) const {
         line.setLineWidth(width);
         if (lines.size() == m_maxLines - 1) {
             // The last allowed line takes the rest of the text, cut with an ellipsis.
-            lines << metrics.elidedText(m_text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            lines << metrics.elidedText(m_text.mid(line.textStart()).simplified(), Qt::ElideRight,
+                                        width);
             break;
         }
         lines << m_text.mid(line.textStart(), line.textLength()).trimmed();
@@ -57,7 +58,9 @@ QSize ElidedLabel::sizeHint() const {
     return {std::min(metrics.horizontalAdvance(m_text), 400), metrics.lineSpacing()};
 }
 
-QSize ElidedLabel::minimumSizeHint() const { return {0, QFontMetrics(font()).lineSpacing()}; }
+QSize ElidedLabel::minimumSizeHint() const {
+    return {0, QFontMetrics(font()).lineSpacing()};
+}
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);

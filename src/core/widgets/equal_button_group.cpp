@@ -6,7 +6,8 @@
 #include <cmath>
 #include <limits>
 
-EqualButtonLayout::EqualButtonLayout(WrapAlignment alignment, QWidget* parent, int spacing, int runSpacing)
+EqualButtonLayout::EqualButtonLayout(WrapAlignment alignment, QWidget* parent, int spacing,
+                                     int runSpacing)
     : QLayout(parent), m_alignment(alignment), m_gap(spacing), m_runGap(runSpacing) {
     setContentsMargins(0, 0, 0, 0);
 }
@@ -44,7 +45,8 @@ QSize EqualButtonLayout::buttonSize(double availableWidth) const {
                       : widest;
     int h = 48;
     for (QLayoutItem* item : m_items) {
-        h = std::max(h, item->hasHeightForWidth() ? item->heightForWidth(w) : item->sizeHint().height());
+        h = std::max(h, item->hasHeightForWidth() ? item->heightForWidth(w)
+                                                  : item->sizeHint().height());
     }
     return {w, h};
 }
@@ -66,10 +68,13 @@ QSize EqualButtonLayout::sizeFor(double maxWidth) const {
     const QSize button = buttonSize(maxWidth);
     const int cols = columns(maxWidth, button.width());
     const int rows = (n + cols - 1) / cols;
-    return {button.width() * cols + (cols - 1) * m_gap, button.height() * rows + (rows - 1) * m_runGap};
+    return {button.width() * cols + (cols - 1) * m_gap,
+            button.height() * rows + (rows - 1) * m_runGap};
 }
 
-int EqualButtonLayout::heightForWidth(int width) const { return sizeFor(width).height(); }
+int EqualButtonLayout::heightForWidth(int width) const {
+    return sizeFor(width).height();
+}
 
 QSize EqualButtonLayout::sizeHint() const {
     // All in one row: the widest button times n.
@@ -94,7 +99,8 @@ void EqualButtonLayout::setGeometry(const QRect& rect) {
     const int w = button.width(), h = button.height();
     const int cols = columns(rect.width(), w);
     const int ownWidth = rect.width();
-    const bool rtl = parentWidget() != nullptr && parentWidget()->layoutDirection() == Qt::RightToLeft;
+    const bool rtl =
+        parentWidget() != nullptr && parentWidget()->layoutDirection() == Qt::RightToLeft;
     for (int i = 0; i < n; ++i) {
         const int column = i % cols, row = i / cols;
         const int k = std::min(cols, n - cols * row);
@@ -143,4 +149,6 @@ EqualButtonGroup::EqualButtonGroup(WrapAlignment alignment, QWidget* parent)
     setSizePolicy(policy);
 }
 
-void EqualButtonGroup::addButton(QWidget* button) { m_layout->addWidget(button); }
+void EqualButtonGroup::addButton(QWidget* button) {
+    m_layout->addWidget(button);
+}

@@ -12,8 +12,8 @@ enum class WrapAlignment { start, end, center, spaceBetween, spaceAround, spaceE
 // fit, wrapping the rest into further rows aligned by `alignment`.
 class EqualButtonLayout : public QLayout {
 public:
-    explicit EqualButtonLayout(WrapAlignment alignment = WrapAlignment::start, QWidget* parent = nullptr,
-                               int spacing = 12, int runSpacing = 12);
+    explicit EqualButtonLayout(WrapAlignment alignment = WrapAlignment::start,
+                               QWidget* parent = nullptr, int spacing = 12, int runSpacing = 12);
     ~EqualButtonLayout() override;
 
     void addItem(QLayoutItem* item) override;
@@ -46,7 +46,8 @@ private:
 class EqualButtonGroup : public QWidget {
     Q_OBJECT
 public:
-    explicit EqualButtonGroup(WrapAlignment alignment = WrapAlignment::start, QWidget* parent = nullptr);
+    explicit EqualButtonGroup(WrapAlignment alignment = WrapAlignment::start,
+                              QWidget* parent = nullptr);
 
     void addButton(QWidget* button);
     EqualButtonLayout* buttonLayout() const { return m_layout; }

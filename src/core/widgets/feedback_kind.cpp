@@ -35,8 +35,9 @@ FeedbackKind feedbackKindFor(const QString& message, std::optional<FeedbackKind>
     const QString lower = message.toLower();
     bool failure = lower.startsWith(QLatin1String("exception")) ||
                    lower.startsWith(QLatin1String("stateerror"));
-    for (const QString& word : {QStringLiteral("não"), QStringLiteral("inválid"), QStringLiteral("erro"),
-                                QStringLiteral("falha"), QStringLiteral("impossível")}) {
+    for (const QString& word :
+         {QStringLiteral("não"), QStringLiteral("inválid"), QStringLiteral("erro"),
+          QStringLiteral("falha"), QStringLiteral("impossível")}) {
         failure = failure || lower.contains(word);
     }
     if (success == false || failure) {

@@ -20,7 +20,9 @@ void IconView::setColor(std::optional<QColor> color) {
     update();
 }
 
-QColor IconView::shownColor() const { return m_color.value_or(activeTokens().primary); }
+QColor IconView::shownColor() const {
+    return m_color.value_or(activeTokens().primary);
+}
 
 void IconView::paintEvent(QPaintEvent*) {
     QPainter painter(this);

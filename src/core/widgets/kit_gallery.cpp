@@ -63,10 +63,12 @@ protected:
                 painter.fillPath(fill, m_skin.selectedFill);
             }
             const IconGlyph glyph = menuIcon(labels[i], {}, i == 1);
-            painter.drawPixmap(row.left() + 8, row.top() + 5, iconPixmap(glyph, 20, m_skin.iconColor, devicePixelRatioF()));
+            painter.drawPixmap(row.left() + 8, row.top() + 5,
+                               iconPixmap(glyph, 20, m_skin.iconColor, devicePixelRatioF()));
             painter.setPen(m_skin.foreground);
             painter.setFont(brandFont(std::nullopt, 13, i == 1 ? 600 : 400));
-            painter.drawText(row.adjusted(38, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, labels[i]);
+            painter.drawText(row.adjusted(38, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                             labels[i]);
             y += 34;
         }
     }
@@ -102,20 +104,26 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent) {
     auto* titleColumn = new QVBoxLayout(titles);
     titleColumn->setContentsMargins(0, 0, 0, 0);
     titleColumn->addWidget(sectionTitle(QStringLiteral("Carteira de crédito"), titles));
-    titleColumn->addWidget(kitLabel(QStringLiteral("Créditos ativos, vencidos e em recuperação."), 13, 400,
-                                    t.muted, Qt::AlignLeft, std::nullopt, titles));
+    titleColumn->addWidget(kitLabel(QStringLiteral("Créditos ativos, vencidos e em recuperação."),
+                                    13, 400, t.muted, Qt::AlignLeft, std::nullopt, titles));
     page->addWidget(new ResponsiveHeader(
-        new IconView(menuIcon(QStringLiteral("Carteira de crédito"), {}, true), 28, std::nullopt, this),
+        new IconView(menuIcon(QStringLiteral("Carteira de crédito"), {}, true), 28, std::nullopt,
+                     this),
         titles,
-        {new FluentActionButton(QStringLiteral("Atualizar"), {}, mdl2Icon(0xE72C), FluentActionKind::outlined, this),
-         new FluentActionButton(QStringLiteral("Limpar"), {}, mdl2Icon(0xE72C), FluentActionKind::subtle, this)},
+        {new FluentActionButton(QStringLiteral("Atualizar"), {}, mdl2Icon(0xE72C),
+                                FluentActionKind::outlined, this),
+         new FluentActionButton(QStringLiteral("Limpar"), {}, mdl2Icon(0xE72C),
+                                FluentActionKind::subtle, this)},
         560, Qt::AlignVCenter, this));
 
     auto* pills = new QHBoxLayout();
     pills->setSpacing(8);
-    pills->addWidget(new StatusPill(QStringLiteral("Aprovado"), feedbackColor(FeedbackKind::success), this));
-    pills->addWidget(new StatusPill(QStringLiteral("Pendente"), feedbackColor(FeedbackKind::info), this));
-    pills->addWidget(new StatusPill(QStringLiteral("Rejeitado"), feedbackColor(FeedbackKind::error), this));
+    pills->addWidget(
+        new StatusPill(QStringLiteral("Aprovado"), feedbackColor(FeedbackKind::success), this));
+    pills->addWidget(
+        new StatusPill(QStringLiteral("Pendente"), feedbackColor(FeedbackKind::info), this));
+    pills->addWidget(
+        new StatusPill(QStringLiteral("Rejeitado"), feedbackColor(FeedbackKind::error), this));
     for (FeedbackKind kind : {FeedbackKind::success, FeedbackKind::info, FeedbackKind::error}) {
         pills->addWidget(new FeedbackIcon(feedbackGlyph(kind), feedbackColor(kind), this));
     }
@@ -129,12 +137,14 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent) {
 
     auto* tiles = new QHBoxLayout();
     tiles->setSpacing(12);
-    tiles->addWidget(new MetricTile(QStringLiteral("Carteira ativa"), QStringLiteral("12.450.000,00 MT"),
-                                    mdl2Icon(0xE910), feedbackColor(FeedbackKind::success), 220, this));
-    tiles->addWidget(new MetricTile(QStringLiteral("Prestações vencidas há mais de trinta dias nesta agência"),
-                                    QStringLiteral("1.234"), std::nullopt, std::nullopt, 220, this));
-    tiles->addWidget(new MetricTile(QStringLiteral("Clientes"), QStringLiteral("842"), mdl2Icon(0xE716),
-                                    std::nullopt, 220, this));
+    tiles->addWidget(new MetricTile(QStringLiteral("Carteira ativa"),
+                                    QStringLiteral("12.450.000,00 MT"), mdl2Icon(0xE910),
+                                    feedbackColor(FeedbackKind::success), 220, this));
+    tiles->addWidget(
+        new MetricTile(QStringLiteral("Prestações vencidas há mais de trinta dias nesta agência"),
+                       QStringLiteral("1.234"), std::nullopt, std::nullopt, 220, this));
+    tiles->addWidget(new MetricTile(QStringLiteral("Clientes"), QStringLiteral("842"),
+                                    mdl2Icon(0xE716), std::nullopt, 220, this));
     tiles->addStretch(1);
     page->addLayout(tiles);
 
@@ -148,7 +158,8 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent) {
     nuit->setProperty("error", true);
     controls->addWidget(nuit, 0, 1);
     auto* combo = new QComboBox(this);
-    combo->addItems({QStringLiteral("Confortável"), QStringLiteral("Compacta"), QStringLiteral("Espaçosa")});
+    combo->addItems(
+        {QStringLiteral("Confortável"), QStringLiteral("Compacta"), QStringLiteral("Espaçosa")});
     controls->addWidget(combo, 0, 2);
     auto* check = new QCheckBox(QStringLiteral("Cliente ativo"), this);
     check->setChecked(true);
@@ -176,17 +187,20 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent) {
 
     auto* lower = new QHBoxLayout();
     lower->setSpacing(16);
-    auto* details = new DetailFields({{QStringLiteral("Cliente"), QStringLiteral("Amélia Macuácua")},
-                                      {QStringLiteral("Montante"), QStringLiteral("85.000,00 MT")},
-                                      {QStringLiteral("Prazo"), QStringLiteral("12 meses")},
-                                      {QStringLiteral("Garantia"), QString()}},
-                                     this);
+    auto* details =
+        new DetailFields({{QStringLiteral("Cliente"), QStringLiteral("Amélia Macuácua")},
+                          {QStringLiteral("Montante"), QStringLiteral("85.000,00 MT")},
+                          {QStringLiteral("Prazo"), QStringLiteral("12 meses")},
+                          {QStringLiteral("Garantia"), QString()}},
+                         this);
     lower->addWidget(new FluentSurface(details, 16, this), 1);
     BrandVisuals gradient;
     gradient.sidebarStyle = QStringLiteral("Gradiente");
     gradient.sidebarGradient = QStringLiteral("Moçambique");
-    lower->addWidget(new SidebarSample(SidebarSkin::of(gradient, t.primary, t.dark), this), 0, Qt::AlignTop);
-    lower->addWidget(new SidebarSample(SidebarSkin::of(BrandVisuals{}, t.primary, t.dark), this), 0, Qt::AlignTop);
+    lower->addWidget(new SidebarSample(SidebarSkin::of(gradient, t.primary, t.dark), this), 0,
+                     Qt::AlignTop);
+    lower->addWidget(new SidebarSample(SidebarSkin::of(BrandVisuals{}, t.primary, t.dark), this), 0,
+                     Qt::AlignTop);
     page->addLayout(lower);
 
     auto* icons = new QGridLayout();
@@ -199,7 +213,8 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent) {
         cellRow->setSpacing(4);
         cellRow->addWidget(new IconView(menuIcon(labels[i], {}, false), 18, t.ink2, cell));
         cellRow->addWidget(new IconView(menuIcon(labels[i], {}, true), 18, std::nullopt, cell));
-        QLabel* caption = kitLabel(labels[i], 11, 400, t.muted, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, cell);
+        QLabel* caption = kitLabel(labels[i], 11, 400, t.muted, Qt::AlignLeft | Qt::AlignVCenter,
+                                   std::nullopt, cell);
         caption->setWordWrap(false);
         cellRow->addWidget(caption, 1);
         icons->addWidget(cell, i / 5, i % 5);

@@ -14,5 +14,6 @@ QLabel* kitLabel(const QString& text, double pixelSize, int weight, const QColor
 }
 
 void setLabelColor(QLabel* label, const QColor& color) {
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
 }

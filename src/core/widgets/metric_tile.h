@@ -14,8 +14,10 @@ class ElidedLabel;
 class MetricTile : public QFrame {
     Q_OBJECT
 public:
-    MetricTile(const QString& label, const QString& value, std::optional<IconGlyph> icon = std::nullopt,
-               std::optional<QColor> color = std::nullopt, int width = 220, QWidget* parent = nullptr);
+    MetricTile(const QString& label, const QString& value,
+               std::optional<IconGlyph> icon = std::nullopt,
+               std::optional<QColor> color = std::nullopt, int width = 220,
+               QWidget* parent = nullptr);
 
     ElidedLabel* labelView() const { return m_label; }
     ElidedLabel* valueView() const { return m_value; }

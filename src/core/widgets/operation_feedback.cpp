@@ -49,6 +49,7 @@ QCoro::Task<bool> runWithFeedback(DialogContext context, std::function<QCoro::Ta
     if (!context.mounted()) {
         co_return true;
     }
-    co_await presentDialog(new ResultDialog(context, FeedbackKind::success, successTitle, successMessage));
+    co_await presentDialog(
+        new ResultDialog(context, FeedbackKind::success, successTitle, successMessage));
     co_return true;
 }

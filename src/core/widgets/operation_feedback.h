@@ -17,7 +17,8 @@ struct FeedbackOptions {
 
 // Shows an outcome dialog and returns when it was closed; shows nothing when the context is
 // gone.
-QCoro::Task<> showFeedbackDialog(DialogContext context, QString message, FeedbackOptions options = {});
+QCoro::Task<> showFeedbackDialog(DialogContext context, QString message,
+                                 FeedbackOptions options = {});
 
 // Runs `operation` behind the waiting dialog, then reports success (the given title and message)
 // or failure ("Operação não confirmada" with the failure's text). True on success.

@@ -30,7 +30,8 @@ protected:
         if (header != nullptr) {
             const QRectF h = QRectF(header->geometry());
             painter.setPen(hairline);
-            painter.drawLine(QPointF(h.left(), h.bottom() + 0.5), QPointF(h.right() + 1, h.bottom() + 0.5));
+            painter.drawLine(QPointF(h.left(), h.bottom() + 0.5),
+                             QPointF(h.right() + 1, h.bottom() + 0.5));
         }
         if (footer != nullptr) {
             const QRectF f = QRectF(footer->geometry());
@@ -44,7 +45,9 @@ protected:
 // The icon badge of the header: inner margin 10, the primary colour at 12 %, icon 20.
 class HeaderBadge : public QWidget {
 public:
-    HeaderBadge(IconGlyph icon, QWidget* parent) : QWidget(parent), m_icon(icon) { setFixedSize(40, 40); }
+    HeaderBadge(IconGlyph icon, QWidget* parent) : QWidget(parent), m_icon(icon) {
+        setFixedSize(40, 40);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -73,8 +76,8 @@ QScrollArea* transparentScroll(QWidget* content) {
 } // namespace
 
 PremiumDialog::PremiumDialog(const DialogContext& context, const QString& title, QWidget* body,
-                             QList<QWidget*> actions, std::optional<QString> subtitle, IconGlyph icon,
-                             int maxWidth)
+                             QList<QWidget*> actions, std::optional<QString> subtitle,
+                             IconGlyph icon, int maxWidth)
     : KitDialog(context) {
     setObjectName(QStringLiteral("premium-dialog"));
     const ThemeTokens& t = activeTokens();
@@ -88,7 +91,8 @@ PremiumDialog::PremiumDialog(const DialogContext& context, const QString& title,
     headerRow->addWidget(new HeaderBadge(icon, header), 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout();
     titles->setSpacing(6);
-    QLabel* titleLabel = kitLabel(title, 20, 600, t.ink, Qt::AlignLeft | Qt::AlignVCenter, -0.4, header);
+    QLabel* titleLabel =
+        kitLabel(title, 20, 600, t.ink, Qt::AlignLeft | Qt::AlignVCenter, -0.4, header);
     titleLabel->setObjectName(QStringLiteral("premium-dialog-title"));
     titles->addWidget(titleLabel);
     if (subtitle) {
@@ -137,9 +141,9 @@ PremiumDialog::PremiumDialog(const DialogContext& context, const QString& title,
     const int maxHeight = static_cast<int>(mediaSize().height() * 0.88);
     panel->setFixedWidth(width + room.left() + room.right());
     const int bodyHeight = bodyHost->heightForWidth(width) > 0 ? bodyHost->heightForWidth(width)
-                                                                : bodyHost->sizeHint().height();
-    const int chrome = header->sizeHint().height() +
-                       (m_footer ? m_footer->heightForWidth(width) : 0);
+                                                               : bodyHost->sizeHint().height();
+    const int chrome =
+        header->sizeHint().height() + (m_footer ? m_footer->heightForWidth(width) : 0);
     scroll->setMinimumHeight(std::min(bodyHeight, std::max(80, maxHeight - chrome)));
     scroll->setMaximumHeight(std::max(80, maxHeight - chrome));
     auto* outer = new QVBoxLayout(this);
@@ -153,16 +157,18 @@ QCoro::Task<QVariant> showPremiumDialog(PremiumDialog* dialog) {
     co_return guard ? guard->value() : QVariant();
 }
 
-DetailFields::DetailFields(QList<QPair<QString, QString>> fields, QWidget* parent) : QWidget(parent) {
+DetailFields::DetailFields(QList<QPair<QString, QString>> fields, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("detail-fields"));
     const ThemeTokens& t = activeTokens();
     const QColor outline = withOpacity(t.scheme.outlineVariant, 0.65);
     for (const auto& [label, value] : fields) {
         auto* tile = new QFrame(this);
         tile->setObjectName(QStringLiteral("detail-tile"));
-        tile->setStyleSheet(QStringLiteral("QFrame#detail-tile { background: %1; border: 1px solid %2; "
-                                           "border-radius: 10px; }")
-                                .arg(cssColor(t.scheme.surfaceContainerLow), cssColor(outline)));
+        tile->setStyleSheet(
+            QStringLiteral("QFrame#detail-tile { background: %1; border: 1px solid %2; "
+                           "border-radius: 10px; }")
+                .arg(cssColor(t.scheme.surfaceContainerLow), cssColor(outline)));
         auto* column = new QVBoxLayout(tile);
         column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(7);
@@ -171,9 +177,9 @@ DetailFields::DetailFields(QList<QPair<QString, QString>> fields, QWidget* paren
                                    t.text.labelSmall.letterSpacing, tile);
         caption->setObjectName(QStringLiteral("detail-label"));
         column->addWidget(caption);
-        QLabel* shown = kitLabel(value.isEmpty() ? QStringLiteral("—") : value, t.text.bodyMedium.size,
-                                 600, t.ink, Qt::AlignLeft | Qt::AlignTop, t.text.bodyMedium.letterSpacing,
-                                 tile);
+        QLabel* shown =
+            kitLabel(value.isEmpty() ? QStringLiteral("—") : value, t.text.bodyMedium.size, 600,
+                     t.ink, Qt::AlignLeft | Qt::AlignTop, t.text.bodyMedium.letterSpacing, tile);
         shown->setObjectName(QStringLiteral("detail-value"));
         shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(shown);

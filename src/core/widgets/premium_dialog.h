@@ -10,7 +10,6 @@
 
 #include <optional>
 
-
 // The framed detail dialog: a header with icon, title, subtitle and a close button; a scrolling
 // body; a footer with the actions when there are any. Only its close button or a caller's action
 // (closeWith) closes it.

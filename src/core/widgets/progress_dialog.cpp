@@ -23,7 +23,8 @@ ProgressDialog::ProgressDialog(const DialogContext& context) : KitDialog(context
     row->setSpacing(compact ? 13 : 18);
     auto* spinnerBox = new QWidget(panel);
     spinnerBox->setFixedSize(compact ? 21 : 24, compact ? 21 : 24);
-    auto* spinner = new TolvenarProgressIndicator(compact ? 21 : 24, std::nullopt, std::nullopt, spinnerBox);
+    auto* spinner =
+        new TolvenarProgressIndicator(compact ? 21 : 24, std::nullopt, std::nullopt, spinnerBox);
     spinner->move(0, 0);
     row->addWidget(spinnerBox, 0, Qt::AlignVCenter);
     QLabel* text = kitLabel(waitingText(), compact ? 13 : 14, 600, t.ink,
@@ -32,7 +33,8 @@ ProgressDialog::ProgressDialog(const DialogContext& context) : KitDialog(context
     row->addWidget(text, 1);
     panel->content()->addLayout(row);
     const int width = (compact ? 280 : 320) + 2 * inner;
-    panel->setFixedWidth(width + DialogPanel::shadowRoom().left() + DialogPanel::shadowRoom().right());
+    panel->setFixedWidth(width + DialogPanel::shadowRoom().left() +
+                         DialogPanel::shadowRoom().right());
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(panel);

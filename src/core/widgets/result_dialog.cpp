@@ -24,12 +24,14 @@ double easeOutCubic(double v) {
 
 } // namespace
 
-ResultDialog::ResultDialog(const DialogContext& context, FeedbackKind kind, QString title, QString message)
+ResultDialog::ResultDialog(const DialogContext& context, FeedbackKind kind, QString title,
+                           QString message)
     : KitDialog(context), m_kind(kind), m_title(std::move(title)), m_message(std::move(message)) {
     setObjectName(QStringLiteral("result-dialog"));
     const bool dark = activeTokens().dark;
-    m_panel = new DialogPanel(18, dark ? QColor::fromRgba(0xFF2C2C2E) : QColor(Qt::white),
-                              dark ? QColor::fromRgba(0xFF38383A) : QColor::fromRgba(0xFFE5E5EA), this);
+    m_panel =
+        new DialogPanel(18, dark ? QColor::fromRgba(0xFF2C2C2E) : QColor(Qt::white),
+                        dark ? QColor::fromRgba(0xFF38383A) : QColor::fromRgba(0xFFE5E5EA), this);
     m_panel->setObjectName(QStringLiteral("feedback-dialog-panel"));
 
     auto* content = new QWidget();
@@ -40,13 +42,15 @@ ResultDialog::ResultDialog(const DialogContext& context, FeedbackKind kind, QStr
     column->addWidget(new FeedbackIcon(feedbackGlyph(kind), feedbackColor(kind), content), 0,
                       Qt::AlignHCenter);
     column->addSpacing(14);
-    QLabel* titleLabel = kitLabel(m_title, 15, 700, QColor::fromRgba(dark ? 0xFFF5F5F7 : 0xFF1D1D1F),
-                                  Qt::AlignCenter, -0.25, content);
+    QLabel* titleLabel =
+        kitLabel(m_title, 15, 700, QColor::fromRgba(dark ? 0xFFF5F5F7 : 0xFF1D1D1F),
+                 Qt::AlignCenter, -0.25, content);
     titleLabel->setObjectName(QStringLiteral("feedback-dialog-title"));
     column->addWidget(titleLabel);
     column->addSpacing(6);
-    QLabel* messageLabel = kitLabel(m_message, 13, 400, QColor::fromRgba(dark ? 0xFF98989D : 0xFF6E6E73),
-                                    Qt::AlignCenter, std::nullopt, content);
+    QLabel* messageLabel =
+        kitLabel(m_message, 13, 400, QColor::fromRgba(dark ? 0xFF98989D : 0xFF6E6E73),
+                 Qt::AlignCenter, std::nullopt, content);
     messageLabel->setObjectName(QStringLiteral("feedback-dialog-message"));
     messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(messageLabel);
@@ -66,7 +70,8 @@ ResultDialog::ResultDialog(const DialogContext& context, FeedbackKind kind, QStr
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
+    scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
     scroll->setWidget(content);
     m_panel->content()->addWidget(scroll);
 
@@ -101,8 +106,12 @@ ResultDialog::ResultDialog(const DialogContext& context, FeedbackKind kind, QStr
     m_controller->start();
 }
 
-bool ResultDialog::compact() const { return mediaSize().width() < 430; }
-bool ResultDialog::isShort() const { return mediaSize().height() < 650; }
+bool ResultDialog::compact() const {
+    return mediaSize().width() < 430;
+}
+bool ResultDialog::isShort() const {
+    return mediaSize().height() < 650;
+}
 
 QMargins ResultDialog::insets() const {
     const int h = compact() ? 20 : 24;
@@ -112,14 +121,17 @@ QMargins ResultDialog::insets() const {
 
 int ResultDialog::maxPanelWidth() const {
     const int widest = compact() ? 280 : 300;
-    return std::max(120, std::min(widest, mediaSize().width() - insets().left() - insets().right()));
+    return std::max(120,
+                    std::min(widest, mediaSize().width() - insets().left() - insets().right()));
 }
 
 int ResultDialog::maxPanelHeight() const {
     return std::max(120, mediaSize().height() - (isShort() ? 28 : 56));
 }
 
-int ResultDialog::topMargin() const { return compact() || isShort() ? 18 : 22; }
+int ResultDialog::topMargin() const {
+    return compact() || isShort() ? 18 : 22;
+}
 
 void ResultDialog::closeAnimated() {
     if (m_closing) {

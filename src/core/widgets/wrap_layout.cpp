@@ -15,7 +15,9 @@ WrapLayout::~WrapLayout() {
     }
 }
 
-void WrapLayout::addItem(QLayoutItem* item) { m_items.append(item); }
+void WrapLayout::addItem(QLayoutItem* item) {
+    m_items.append(item);
+}
 
 QLayoutItem* WrapLayout::itemAt(int index) const {
     return index >= 0 && index < m_items.size() ? m_items[index] : nullptr;
@@ -25,7 +27,9 @@ QLayoutItem* WrapLayout::takeAt(int index) {
     return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
 
-int WrapLayout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
+int WrapLayout::heightForWidth(int width) const {
+    return arrange(QRect(0, 0, width, 0), false);
+}
 
 QSize WrapLayout::minimumSize() const {
     QSize size;

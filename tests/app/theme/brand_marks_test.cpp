@@ -42,11 +42,13 @@ TEST(BrandImageTest, DataAddressesAndFiles) {
     EXPECT_EQ(red->size(), QSize(30, 30));
     EXPECT_EQ(centreOf(*red), QColor(Qt::red));
 
-    EXPECT_FALSE(brandImage(QStringLiteral("data:image/png;base64,@@não é base64@@"), 30).has_value());
+    EXPECT_FALSE(
+        brandImage(QStringLiteral("data:image/png;base64,@@não é base64@@"), 30).has_value());
 
     // Bytes that are no picture show an empty box of the logo's size.
     const auto garbage = brandImage(QStringLiteral("data:image/png;base64,") +
-                                        QString::fromLatin1(QByteArray("not an image").toBase64()), 24);
+                                        QString::fromLatin1(QByteArray("not an image").toBase64()),
+                                    24);
     ASSERT_TRUE(garbage.has_value());
     EXPECT_EQ(garbage->size(), QSize(24, 24));
     EXPECT_EQ(centreOf(*garbage).alpha(), 0);

@@ -7,7 +7,8 @@
 class BrandStateGuard {
 public:
     BrandStateGuard()
-        : m_palette(brandPalette().value()), m_visuals(brandVisuals().value()), m_mode(themeMode().value()) {}
+        : m_palette(brandPalette().value()), m_visuals(brandVisuals().value()),
+          m_mode(themeMode().value()) {}
     ~BrandStateGuard() {
         brandPalette().setValue(m_palette);
         brandVisuals().setValue(m_visuals);

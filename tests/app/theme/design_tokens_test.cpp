@@ -55,8 +55,8 @@ TEST(FluentTokensTest, ContinuousCornersStayInsideTheRectangle) {
     const QRectF rect(0, 0, 100, 60);
     const QPainterPath path = FluentTokens::shape(rect, 18);
     EXPECT_EQ(path.boundingRect(), rect);
-    EXPECT_FALSE(path.contains(QPointF(1, 1)));       // the corner is cut
-    EXPECT_TRUE(path.contains(QPointF(50, 1)));       // the straight edge is not
+    EXPECT_FALSE(path.contains(QPointF(1, 1))); // the corner is cut
+    EXPECT_TRUE(path.contains(QPointF(50, 1))); // the straight edge is not
     EXPECT_TRUE(path.contains(QPointF(8, 8)));
     // A radius larger than the shape stays a closed, valid outline.
     EXPECT_EQ(FluentTokens::shape(QRectF(0, 0, 20, 20), 100).boundingRect(), QRectF(0, 0, 20, 20));

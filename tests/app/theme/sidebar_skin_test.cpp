@@ -83,8 +83,10 @@ TEST(SidebarSkinTest, SolidColourContrastAndIntensity) {
 
 TEST(SidebarIconsTest, MenuIconsByLabel) {
     const IconGlyph fallback{0xE001, IconFont::Regular};
-    EXPECT_EQ(menuIcon(QStringLiteral("Clientes"), fallback, true), (IconGlyph{0xF5B3, IconFont::Filled}));
-    EXPECT_EQ(menuIcon(QStringLiteral("Clientes"), fallback, false), (IconGlyph{0xF5A9, IconFont::Regular}));
+    EXPECT_EQ(menuIcon(QStringLiteral("Clientes"), fallback, true),
+              (IconGlyph{0xF5B3, IconFont::Filled}));
+    EXPECT_EQ(menuIcon(QStringLiteral("Clientes"), fallback, false),
+              (IconGlyph{0xF5A9, IconFont::Regular}));
     EXPECT_EQ(menuIcon(QStringLiteral("Relatórios"), fallback, false).codePoint, 0xF017Cu);
     EXPECT_EQ(menuIcon(QStringLiteral("Sem ícone"), fallback, true), fallback);
     EXPECT_TRUE(menuIcon(QStringLiteral("Despesas"), fallback, true).matchTextDirection);

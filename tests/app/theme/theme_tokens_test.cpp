@@ -1,6 +1,6 @@
 #include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
 #include "app/theme/brand_state_guard.h"
+#include "app/theme/design_tokens.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@
 
 namespace {
 
-QRgb argb(const QColor& color) { return color.rgba(); }
+QRgb argb(const QColor& color) {
+    return color.rgba();
+}
 
 ThemeTokens tokensFor(Brightness brightness, QRgb primary = 0xFF007AFF, BrandVisuals visuals = {}) {
     BrandPalette palette;
@@ -42,19 +44,31 @@ TEST(ThemeTokensTest, BuilderColoursForBothBrightnesses) {
         {"soft", light.soft, dark.soft, 0xFFE3F0FF, 0x38007AFF},
         {"secondary", light.scheme.secondary, dark.scheme.secondary, 0xFF1D1D1F, 0xFFD1D1D6},
         {"onSecondary", light.scheme.onSecondary, dark.scheme.onSecondary, 0xFFFFFFFF, 0xFF0B0B0D},
-        {"tertiaryContainer", light.scheme.tertiaryContainer, dark.scheme.tertiaryContainer, 0xFFFFF4E5, 0x2EFF9500},
-        {"onTertiaryContainer", light.scheme.onTertiaryContainer, dark.scheme.onTertiaryContainer, 0xFFC25E00, 0xFFFF9500},
-        {"errorContainer", light.scheme.errorContainer, dark.scheme.errorContainer, 0xFFFFECEB, 0x33FF3B30},
-        {"onErrorContainer", light.scheme.onErrorContainer, dark.scheme.onErrorContainer, 0xFFD70015, 0xFFFF6961},
-        {"surfaceContainerLow", light.scheme.surfaceContainerLow, dark.scheme.surfaceContainerLow, 0xFFF5F5F7, 0xFF1C1C1E},
-        {"surfaceContainer", light.scheme.surfaceContainer, dark.scheme.surfaceContainer, 0xFFF0F0F3, 0xFF2C2C2E},
-        {"surfaceContainerHigh", light.scheme.surfaceContainerHigh, dark.scheme.surfaceContainerHigh, 0xFFE9E9EE, 0xFF323235},
-        {"surfaceContainerHighest", light.scheme.surfaceContainerHighest, dark.scheme.surfaceContainerHighest, 0xFFE5E5EA, 0xFF3A3A3C},
+        {"tertiaryContainer", light.scheme.tertiaryContainer, dark.scheme.tertiaryContainer,
+         0xFFFFF4E5, 0x2EFF9500},
+        {"onTertiaryContainer", light.scheme.onTertiaryContainer, dark.scheme.onTertiaryContainer,
+         0xFFC25E00, 0xFFFF9500},
+        {"errorContainer", light.scheme.errorContainer, dark.scheme.errorContainer, 0xFFFFECEB,
+         0x33FF3B30},
+        {"onErrorContainer", light.scheme.onErrorContainer, dark.scheme.onErrorContainer,
+         0xFFD70015, 0xFFFF6961},
+        {"surfaceContainerLow", light.scheme.surfaceContainerLow, dark.scheme.surfaceContainerLow,
+         0xFFF5F5F7, 0xFF1C1C1E},
+        {"surfaceContainer", light.scheme.surfaceContainer, dark.scheme.surfaceContainer,
+         0xFFF0F0F3, 0xFF2C2C2E},
+        {"surfaceContainerHigh", light.scheme.surfaceContainerHigh,
+         dark.scheme.surfaceContainerHigh, 0xFFE9E9EE, 0xFF323235},
+        {"surfaceContainerHighest", light.scheme.surfaceContainerHighest,
+         dark.scheme.surfaceContainerHighest, 0xFFE5E5EA, 0xFF3A3A3C},
         {"outline", light.scheme.outline, dark.scheme.outline, 0xFFC7C7CC, 0xFF545458},
-        {"outlineVariant", light.scheme.outlineVariant, dark.scheme.outlineVariant, 0xFFE5E5EA, 0xFF38383A},
-        {"inverseSurface", light.scheme.inverseSurface, dark.scheme.inverseSurface, 0xFF1D1D1F, 0xFFF5F5F7},
-        {"onInverseSurface", light.scheme.onInverseSurface, dark.scheme.onInverseSurface, 0xFFFFFFFF, 0xFF1D1D1F},
-        {"inversePrimary", light.scheme.inversePrimary, dark.scheme.inversePrimary, 0xFF66AFFF, 0xFF007AFF},
+        {"outlineVariant", light.scheme.outlineVariant, dark.scheme.outlineVariant, 0xFFE5E5EA,
+         0xFF38383A},
+        {"inverseSurface", light.scheme.inverseSurface, dark.scheme.inverseSurface, 0xFF1D1D1F,
+         0xFFF5F5F7},
+        {"onInverseSurface", light.scheme.onInverseSurface, dark.scheme.onInverseSurface,
+         0xFFFFFFFF, 0xFF1D1D1F},
+        {"inversePrimary", light.scheme.inversePrimary, dark.scheme.inversePrimary, 0xFF66AFFF,
+         0xFF007AFF},
         {"surfaceDim", light.scheme.surfaceDim, dark.scheme.surfaceDim, 0xFFF5F5F7, 0xFF0B0B0D},
         {"surfaceTint", light.scheme.surfaceTint, dark.scheme.surfaceTint, 0x00000000, 0x00000000},
     };
@@ -73,14 +87,17 @@ TEST(ThemeTokensTest, TextOnColouredSurfacesFollowsLuminance) {
 
     BrandVisuals yellowAccent;
     yellowAccent.accentColor = QColor::fromRgba(0xFFFFCC00);
-    EXPECT_EQ(argb(tokensFor(Brightness::Dark, 0xFF007AFF, yellowAccent).scheme.onTertiary), 0xFF000000u);
+    EXPECT_EQ(argb(tokensFor(Brightness::Dark, 0xFF007AFF, yellowAccent).scheme.onTertiary),
+              0xFF000000u);
     // The default accent has a relative luminance of about 0.43.
     EXPECT_NEAR(relativeLuminance(QColor::fromRgba(0xFFFF9500)), 0.43, 0.01);
     EXPECT_EQ(argb(tokensFor(Brightness::Dark).scheme.onTertiary), 0xFFFFFFFFu);
 
     // A light primary puts black text on filled buttons.
     const QString sheet = themeStyleSheet(tokensFor(Brightness::Light, 0xFFFFCC00));
-    EXPECT_TRUE(sheet.contains(QStringLiteral("QPushButton[kind=\"filled\"] { background: rgba(255, 204, 0, 1.000); color: rgba(0, 0, 0, 1.000); }")));
+    EXPECT_TRUE(
+        sheet.contains(QStringLiteral("QPushButton[kind=\"filled\"] { background: rgba(255, 204, "
+                                      "0, 1.000); color: rgba(0, 0, 0, 1.000); }")));
 }
 
 TEST(ThemeTokensTest, DensityFollowsTheVisualsButNotButtonsOrFields) {
@@ -100,8 +117,10 @@ TEST(ThemeTokensTest, DensityFollowsTheVisualsButNotButtonsOrFields) {
     const QString standardSheet = themeStyleSheet(tokensFor(Brightness::Light));
     EXPECT_NE(compactSheet, standardSheet);
     // List rows shrink; buttons and fields keep their 48-pixel height (30 + 2 * 9, 38 + 2 * 5).
-    EXPECT_TRUE(compactSheet.contains(QStringLiteral("QListView::item, QTreeView::item { padding: 2px 6px;")));
-    EXPECT_TRUE(standardSheet.contains(QStringLiteral("QListView::item, QTreeView::item { padding: 6px 10px;")));
+    EXPECT_TRUE(compactSheet.contains(
+        QStringLiteral("QListView::item, QTreeView::item { padding: 2px 6px;")));
+    EXPECT_TRUE(standardSheet.contains(
+        QStringLiteral("QListView::item, QTreeView::item { padding: 6px 10px;")));
     for (const QString& sheet : {compactSheet, standardSheet}) {
         EXPECT_TRUE(sheet.contains(QStringLiteral("padding: 9px 18px; min-height: 30px;")));
         EXPECT_TRUE(sheet.contains(QStringLiteral("padding: 4px 13px; min-height: 38px;")));
@@ -135,16 +154,22 @@ TEST(ThemeTokensTest, BrandFontAppliesToAllText) {
 
 TEST(ThemeTokensTest, LightFieldsShowAnOutlineOnlyOnFocusAndError) {
     const QString sheet = themeStyleSheet(tokensFor(Brightness::Light));
-    EXPECT_TRUE(sheet.contains(QStringLiteral("border: 1px solid rgba(0, 0, 0, 0.000); border-radius: 10px;")));
-    EXPECT_TRUE(sheet.contains(QStringLiteral("QComboBox:focus { border: 2px solid rgba(0, 122, 255, 0.750);")));
-    EXPECT_TRUE(sheet.contains(QStringLiteral("*[error=\"true\"] { border: 1px solid rgba(255, 59, 48, 0.650); }")));
+    EXPECT_TRUE(sheet.contains(
+        QStringLiteral("border: 1px solid rgba(0, 0, 0, 0.000); border-radius: 10px;")));
+    EXPECT_TRUE(sheet.contains(
+        QStringLiteral("QComboBox:focus { border: 2px solid rgba(0, 122, 255, 0.750);")));
+    EXPECT_TRUE(sheet.contains(
+        QStringLiteral("*[error=\"true\"] { border: 1px solid rgba(255, 59, 48, 0.650); }")));
 }
 
 TEST(ThemeTokensTest, OverlayByInteractionState) {
     using State = ThemeTokens::State;
-    EXPECT_EQ(ThemeTokens::overlay(Qt::black, State::Pressed)->alphaF(), withOpacity(Qt::black, 0.1).alphaF());
-    EXPECT_EQ(ThemeTokens::overlay(Qt::black, State::Hovered)->alphaF(), withOpacity(Qt::black, 0.04).alphaF());
-    EXPECT_EQ(ThemeTokens::overlay(Qt::black, State::Focused)->alphaF(), withOpacity(Qt::black, 0.06).alphaF());
+    EXPECT_EQ(ThemeTokens::overlay(Qt::black, State::Pressed)->alphaF(),
+              withOpacity(Qt::black, 0.1).alphaF());
+    EXPECT_EQ(ThemeTokens::overlay(Qt::black, State::Hovered)->alphaF(),
+              withOpacity(Qt::black, 0.04).alphaF());
+    EXPECT_EQ(ThemeTokens::overlay(Qt::black, State::Focused)->alphaF(),
+              withOpacity(Qt::black, 0.06).alphaF());
     EXPECT_FALSE(ThemeTokens::overlay(Qt::black, State::Idle).has_value());
     const FieldBorder border = tokensFor(Brightness::Light).fieldBorder(Qt::red, 2);
     EXPECT_EQ(border.borderRadius()[2], 10.0);
@@ -177,5 +202,6 @@ TEST(ThemeControllerTest, FollowsModePaletteAndPlatform) {
     spacious.density = QStringLiteral("Espaçosa");
     BrandStateGuard::setVisuals(spacious);
     EXPECT_EQ(activeTokens().density, (VisualDensity{1, 1}));
-    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("QListView::item, QTreeView::item { padding: 8px 12px;")));
+    EXPECT_TRUE(qApp->styleSheet().contains(
+        QStringLiteral("QListView::item, QTreeView::item { padding: 8px 12px;")));
 }

@@ -23,8 +23,10 @@ struct ActivityScope {
         --(write ? writes : reads);
     }
     ~ActivityScope() {
-        while (reads > 0) end(false);
-        while (writes > 0) end(true);
+        while (reads > 0)
+            end(false);
+        while (writes > 0)
+            end(true);
     }
 };
 

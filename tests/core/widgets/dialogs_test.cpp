@@ -77,14 +77,16 @@ TEST_F(DialogTest, ConfirmAnswersTrueOnlyForTheConfirmButton) {
                                       QStringLiteral("Remover utilizador"), {.destructive = true});
     auto* dialog = waitForDialog<AppleAlertDialog>();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(labelText(dialog, QStringLiteral("alert-title")), QStringLiteral("Remover utilizador?"));
+    EXPECT_EQ(labelText(dialog, QStringLiteral("alert-title")),
+              QStringLiteral("Remover utilizador?"));
     // Destructive: a warning badge and a red confirm button on the right.
     EXPECT_NE(dialog->findChild<QWidget*>(QStringLiteral("alert-icon")), nullptr);
     auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("alert-action-1"));
     auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("alert-action-0"));
     ASSERT_NE(confirm, nullptr);
     EXPECT_TRUE(confirm->property("destructive").toBool());
-    EXPECT_TRUE(confirm->styleSheet().contains(QStringLiteral("background: rgba(255, 59, 48, 1.000)")));
+    EXPECT_TRUE(
+        confirm->styleSheet().contains(QStringLiteral("background: rgba(255, 59, 48, 1.000)")));
     EXPECT_EQ(cancel->text(), QStringLiteral("Cancelar"));
     EXPECT_LT(cancel->mapTo(dialog, QPoint()).x(), confirm->mapTo(dialog, QPoint()).x());
     click(dialog, QStringLiteral("alert-action-1"));
@@ -109,15 +111,21 @@ TEST_F(DialogTest, ConfirmAnswersTrueOnlyForTheConfirmButton) {
 }
 
 TEST_F(DialogTest, AlertStacksThreeActionsLastOnTopAndAnswersTheirValues) {
-    AppleAlert<QString> alert{QStringLiteral("Alterações não guardadas"), QString(), std::nullopt, std::nullopt,
-                              {{QStringLiteral("Continuar a editar"), QStringLiteral("stay")},
-                               {QStringLiteral("Descartar"), QStringLiteral("discard"), false, true},
-                               {QStringLiteral("Guardar e sair"), QStringLiteral("save"), true}}};
+    AppleAlert<QString> alert{
+        QStringLiteral("Alterações não guardadas"),
+        QString(),
+        std::nullopt,
+        std::nullopt,
+        {{QStringLiteral("Continuar a editar"), QStringLiteral("stay")},
+         {QStringLiteral("Descartar"), QStringLiteral("discard"), false, true},
+         {QStringLiteral("Guardar e sair"), QStringLiteral("save"), true}}};
     auto answer = showAppleAlert(DialogContext(&host), alert);
     auto* dialog = waitForDialog<AppleAlertDialog>();
     ASSERT_NE(dialog, nullptr);
     const auto y = [dialog](int i) {
-        return dialog->findChild<QPushButton*>(QStringLiteral("alert-action-%1").arg(i))->mapTo(dialog, QPoint()).y();
+        return dialog->findChild<QPushButton*>(QStringLiteral("alert-action-%1").arg(i))
+            ->mapTo(dialog, QPoint())
+            .y();
     };
     EXPECT_LT(y(2), y(1));
     EXPECT_LT(y(1), y(0));
@@ -133,10 +141,18 @@ TEST_F(DialogTest, FeedbackShowsTitleAndOutcomeColourPerKind) {
         QRgb colour;
     } cases[] = {
         {QStringLiteral("Não foi possível guardar."), {}, FeedbackKind::error, 0xFFFF3B30},
-        {QStringLiteral("A operação foi confirmada e a lista foi actualizada."), {}, FeedbackKind::info, 0xFFFF9500},
-        {QStringLiteral("Registo com erro corrigido."), {.success = true, .title = QStringLiteral("Concluído")},
-         FeedbackKind::success, 0xFF34C759},
-        {QStringLiteral("Guardado."), {.kind = FeedbackKind::error, .success = true}, FeedbackKind::error, 0xFFFF3B30},
+        {QStringLiteral("A operação foi confirmada e a lista foi actualizada."),
+         {},
+         FeedbackKind::info,
+         0xFFFF9500},
+        {QStringLiteral("Registo com erro corrigido."),
+         {.success = true, .title = QStringLiteral("Concluído")},
+         FeedbackKind::success,
+         0xFF34C759},
+        {QStringLiteral("Guardado."),
+         {.kind = FeedbackKind::error, .success = true},
+         FeedbackKind::error,
+         0xFFFF3B30},
     };
     for (const auto& c : cases) {
         auto shown = showFeedbackDialog(DialogContext(&host), c.message, c.options);
@@ -189,8 +205,10 @@ TEST_F(DialogTest, RunWithFeedbackWaitsThenReportsTheFailure) {
     auto* result = waitForDialog<ResultDialog>();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->kind(), FeedbackKind::error);
-    EXPECT_EQ(labelText(result, QStringLiteral("feedback-dialog-title")), QStringLiteral("Operação não confirmada"));
-    EXPECT_EQ(labelText(result, QStringLiteral("feedback-dialog-message")), QStringLiteral("Crédito já encerrado."));
+    EXPECT_EQ(labelText(result, QStringLiteral("feedback-dialog-title")),
+              QStringLiteral("Operação não confirmada"));
+    EXPECT_EQ(labelText(result, QStringLiteral("feedback-dialog-message")),
+              QStringLiteral("Crédito já encerrado."));
     // The waiting dialog is gone once the outcome shows.
     for (ProgressDialog* progress : host.findChildren<ProgressDialog*>()) {
         EXPECT_FALSE(progress->isVisible());
@@ -202,13 +220,15 @@ TEST_F(DialogTest, RunWithFeedbackWaitsThenReportsTheFailure) {
 TEST_F(DialogTest, RunWithFeedbackReportsSuccess) {
     auto runs = std::make_shared<int>(0);
     auto ran = runWithFeedback(
-        DialogContext(&host), [runs] { return succeedLater(runs); }, QStringLiteral("Reembolso registado"),
-        QStringLiteral("Concluído"));
+        DialogContext(&host), [runs] { return succeedLater(runs); },
+        QStringLiteral("Reembolso registado"), QStringLiteral("Concluído"));
     auto* result = waitForDialog<ResultDialog>();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->kind(), FeedbackKind::success);
-    EXPECT_EQ(labelText(result, QStringLiteral("feedback-dialog-title")), QStringLiteral("Concluído"));
-    EXPECT_EQ(labelText(result, QStringLiteral("feedback-dialog-message")), QStringLiteral("Reembolso registado"));
+    EXPECT_EQ(labelText(result, QStringLiteral("feedback-dialog-title")),
+              QStringLiteral("Concluído"));
+    EXPECT_EQ(labelText(result, QStringLiteral("feedback-dialog-message")),
+              QStringLiteral("Reembolso registado"));
     click(result, QStringLiteral("feedback-dialog-close"));
     EXPECT_TRUE(runSync(std::move(ran), 2s));
     EXPECT_EQ(*runs, 1);
@@ -230,7 +250,8 @@ TEST_F(DialogTest, RunWithFeedbackClosesTheWaitWhenTheScreenGoes) {
 TEST(ResultDialogLayoutTest, CompactAndShortWindows) {
     QWidget window;
     window.resize(400, 600);
-    ResultDialog dialog(DialogContext(&window), FeedbackKind::info, QStringLiteral("Informação"), QStringLiteral("…"));
+    ResultDialog dialog(DialogContext(&window), FeedbackKind::info, QStringLiteral("Informação"),
+                        QStringLiteral("…"));
     EXPECT_TRUE(dialog.compact());
     EXPECT_TRUE(dialog.isShort());
     EXPECT_EQ(dialog.maxPanelWidth(), 280);
@@ -239,7 +260,8 @@ TEST(ResultDialogLayoutTest, CompactAndShortWindows) {
     EXPECT_EQ(dialog.maxPanelHeight(), 572);
 
     window.resize(1200, 800);
-    ResultDialog wide(DialogContext(&window), FeedbackKind::info, QStringLiteral("Informação"), QStringLiteral("…"));
+    ResultDialog wide(DialogContext(&window), FeedbackKind::info, QStringLiteral("Informação"),
+                      QStringLiteral("…"));
     EXPECT_EQ(wide.maxPanelWidth(), 300);
     EXPECT_EQ(wide.insets(), QMargins(24, 28, 24, 28));
     EXPECT_EQ(wide.topMargin(), 22);
@@ -247,10 +269,12 @@ TEST(ResultDialogLayoutTest, CompactAndShortWindows) {
 
 TEST_F(DialogTest, DetailDialogRefusesEscapeAndClosesByItsButton) {
     auto* done = new QPushButton(QStringLiteral("Concluir"));
-    auto* dialog = new PremiumDialog(DialogContext(&host), QStringLiteral("Crédito"),
-                                     new DetailFields({{QStringLiteral("Cliente"), QStringLiteral("Ana")}}), {done},
-                                     QStringLiteral("Detalhes"));
-    QObject::connect(done, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(QStringLiteral("done")); });
+    auto* dialog =
+        new PremiumDialog(DialogContext(&host), QStringLiteral("Crédito"),
+                          new DetailFields({{QStringLiteral("Cliente"), QStringLiteral("Ana")}}),
+                          {done}, QStringLiteral("Detalhes"));
+    QObject::connect(done, &QPushButton::clicked, dialog,
+                     [dialog] { dialog->closeWith(QStringLiteral("done")); });
     EXPECT_TRUE(dialog->hasFooter());
     auto answer = showPremiumDialog(dialog);
     QTest::keyClick(dialog, Qt::Key_Escape);
@@ -259,7 +283,8 @@ TEST_F(DialogTest, DetailDialogRefusesEscapeAndClosesByItsButton) {
     QTest::mouseClick(done, Qt::LeftButton);
     EXPECT_EQ(runSync(std::move(answer), 2s).toString(), QStringLiteral("done"));
 
-    auto* bare = new PremiumDialog(DialogContext(&host), QStringLiteral("Crédito"), new QLabel(QStringLiteral("x")));
+    auto* bare = new PremiumDialog(DialogContext(&host), QStringLiteral("Crédito"),
+                                   new QLabel(QStringLiteral("x")));
     EXPECT_FALSE(bare->hasFooter());
     EXPECT_EQ(bare->findChild<QWidget*>(QStringLiteral("premium-dialog-footer")), nullptr);
     auto closed = showPremiumDialog(bare);
@@ -274,7 +299,8 @@ TEST(DetailFieldsTest, ColumnsByWidthAndEmptyValues) {
     EXPECT_EQ(DetailFields::columnsFor(499), 1);
     EXPECT_EQ(DetailFields::columnsFor(500), 2);
     EXPECT_DOUBLE_EQ(DetailFields::tileWidth(500), 242);
-    DetailFields fields({{QStringLiteral("Cliente"), QStringLiteral("Ana")}, {QStringLiteral("Estado"), QString()}});
+    DetailFields fields({{QStringLiteral("Cliente"), QStringLiteral("Ana")},
+                         {QStringLiteral("Estado"), QString()}});
     fields.resize(500, 200);
     fields.show();
     pumpEvents(0);

@@ -18,7 +18,8 @@ private:
 };
 
 struct Group {
-    explicit Group(WrapAlignment alignment, QList<QSize> sizes, Qt::LayoutDirection direction = Qt::LeftToRight)
+    explicit Group(WrapAlignment alignment, QList<QSize> sizes,
+                   Qt::LayoutDirection direction = Qt::LeftToRight)
         : widget(alignment) {
         widget.setLayoutDirection(direction);
         for (const QSize& size : sizes) {
@@ -100,5 +101,6 @@ TEST(EqualButtonGroupTest, EmptyAndUnboundedGroups) {
     Group group(WrapAlignment::start, {{100, 30}, {100, 30}, {100, 30}});
     EXPECT_EQ(group.widget.buttonLayout()->sizeHint(), QSize(324, 48));
     EXPECT_EQ(group.widget.buttonLayout()->minimumSize(), QSize(100, 48));
-    EXPECT_EQ(group.widget.buttonLayout()->columns(std::numeric_limits<double>::infinity(), 100), 3);
+    EXPECT_EQ(group.widget.buttonLayout()->columns(std::numeric_limits<double>::infinity(), 100),
+              3);
 }

@@ -45,8 +45,10 @@ TEST(IconFontsTest, LoadAndDrawGlyphsNotBoxes) {
     EXPECT_FALSE(IconFonts::codePoint(QStringLiteral("NoSuchIcon24Regular"), IconFont::Regular));
 
     // Two different glyphs give two different pictures; a missing glyph would draw the same box.
-    const QImage people = iconPixmap(fluentIcon(QStringLiteral("People24Regular")), 24, Qt::black).toImage();
-    const QImage home = iconPixmap(fluentIcon(QStringLiteral("Home24Regular")), 24, Qt::black).toImage();
+    const QImage people =
+        iconPixmap(fluentIcon(QStringLiteral("People24Regular")), 24, Qt::black).toImage();
+    const QImage home =
+        iconPixmap(fluentIcon(QStringLiteral("Home24Regular")), 24, Qt::black).toImage();
     EXPECT_GT(inkedPixels(people, Qt::transparent), 20);
     EXPECT_NE(people, home);
     // A null glyph draws nothing rather than failing.
@@ -66,7 +68,8 @@ class KitGalleryTest : public ::testing::TestWithParam<Brightness> {};
 
 TEST_P(KitGalleryTest, RendersEveryControlToPng) {
     const Brightness brightness = GetParam();
-    const QString suffix = brightness == Brightness::Dark ? QStringLiteral("dark") : QStringLiteral("light");
+    const QString suffix =
+        brightness == Brightness::Dark ? QStringLiteral("dark") : QStringLiteral("light");
     applyAppTheme(appTheme(brightness));
 
     KitGallery gallery;
@@ -79,27 +82,37 @@ TEST_P(KitGalleryTest, RendersEveryControlToPng) {
     // The page background is the theme's.
     EXPECT_EQ(image.pixelColor(2, image.height() - 2), activeTokens().bg);
 
-    ResultDialog result(DialogContext(&gallery), FeedbackKind::error, QStringLiteral("Operação não confirmada"),
+    ResultDialog result(DialogContext(&gallery), FeedbackKind::error,
+                        QStringLiteral("Operação não confirmada"),
                         QStringLiteral("Não foi possível guardar."));
     result.show();
-    const QElapsedTimer clock = [] { QElapsedTimer c; c.start(); return c; }();
+    const QElapsedTimer clock = [] {
+        QElapsedTimer c;
+        c.start();
+        return c;
+    }();
     while (clock.elapsed() < 720) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     result.grab().save(screenshotPath(QStringLiteral("kit_result_%1.png").arg(suffix)));
-    AppleAlertDialog alert(DialogContext(&gallery), QStringLiteral("Remover utilizador?"),
-                           QStringLiteral("Esta ação não pode ser desfeita."), KitIcons::warning(),
-                           QColor::fromRgba(0xFFFF3B30),
-                           {{QStringLiteral("Cancelar")}, {QStringLiteral("Remover utilizador"), true, true}});
+    AppleAlertDialog alert(
+        DialogContext(&gallery), QStringLiteral("Remover utilizador?"),
+        QStringLiteral("Esta ação não pode ser desfeita."), KitIcons::warning(),
+        QColor::fromRgba(0xFFFF3B30),
+        {{QStringLiteral("Cancelar")}, {QStringLiteral("Remover utilizador"), true, true}});
     alert.grab().save(screenshotPath(QStringLiteral("kit_alert_%1.png").arg(suffix)));
-    PremiumDialog detail(DialogContext(&gallery), QStringLiteral("Crédito CR-2024-0012"),
-                         new DetailFields({{QStringLiteral("Cliente"), QStringLiteral("Amélia Macuácua")},
-                                           {QStringLiteral("Estado"), QString()}}),
-                         {new QPushButton(QStringLiteral("Concluir"))}, QStringLiteral("Detalhes do crédito"),
-                         mdl2Icon(0xE8C7));
+    PremiumDialog detail(
+        DialogContext(&gallery), QStringLiteral("Crédito CR-2024-0012"),
+        new DetailFields({{QStringLiteral("Cliente"), QStringLiteral("Amélia Macuácua")},
+                          {QStringLiteral("Estado"), QString()}}),
+        {new QPushButton(QStringLiteral("Concluir"))}, QStringLiteral("Detalhes do crédito"),
+        mdl2Icon(0xE8C7));
     detail.grab().save(screenshotPath(QStringLiteral("kit_detail_%1.png").arg(suffix)));
     applyAppTheme(appTheme(Brightness::Light));
 }
 
 INSTANTIATE_TEST_SUITE_P(Brightnesses, KitGalleryTest,
-                         ::testing::Values(Brightness::Light, Brightness::Dark));
+                         ::testing::Values(Brightness::Light, Brightness::Dark),
+                         [](const ::testing::TestParamInfo<Brightness>& info) {
+                             return std::string(info.param == Brightness::Dark ? "Dark" : "Light");
+                         });

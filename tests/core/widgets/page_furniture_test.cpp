@@ -23,7 +23,8 @@
 TEST(ResponsiveHeaderTest, ActionsMoveUnderTheTitleBelowTheBreakpoint) {
     auto* first = new QPushButton(QStringLiteral("Atualizar"));
     auto* second = new QPushButton(QStringLiteral("Exportar"));
-    ResponsiveHeader header(new QLabel(QStringLiteral("•")), new QLabel(QStringLiteral("Carteira")), {first, second});
+    ResponsiveHeader header(new QLabel(QStringLiteral("•")), new QLabel(QStringLiteral("Carteira")),
+                            {first, second});
     header.resize(560, 200);
     header.show();
     pumpEvents(0);
@@ -45,14 +46,17 @@ TEST(ResponsiveHeaderTest, ActionsMoveUnderTheTitleBelowTheBreakpoint) {
 TEST(PageTitleRowTest, IconTakesThePrimaryColourUnlessGiven) {
     PageTitleRow plain(IconGlyph{0xF481}, QStringLiteral("Início"), QStringLiteral("Resumo"));
     EXPECT_EQ(plain.iconView()->shownColor(), activeTokens().primary);
-    EXPECT_EQ(plain.findChild<QLabel*>(QStringLiteral("page-title"))->text(), QStringLiteral("Início"));
+    EXPECT_EQ(plain.findChild<QLabel*>(QStringLiteral("page-title"))->text(),
+              QStringLiteral("Início"));
     PageTitleRow coloured(IconGlyph{0xF481}, QStringLiteral("Início"), QString(), QColor(Qt::red));
     EXPECT_EQ(coloured.iconView()->shownColor(), QColor(Qt::red));
 }
 
 TEST(MetricTileTest, LongLabelTakesTwoLinesAndTheValueOne) {
-    MetricTile tile(QStringLiteral("Prestações vencidas há mais de trinta dias em todas as agências da instituição"),
-                    QStringLiteral("12.345.678.901,23 MT em atraso"));
+    MetricTile tile(
+        QStringLiteral(
+            "Prestações vencidas há mais de trinta dias em todas as agências da instituição"),
+        QStringLiteral("12.345.678.901,23 MT em atraso"));
     EXPECT_EQ(tile.width(), 220);
     const QStringList label = tile.labelView()->linesFor(188);
     ASSERT_EQ(label.size(), 2);
@@ -72,14 +76,16 @@ TEST(StatusPillTest, TextInTheColourOnATenthOfIt) {
     EXPECT_NEAR(inside.red(), expected.red(), 3);
     EXPECT_NEAR(inside.green(), expected.green(), 3);
     EXPECT_NEAR(inside.blue(), expected.blue(), 3);
-    EXPECT_GT(pill.sizeHint().width(), QFontMetrics(pill.font()).horizontalAdvance(QStringLiteral("Aprovado")));
+    EXPECT_GT(pill.sizeHint().width(),
+              QFontMetrics(pill.font()).horizontalAdvance(QStringLiteral("Aprovado")));
 }
 
 namespace {
 
 class CountingController : public Notifier {
 public:
-    explicit CountingController(std::vector<int>* disposed, int id) : m_disposed(disposed), m_id(id) {}
+    explicit CountingController(std::vector<int>* disposed, int id)
+        : m_disposed(disposed), m_id(id) {}
     ~CountingController() override { m_disposed->push_back(m_id); }
 
 private:

@@ -68,6 +68,7 @@ void BrandLogo::paintEvent(QPaintEvent*) {
         return;
     }
     const QSizeF shown = QSizeF(m_pixmap.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-    const QRectF target(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+    const QRectF target(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2),
+                        shown);
     painter.drawPixmap(target, m_pixmap, QRectF(m_pixmap.rect()));
 }

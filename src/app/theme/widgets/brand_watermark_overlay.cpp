@@ -63,5 +63,6 @@ void BrandWatermarkOverlay::paintEvent(QPaintEvent*) {
     painter.setOpacity(m_opacity);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QSizeF size = QSizeF(m_image.size()) / m_image.devicePixelRatio();
-    painter.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), m_image);
+    painter.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2),
+                       m_image);
 }

@@ -5,7 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-CenteredLoadingState::CenteredLoadingState(const QString& message, int fallbackHeight, QWidget* parent)
+CenteredLoadingState::CenteredLoadingState(const QString& message, int fallbackHeight,
+                                           QWidget* parent)
     : QWidget(parent), m_fallbackHeight(fallbackHeight) {
     setObjectName(QStringLiteral("centered-loading-state"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -22,7 +23,9 @@ CenteredLoadingState::CenteredLoadingState(const QString& message, int fallbackH
     column->addStretch(1);
 }
 
-QString CenteredLoadingState::message() const { return m_message->text(); }
+QString CenteredLoadingState::message() const {
+    return m_message->text();
+}
 
 QSize CenteredLoadingState::sizeHint() const {
     return {QWidget::sizeHint().width(), m_fallbackHeight};

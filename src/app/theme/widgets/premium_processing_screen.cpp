@@ -108,7 +108,9 @@ PremiumProcessingScreen::PremiumProcessingScreen(const QString& title, const QSt
     rebuild();
 }
 
-QString PremiumProcessingScreen::institutionName() const { return m_name->text(); }
+QString PremiumProcessingScreen::institutionName() const {
+    return m_name->text();
+}
 
 void PremiumProcessingScreen::rebuild() {
     const bool dark = activeTokens().dark;

@@ -11,7 +11,8 @@ class QVariantAnimation;
 class PremiumProcessingScreen : public QWidget {
     Q_OBJECT
 public:
-    PremiumProcessingScreen(const QString& title, const QString& subtitle, QWidget* parent = nullptr);
+    PremiumProcessingScreen(const QString& title, const QString& subtitle,
+                            QWidget* parent = nullptr);
 
     QString institutionName() const;
 

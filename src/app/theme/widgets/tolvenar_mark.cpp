@@ -15,7 +15,8 @@ void paintTolvenarMark(QPainter& painter, const QRectF& square, const QColor& co
         return;
     }
     // Text 100 high on one line, only ever scaled down to fit.
-    const double scale = std::min({1.0, square.width() / bounds.width(), square.height() / bounds.height()});
+    const double scale =
+        std::min({1.0, square.width() / bounds.width(), square.height() / bounds.height()});
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(square.center());

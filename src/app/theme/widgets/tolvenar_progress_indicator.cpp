@@ -14,7 +14,9 @@ namespace {
 constexpr double sweep = 4.4; // radians of the arc
 } // namespace
 
-double arcSpinnerStroke(double size) { return std::clamp(size * 0.11, 2.0, 5.0); }
+double arcSpinnerStroke(double size) {
+    return std::clamp(size * 0.11, 2.0, 5.0);
+}
 
 void paintArcSpinner(QPainter& painter, double side, double progress, const QColor& color,
                      const QColor& track, double strokeWidth) {
@@ -76,7 +78,9 @@ QColor TolvenarProgressIndicator::color() const {
     return m_color.value_or(brandPalette().value()->primary);
 }
 
-QColor TolvenarProgressIndicator::trackColor() const { return withOpacity(color(), 0.14); }
+QColor TolvenarProgressIndicator::trackColor() const {
+    return withOpacity(color(), 0.14);
+}
 
 void TolvenarProgressIndicator::setProgress(double progress) {
     if (progress == m_progress) {

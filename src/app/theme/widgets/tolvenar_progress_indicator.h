@@ -20,7 +20,8 @@ double arcSpinnerStroke(double size);
 class TolvenarProgressIndicator : public QWidget {
     Q_OBJECT
 public:
-    explicit TolvenarProgressIndicator(int size = 24, std::optional<double> strokeWidth = std::nullopt,
+    explicit TolvenarProgressIndicator(int size = 24,
+                                       std::optional<double> strokeWidth = std::nullopt,
                                        std::optional<QColor> color = std::nullopt,
                                        QWidget* parent = nullptr);
 
