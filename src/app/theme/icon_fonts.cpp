@@ -26,6 +26,7 @@ struct FontSlot {
 
 struct Registry {
     bool attempted = false;
+    QStringList searchFolders;
     QString folder;
     std::array<FontSlot, 2> entries;
 };
@@ -45,7 +46,15 @@ FontSlot& slot(IconFont font) {
 
 // The build copies the fonts into "fonts" beside the library and the programs.
 QString findFolder() {
-    QStringList candidates;
+    QStringList candidates = registry().searchFolders;
+    if (!candidates.isEmpty()) {
+        for (const QString& candidate : candidates) {
+            if (QFileInfo::exists(candidate + QStringLiteral("/FluentSystemIcons-Regular.ttf"))) {
+                return candidate;
+            }
+        }
+        return {};
+    }
     if (QCoreApplication::instance() != nullptr) {
         candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/fonts");
     }
@@ -159,6 +168,13 @@ bool load() {
         }
     }
     return !slot(IconFont::Regular).family.isEmpty() && !slot(IconFont::Filled).family.isEmpty();
+}
+
+bool reload(const QStringList& folders) {
+    Registry& reg = registry();
+    reg = Registry{};
+    reg.searchFolders = folders;
+    return load();
 }
 
 QString family(IconFont font) {

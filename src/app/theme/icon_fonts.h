@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -26,6 +27,8 @@ struct IconGlyph {
 namespace IconFonts {
 // Registers the fonts once; true when both are usable.
 bool load();
+// Looks for the fonts again, in `folders` only (the build's "fonts" folder when empty).
+bool reload(const QStringList& folders = {});
 QString family(IconFont font);
 QFont font(IconFont font, double pixelSize);
 // The code point of an icon by its name in the fonts' maps ("People24Regular", "Home24Filled").

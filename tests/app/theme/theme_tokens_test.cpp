@@ -205,3 +205,14 @@ TEST(ThemeControllerTest, FollowsModePaletteAndPlatform) {
     EXPECT_TRUE(qApp->styleSheet().contains(
         QStringLiteral("QListView::item, QTreeView::item { padding: 8px 12px;")));
 }
+
+TEST(ThemeControllerTest, SystemModeReadsThePlatformPalette) {
+    BrandStateGuard guard;
+    themeMode().setValue(ThemeMode::System);
+    ThemeController controller;
+    // The offscreen platform's palette is light.
+    EXPECT_EQ(controller.brightness(), Brightness::Light);
+    controller.apply();
+    EXPECT_FALSE(activeTokens().dark);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window).rgba(), 0xFFF5F5F7u);
+}

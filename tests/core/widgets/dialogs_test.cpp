@@ -110,6 +110,17 @@ TEST_F(DialogTest, ConfirmAnswersTrueOnlyForTheConfirmButton) {
     EXPECT_FALSE(runSync(std::move(escaped), 2s));
 }
 
+TEST(DialogHostTest, AWindowClosedUnderAnOpenDialogCountsAsARefusal) {
+    auto* window = new QWidget();
+    window->resize(600, 400);
+    window->show();
+    auto asked = showAppleConfirm(DialogContext(window), QStringLiteral("Sair?"), QString(),
+                                  QStringLiteral("Sair"));
+    ASSERT_NE(window->findChild<AppleAlertDialog*>(), nullptr);
+    delete window;
+    EXPECT_FALSE(runSync(std::move(asked), 2s));
+}
+
 TEST_F(DialogTest, AlertStacksThreeActionsLastOnTopAndAnswersTheirValues) {
     AppleAlert<QString> alert{
         QStringLiteral("Alterações não guardadas"),

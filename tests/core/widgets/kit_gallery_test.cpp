@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -62,6 +63,20 @@ TEST(IconFontsTest, DesignLanguageCodePointsMapToFluentGlyphs) {
     }
     EXPECT_TRUE(mdl2Icon(0xE001).isNull());
     EXPECT_EQ(mdl2Icon(0xE716), fluentIcon(QStringLiteral("People24Regular")));
+}
+
+TEST(IconFontsTest, MissingFontsDrawNothingAndFailNothing) {
+    QTemporaryDir empty;
+    EXPECT_FALSE(IconFonts::reload({empty.path()}));
+    EXPECT_TRUE(fluentIcon(QStringLiteral("People24Regular")).isNull());
+    EXPECT_TRUE(mdl2Icon(0xE716).isNull());
+    const IconGlyph menu{0xF5A9, IconFont::Regular};
+    EXPECT_EQ(inkedPixels(iconPixmap(menu, 24, Qt::black).toImage(), Qt::transparent), 0);
+    EXPECT_FALSE(iconOf(menu, Qt::black).isNull());
+    KitGallery gallery; // every control still builds
+    gallery.grab();
+    EXPECT_TRUE(IconFonts::reload());
+    EXPECT_FALSE(fluentIcon(QStringLiteral("People24Regular")).isNull());
 }
 
 class KitGalleryTest : public ::testing::TestWithParam<Brightness> {};
