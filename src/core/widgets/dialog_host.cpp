@@ -110,7 +110,10 @@ void KitDialog::showEvent(QShowEvent* event) {
     }
     centre();
     QDialog::showEvent(event);
-    // The route's fade: 240 ms, ease-out cubic.
+    // The route's fade: 240 ms, ease-out cubic. Headless platforms have no window opacity.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        return;
+    }
     auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
     fade->setDuration(240);
     fade->setStartValue(0.0);

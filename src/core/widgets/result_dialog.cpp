@@ -3,10 +3,10 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/design_tokens.h"
 #include "core/widgets/dialog_panel.h"
+#include "core/widgets/fade_scale_effect.h"
 #include "core/widgets/feedback_icon.h"
 #include "core/widgets/kit_text.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -89,15 +89,17 @@ ResultDialog::ResultDialog(const DialogContext& context, FeedbackKind kind, QStr
     setFixedSize(panelWidth + room.left() + room.right(),
                  scroll->height() + room.top() + room.bottom());
 
-    m_fade = new QGraphicsOpacityEffect(m_panel);
-    m_fade->setOpacity(0);
+    m_fade = new FadeScaleEffect(m_panel, 1.08);
+    m_fade->setProgress(0, 1.08);
     m_panel->setGraphicsEffect(m_fade);
     m_controller = new QVariantAnimation(this);
     m_controller->setStartValue(0.0);
     m_controller->setEndValue(1.0);
     m_controller->setDuration(680);
-    connect(m_controller, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { m_fade->setOpacity(easeOutCubic(v.toDouble())); });
+    connect(m_controller, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        const double t = easeOutCubic(v.toDouble());
+        m_fade->setProgress(t, 1.08 - 0.08 * t);
+    });
     connect(m_controller, &QVariantAnimation::finished, this, [this] {
         if (m_closing) {
             done(QDialog::Accepted);
@@ -145,4 +147,12 @@ void ResultDialog::closeAnimated() {
     m_controller->setEndValue(0.0);
     m_controller->setDuration(std::max(1, static_cast<int>(360 * from)));
     m_controller->start();
+}
+
+double ResultDialog::panelOpacity() const {
+    return m_fade->opacity();
+}
+
+double ResultDialog::panelScale() const {
+    return m_fade->scale();
 }

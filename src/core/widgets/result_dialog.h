@@ -7,7 +7,7 @@
 #include <QString>
 
 class DialogPanel;
-class QGraphicsOpacityEffect;
+class FadeScaleEffect;
 class QPushButton;
 class QVariantAnimation;
 
@@ -29,6 +29,9 @@ public:
     int maxPanelWidth() const;
     int maxPanelHeight() const;
     int topMargin() const;
+    // The entrance: opacity and scale of the panel now.
+    double panelOpacity() const;
+    double panelScale() const;
 
 private:
     void closeAnimated();
@@ -37,7 +40,7 @@ private:
     QString m_title;
     QString m_message;
     DialogPanel* m_panel = nullptr;
-    QGraphicsOpacityEffect* m_fade = nullptr;
+    FadeScaleEffect* m_fade = nullptr;
     QVariantAnimation* m_controller = nullptr;
     bool m_closing = false;
 };

@@ -324,3 +324,20 @@ TEST(DetailFieldsTest, ColumnsByWidthAndEmptyValues) {
     pumpEvents(0);
     EXPECT_LT(values[0]->parentWidget()->y(), values[1]->parentWidget()->y());
 }
+
+TEST(ResultDialogAnimationTest, PanelFadesInAndSettlesFromLarger) {
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    ResultDialog dialog(DialogContext(&window), FeedbackKind::success, QStringLiteral("Concluído"),
+                        QStringLiteral("Guardado."));
+    EXPECT_DOUBLE_EQ(dialog.panelOpacity(), 0.0);
+    EXPECT_DOUBLE_EQ(dialog.panelScale(), 1.08);
+    dialog.show();
+    pumpEvents(300);
+    EXPECT_GT(dialog.panelOpacity(), 0.3);
+    EXPECT_LT(dialog.panelScale(), 1.08);
+    pumpEvents(600);
+    EXPECT_DOUBLE_EQ(dialog.panelOpacity(), 1.0);
+    EXPECT_DOUBLE_EQ(dialog.panelScale(), 1.0);
+}
