@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTimer>
 
 namespace {
@@ -195,10 +195,13 @@ const ThemeTokens& activeTokens() {
 void applyAppTheme(const AppTheme& theme) {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app != nullptr) {
-        // Fusion draws every control from the palette and the style sheet alike on all platforms.
-        if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) !=
-            0) {
-            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        // Fusion (under our proxy) draws every control from the palette and the style sheet alike
+        // on all platforms. With a style sheet in force the application's style is a wrapper, so
+        // keep our own pointer to know whether ours is installed.
+        static QPointer<QStyle> installed;
+        if (installed.isNull()) {
+            installed = new KitStyle();
+            QApplication::setStyle(installed);
         }
         QApplication::setPalette(theme.palette);
         QApplication::setFont(theme.font);

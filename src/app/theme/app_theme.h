@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QObject>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QString>
 
 #include <functional>
@@ -100,6 +101,22 @@ QFont themeFont(const ThemeTokens& tokens);
 // bars).
 QString themeSurfaces(const ThemeTokens& tokens);
 QString themeControls(const ThemeTokens& tokens);
+
+// The application style: Fusion, with check boxes, radio buttons and tool-tip timing drawn from the
+// tokens in force.
+class KitStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    KitStyle();
+
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
+};
 
 // A CSS colour for style sheets.
 QString cssColor(const QColor& color);

@@ -1,6 +1,11 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/design_tokens.h"
 
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleFactory>
+#include <QStyleOption>
+
 namespace {
 
 // `top` composited over `bottom` (source-over), so that a state overlay can be one flat colour.
@@ -130,4 +135,68 @@ QString themeControls(const ThemeTokens& t) {
                .arg(cssColor(withOpacity(t.muted, 0.45)));
     css += QStringLiteral("QCheckBox, QRadioButton { color: %1; }\n").arg(ink);
     return css;
+}
+
+KitStyle::KitStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+int KitStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                        QStyleHintReturn* returnData) const {
+    if (hint == SH_ToolTip_WakeUpDelay) {
+        return 500;
+    }
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+int KitStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                          const QWidget* widget) const {
+    if (metric == PM_IndicatorWidth || metric == PM_IndicatorHeight ||
+        metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight) {
+        return 18;
+    }
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                             QPainter* painter, const QWidget* widget) const {
+    if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const ThemeTokens& t = activeTokens();
+    const bool on = (option->state & (State_On | State_NoChange)) != 0;
+    const bool enabled = (option->state & State_Enabled) != 0;
+    const QRectF box = QRectF(option->rect).adjusted(1, 1, -1, -1);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QColor fill = enabled ? t.primary : t.muted;
+    if (element == PE_IndicatorRadioButton) {
+        painter->setPen(QPen(on ? fill : t.scheme.outline, 1.4));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawEllipse(box.adjusted(0.7, 0.7, -0.7, -0.7));
+        if (on) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(fill);
+            const double inset = box.width() * 0.25;
+            painter->drawEllipse(box.adjusted(inset, inset, -inset, -inset));
+        }
+    } else if (on) {
+        painter->fillPath(FluentTokens::shape(box, 5), fill);
+        QPainterPath mark;
+        if (option->state & State_NoChange) {
+            mark.moveTo(box.left() + box.width() * 0.28, box.center().y());
+            mark.lineTo(box.right() - box.width() * 0.28, box.center().y());
+        } else {
+            mark.moveTo(box.left() + box.width() * 0.26, box.top() + box.height() * 0.52);
+            mark.lineTo(box.left() + box.width() * 0.43, box.top() + box.height() * 0.69);
+            mark.lineTo(box.left() + box.width() * 0.75, box.top() + box.height() * 0.33);
+        }
+        painter->setPen(QPen(t.onPrimary, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(mark);
+    } else {
+        painter->setPen(QPen(t.scheme.outline, 1.4));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(FluentTokens::shape(box.adjusted(0.7, 0.7, -0.7, -0.7), 5));
+    }
+    painter->restore();
 }
