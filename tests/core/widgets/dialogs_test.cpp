@@ -334,10 +334,18 @@ TEST(ResultDialogAnimationTest, PanelFadesInAndSettlesFromLarger) {
     EXPECT_DOUBLE_EQ(dialog.panelOpacity(), 0.0);
     EXPECT_DOUBLE_EQ(dialog.panelScale(), 1.08);
     dialog.show();
-    pumpEvents(300);
-    EXPECT_GT(dialog.panelOpacity(), 0.3);
-    EXPECT_LT(dialog.panelScale(), 1.08);
-    pumpEvents(600);
+    bool sawMiddle = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (dialog.panelOpacity() < 1.0 && clock.elapsed() < 3000) {
+        pumpEvents(10);
+        const double t = dialog.panelOpacity();
+        sawMiddle = sawMiddle || (t > 0 && t < 1);
+        // Opacity t goes with scale 1.08 - 0.08 t all the way.
+        EXPECT_NEAR(dialog.panelScale(), 1.08 - 0.08 * t, 1e-9);
+    }
+    EXPECT_TRUE(sawMiddle);
+    EXPECT_GE(clock.elapsed(), 600); // a 680 ms entrance
     EXPECT_DOUBLE_EQ(dialog.panelOpacity(), 1.0);
     EXPECT_DOUBLE_EQ(dialog.panelScale(), 1.0);
 }
