@@ -1,0 +1,235 @@
+#include "app/theme/design_tokens.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+QColor withOpacity(const QColor& color, double opacity) {
+    QColor result = color;
+    result.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
+    return result;
+}
+
+QColor blend(const QColor& from, const QColor& to, double t) {
+    const auto mix = [t](int a, int b) {
+        return std::clamp(static_cast<int>(std::lround(a + (b - a) * t)), 0, 255);
+    };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()),
+                  mix(from.blue(), to.blue()), mix(from.alpha(), to.alpha()));
+}
+
+double relativeLuminance(const QColor& color) {
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+           0.0722 * linear(color.blueF());
+}
+
+QColor contrastOn(const QColor& background) {
+    return relativeLuminance(background) > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+namespace AppPalette {
+
+ShadowSet shadow(bool dark) {
+    return {{withOpacity(Qt::black, dark ? 0.32 : 0.035), {0, 1}, 3},
+            {withOpacity(Qt::black, dark ? 0.28 : 0.05), {0, 8}, 22}};
+}
+
+ShadowSet shadowStrong(bool dark) {
+    return {{withOpacity(Qt::black, dark ? 0.4 : 0.06), {0, 2}, 6},
+            {withOpacity(Qt::black, dark ? 0.45 : 0.12), {0, 18}, 40}};
+}
+
+QColor soft(const QColor& color, bool dark) {
+    return dark ? withOpacity(color, 0.22) : blend(QColor(Qt::white), color, 0.11);
+}
+
+} // namespace AppPalette
+
+namespace AppleColors {
+
+const QList<NamedColor>& named() {
+    static const QList<NamedColor> colors = {
+        {QStringLiteral("Azul"), QColor::fromRgba(0xFF007AFF)},
+        {QStringLiteral("Índigo"), QColor::fromRgba(0xFF5856D6)},
+        {QStringLiteral("Roxo"), QColor::fromRgba(0xFFAF52DE)},
+        {QStringLiteral("Rosa"), QColor::fromRgba(0xFFFF2D55)},
+        {QStringLiteral("Vermelho"), QColor::fromRgba(0xFFFF3B30)},
+        {QStringLiteral("Laranja"), QColor::fromRgba(0xFFFF9500)},
+        {QStringLiteral("Amarelo"), QColor::fromRgba(0xFFFFCC00)},
+        {QStringLiteral("Verde"), QColor::fromRgba(0xFF34C759)},
+        {QStringLiteral("Menta"), QColor::fromRgba(0xFF00C7BE)},
+        {QStringLiteral("Azul-petróleo"), QColor::fromRgba(0xFF30B0C7)},
+        {QStringLiteral("Ciano"), QColor::fromRgba(0xFF32ADE6)},
+        {QStringLiteral("Castanho"), QColor::fromRgba(0xFFA2845E)},
+        {QStringLiteral("Grafite"), QColor::fromRgba(0xFF8E8E93)},
+    };
+    return colors;
+}
+
+QColor snapAccent(const QColor& color) {
+    const auto distance = [&color](const QColor& other) {
+        const double r = color.redF() - other.redF();
+        const double g = color.greenF() - other.greenF();
+        const double b = color.blueF() - other.blueF();
+        return r * r + g * g + b * b;
+    };
+    const QList<NamedColor>& table = named();
+    QColor best = table.front().color;
+    double bestDistance = distance(best);
+    for (const NamedColor& entry : table) {
+        const double d = distance(entry.color);
+        if (d < bestDistance) {
+            best = entry.color;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+} // namespace AppleColors
+
+namespace FluentTokens {
+
+QPainterPath shape(const QRectF& rect, double radius) {
+    QPainterPath path;
+    if (rect.isEmpty()) {
+        return path;
+    }
+    // Each corner starts 1.28 radii from the corner point and bends with control points close to
+    // it: near a circular corner of `radius`, but with a gradual change of curvature.
+    const double reach = std::min({radius * 1.28, rect.width() / 2, rect.height() / 2});
+    if (reach <= 0) {
+        path.addRect(rect);
+        return path;
+    }
+    const double pull = reach * 0.33;
+    const double l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
+    path.moveTo(l + reach, t);
+    path.lineTo(r - reach, t);
+    path.cubicTo(r - pull, t, r, t + pull, r, t + reach);
+    path.lineTo(r, b - reach);
+    path.cubicTo(r, b - pull, r - pull, b, r - reach, b);
+    path.lineTo(l + reach, b);
+    path.cubicTo(l + pull, b, l, b - pull, l, b - reach);
+    path.lineTo(l, t + reach);
+    path.cubicTo(l, t + pull, l + pull, t, l + reach, t);
+    path.closeSubpath();
+    return path;
+}
+
+ShadowSet elevation(bool dark) {
+    return AppPalette::shadowStrong(dark);
+}
+
+} // namespace FluentTokens
+
+namespace {
+
+// Three box blurs approximate a gaussian; only the alpha channel carries the shadow.
+void blurAlpha(QImage& image, int radius) {
+    if (radius < 1) {
+        return;
+    }
+    const int w = image.width(), h = image.height();
+    std::vector<int> line(static_cast<size_t>(std::max(w, h)));
+    const auto pass = [&](bool horizontal) {
+        const int count = horizontal ? h : w;
+        const int length = horizontal ? w : h;
+        for (int i = 0; i < count; ++i) {
+            auto at = [&](int j) -> uchar& {
+                return horizontal ? image.scanLine(i)[j * 4 + 3] : image.scanLine(j)[i * 4 + 3];
+            };
+            for (int j = 0; j < length; ++j) {
+                line[static_cast<size_t>(j)] = at(j);
+            }
+            int sum = 0;
+            const int window = radius * 2 + 1;
+            for (int j = -radius; j <= radius; ++j) {
+                sum += line[static_cast<size_t>(std::clamp(j, 0, length - 1))];
+            }
+            for (int j = 0; j < length; ++j) {
+                at(j) = static_cast<uchar>(sum / window);
+                const int out = std::clamp(j - radius, 0, length - 1);
+                const int in = std::clamp(j + radius + 1, 0, length - 1);
+                sum += line[static_cast<size_t>(in)] - line[static_cast<size_t>(out)];
+            }
+        }
+    };
+    for (int k = 0; k < 3; ++k) {
+        pass(true);
+        pass(false);
+    }
+}
+
+} // namespace
+
+void paintShadows(QPainter& painter, const QPainterPath& path, const ShadowSet& shadows) {
+    const QRectF bounds = path.boundingRect();
+    for (const Shadow& layer : shadows) {
+        if (layer.color.alpha() == 0) {
+            continue;
+        }
+        // A blur radius of b spreads about b/2 on every side; box blurs of b/3 match that.
+        const int spread = static_cast<int>(std::ceil(layer.blur));
+        const QSize size(static_cast<int>(std::ceil(bounds.width())) + spread * 2,
+                         static_cast<int>(std::ceil(bounds.height())) + spread * 2);
+        if (size.isEmpty()) {
+            continue;
+        }
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(spread - bounds.left(), spread - bounds.top());
+            QColor opaque = layer.color;
+            opaque.setAlpha(255);
+            p.fillPath(path, opaque);
+        }
+        blurAlpha(image, std::max(1, static_cast<int>(std::lround(layer.blur / 3.0))));
+        painter.save();
+        painter.setOpacity(painter.opacity() * layer.color.alphaF());
+        painter.drawImage(QPointF(bounds.left() - spread + layer.offset.x(),
+                                  bounds.top() - spread + layer.offset.y()),
+                          image);
+        painter.restore();
+    }
+}
+
+void ShadowCache::paint(QPainter& painter, const QPainterPath& path, const ShadowSet& shadows) {
+    if (m_image.isNull() || path != m_path || shadows != m_shadows) {
+        m_path = path;
+        m_shadows = shadows;
+        double reach = 0;
+        for (const Shadow& layer : shadows) {
+            reach = std::max(reach, std::ceil(layer.blur) + std::abs(layer.offset.x()) +
+                                        std::abs(layer.offset.y()));
+        }
+        const QRectF area = path.boundingRect().adjusted(-reach, -reach, reach, reach);
+        m_origin = area.topLeft();
+        m_image = QImage(area.size().toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+        m_image.fill(Qt::transparent);
+        QPainter p(&m_image);
+        p.translate(-m_origin);
+        paintShadows(p, path, shadows);
+    }
+    painter.drawImage(m_origin, m_image);
+}
+
+void paintPanel(QPainter& painter, const QPainterPath& path, const QColor& fill,
+                const QColor& border, double borderWidth) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(path, fill);
+    if (border.isValid() && border.alpha() > 0 && borderWidth > 0) {
+        painter.setPen(QPen(border, borderWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+    }
+    painter.restore();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPainterPath>
+#include <QPen>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// Colour arithmetic shared by the theme and the painted controls.
+QColor withOpacity(const QColor& color, double opacity);
+// Channel-wise linear interpolation of alpha, red, green and blue: from + (to - from) * t.
+QColor blend(const QColor& from, const QColor& to, double t);
+// WCAG 2.0 relative luminance.
+double relativeLuminance(const QColor& color);
+// Black on light colours (luminance above 0.5), white on the others.
+QColor contrastOn(const QColor& background);
+
+// One layer of a drop shadow; a set is painted in list order.
+struct Shadow {
+    QColor color;
+    QPointF offset;
+    double blur = 0;
+
+    bool operator==(const Shadow&) const = default;
+};
+using ShadowSet = QList<Shadow>;
+
+namespace AppPalette {
+ShadowSet shadow(bool dark);
+ShadowSet shadowStrong(bool dark);
+// A light tint of a colour for tinted backgrounds.
+QColor soft(const QColor& color, bool dark = false);
+} // namespace AppPalette
+
+struct NamedColor {
+    QString name;
+    QColor color;
+};
+
+namespace AppleColors {
+// The thirteen named accent colours, in the order that decides ties.
+const QList<NamedColor>& named();
+// The named colour nearest to `color` in RGB (alpha ignored); a tie goes to the earlier entry.
+QColor snapAccent(const QColor& color);
+} // namespace AppleColors
+
+namespace FluentTokens {
+// A continuous-corner (squircle) rounded rectangle: corners follow a superellipse instead of a
+// circular arc, so the straight edges flow into the corners without a visible kink.
+QPainterPath shape(const QRectF& rect, double radius);
+// The raised shadow for a brightness.
+ShadowSet elevation(bool dark);
+} // namespace FluentTokens
+
+// Paints a shadow set under `path` (blurred layers drawn in order), clipped to the device.
+void paintShadows(QPainter& painter, const QPainterPath& path, const ShadowSet& shadows);
+// Keeps the painted shadows of one shape between paints: blurring is the costly part of a
+// panel's paint, and a panel's shape rarely changes.
+class ShadowCache {
+public:
+    void paint(QPainter& painter, const QPainterPath& path, const ShadowSet& shadows);
+
+private:
+    QPainterPath m_path;
+    ShadowSet m_shadows;
+    QImage m_image;
+    QPointF m_origin;
+};
+
+// Fills `path` and strokes it with a hairline when `border` has a colour with alpha.
+void paintPanel(QPainter& painter, const QPainterPath& path, const QColor& fill,
+                const QColor& border = QColor(), double borderWidth = 0.8);

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/theme/app_theme.h"
+#include "app/theme/design_tokens.h"
+#include "app/theme/icon_fonts.h"
+
+#include <QEasingCurve>
+#include <QMap>
+#include <QMargins>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+
+class QVariantAnimation;
+
+// The data of the second theme scope: accent swatch, motion and the brand font.
+struct FluentThemeData {
+    Brightness brightness = Brightness::Light;
+    // Shades keyed "darkest", "darker", "dark", "normal", "light", "lighter", "lightest".
+    QMap<QString, QColor> accent;
+    std::optional<QString> fontFamily;
+    QColor primaryText;
+    QEasingCurve curve;
+    int durationMs = 320;
+    int iconSize = 18;
+    QColor iconColor;
+};
+
+FluentThemeData fluentTheme(Brightness brightness, const QColor& accent);
+
+// The motion of the second theme scope: the cubic (0.22, 1.0, 0.36, 1.0).
+QEasingCurve fluentCurve();
+
+// The card surface of the feature screens: continuous corners of 18, a hairline border, the soft
+// shadow, and the content inside `padding`. Padding changes animate over 320 ms.
+class FluentSurface : public QWidget {
+    Q_OBJECT
+public:
+    explicit FluentSurface(QWidget* child = nullptr, int padding = 16, QWidget* parent = nullptr);
+
+    QWidget* child() const { return m_child; }
+    void setChild(QWidget* child);
+    int padding() const { return m_padding; }
+    void setPadding(int padding);
+    // The padding currently laid out (differs from padding() while animating).
+    double currentPadding() const { return m_current; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void applyMargins();
+
+    QWidget* m_child = nullptr;
+    int m_padding = 16;
+    double m_current = 16;
+    QVariantAnimation* m_animation = nullptr;
+    ShadowCache m_shadows;
+};
+
+enum class FluentActionKind { filled, outlined, subtle };
+QString toString(FluentActionKind kind);
+
+// A small icon-and-label button in the three kinds of the theme.
+class FluentActionButton : public QPushButton {
+    Q_OBJECT
+public:
+    FluentActionButton(const QString& label, std::function<void()> onPressed, IconGlyph icon,
+                       FluentActionKind kind, QWidget* parent = nullptr);
+
+    FluentActionKind kind() const { return m_kind; }
+
+private:
+    void refreshIcon();
+
+    IconGlyph m_icon;
+    FluentActionKind m_kind;
+};

@@ -1,0 +1,257 @@
+#include "app/theme/icon_fonts.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QPainter>
+
+#include <array>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(tolvenarIcons, "tolvenar.icons")
+
+namespace {
+
+struct FontSlot {
+    QString family;
+    QHash<QString, char32_t> codePoints;
+    bool mapsRead = false;
+};
+
+struct Registry {
+    bool attempted = false;
+    QStringList searchFolders;
+    QString folder;
+    std::array<FontSlot, 2> entries;
+};
+
+Registry& registry() {
+    static Registry instance;
+    return instance;
+}
+
+const char* baseName(IconFont font) {
+    return font == IconFont::Filled ? "FluentSystemIcons-Filled" : "FluentSystemIcons-Regular";
+}
+
+FontSlot& slot(IconFont font) {
+    return registry().entries[font == IconFont::Filled ? 1 : 0];
+}
+
+// The build copies the fonts into "fonts" beside the library and the programs.
+QString findFolder() {
+    QStringList candidates = registry().searchFolders;
+    if (!candidates.isEmpty()) {
+        for (const QString& candidate : candidates) {
+            if (QFileInfo::exists(candidate + QStringLiteral("/FluentSystemIcons-Regular.ttf"))) {
+                return candidate;
+            }
+        }
+        return {};
+    }
+    if (QCoreApplication::instance() != nullptr) {
+        candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/fonts");
+    }
+#ifdef TOLVENAR_BUILD_DIR
+    candidates << QStringLiteral(TOLVENAR_BUILD_DIR "/fonts");
+#endif
+    for (const QString& candidate : candidates) {
+        if (QFileInfo::exists(candidate + QStringLiteral("/FluentSystemIcons-Regular.ttf"))) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+void readMap(IconFont font) {
+    FontSlot& target = slot(font);
+    if (target.mapsRead) {
+        return;
+    }
+    target.mapsRead = true;
+    IconFonts::load();
+    QFile file(registry().folder + QLatin1Char('/') + QLatin1String(baseName(font)) +
+               QStringLiteral(".json"));
+    if (registry().folder.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    try {
+        const auto map = nlohmann::json::parse(file.readAll().toStdString());
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            if (it.value().is_number_unsigned()) {
+                target.codePoints.insert(QString::fromStdString(it.key()),
+                                         it.value().get<char32_t>());
+            }
+        }
+    } catch (const std::exception& e) {
+        qCWarning(tolvenarIcons) << "icon map unreadable:" << e.what();
+    }
+}
+
+struct Mdl2Entry {
+    char32_t codePoint;
+    const char* name;
+};
+
+// Each code point of the design language's icon font that the screens use, with the Fluent
+// System icon of the same meaning.
+constexpr Mdl2Entry mdl2Table[] = {
+    {0xE713, "Settings24Regular"},       // settings
+    {0xE715, "Mail24Regular"},           // mail
+    {0xE716, "People24Regular"},         // people
+    {0xE72C, "ArrowClockwise24Regular"}, // refresh
+    {0xE73E, "Checkmark24Regular"},      // check mark
+    {0xE748, "ArrowSwap24Regular"},      // switch
+    {0xE74D, "Delete24Regular"},         // delete
+    {0xE787, "CalendarLtr24Regular"},    // calendar
+    {0xE7A7, "ArrowUndo24Regular"},      // undo
+    {0xE7BB, "DataTrending24Regular"},   // financial
+    {0xE81C, "History24Regular"},        // history
+    {0xE81D, "Location24Regular"},       // location
+    {0xE8B7, "Folder24Regular"},         // folder
+    {0xE8C7, "Payment24Regular"},        // payment card
+    {0xE8EF, "Calculator24Regular"},     // calculator
+    {0xE895, "ArrowSync24Regular"},      // sync
+    {0xE910, "Wallet24Regular"},         // accounts
+    {0xEA18, "Shield24Regular"},         // shield
+    {0xEC8E, "CloudArrowUp24Regular"},   // cloud upload
+    {0xED86, "Table24Regular"},          // table
+    {0xEE54, "Box24Regular"},            // product
+    {0xEF5B, "Receipt24Regular"},        // receipt
+    {0xF03F, "Archive24Regular"},        // archive
+    {0xF246, "Home24Regular"},           // dashboard
+    {0xF28B, "DocumentText24Regular"},   // document with text
+    {0xF4B2, "Building24Regular"},       // building
+    {0xF55C, "PersonAccounts24Regular"}, // user accounts
+    {0xF5F1, "ChartMultiple24Regular"},  // charts
+    {0xF8A4, "Database24Regular"},       // ledger
+};
+
+} // namespace
+
+QString IconGlyph::text() const {
+    if (codePoint == 0) {
+        return {};
+    }
+    return QString::fromUcs4(&codePoint, 1);
+}
+
+namespace IconFonts {
+
+bool load() {
+    Registry& reg = registry();
+    if (!reg.attempted) {
+        reg.attempted = true;
+        reg.folder = findFolder();
+        if (reg.folder.isEmpty()) {
+            qCWarning(tolvenarIcons) << "icon fonts not found; icons are left blank";
+        }
+        for (IconFont font : {IconFont::Regular, IconFont::Filled}) {
+            if (reg.folder.isEmpty()) {
+                break;
+            }
+            const int id = QFontDatabase::addApplicationFont(reg.folder + QLatin1Char('/') +
+                                                             QLatin1String(baseName(font)) +
+                                                             QStringLiteral(".ttf"));
+            const QStringList families = QFontDatabase::applicationFontFamilies(id);
+            if (!families.isEmpty()) {
+                slot(font).family = families.front();
+            } else {
+                qCWarning(tolvenarIcons) << "icon font unusable:" << baseName(font);
+            }
+        }
+    }
+    return !slot(IconFont::Regular).family.isEmpty() && !slot(IconFont::Filled).family.isEmpty();
+}
+
+bool reload(const QStringList& folders) {
+    Registry& reg = registry();
+    reg = Registry{};
+    reg.searchFolders = folders;
+    return load();
+}
+
+QString family(IconFont font) {
+    load();
+    return slot(font).family;
+}
+
+QFont font(IconFont which, double pixelSize) {
+    QFont result(family(which));
+    result.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
+    result.setStyleStrategy(QFont::NoFontMerging);
+    return result;
+}
+
+std::optional<char32_t> codePoint(const QString& name, IconFont font) {
+    readMap(font);
+    const auto it = slot(font).codePoints.constFind(name);
+    if (it == slot(font).codePoints.constEnd()) {
+        return std::nullopt;
+    }
+    return *it;
+}
+
+} // namespace IconFonts
+
+IconGlyph fluentIcon(const QString& name) {
+    const IconFont font =
+        name.endsWith(QLatin1String("Filled")) ? IconFont::Filled : IconFont::Regular;
+    const auto code = IconFonts::codePoint(name, font);
+    if (!code) {
+        return {};
+    }
+    return IconGlyph{*code, font};
+}
+
+IconGlyph mdl2Icon(char32_t codePoint) {
+    for (const Mdl2Entry& entry : mdl2Table) {
+        if (entry.codePoint == codePoint) {
+            return fluentIcon(QLatin1String(entry.name));
+        }
+    }
+    return {};
+}
+
+namespace KitIcons {
+IconGlyph checkmark() {
+    return fluentIcon(QStringLiteral("Checkmark24Filled"));
+}
+IconGlyph warning() {
+    return fluentIcon(QStringLiteral("Warning24Filled"));
+}
+IconGlyph dismiss() {
+    return fluentIcon(QStringLiteral("Dismiss24Filled"));
+}
+IconGlyph close() {
+    return fluentIcon(QStringLiteral("Dismiss20Regular"));
+}
+} // namespace KitIcons
+
+QPixmap iconPixmap(const IconGlyph& glyph, int size, const QColor& color, qreal devicePixelRatio) {
+    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    QPixmap pixmap(QSize(size, size) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    if (glyph.isNull() || size <= 0 || IconFonts::family(glyph.font).isEmpty()) {
+        return pixmap;
+    }
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(IconFonts::font(glyph.font, size));
+    painter.setPen(color);
+    painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, glyph.text());
+    return pixmap;
+}
+
+QIcon iconOf(const IconGlyph& glyph, const QColor& color, int size) {
+    QIcon icon;
+    icon.addPixmap(iconPixmap(glyph, size, color, 2.0));
+    return icon;
+}

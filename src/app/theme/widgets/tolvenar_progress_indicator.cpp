@@ -1,0 +1,96 @@
+#include "app/theme/widgets/tolvenar_progress_indicator.h"
+
+#include "app/theme/brand.h"
+#include "app/theme/design_tokens.h"
+
+#include <QConicalGradient>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <numbers>
+
+namespace {
+constexpr double sweep = 4.4; // radians of the arc
+} // namespace
+
+double arcSpinnerStroke(double size) {
+    return std::clamp(size * 0.11, 2.0, 5.0);
+}
+
+void paintArcSpinner(QPainter& painter, double side, double progress, const QColor& color,
+                     const QColor& track, double strokeWidth) {
+    const double half = strokeWidth / 2;
+    const QRectF r(half, half, side - strokeWidth, side - strokeWidth);
+    if (r.width() <= 0) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(track, strokeWidth));
+    painter.drawEllipse(r);
+
+    const QPointF centre = r.center();
+    painter.translate(centre);
+    painter.rotate(progress * 360.0);
+    painter.translate(-centre);
+
+    // Qt's conical gradient runs counter-clockwise; the arc runs clockwise from angle 0. The seam
+    // of the gradient is put in the middle of the gap, so neither cap crosses it.
+    const double seam = sweep + (2 * std::numbers::pi - sweep) / 2;
+    const double seamDegrees = seam * 180.0 / std::numbers::pi;
+    QConicalGradient gradient(centre, -seamDegrees);
+    const double head = (seam - sweep) / (2 * std::numbers::pi);
+    const double tail = seam / (2 * std::numbers::pi);
+    gradient.setColorAt(0.0, color);
+    gradient.setColorAt(head, color);
+    gradient.setColorAt(tail, withOpacity(color, 0));
+    gradient.setColorAt(1.0, withOpacity(color, 0));
+    painter.setPen(QPen(QBrush(gradient), strokeWidth, Qt::SolidLine, Qt::RoundCap));
+    const int span = -static_cast<int>(std::lround(sweep * 180.0 / std::numbers::pi * 16));
+    painter.drawArc(r, 0, span);
+    painter.restore();
+}
+
+TolvenarProgressIndicator::TolvenarProgressIndicator(int size, std::optional<double> strokeWidth,
+                                                     std::optional<QColor> color, QWidget* parent)
+    : QWidget(parent), m_size(size), m_stroke(strokeWidth), m_color(color) {
+    setFixedSize(size, size);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAccessibleName(QStringLiteral("A carregar"));
+    m_animation = new QVariantAnimation(this);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    m_animation->setDuration(900);
+    m_animation->setLoopCount(-1);
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setProgress(value.toDouble()); });
+    connect(&brandPalette(), &Notifier::changed, this, qOverload<>(&QWidget::update));
+    m_animation->start();
+}
+
+double TolvenarProgressIndicator::strokeWidth() const {
+    return m_stroke.value_or(arcSpinnerStroke(m_size));
+}
+
+QColor TolvenarProgressIndicator::color() const {
+    return m_color.value_or(brandPalette().value()->primary);
+}
+
+QColor TolvenarProgressIndicator::trackColor() const {
+    return withOpacity(color(), 0.14);
+}
+
+void TolvenarProgressIndicator::setProgress(double progress) {
+    if (progress == m_progress) {
+        return;
+    }
+    m_progress = progress;
+    update();
+}
+
+void TolvenarProgressIndicator::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintArcSpinner(painter, m_size, m_progress, color(), trackColor(), strokeWidth());
+}

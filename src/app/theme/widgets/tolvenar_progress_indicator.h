@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <optional>
+
+class QPainter;
+class QVariantAnimation;
+
+// Paints the arc spinner on a square of side `side` at `progress` (0..1).
+void paintArcSpinner(QPainter& painter, double side, double progress, const QColor& color,
+                     const QColor& track, double strokeWidth);
+
+// The stroke width for a size when none is given: 11 % of the size, within 2 and 5.
+double arcSpinnerStroke(double size);
+
+// The system's arc spinner: a faint track and a rotating arc that fades in along its sweep. One
+// turn takes 900 ms and repeats without end while the view lives.
+class TolvenarProgressIndicator : public QWidget {
+    Q_OBJECT
+public:
+    explicit TolvenarProgressIndicator(int size = 24,
+                                       std::optional<double> strokeWidth = std::nullopt,
+                                       std::optional<QColor> color = std::nullopt,
+                                       QWidget* parent = nullptr);
+
+    double strokeWidth() const;
+    QColor color() const;
+    QColor trackColor() const;
+    double progress() const { return m_progress; }
+
+    QSize sizeHint() const override { return {m_size, m_size}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void setProgress(double progress);
+
+    int m_size;
+    std::optional<double> m_stroke;
+    std::optional<QColor> m_color;
+    double m_progress = 0;
+    QVariantAnimation* m_animation = nullptr;
+};

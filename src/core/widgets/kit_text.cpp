@@ -1,0 +1,19 @@
+#include "core/widgets/kit_text.h"
+
+#include "app/theme/app_theme.h"
+
+QLabel* kitLabel(const QString& text, double pixelSize, int weight, const QColor& color,
+                 Qt::Alignment alignment, std::optional<double> letterSpacing, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(brandFont(resolveFontFamily(brandVisuals().value()->fontFamily), pixelSize,
+                             weight, letterSpacing));
+    label->setAlignment(alignment);
+    label->setWordWrap(true);
+    setLabelColor(label, color);
+    return label;
+}
+
+void setLabelColor(QLabel* label, const QColor& color) {
+    label->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QString>
+
+#include <optional>
+
+// A label in the brand font with an explicit size, weight, letter spacing and colour.
+QLabel* kitLabel(const QString& text, double pixelSize, int weight, const QColor& color,
+                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
+                 std::optional<double> letterSpacing = std::nullopt, QWidget* parent = nullptr);
+
+// Sets a label's text colour without touching its font.
+void setLabelColor(QLabel* label, const QColor& color);

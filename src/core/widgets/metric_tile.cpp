@@ -1,0 +1,36 @@
+#include "core/widgets/metric_tile.h"
+
+#include "app/theme/app_theme.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/icon_view.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+MetricTile::MetricTile(const QString& label, const QString& value, std::optional<IconGlyph> icon,
+                       std::optional<QColor> color, int width, QWidget* parent)
+    : QFrame(parent) {
+    setObjectName(QStringLiteral("metric-tile"));
+    setProperty("card", true);
+    setFixedWidth(width);
+    const ThemeTokens& t = activeTokens();
+    auto* column = new QVBoxLayout();
+    column->setSpacing(4);
+    m_label = new ElidedLabel(label, 2, this);
+    m_label->setObjectName(QStringLiteral("metric-label"));
+    m_label->setFont(t.text.bodySmall.font(t.fontFamily));
+    m_label->setColor(t.text.bodySmall.color);
+    column->addWidget(m_label);
+    m_value = new ElidedLabel(value, 1, this);
+    m_value->setObjectName(QStringLiteral("metric-value"));
+    m_value->setFont(t.text.titleLarge.font(t.fontFamily));
+    m_value->setColor(t.text.titleLarge.color);
+    column->addWidget(m_value);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(12);
+    if (icon) {
+        row->addWidget(new IconView(*icon, 24, color, this), 0, Qt::AlignVCenter);
+    }
+    row->addLayout(column, 1);
+}

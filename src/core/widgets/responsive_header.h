@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class QBoxLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+class WrapLayout;
+
+// A page header whose actions stand at the end of the title row from `breakpoint` wide, and
+// wrap on lines of their own under the title when narrower.
+class ResponsiveHeader : public QWidget {
+    Q_OBJECT
+public:
+    ResponsiveHeader(QWidget* leading, QWidget* titleBlock, QList<QWidget*> actions,
+                     int breakpoint = 560, Qt::Alignment crossAlignment = Qt::AlignVCenter,
+                     QWidget* parent = nullptr);
+
+    // True when the actions stand in the title row.
+    bool actionsInline() const { return m_inline; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void arrange(int width);
+
+    QList<QWidget*> m_actions;
+    int m_breakpoint;
+    bool m_inline = true;
+    bool m_arranged = false;
+    int m_baseCount = 0;
+    QHBoxLayout* m_row = nullptr;
+    QWidget* m_wrapHost = nullptr;
+    WrapLayout* m_wrap = nullptr;
+};

@@ -1,0 +1,114 @@
+#include "app/theme/design_tokens.h"
+#include "app/theme/field_border.h"
+#include "app/theme/fluent_design.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+TEST(AppleColorsTest, SnapsToTheNearestNamedAccent) {
+    const struct {
+        QRgb input, expected;
+    } cases[] = {
+        {0xFF007AFF, 0xFF007AFF}, {0xFF0A84FF, 0xFF007AFF}, {0xFF5E5CE6, 0xFF5856D6},
+        {0xFFFFFFFF, 0xFF8E8E93}, {0xFF1C1C1E, 0xFFA2845E}, {0x00FF9500, 0xFFFF9500},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AppleColors::snapAccent(QColor::fromRgba(c.input)).rgba(), c.expected)
+            << std::hex << c.input;
+    }
+    EXPECT_EQ(AppleColors::named().size(), 13);
+    EXPECT_EQ(AppleColors::named()[9].name, QStringLiteral("Azul-petróleo"));
+}
+
+TEST(AppleColorsTest, ATieGoesToTheEarlierColour) {
+    // Midway between Azul (0, 122, 255) and Índigo (88, 86, 214) in every channel, and farther
+    // from the others.
+    const QColor azul = QColor::fromRgba(0xFF007AFF);
+    const QColor indigo = QColor::fromRgba(0xFF5856D6);
+    QColor middle;
+    middle.setRgbF((azul.redF() + indigo.redF()) / 2, (azul.greenF() + indigo.greenF()) / 2,
+                   (azul.blueF() + indigo.blueF()) / 2);
+    EXPECT_EQ(AppleColors::snapAccent(middle).rgba(), 0xFF007AFFu);
+}
+
+TEST(AppPaletteTest, SoftTintsAndShadowSets) {
+    const QColor blue = QColor::fromRgba(0xFF007AFF);
+    EXPECT_EQ(AppPalette::soft(blue), blend(Qt::white, blue, 0.11));
+    EXPECT_EQ(AppPalette::soft(blue, true), withOpacity(blue, 0.22));
+
+    const ShadowSet light = AppPalette::shadow(false);
+    ASSERT_EQ(light.size(), 2);
+    EXPECT_EQ(light[0].offset, QPointF(0, 1));
+    EXPECT_EQ(light[0].blur, 3);
+    EXPECT_NEAR(light[0].color.alphaF(), 0.035, 0.001);
+    EXPECT_NEAR(AppPalette::shadow(true)[1].color.alphaF(), 0.28, 0.001);
+    const ShadowSet strong = AppPalette::shadowStrong(true);
+    EXPECT_EQ(strong[1].offset, QPointF(0, 18));
+    EXPECT_EQ(strong[1].blur, 40);
+    EXPECT_NEAR(strong[1].color.alphaF(), 0.45, 0.001);
+    EXPECT_EQ(FluentTokens::elevation(false), AppPalette::shadowStrong(false));
+}
+
+TEST(FluentTokensTest, ContinuousCornersStayInsideTheRectangle) {
+    const QRectF rect(0, 0, 100, 60);
+    const QPainterPath path = FluentTokens::shape(rect, 18);
+    EXPECT_EQ(path.boundingRect(), rect);
+    EXPECT_FALSE(path.contains(QPointF(1, 1))); // the corner is cut
+    EXPECT_TRUE(path.contains(QPointF(50, 1))); // the straight edge is not
+    EXPECT_TRUE(path.contains(QPointF(8, 8)));
+    // A radius larger than the shape stays a closed, valid outline.
+    EXPECT_EQ(FluentTokens::shape(QRectF(0, 0, 20, 20), 100).boundingRect(), QRectF(0, 0, 20, 20));
+}
+
+TEST(FieldBorderTest, ScaleCopyAndInterpolation) {
+    const FieldBorder border(BorderSide{Qt::red, 2}, 10);
+    const FieldBorder half = border.scale(0.5);
+    EXPECT_EQ(half.borderSide().width, 1.0);
+    EXPECT_EQ(half.borderRadius()[0], 5.0);
+    EXPECT_EQ(half.borderRadius()[3], 5.0);
+
+    EXPECT_EQ(border.copyWith().borderSide(), border.borderSide());
+    EXPECT_EQ(border.copyWith(BorderSide{Qt::blue, 1}).borderRadius(), border.borderRadius());
+
+    const FieldBorder other(BorderSide{Qt::blue, 4}, 20);
+    EXPECT_EQ(border.lerpTo(other, 0.5).borderSide().width, 3.0);
+    EXPECT_EQ(border.lerpTo(other, 0.5).borderRadius()[1], 15.0);
+    EXPECT_EQ(border.lerpFrom(other, 1.0), border);
+    EXPECT_EQ(border.lerpTo(other, 1.0), other);
+}
+
+TEST(FieldBorderTest, OutlineIsClosedWhateverTheLabelGap) {
+    // The gap of a floating label must not open the top edge.
+    QImage image(100, 40, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    FieldBorder(BorderSide{Qt::black, 2}, 10).paint(painter, QRectF(0, 0, 100, 40), 20, 40, 1.0);
+    painter.end();
+    for (int x = 20; x < 60; x += 5) {
+        EXPECT_LT(image.pixelColor(x, 0).lightness(), 128) << x;
+    }
+}
+
+TEST(FluentThemeTest, AccentSwatchAndMotion) {
+    const FluentThemeData data = fluentTheme(Brightness::Light, QColor::fromRgba(0xFF007AFF));
+    EXPECT_EQ(data.accent.value(QStringLiteral("normal")).rgba(), 0xFF007AFFu);
+    const QColor lightest = data.accent.value(QStringLiteral("lightest"));
+    EXPECT_NEAR(lightest.hslHueF(), QColor::fromRgba(0xFF007AFF).hslHueF(), 0.002);
+    EXPECT_NEAR(lightest.lightnessF(), 0.82, 0.01);
+    EXPECT_NEAR(data.accent.value(QStringLiteral("darkest")).lightnessF(), 0.18, 0.01);
+    EXPECT_EQ(data.durationMs, 320);
+    EXPECT_EQ(data.primaryText.rgba(), 0xE4000000u);
+    EXPECT_EQ(fluentTheme(Brightness::Dark, Qt::red).primaryText, QColor(Qt::white));
+    EXPECT_NEAR(data.curve.valueForProgress(0.5), 0.93, 0.05);
+    EXPECT_EQ(toString(FluentActionKind::subtle), QStringLiteral("FluentActionKind.subtle"));
+}
+
+TEST(FluentSurfaceTest, PaddingChangesAnimate) {
+    FluentSurface surface(new QWidget(), 16);
+    EXPECT_EQ(surface.currentPadding(), 16);
+    surface.setPadding(20);
+    EXPECT_EQ(surface.padding(), 20);
+    EXPECT_LT(surface.currentPadding(), 20); // not there at once
+}

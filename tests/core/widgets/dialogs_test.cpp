@@ -1,0 +1,351 @@
+#include "core/domain/failures.h"
+#include "core/widgets/apple_alert.h"
+#include "core/widgets/feedback_icon.h"
+#include "core/widgets/operation_feedback.h"
+#include "core/widgets/premium_dialog.h"
+#include "core/widgets/progress_dialog.h"
+#include "core/widgets/result_dialog.h"
+#include "support/run_sync.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoro/QCoroTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A window that hosts the dialogs, as the program's main window does.
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.resize(900, 700);
+        host.show();
+    }
+
+    template <typename D> D* waitForDialog(int ms = 2000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            for (D* dialog : host.findChildren<D*>()) {
+                if (dialog->isVisible()) {
+                    return dialog;
+                }
+            }
+            pumpEvents(5);
+        }
+        return nullptr;
+    }
+
+    static void click(QWidget* dialog, const QString& name) {
+        auto* button = dialog->findChild<QAbstractButton*>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    static QString labelText(QWidget* dialog, const QString& name) {
+        auto* label = dialog->findChild<QLabel*>(name);
+        return label ? label->text() : QString();
+    }
+
+    QWidget host;
+};
+
+QCoro::Task<> failLater(QString message) {
+    co_await QCoro::sleepFor(30ms);
+    throw ApiFailure(message, 409);
+}
+
+QCoro::Task<> succeedLater(std::shared_ptr<int> runs) {
+    co_await QCoro::sleepFor(30ms);
+    ++*runs;
+}
+
+} // namespace
+
+TEST_F(DialogTest, ConfirmAnswersTrueOnlyForTheConfirmButton) {
+    auto confirmed = showAppleConfirm(DialogContext(&host), QStringLiteral("Remover utilizador?"),
+                                      QStringLiteral("Esta ação não pode ser desfeita."),
+                                      QStringLiteral("Remover utilizador"), {.destructive = true});
+    auto* dialog = waitForDialog<AppleAlertDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(labelText(dialog, QStringLiteral("alert-title")),
+              QStringLiteral("Remover utilizador?"));
+    // Destructive: a warning badge and a red confirm button on the right.
+    EXPECT_NE(dialog->findChild<QWidget*>(QStringLiteral("alert-icon")), nullptr);
+    auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("alert-action-1"));
+    auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("alert-action-0"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->property("destructive").toBool());
+    EXPECT_TRUE(
+        confirm->styleSheet().contains(QStringLiteral("background: rgba(255, 59, 48, 1.000)")));
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancelar"));
+    EXPECT_LT(cancel->mapTo(dialog, QPoint()).x(), confirm->mapTo(dialog, QPoint()).x());
+    click(dialog, QStringLiteral("alert-action-1"));
+    EXPECT_TRUE(runSync(std::move(confirmed), 2s));
+
+    auto refused = showAppleConfirm(DialogContext(&host), QStringLiteral("Sair?"), QString(),
+                                    QStringLiteral("Sair"));
+    dialog = waitForDialog<AppleAlertDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("alert-message")), nullptr);
+    EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("alert-icon")), nullptr);
+    click(dialog, QStringLiteral("alert-action-0"));
+    EXPECT_FALSE(runSync(std::move(refused), 2s));
+
+    // Escape is a refusal too.
+    auto escaped = showAppleConfirm(DialogContext(&host), QStringLiteral("Sair?"), QString(),
+                                    QStringLiteral("Sair"));
+    dialog = waitForDialog<AppleAlertDialog>();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(runSync(std::move(escaped), 2s));
+}
+
+TEST(DialogHostTest, AWindowClosedUnderAnOpenDialogCountsAsARefusal) {
+    auto* window = new QWidget();
+    window->resize(600, 400);
+    window->show();
+    auto asked = showAppleConfirm(DialogContext(window), QStringLiteral("Sair?"), QString(),
+                                  QStringLiteral("Sair"));
+    ASSERT_NE(window->findChild<AppleAlertDialog*>(), nullptr);
+    delete window;
+    EXPECT_FALSE(runSync(std::move(asked), 2s));
+}
+
+TEST_F(DialogTest, AlertStacksThreeActionsLastOnTopAndAnswersTheirValues) {
+    AppleAlert<QString> alert{
+        QStringLiteral("Alterações não guardadas"),
+        QString(),
+        std::nullopt,
+        std::nullopt,
+        {{QStringLiteral("Continuar a editar"), QStringLiteral("stay")},
+         {QStringLiteral("Descartar"), QStringLiteral("discard"), false, true},
+         {QStringLiteral("Guardar e sair"), QStringLiteral("save"), true}}};
+    auto answer = showAppleAlert(DialogContext(&host), alert);
+    auto* dialog = waitForDialog<AppleAlertDialog>();
+    ASSERT_NE(dialog, nullptr);
+    const auto y = [dialog](int i) {
+        return dialog->findChild<QPushButton*>(QStringLiteral("alert-action-%1").arg(i))
+            ->mapTo(dialog, QPoint())
+            .y();
+    };
+    EXPECT_LT(y(2), y(1));
+    EXPECT_LT(y(1), y(0));
+    click(dialog, QStringLiteral("alert-action-1"));
+    EXPECT_EQ(runSync(std::move(answer), 2s), std::optional<QString>(QStringLiteral("discard")));
+}
+
+TEST_F(DialogTest, FeedbackShowsTitleAndOutcomeColourPerKind) {
+    const struct {
+        QString message;
+        FeedbackOptions options;
+        FeedbackKind kind;
+        QRgb colour;
+    } cases[] = {
+        {QStringLiteral("Não foi possível guardar."), {}, FeedbackKind::error, 0xFFFF3B30},
+        {QStringLiteral("A operação foi confirmada e a lista foi actualizada."),
+         {},
+         FeedbackKind::info,
+         0xFFFF9500},
+        {QStringLiteral("Registo com erro corrigido."),
+         {.success = true, .title = QStringLiteral("Concluído")},
+         FeedbackKind::success,
+         0xFF34C759},
+        {QStringLiteral("Guardado."),
+         {.kind = FeedbackKind::error, .success = true},
+         FeedbackKind::error,
+         0xFFFF3B30},
+    };
+    for (const auto& c : cases) {
+        auto shown = showFeedbackDialog(DialogContext(&host), c.message, c.options);
+        auto* dialog = waitForDialog<ResultDialog>();
+        ASSERT_NE(dialog, nullptr) << c.message.toStdString();
+        EXPECT_EQ(dialog->kind(), c.kind) << c.message.toStdString();
+        EXPECT_EQ(labelText(dialog, QStringLiteral("feedback-dialog-title")), c.options.title);
+        EXPECT_EQ(labelText(dialog, QStringLiteral("feedback-dialog-message")), c.message);
+        EXPECT_NE(dialog->findChild<QWidget*>(QStringLiteral("feedback-dialog-panel")), nullptr);
+        auto* badge = dialog->findChild<FeedbackIcon*>();
+        ASSERT_NE(badge, nullptr);
+        EXPECT_EQ(badge->color().rgba(), c.colour);
+        // Escape does not close it; only "Fechar" does.
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        pumpEvents(20);
+        EXPECT_TRUE(dialog->isVisible());
+        click(dialog, QStringLiteral("feedback-dialog-close"));
+        runSync(std::move(shown), 2s);
+        pumpEvents(0);
+    }
+}
+
+TEST(FeedbackKindTest, FailureWordsAndPrefixes) {
+    EXPECT_EQ(feedbackKindFor(QStringLiteral("Exception: boom"), {}, {}), FeedbackKind::error);
+    EXPECT_EQ(feedbackKindFor(QStringLiteral("STATEERROR: bad"), {}, {}), FeedbackKind::error);
+    EXPECT_EQ(feedbackKindFor(QStringLiteral("NIF inválido."), {}, {}), FeedbackKind::error);
+    EXPECT_EQ(feedbackKindFor(QStringLiteral("Falha de rede"), {}, {}), FeedbackKind::error);
+    EXPECT_EQ(feedbackKindFor(QStringLiteral("Guardado."), {}, false), FeedbackKind::error);
+    EXPECT_EQ(feedbackKindFor(QStringLiteral("Guardado."), {}, {}), FeedbackKind::info);
+}
+
+TEST_F(DialogTest, FeedbackForAGoneContextShowsNothing) {
+    auto* screen = new QWidget(&host);
+    DialogContext context(screen);
+    delete screen;
+    EXPECT_FALSE(context.mounted());
+    runSync(showFeedbackDialog(context, QStringLiteral("Guardado.")), 1s);
+    EXPECT_TRUE(host.findChildren<ResultDialog*>().isEmpty());
+}
+
+TEST_F(DialogTest, RunWithFeedbackWaitsThenReportsTheFailure) {
+    auto ran = runWithFeedback(
+        DialogContext(&host), [] { return failLater(QStringLiteral("Crédito já encerrado.")); },
+        QStringLiteral("Encerramento revertido"), QStringLiteral("Concluído"));
+    auto* waiting = waitForDialog<ProgressDialog>();
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(labelText(waiting, QStringLiteral("progress-dialog-text")),
+              QStringLiteral("A aguardar confirmação segura do servidor…"));
+
+    auto* result = waitForDialog<ResultDialog>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->kind(), FeedbackKind::error);
+    EXPECT_EQ(labelText(result, QStringLiteral("feedback-dialog-title")),
+              QStringLiteral("Operação não confirmada"));
+    EXPECT_EQ(labelText(result, QStringLiteral("feedback-dialog-message")),
+              QStringLiteral("Crédito já encerrado."));
+    // The waiting dialog is gone once the outcome shows.
+    for (ProgressDialog* progress : host.findChildren<ProgressDialog*>()) {
+        EXPECT_FALSE(progress->isVisible());
+    }
+    click(result, QStringLiteral("feedback-dialog-close"));
+    EXPECT_FALSE(runSync(std::move(ran), 2s));
+}
+
+TEST_F(DialogTest, RunWithFeedbackReportsSuccess) {
+    auto runs = std::make_shared<int>(0);
+    auto ran = runWithFeedback(
+        DialogContext(&host), [runs] { return succeedLater(runs); },
+        QStringLiteral("Reembolso registado"), QStringLiteral("Concluído"));
+    auto* result = waitForDialog<ResultDialog>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->kind(), FeedbackKind::success);
+    EXPECT_EQ(labelText(result, QStringLiteral("feedback-dialog-title")),
+              QStringLiteral("Concluído"));
+    EXPECT_EQ(labelText(result, QStringLiteral("feedback-dialog-message")),
+              QStringLiteral("Reembolso registado"));
+    click(result, QStringLiteral("feedback-dialog-close"));
+    EXPECT_TRUE(runSync(std::move(ran), 2s));
+    EXPECT_EQ(*runs, 1);
+}
+
+TEST_F(DialogTest, RunWithFeedbackClosesTheWaitWhenTheScreenGoes) {
+    auto* screen = new QWidget(&host);
+    auto ran = runWithFeedback(
+        DialogContext(screen), [] { return failLater(QStringLiteral("x")); }, QString(), QString());
+    ASSERT_NE(waitForDialog<ProgressDialog>(), nullptr);
+    delete screen;
+    EXPECT_FALSE(runSync(std::move(ran), 2s));
+    pumpEvents(0);
+    for (QDialog* dialog : host.findChildren<QDialog*>()) {
+        EXPECT_FALSE(dialog->isVisible());
+    }
+}
+
+TEST(ResultDialogLayoutTest, CompactAndShortWindows) {
+    QWidget window;
+    window.resize(400, 600);
+    ResultDialog dialog(DialogContext(&window), FeedbackKind::info, QStringLiteral("Informação"),
+                        QStringLiteral("…"));
+    EXPECT_TRUE(dialog.compact());
+    EXPECT_TRUE(dialog.isShort());
+    EXPECT_EQ(dialog.maxPanelWidth(), 280);
+    EXPECT_EQ(dialog.insets(), QMargins(20, 14, 20, 14));
+    EXPECT_EQ(dialog.topMargin(), 18);
+    EXPECT_EQ(dialog.maxPanelHeight(), 572);
+
+    window.resize(1200, 800);
+    ResultDialog wide(DialogContext(&window), FeedbackKind::info, QStringLiteral("Informação"),
+                      QStringLiteral("…"));
+    EXPECT_EQ(wide.maxPanelWidth(), 300);
+    EXPECT_EQ(wide.insets(), QMargins(24, 28, 24, 28));
+    EXPECT_EQ(wide.topMargin(), 22);
+}
+
+TEST_F(DialogTest, DetailDialogRefusesEscapeAndClosesByItsButton) {
+    auto* done = new QPushButton(QStringLiteral("Concluir"));
+    auto* dialog =
+        new PremiumDialog(DialogContext(&host), QStringLiteral("Crédito"),
+                          new DetailFields({{QStringLiteral("Cliente"), QStringLiteral("Ana")}}),
+                          {done}, QStringLiteral("Detalhes"));
+    QObject::connect(done, &QPushButton::clicked, dialog,
+                     [dialog] { dialog->closeWith(QStringLiteral("done")); });
+    EXPECT_TRUE(dialog->hasFooter());
+    auto answer = showPremiumDialog(dialog);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    pumpEvents(20);
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::mouseClick(done, Qt::LeftButton);
+    EXPECT_EQ(runSync(std::move(answer), 2s).toString(), QStringLiteral("done"));
+
+    auto* bare = new PremiumDialog(DialogContext(&host), QStringLiteral("Crédito"),
+                                   new QLabel(QStringLiteral("x")));
+    EXPECT_FALSE(bare->hasFooter());
+    EXPECT_EQ(bare->findChild<QWidget*>(QStringLiteral("premium-dialog-footer")), nullptr);
+    auto closed = showPremiumDialog(bare);
+    auto* close = bare->findChild<QToolButton*>(QStringLiteral("premium-dialog-close"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->toolTip(), QStringLiteral("Fechar janela"));
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(runSync(std::move(closed), 2s).isValid());
+}
+
+TEST(DetailFieldsTest, ColumnsByWidthAndEmptyValues) {
+    EXPECT_EQ(DetailFields::columnsFor(499), 1);
+    EXPECT_EQ(DetailFields::columnsFor(500), 2);
+    EXPECT_DOUBLE_EQ(DetailFields::tileWidth(500), 242);
+    DetailFields fields({{QStringLiteral("Cliente"), QStringLiteral("Ana")},
+                         {QStringLiteral("Estado"), QString()}});
+    fields.resize(500, 200);
+    fields.show();
+    pumpEvents(0);
+    const QList<QLabel*> values = fields.findChildren<QLabel*>(QStringLiteral("detail-value"));
+    ASSERT_EQ(values.size(), 2);
+    EXPECT_EQ(values[1]->text(), QStringLiteral("—"));
+    EXPECT_EQ(values[0]->parentWidget()->width(), 242);
+    EXPECT_EQ(values[0]->parentWidget()->y(), values[1]->parentWidget()->y());
+    fields.resize(499, 200);
+    pumpEvents(0);
+    EXPECT_LT(values[0]->parentWidget()->y(), values[1]->parentWidget()->y());
+}
+
+TEST(ResultDialogAnimationTest, PanelFadesInAndSettlesFromLarger) {
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    ResultDialog dialog(DialogContext(&window), FeedbackKind::success, QStringLiteral("Concluído"),
+                        QStringLiteral("Guardado."));
+    EXPECT_DOUBLE_EQ(dialog.panelOpacity(), 0.0);
+    EXPECT_DOUBLE_EQ(dialog.panelScale(), 1.08);
+    dialog.show();
+    bool sawMiddle = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (dialog.panelOpacity() < 1.0 && clock.elapsed() < 3000) {
+        pumpEvents(10);
+        const double t = dialog.panelOpacity();
+        sawMiddle = sawMiddle || (t > 0 && t < 1);
+        // Opacity t goes with scale 1.08 - 0.08 t all the way.
+        EXPECT_NEAR(dialog.panelScale(), 1.08 - 0.08 * t, 1e-9);
+    }
+    EXPECT_TRUE(sawMiddle);
+    EXPECT_GE(clock.elapsed(), 600); // a 680 ms entrance
+    EXPECT_DOUBLE_EQ(dialog.panelOpacity(), 1.0);
+    EXPECT_DOUBLE_EQ(dialog.panelScale(), 1.0);
+}
