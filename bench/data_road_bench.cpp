@@ -14,12 +14,18 @@
 
 namespace {
 
-QCoro::Task<std::optional<QString>> benchToken() { co_return QStringLiteral("bench-token"); }
-QCoro::Task<> benchRefresh() { co_return; }
+QCoro::Task<std::optional<QString>> benchToken() {
+    co_return QStringLiteral("bench-token");
+}
+QCoro::Task<> benchRefresh() {
+    co_return;
+}
 
 // A loan row as the portfolio list gets it, about 1 KB of JSON.
 Json loanRow(int i) {
-    return Json{{"id", QStringLiteral("3f1c2a9e-%1-4b7d-9c1e-5a6b7c8d9e0f").arg(i, 4, 10, QLatin1Char('0')).toStdString()},
+    return Json{{"id", QStringLiteral("3f1c2a9e-%1-4b7d-9c1e-5a6b7c8d9e0f")
+                           .arg(i, 4, 10, QLatin1Char('0'))
+                           .toStdString()},
                 {"code", "EMP-2026-" + std::to_string(10000 + i)},
                 {"client_id", "a1b2c3d4-0000-4000-8000-" + std::to_string(100000000000 + i)},
                 {"client_name", "Cliente Número " + std::to_string(i) + " da Silva Machava"},
@@ -74,7 +80,12 @@ void BM_MemoryCacheGet(benchmark::State& state) {
         benchmark::DoNotOptimize(reply);
     }
 }
-BENCHMARK(BM_MemoryCacheGet)->Arg(1)->Arg(20)->Arg(100)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_MemoryCacheGet)
+    ->Arg(1)
+    ->Arg(20)
+    ->Arg(100)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
 // A 1,000-row list (about 1 MB) read through the whole road: HTTP exchange, strict decoding,
@@ -104,8 +115,12 @@ void BM_ThousandRowRead(benchmark::State& state) {
     }
     state.counters["reply_bytes"] = double(dumpJson(Json{{"data", rows(1000)}}).size());
 }
-BENCHMARK(BM_ThousandRowRead)->Arg(0)->Arg(1)->UseManualTime()->Repetitions(3)->ReportAggregatesOnly(true)
+BENCHMARK(BM_ThousandRowRead)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-

@@ -15,9 +15,13 @@ FakeBackend::FakeBackend(QObject* parent) : QObject(parent) {
     m_server.setHandler([this](const RecordedRequest& raw) { return handle(raw); });
 }
 
-bool FakeBackend::start() { return m_server.start(); }
+bool FakeBackend::start() {
+    return m_server.start();
+}
 
-QString FakeBackend::baseUrl() const { return m_server.baseUrl() + kBase; }
+QString FakeBackend::baseUrl() const {
+    return m_server.baseUrl() + kBase;
+}
 
 void FakeBackend::queue(const QByteArray& method, const QString& target, ScriptedReply reply) {
     m_queued.append({method, target, std::move(reply)});
@@ -28,7 +32,8 @@ void FakeBackend::answer(const QByteArray& method, const QString& target, Script
     m_standing.append({method, target, std::move(reply)});
 }
 
-QList<RecordedRequest> FakeBackend::requestsTo(const QByteArray& method, const QString& path) const {
+QList<RecordedRequest> FakeBackend::requestsTo(const QByteArray& method,
+                                               const QString& path) const {
     QList<RecordedRequest> found;
     for (const RecordedRequest& request : m_requests) {
         if (request.method == method && (request.path() == path || request.target == path)) {
@@ -72,9 +77,9 @@ ScriptedReply FakeBackend::handle(const RecordedRequest& raw) {
     if (m_idempotent) {
         return idempotent(request);
     }
-    return ScriptedReply::json(Json{{"message", "Cannot " + request.method.toStdString() + " " +
-                                                    ss(request.path())}},
-                               404);
+    return ScriptedReply::json(
+        Json{{"message", "Cannot " + request.method.toStdString() + " " + ss(request.path())}},
+        404);
 }
 
 std::optional<ScriptedReply> FakeBackend::scripted(const RecordedRequest& request) {
@@ -107,7 +112,8 @@ ScriptedReply FakeBackend::faultReply(Fault fault) const {
         return ScriptedReply::silence();
     case Fault::ErrorBeforeApply:
     case Fault::ErrorAfterApply:
-        return ScriptedReply::json(Json{{"message", "Falha temporária do servidor."}}, m_errorStatus);
+        return ScriptedReply::json(Json{{"message", "Falha temporária do servidor."}},
+                                   m_errorStatus);
     case Fault::Unauthorized:
         return ScriptedReply::json(Json{{"message", "jwt expired"}}, 401);
     case Fault::None:
@@ -118,13 +124,15 @@ ScriptedReply FakeBackend::faultReply(Fault fault) const {
 
 ScriptedReply FakeBackend::idempotent(const RecordedRequest& request) {
     const Fault fault = m_plan ? m_plan(request) : Fault::None;
-    const bool failsBefore = fault == Fault::DropBeforeApply || fault == Fault::SilenceBeforeApply ||
+    const bool failsBefore = fault == Fault::DropBeforeApply ||
+                             fault == Fault::SilenceBeforeApply ||
                              fault == Fault::ErrorBeforeApply || fault == Fault::Unauthorized;
     if (failsBefore) {
         return faultReply(fault);
     }
     const QStringList segments = request.path().mid(1).split(QLatin1Char('/'));
-    const bool operations = segments.value(0) == QLatin1String("operations") && segments.size() >= 2;
+    const bool operations =
+        segments.value(0) == QLatin1String("operations") && segments.size() >= 2;
 
     ScriptedReply reply;
     if (request.method == "GET" && operations && segments.size() == 2) {

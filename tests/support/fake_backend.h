@@ -62,7 +62,9 @@ public:
     void clearRequests() { m_requests.clear(); }
 
     void setIdempotent(bool on) { m_idempotent = on; }
-    void setFaultPlan(std::function<Fault(const RecordedRequest&)> plan) { m_plan = std::move(plan); }
+    void setFaultPlan(std::function<Fault(const RecordedRequest&)> plan) {
+        m_plan = std::move(plan);
+    }
     void setErrorStatus(int status) { m_errorStatus = status; }
     const QList<Applied>& applied() const { return m_applied; }
     const QSet<QString>& cancelledKeys() const { return m_cancelled; }

@@ -28,7 +28,9 @@ public:
         m_answers.insert(path, ApiFailure(message, status));
     }
     // Answers of `write` per path; an unscripted write gives an empty map.
-    void replyWrite(const QString& path, Json value) { m_writeAnswers.insert(path, std::move(value)); }
+    void replyWrite(const QString& path, Json value) {
+        m_writeAnswers.insert(path, std::move(value));
+    }
     void failWrite(const QString& path, const QString& message, int status = 0) {
         m_writeAnswers.insert(path, ApiFailure(message, status));
     }

@@ -9,10 +9,16 @@ bool& cachedReadsFlag() {
 }
 } // namespace
 
-bool hasCachedReads() { return cachedReadsFlag(); }
-void setHasCachedReads(bool value) { cachedReadsFlag() = value; }
+bool hasCachedReads() {
+    return cachedReadsFlag();
+}
+void setHasCachedReads(bool value) {
+    cachedReadsFlag() = value;
+}
 
-QCoro::Task<Json> CacheOnlyRepository::get(QString path) { co_return m_source->readFromMemory(path); }
+QCoro::Task<Json> CacheOnlyRepository::get(QString path) {
+    co_return m_source->readFromMemory(path);
+}
 
 QCoro::Task<Json> CacheOnlyRepository::write(QString, QString path, Json) {
     throw CacheMiss(path);

@@ -23,7 +23,9 @@ public:
     QCoro::Task<QList<PendingWrite>> pending() override;
     QCoro::Task<Json> retry(PendingWrite write) override;
     QCoro::Task<QString> cancel(PendingWrite write) override;
-    Json readFromMemory(const QString& path) const override { return m_source->readFromMemory(path); }
+    Json readFromMemory(const QString& path) const override {
+        return m_source->readFromMemory(path);
+    }
     bool readingCacheOnly() const override { return true; }
 
 private:
@@ -31,7 +33,9 @@ private:
 };
 
 // True when `repository` is a cache-only view.
-inline bool readingCacheOnly(const Repository& repository) { return repository.readingCacheOnly(); }
+inline bool readingCacheOnly(const Repository& repository) {
+    return repository.readingCacheOnly();
+}
 
 namespace cached_reads_detail {
 template <typename T>
@@ -44,7 +48,8 @@ QCoro::Task<T> runOnView(std::shared_ptr<CacheOnlyRepository> view,
 // Runs `loader` so that every read it makes is answered from the memory cache of `repository`
 // or fails with CacheMiss.
 template <typename T>
-QCoro::Task<T> readFromCache(Repository* repository, std::function<QCoro::Task<T>(Repository*)> loader) {
+QCoro::Task<T> readFromCache(Repository* repository,
+                             std::function<QCoro::Task<T>(Repository*)> loader) {
     return cached_reads_detail::runOnView<T>(std::make_shared<CacheOnlyRepository>(repository),
                                              std::move(loader));
 }

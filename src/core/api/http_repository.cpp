@@ -19,12 +19,14 @@
 namespace {
 
 const QString kSignInAgain = QStringLiteral("Entre novamente.");
-const QString kNeedsKey = QStringLiteral("A operação precisa de uma chave de idempotência persistida.");
+const QString kNeedsKey =
+    QStringLiteral("A operação precisa de uma chave de idempotência persistida.");
 const QString kSessionChanged =
     QStringLiteral("A sessão mudou. Entre com o utilizador original para consultar a operação.");
-const QString kInvalidReply = QStringLiteral("Resposta inválida. Consulte as pendências antes de repetir.");
-const QString kNoAnswer =
-    QStringLiteral("Sem resposta do servidor. A operação não está confirmada; consulte Pendências.");
+const QString kInvalidReply =
+    QStringLiteral("Resposta inválida. Consulte as pendências antes de repetir.");
+const QString kNoAnswer = QStringLiteral(
+    "Sem resposta do servidor. A operação não está confirmada; consulte Pendências.");
 const QString kUnavailable = QStringLiteral("Servidor indisponível. A operação não foi alterada.");
 const QString kNoAnswerShort = QStringLiteral("Sem resposta do servidor.");
 const QString kUnavailableShort = QStringLiteral("Servidor indisponível.");
@@ -33,20 +35,32 @@ const QString kInvalidOnboarding = QStringLiteral("Resposta inválida do onboard
 // Redirects a document download may follow, as Qt's own policy would.
 constexpr int kMaxRedirects = 50;
 
-ApiFailure closedFailure() { return ApiFailure(kUnavailable, 0); }
+ApiFailure closedFailure() {
+    return ApiFailure(kUnavailable, 0);
+}
 
-QString newRequestId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+QString newRequestId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
 
 bool isTransientStatus(int status) {
     switch (status) {
-    case 408: case 425: case 429: case 500: case 502: case 503: case 504:
+    case 408:
+    case 425:
+    case 429:
+    case 500:
+    case 502:
+    case 503:
+    case 504:
         return true;
     default:
         return false;
     }
 }
 
-bool isBlank(const QByteArray& bytes) { return bytes.trimmed().isEmpty(); }
+bool isBlank(const QByteArray& bytes) {
+    return bytes.trimmed().isEmpty();
+}
 
 // The body decoded strictly by the charset of its Content-Type, then parsed: UTF-8 for JSON
 // without a charset, the named charset otherwise, else Latin-1. Nothing when any step fails.
@@ -131,8 +145,7 @@ HttpTransport::HttpTransport(QString baseUrl, CurrentUserFunction currentUser,
     : QObject(parent), m_baseUrl(std::move(baseUrl)), m_currentUser(std::move(currentUser)),
       m_accessToken(std::move(accessToken)), m_refreshToken(std::move(refreshToken)),
       m_timeout(timeout), m_firstRepeatDelay(firstRepeatDelay),
-      m_network(new QNetworkAccessManager(this)) {
-}
+      m_network(new QNetworkAccessManager(this)) {}
 
 HttpTransport::~HttpTransport() {
     *m_alive = false;
@@ -150,7 +163,9 @@ void HttpTransport::close() {
     }
 }
 
-QUrl HttpTransport::urlFor(const QString& path) const { return QUrl(m_baseUrl + path); }
+QUrl HttpTransport::urlFor(const QString& path) const {
+    return QUrl(m_baseUrl + path);
+}
 
 QCoro::Task<> HttpTransport::pause(int transientAttempt) {
     QTimer timer;
@@ -159,8 +174,8 @@ QCoro::Task<> HttpTransport::pause(int transientAttempt) {
     co_await timer;
 }
 
-QCoro::Task<HttpTransport::Exchange> HttpTransport::exchange(QNetworkRequest request, QByteArray verb,
-                                                             std::optional<QByteArray> body) {
+QCoro::Task<HttpTransport::Exchange>
+HttpTransport::exchange(QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body) {
     Exchange result;
     if (m_closed) {
         co_return result;
@@ -222,7 +237,8 @@ QCoro::Task<Json> HttpTransport::request(QString method, QString path, std::opti
     const bool repeatable = verb == QLatin1String("GET") || idempotencyKey.has_value();
 
     QNetworkRequest outgoing(urlFor(path));
-    outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          QNetworkRequest::ManualRedirectPolicy);
     const QString requestId = newRequestId();
     outgoing.setRawHeader("Authorization", "Bearer " + token->toUtf8());
     outgoing.setRawHeader("Content-Type", "application/json");
@@ -336,10 +352,10 @@ QCoro::Task<QByteArray> HttpTransport::fetchBytes(QString path, bool refreshed) 
         }
         const QUrl next = url.resolved(QUrl::fromEncoded(answer.location));
         const QString scheme = next.scheme().toLower();
-        const bool downgrade = url.scheme().toLower() == QLatin1String("https") &&
-                               scheme != QLatin1String("https");
-        if (!next.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-            downgrade) {
+        const bool downgrade =
+            url.scheme().toLower() == QLatin1String("https") && scheme != QLatin1String("https");
+        if (!next.isValid() ||
+            (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || downgrade) {
             break;
         }
         url = next;
@@ -371,7 +387,8 @@ QCoro::Task<Json> HttpTransport::requestPublic(QString method, QString path, Jso
         throw ApiFailure(kUnavailableShort, 0);
     }
     QNetworkRequest outgoing(urlFor(path));
-    outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          QNetworkRequest::ManualRedirectPolicy);
     outgoing.setRawHeader("Content-Type", "application/json");
     const auto alive = m_alive;
     const Exchange answer = co_await exchange(outgoing, "POST", dumpJson(body));
@@ -410,5 +427,6 @@ ApiClient::ApiClient(AccessTokenFunction accessToken, RefreshTokenFunction refre
                      std::shared_ptr<SecretStore> deviceStore)
     : ReliableRepository(defaultKeyGenerator(), scope,
                          std::make_unique<HttpTransport>(std::move(baseUrl), currentUser,
-                                                         std::move(accessToken), std::move(refreshToken)),
+                                                         std::move(accessToken),
+                                                         std::move(refreshToken)),
                          currentUser, std::move(deviceStore)) {}

@@ -3,7 +3,9 @@
 #include "core/application/clock.h"
 #include "core/domain/failures.h"
 
-QString isoUtcNow() { return Clock::nowUtc().toString(Qt::ISODateWithMs); }
+QString isoUtcNow() {
+    return Clock::nowUtc().toString(Qt::ISODateWithMs);
+}
 
 Json PendingWrite::toJson() const {
     Json json = Json::object();
@@ -45,8 +47,8 @@ bool PendingWrite::sameRequest(const QString& otherMethod, const QString& otherP
 }
 
 bool PendingWrite::operator==(const PendingWrite& other) const {
-    return key == other.key && userId == other.userId && sameRequest(other.method, other.path, other.body) &&
-           createdAt == other.createdAt;
+    return key == other.key && userId == other.userId &&
+           sameRequest(other.method, other.path, other.body) && createdAt == other.createdAt;
 }
 
 std::optional<QDateTime> PendingWrite::createdInstant() const {

@@ -21,7 +21,8 @@ struct PendingWrite {
     static PendingWrite fromJson(const Json& json);
 
     // The same request: method, path and the JSON text of the body, member order included.
-    bool sameRequest(const QString& otherMethod, const QString& otherPath, const Json& otherBody) const;
+    bool sameRequest(const QString& otherMethod, const QString& otherPath,
+                     const Json& otherBody) const;
     bool operator==(const PendingWrite& other) const;
 
     // The creation time, or nothing when `createdAt` is not a readable time.

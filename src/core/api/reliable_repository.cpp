@@ -14,14 +14,15 @@ namespace {
 
 const QString kSignInAgain = QStringLiteral("Entre novamente.");
 const QString kGone = QStringLiteral("Servidor indisponível. A operação não foi alterada.");
-const QString kOpenWrite = QStringLiteral(
-    "Existe uma operação por confirmar. Abra Pendências e consulte o resultado antes de criar outra.");
+const QString kOpenWrite = QStringLiteral("Existe uma operação por confirmar. Abra Pendências e "
+                                          "consulte o resultado antes de criar outra.");
 const QString kStillProcessing = QStringLiteral(
     "A operação anterior ainda está a ser processada. Aguarde alguns segundos e tente de novo.");
 const QString kOtherUsersWrite = QStringLiteral("Esta operação pertence a outro utilizador.");
 const QString kLocalWriteGone =
     QStringLiteral("A pendência local já não existe e foi removida. Tente novamente.");
-const QString kCancelledBeforeRun = QStringLiteral("A operação foi cancelada antes de ser executada.");
+const QString kCancelledBeforeRun =
+    QStringLiteral("A operação foi cancelada antes de ser executada.");
 const QString kOtherUsersOperation = QStringLiteral("Operação de outro utilizador.");
 const QString kUnknownOutcome = QStringLiteral("Resultado desconhecido.");
 
@@ -44,12 +45,18 @@ bool deviceCopyMayAnswer(int status) {
 
 QString kindOf(const Json& reply) {
     switch (reply.type()) {
-    case Json::value_t::array: return QStringLiteral("list");
-    case Json::value_t::object: return QStringLiteral("map");
-    case Json::value_t::string: return QStringLiteral("text");
-    case Json::value_t::boolean: return QStringLiteral("boolean");
-    case Json::value_t::null: return QStringLiteral("null");
-    default: return QStringLiteral("number");
+    case Json::value_t::array:
+        return QStringLiteral("list");
+    case Json::value_t::object:
+        return QStringLiteral("map");
+    case Json::value_t::string:
+        return QStringLiteral("text");
+    case Json::value_t::boolean:
+        return QStringLiteral("boolean");
+    case Json::value_t::null:
+        return QStringLiteral("null");
+    default:
+        return QStringLiteral("number");
     }
 }
 
@@ -72,7 +79,8 @@ ReliableRepository::KeyGenerator ReliableRepository::defaultKeyGenerator() {
 }
 
 ReliableRepository::ReliableRepository(KeyGenerator keyGenerator, QString scope,
-                                       std::unique_ptr<Transport> transport, CurrentUser currentUser,
+                                       std::unique_ptr<Transport> transport,
+                                       CurrentUser currentUser,
                                        std::shared_ptr<SecretStore> deviceStore)
     : m_keys(std::move(keyGenerator)), m_scope(std::move(scope)), m_transport(std::move(transport)),
       m_currentUser(std::move(currentUser)),
@@ -123,7 +131,8 @@ QCoro::Task<T> ReliableRepository::serial(std::function<QCoro::Task<T>()> action
 }
 
 QCoro::Task<Json> ReliableRepository::joined(QHash<QString, InFlight>* table, QString key,
-                                             std::function<QCoro::Task<Json>()> action, bool isWrite) {
+                                             std::function<QCoro::Task<Json>()> action,
+                                             bool isWrite) {
     if (const auto it = table->constFind(key); it != table->constEnd()) {
         const SharedTask<Json> shared = it->result;
         co_return co_await shared;
@@ -172,8 +181,8 @@ QCoro::Task<Json> ReliableRepository::read(QString path, QString key) {
         throw failed ? *failed : ApiFailure(kGone, 0);
     }
     if (failed) {
-        qCInfo(tolvenarApi).noquote() << "GET" << path << "failed:" << failed->status()
-                                      << failed->message();
+        qCInfo(tolvenarApi).noquote()
+            << "GET" << path << "failed:" << failed->status() << failed->message();
         if (deviceCopyMayAnswer(failed->status())) {
             const std::optional<QString> copy = co_await m_store->read(key);
             if (copy) {
@@ -191,8 +200,8 @@ QCoro::Task<Json> ReliableRepository::read(QString path, QString key) {
         }
     }
     if (reply.is_array()) {
-        qCDebug(tolvenarApi).noquote() << "GET" << path << "->" << kindOf(reply)
-                                       << QStringLiteral("(%1)").arg(reply.size());
+        qCDebug(tolvenarApi).noquote()
+            << "GET" << path << "->" << kindOf(reply) << QStringLiteral("(%1)").arg(reply.size());
     } else {
         qCDebug(tolvenarApi).noquote() << "GET" << path << "->" << kindOf(reply);
     }
@@ -222,8 +231,8 @@ void ReliableRepository::flushDeviceCopies() {
 }
 
 QCoro::Task<Json> ReliableRepository::write(QString method, QString path, Json body) {
-    const QString joinKey = method + QLatin1Char(' ') + path + QLatin1Char(' ') +
-                            QString::fromUtf8(dumpJson(body));
+    const QString joinKey =
+        method + QLatin1Char(' ') + path + QLatin1Char(' ') + QString::fromUtf8(dumpJson(body));
     const auto alive = m_alive;
     std::function<QCoro::Task<Json>()> road = [this, alive, method, path, body] {
         return *alive ? queuedWrite(method, path, body) : repositoryGone<Json>();
@@ -261,7 +270,9 @@ QCoro::Task<Json> ReliableRepository::publicWrite(QString method, QString path, 
     co_return co_await m_transport->requestPublic(method, path, body);
 }
 
-void ReliableRepository::close() { m_transport->close(); }
+void ReliableRepository::close() {
+    m_transport->close();
+}
 
 QCoro::Task<QList<PendingWrite>> ReliableRepository::pending() {
     const std::optional<QString> user = m_currentUser();
@@ -323,7 +334,11 @@ QCoro::Task<> ReliableRepository::invalidate(QString path) {
     const auto alive = m_alive;
     for (const QString& key : keys) {
         m_copiesToWrite.remove(key);
-        co_await m_store->remove(key);
+        try {
+            co_await m_store->remove(key);
+        } catch (const std::exception& e) {
+            qCWarning(tolvenarApi) << "Dropping a cached copy failed:" << e.what();
+        }
         if (!*alive) {
             co_return;
         }
@@ -396,11 +411,11 @@ QCoro::Task<Json> ReliableRepository::send(PendingWrite write) {
     if (!failed) {
         try {
             co_await forget(write);
-            if (*alive) {
-                co_await invalidate(write.path);
-            }
         } catch (const std::exception& e) {
             qCWarning(tolvenarApi) << "Clearing a confirmed write failed:" << e.what();
+        }
+        if (*alive) {
+            co_await invalidate(write.path);
         }
         co_return reply;
     }

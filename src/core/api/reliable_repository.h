@@ -31,8 +31,9 @@ public:
     static QDateTime serverRecordsAllWrites();
 
     // `deviceStore` defaults to the DeviceOperationalStore over the preferences store.
-    ReliableRepository(KeyGenerator keyGenerator, QString scope, std::unique_ptr<Transport> transport,
-                       CurrentUser currentUser, std::shared_ptr<SecretStore> deviceStore = nullptr);
+    ReliableRepository(KeyGenerator keyGenerator, QString scope,
+                       std::unique_ptr<Transport> transport, CurrentUser currentUser,
+                       std::shared_ptr<SecretStore> deviceStore = nullptr);
     ~ReliableRepository() override;
     ReliableRepository(const ReliableRepository&) = delete;
     ReliableRepository& operator=(const ReliableRepository&) = delete;

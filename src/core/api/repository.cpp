@@ -2,4 +2,6 @@
 
 #include "core/domain/failures.h"
 
-Json Repository::readFromMemory(const QString& path) const { throw CacheMiss(path); }
+Json Repository::readFromMemory(const QString& path) const {
+    throw CacheMiss(path);
+}

@@ -19,8 +19,8 @@ public:
     // `transientAttempt` belong to the transport's own repeats.
     virtual QCoro::Task<Json> request(QString method, QString path, std::optional<Json> body = {},
                                       std::optional<QString> idempotencyKey = {},
-                                      std::optional<QString> expectedUser = {}, bool refreshed = false,
-                                      int transientAttempt = 0) = 0;
+                                      std::optional<QString> expectedUser = {},
+                                      bool refreshed = false, int transientAttempt = 0) = 0;
     // The bytes of a document read with a GET.
     virtual QCoro::Task<QByteArray> requestBytes(QString path) = 0;
     // An unauthenticated POST (the method is not used) whose answer must be a JSON object.
@@ -29,7 +29,8 @@ public:
 };
 
 // Refuses, with ArgumentError "Caminho inválido.", a path that could leave the base URL: one
-// not starting with "/", starting with "//", or containing "://" or "..".
+// not starting with "/", starting with "//", or containing "://" or ".." (in its path part also
+// when percent-encoded).
 void validateApiPath(const QString& path);
 
 // The body as it may go to `path`: the invitation never carries the institution's display names.

@@ -23,7 +23,8 @@ QString RecordLookup::pathFor(const QString& resource, const QString& query, con
 
 QCoro::Task<QList<Json>> RecordLookup::find(QString resource, QString query, QString sort,
                                             QString direction, int offset) {
-    const Json answer = co_await m_repository->get(pathFor(resource, query, sort, direction, offset));
+    const Json answer =
+        co_await m_repository->get(pathFor(resource, query, sort, direction, offset));
     if (!answer.is_array()) {
         throw FormatError(QStringLiteral("Resposta inválida do servidor."));
     }

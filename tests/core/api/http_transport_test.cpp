@@ -3,15 +3,15 @@
 #include "core/localization/user_messages.h"
 
 #include <QElapsedTimer>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-const QString kNoAnswer =
-    QStringLiteral("Sem resposta do servidor. A operação não está confirmada; consulte Pendências.");
+const QString kNoAnswer = QStringLiteral(
+    "Sem resposta do servidor. A operação não está confirmada; consulte Pendências.");
 const QString kUnavailable = QStringLiteral("Servidor indisponível. A operação não foi alterada.");
 
 class HttpTransportTest : public ::testing::Test {
@@ -35,9 +35,10 @@ bool isUuid(const QByteArray& text) {
 } // namespace
 
 TEST_F(HttpTransportTest, PathsThatCouldLeaveTheBaseAreRefusedBeforeAnythingIsSent) {
-    for (const QString path : {QStringLiteral("//evil.example/x"), QStringLiteral("/a/../b"),
-                               QStringLiteral("/redirect?to=https://evil.example"),
-                               QStringLiteral("loans"), QString(), QStringLiteral("/..")}) {
+    for (const QString path :
+         {QStringLiteral("//evil.example/x"), QStringLiteral("/a/../b"),
+          QStringLiteral("/redirect?to=https://evil.example"), QStringLiteral("loans"), QString(),
+          QStringLiteral("/.."), QStringLiteral("/%2e%2E/admin")}) {
         SCOPED_TRACE(path.toStdString());
         try {
             runSync(transport->request(QStringLiteral("GET"), path));
@@ -46,8 +47,9 @@ TEST_F(HttpTransportTest, PathsThatCouldLeaveTheBaseAreRefusedBeforeAnythingIsSe
             EXPECT_EQ(e.message(), QStringLiteral("Caminho inválido."));
         }
         EXPECT_THROW(runSync(transport->requestBytes(path)), ArgumentError);
-        EXPECT_THROW(runSync(transport->requestPublic(QStringLiteral("POST"), path, Json::object())),
-                     ArgumentError);
+        EXPECT_THROW(
+            runSync(transport->requestPublic(QStringLiteral("POST"), path, Json::object())),
+            ArgumentError);
     }
     EXPECT_TRUE(backend.requests().isEmpty());
 }
@@ -59,8 +61,9 @@ TEST_F(HttpTransportTest, SendsTheHeadersOfTheTableAndAFreshRequestIdPerAttempt)
 
     EXPECT_EQ(runSync(transport->request(QStringLiteral("GET"), QStringLiteral("/loans?limit=1"))),
               Json::array());
-    const Json reply = runSync(transport->request(QStringLiteral("PATCH"), QStringLiteral("/loans/7"),
-                                                  Json{{"b", 1}, {"a", "ç"}}, QStringLiteral("key-1")));
+    const Json reply =
+        runSync(transport->request(QStringLiteral("PATCH"), QStringLiteral("/loans/7"),
+                                   Json{{"b", 1}, {"a", "ç"}}, QStringLiteral("key-1")));
     EXPECT_EQ(reply, (Json{{"ok", true}}));
 
     ASSERT_EQ(backend.requests().size(), 3);
@@ -81,7 +84,8 @@ TEST_F(HttpTransportTest, SendsTheHeadersOfTheTableAndAFreshRequestIdPerAttempt)
 }
 
 TEST_F(HttpTransportTest, AWriteWithoutIdempotencyKeyIsRefusedAndNothingSent) {
-    for (const std::optional<QString>& key : {std::optional<QString>(), std::optional<QString>(QStringLiteral("  "))}) {
+    for (const std::optional<QString>& key :
+         {std::optional<QString>(), std::optional<QString>(QStringLiteral("  "))}) {
         const ApiFailure failure = apiFailureOf(transport->request(
             QStringLiteral("POST"), QStringLiteral("/payments"), Json::object(), key));
         EXPECT_EQ(failure.status(), 0);
@@ -100,17 +104,21 @@ TEST_F(HttpTransportTest, RefusesWithoutUserOrTokenAndWhenTheUserChanges) {
     backend.answer("GET", QStringLiteral("/me"), ScriptedReply::json(Json::object()));
 
     session.user.reset();
-    ApiFailure failure = apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/me")));
+    ApiFailure failure =
+        apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/me")));
     EXPECT_EQ(failure.status(), 401);
     EXPECT_EQ(failure.message(), QStringLiteral("Entre novamente."));
 
     session.user = QStringLiteral("user-1");
     session.token.reset();
-    EXPECT_EQ(apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/me"))).status(), 401);
+    EXPECT_EQ(
+        apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/me"))).status(),
+        401);
 
     session.token = QStringLiteral("token-1");
-    failure = apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/me"), std::nullopt,
-                                              std::nullopt, QStringLiteral("user-2")));
+    failure =
+        apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/me"), std::nullopt,
+                                        std::nullopt, QStringLiteral("user-2")));
     EXPECT_EQ(failure.message(), QStringLiteral("Entre novamente."));
 
     session.whileFetchingToken = [this] { session.user = QStringLiteral("user-2"); };
@@ -122,18 +130,21 @@ TEST_F(HttpTransportTest, RefusesWithoutUserOrTokenAndWhenTheUserChanges) {
     // A change of user while the request is under way: whatever the answer, it is not handed over.
     session.whileFetchingToken = nullptr;
     session.user = QStringLiteral("user-1");
-    backend.answer("POST", QStringLiteral("/payments"), ScriptedReply::json(Json{{"id", 1}}).after(50));
+    backend.answer("POST", QStringLiteral("/payments"),
+                   ScriptedReply::json(Json{{"id", 1}}).after(50));
     QObject::connect(&backend, &FakeBackend::requestArrived, &backend,
                      [this] { session.user = QStringLiteral("user-2"); });
     failure = apiFailureOf(transport->request(QStringLiteral("POST"), QStringLiteral("/payments"),
                                               Json::object(), QStringLiteral("k")));
     EXPECT_EQ(failure.status(), 401);
     EXPECT_EQ(failure.message(),
-              QStringLiteral("A sessão mudou. Entre com o utilizador original para consultar a operação."));
+              QStringLiteral(
+                  "A sessão mudou. Entre com o utilizador original para consultar a operação."));
 }
 
 TEST_F(HttpTransportTest, A401RefreshesTheTokenOnceAndRepeats) {
-    backend.queue("GET", QStringLiteral("/me"), ScriptedReply::json(Json{{"message", "jwt expired"}}, 401));
+    backend.queue("GET", QStringLiteral("/me"),
+                  ScriptedReply::json(Json{{"message", "jwt expired"}}, 401));
     backend.queue("GET", QStringLiteral("/me"), ScriptedReply::json(Json{{"id", "user-1"}}));
     EXPECT_EQ(runSync(transport->request(QStringLiteral("GET"), QStringLiteral("/me"))),
               (Json{{"id", "user-1"}}));
@@ -144,7 +155,8 @@ TEST_F(HttpTransportTest, A401RefreshesTheTokenOnceAndRepeats) {
     // A second 401 is the answer.
     backend.clearRequests();
     backend.answer("GET", QStringLiteral("/me"), ScriptedReply::json(Json{{"message", "no"}}, 401));
-    const ApiFailure failure = apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/me")));
+    const ApiFailure failure =
+        apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/me")));
     EXPECT_EQ(failure.status(), 401);
     EXPECT_EQ(failure.message(), userMessage(Json("no"), 401));
     EXPECT_EQ(session.refreshes, 2);
@@ -152,8 +164,9 @@ TEST_F(HttpTransportTest, A401RefreshesTheTokenOnceAndRepeats) {
 
     // A refresh that fails passes its failure on.
     session.refreshFailure = ApiFailure(QStringLiteral("Sessão expirada. Entre novamente."), 401);
-    EXPECT_EQ(apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/me"))).message(),
-              QStringLiteral("Sessão expirada. Entre novamente."));
+    EXPECT_EQ(
+        apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/me"))).message(),
+        QStringLiteral("Sessão expirada. Entre novamente."));
 }
 
 TEST_F(HttpTransportTest, TransientAnswersAreSentThreeTimesWithGrowingWaits) {
@@ -168,9 +181,11 @@ TEST_F(HttpTransportTest, TransientAnswersAreSentThreeTimesWithGrowingWaits) {
     QObject::connect(&backend, &FakeBackend::requestArrived, &backend,
                      [&arrivals, &clock] { arrivals.append(clock.elapsed()); });
 
-    const ApiFailure failure = apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/loans")));
+    const ApiFailure failure =
+        apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/loans")));
     EXPECT_EQ(failure.status(), 503);
-    EXPECT_EQ(failure.message(), userMessage(Json("down"), 503) + QStringLiteral(" (ref. abcdef12)"));
+    EXPECT_EQ(failure.message(),
+              userMessage(Json("down"), 503) + QStringLiteral(" (ref. abcdef12)"));
     ASSERT_EQ(arrivals.size(), 3);
     EXPECT_GE(arrivals.at(1) - arrivals.at(0), 20);
     EXPECT_GE(arrivals.at(2) - arrivals.at(1), 40);
@@ -201,15 +216,18 @@ TEST_F(HttpTransportTest, AKeyedWriteRepeatsTransientAnswersButNotAFailedConnect
         return ids.size();
     };
     backend.answer("POST", QStringLiteral("/cash-entries"), ScriptedReply::drop());
-    const ApiFailure failure = apiFailureOf(transport->request(
-        QStringLiteral("POST"), QStringLiteral("/cash-entries"), Json::object(), QStringLiteral("k2")));
+    const ApiFailure failure =
+        apiFailureOf(transport->request(QStringLiteral("POST"), QStringLiteral("/cash-entries"),
+                                        Json::object(), QStringLiteral("k2")));
     EXPECT_EQ(failure.status(), 0);
     EXPECT_EQ(failure.message(), kUnavailable);
     EXPECT_EQ(attempts("POST", QStringLiteral("/cash-entries")), 1);
 
     backend.answer("GET", QStringLiteral("/cash-entries"), ScriptedReply::drop());
-    EXPECT_EQ(apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/cash-entries"))).message(),
-              kUnavailable);
+    EXPECT_EQ(
+        apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/cash-entries")))
+            .message(),
+        kUnavailable);
     EXPECT_EQ(attempts("GET", QStringLiteral("/cash-entries")), 3);
 }
 
@@ -219,8 +237,9 @@ TEST_F(HttpTransportTest, ServerErrorsCarryAShortReference) {
         QByteArray header;
         bool reference;
     };
-    for (const Case& c : {Case{500, "0123456789abcdef0123456789abcdef0123", true}, Case{502, "abc", true},
-                          Case{500, "", true}, Case{404, "0123456789", false}, Case{422, "", false}}) {
+    for (const Case& c :
+         {Case{500, "0123456789abcdef0123456789abcdef0123", true}, Case{502, "abc", true},
+          Case{500, "", true}, Case{404, "0123456789", false}, Case{422, "", false}}) {
         SCOPED_TRACE(c.status);
         backend.clearRequests();
         ScriptedReply reply = ScriptedReply::json(Json{{"message", "x"}}, c.status);
@@ -236,8 +255,10 @@ TEST_F(HttpTransportTest, ServerErrorsCarryAShortReference) {
             EXPECT_EQ(failure.message(), base);
             continue;
         }
-        const QByteArray id = c.header.isEmpty() ? backend.requests().last().header("X-Request-Id") : c.header;
-        EXPECT_EQ(failure.message(), base + QStringLiteral(" (ref. %1)").arg(QString::fromLatin1(id.left(8))));
+        const QByteArray id =
+            c.header.isEmpty() ? backend.requests().last().header("X-Request-Id") : c.header;
+        EXPECT_EQ(failure.message(),
+                  base + QStringLiteral(" (ref. %1)").arg(QString::fromLatin1(id.left(8))));
     }
 }
 
@@ -277,48 +298,64 @@ TEST_F(HttpTransportTest, DecodesStrictlyByTheCharsetOfTheAnswer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body.toStdString() + " / " + c.contentType.toStdString());
-        backend.answer("GET", QStringLiteral("/x"), ScriptedReply::text(c.body, 200, c.contentType));
+        backend.answer("GET", QStringLiteral("/x"),
+                       ScriptedReply::text(c.body, 200, c.contentType));
         if (c.expected) {
-            EXPECT_EQ(runSync(transport->request(QStringLiteral("GET"), QStringLiteral("/x"))), *c.expected);
+            EXPECT_EQ(runSync(transport->request(QStringLiteral("GET"), QStringLiteral("/x"))),
+                      *c.expected);
         } else {
-            const ApiFailure failure = apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/x")));
+            const ApiFailure failure =
+                apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/x")));
             EXPECT_EQ(failure.status(), 0);
-            EXPECT_EQ(failure.message(),
-                      QStringLiteral("Resposta inválida. Consulte as pendências antes de repetir."));
+            EXPECT_EQ(
+                failure.message(),
+                QStringLiteral("Resposta inválida. Consulte as pendências antes de repetir."));
         }
     }
     // An error answer that cannot be read still gives the status's text.
-    backend.answer("GET", QStringLiteral("/y"), ScriptedReply::text("{\"message\":\"\xE7\"}", 409, "application/json"));
-    const ApiFailure failure = apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/y")));
+    backend.answer("GET", QStringLiteral("/y"),
+                   ScriptedReply::text("{\"message\":\"\xE7\"}", 409, "application/json"));
+    const ApiFailure failure =
+        apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/y")));
     EXPECT_EQ(failure.status(), 409);
     EXPECT_EQ(failure.message(), userMessage(Json(), 409));
 }
 
 TEST_F(HttpTransportTest, EmptyAnswersGiveAnEmptyMapAndRedirectsAreNotFollowed) {
-    backend.answer("DELETE", QStringLiteral("/a"), ScriptedReply::text("", 204, "application/json"));
-    backend.answer("DELETE", QStringLiteral("/b"), ScriptedReply::text("  \n", 200, "application/json"));
-    EXPECT_EQ(runSync(transport->request(QStringLiteral("DELETE"), QStringLiteral("/a"), std::nullopt,
-                                         QStringLiteral("k"))),
+    backend.answer("DELETE", QStringLiteral("/a"),
+                   ScriptedReply::text("", 204, "application/json"));
+    backend.answer("DELETE", QStringLiteral("/b"),
+                   ScriptedReply::text("  \n", 200, "application/json"));
+    EXPECT_EQ(runSync(transport->request(QStringLiteral("DELETE"), QStringLiteral("/a"),
+                                         std::nullopt, QStringLiteral("k"))),
               Json::object());
-    EXPECT_EQ(runSync(transport->request(QStringLiteral("DELETE"), QStringLiteral("/b"), std::nullopt,
-                                         QStringLiteral("k"))),
+    EXPECT_EQ(runSync(transport->request(QStringLiteral("DELETE"), QStringLiteral("/b"),
+                                         std::nullopt, QStringLiteral("k"))),
               Json::object());
 
-    backend.answer("GET", QStringLiteral("/moved"),
-                   ScriptedReply::json(Json::object(), 302).withHeader("Location", "/v1/elsewhere"));
-    EXPECT_EQ(apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/moved"))).status(), 302);
+    backend.answer(
+        "GET", QStringLiteral("/moved"),
+        ScriptedReply::json(Json::object(), 302).withHeader("Location", "/v1/elsewhere"));
+    EXPECT_EQ(
+        apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/moved"))).status(),
+        302);
     EXPECT_EQ(backend.count("GET", QStringLiteral("/elsewhere")), 0);
 }
 
 TEST_F(HttpTransportTest, TheInvitationNeverCarriesTheInstitutionsDisplayNames) {
-    backend.answer("POST", QStringLiteral("/organizations/members/invite"), ScriptedReply::json(Json::object()));
-    backend.answer("POST", QStringLiteral("/organizations/members"), ScriptedReply::json(Json::object()));
-    const Json body{{"email", "a@b.mz"}, {"organizationName", "X"}, {"role", "analyst"},
+    backend.answer("POST", QStringLiteral("/organizations/members/invite"),
+                   ScriptedReply::json(Json::object()));
+    backend.answer("POST", QStringLiteral("/organizations/members"),
+                   ScriptedReply::json(Json::object()));
+    const Json body{{"email", "a@b.mz"},
+                    {"organizationName", "X"},
+                    {"role", "analyst"},
                     {"emailSenderName", "Y"}};
-    runSync(transport->request(QStringLiteral("POST"), QStringLiteral("/organizations/members/invite"), body,
+    runSync(transport->request(QStringLiteral("POST"),
+                               QStringLiteral("/organizations/members/invite"), body,
                                QStringLiteral("k1")));
-    runSync(transport->request(QStringLiteral("POST"), QStringLiteral("/organizations/members"), body,
-                               QStringLiteral("k2")));
+    runSync(transport->request(QStringLiteral("POST"), QStringLiteral("/organizations/members"),
+                               body, QStringLiteral("k2")));
     EXPECT_EQ(backend.requests().at(0).json(), (Json{{"email", "a@b.mz"}, {"role", "analyst"}}));
     EXPECT_EQ(backend.requests().at(1).json(), body);
 }
@@ -326,21 +363,27 @@ TEST_F(HttpTransportTest, TheInvitationNeverCarriesTheInstitutionsDisplayNames) 
 TEST_F(HttpTransportTest, DocumentsFollowRedirectsAndTheTokenStaysWithItsOrigin) {
     LoopbackHttpServer other;
     ASSERT_TRUE(other.start());
-    other.setHandler([](const RecordedRequest&) { return ScriptedReply::text("%PDF-other", 200, "application/pdf"); });
+    other.setHandler([](const RecordedRequest&) {
+        return ScriptedReply::text("%PDF-other", 200, "application/pdf");
+    });
     backend.answer("GET", QStringLiteral("/loans/1/receipt"),
                    ScriptedReply::text("", 302).withHeader("Location", "/v1/files/receipt.pdf"));
-    backend.answer("GET", QStringLiteral("/files/receipt.pdf"), ScriptedReply::text("%PDF-1", 200, "application/pdf"));
-    backend.answer("GET", QStringLiteral("/loans/1/statement"),
-                   ScriptedReply::text("", 307).withHeader("Location", (other.baseUrl() + "/s.pdf").toUtf8()));
+    backend.answer("GET", QStringLiteral("/files/receipt.pdf"),
+                   ScriptedReply::text("%PDF-1", 200, "application/pdf"));
+    backend.answer(
+        "GET", QStringLiteral("/loans/1/statement"),
+        ScriptedReply::text("", 307).withHeader("Location", (other.baseUrl() + "/s.pdf").toUtf8()));
 
-    EXPECT_EQ(runSync(transport->requestBytes(QStringLiteral("/loans/1/receipt"))), QByteArray("%PDF-1"));
+    EXPECT_EQ(runSync(transport->requestBytes(QStringLiteral("/loans/1/receipt"))),
+              QByteArray("%PDF-1"));
     const auto followed = backend.requestsTo("GET", QStringLiteral("/files/receipt.pdf"));
     ASSERT_EQ(followed.size(), 1);
     EXPECT_EQ(followed.first().header("Authorization"), "Bearer token-1");
     EXPECT_FALSE(followed.first().headers.contains("x-request-id"));
     EXPECT_FALSE(followed.first().headers.contains("content-type"));
 
-    EXPECT_EQ(runSync(transport->requestBytes(QStringLiteral("/loans/1/statement"))), QByteArray("%PDF-other"));
+    EXPECT_EQ(runSync(transport->requestBytes(QStringLiteral("/loans/1/statement"))),
+              QByteArray("%PDF-other"));
     ASSERT_EQ(other.requestCount(), 1);
     EXPECT_FALSE(other.requests().first().headers.contains("authorization"));
 }
@@ -352,7 +395,8 @@ TEST_F(HttpTransportTest, DocumentFailuresHaveTheirOwnTexts) {
     EXPECT_EQ(failure.message(), QStringLiteral("Não foi possível gerar o documento (404)."));
 
     backend.queue("GET", QStringLiteral("/doc.pdf"), ScriptedReply::json(Json::object(), 401));
-    backend.queue("GET", QStringLiteral("/doc.pdf"), ScriptedReply::text("%PDF", 200, "application/pdf"));
+    backend.queue("GET", QStringLiteral("/doc.pdf"),
+                  ScriptedReply::text("%PDF", 200, "application/pdf"));
     EXPECT_EQ(runSync(transport->requestBytes(QStringLiteral("/doc.pdf"))), QByteArray("%PDF"));
     EXPECT_EQ(session.refreshes, 1);
 
@@ -373,8 +417,10 @@ TEST_F(HttpTransportTest, DocumentFailuresHaveTheirOwnTexts) {
 TEST_F(HttpTransportTest, OnboardingRequestsGoWithoutSessionAndAreNeverRepeated) {
     session.user.reset();
     session.token.reset();
-    backend.answer("POST", QStringLiteral("/organizations/register"), ScriptedReply::json(Json{{"id", "o1"}}));
-    EXPECT_EQ(runSync(transport->requestPublic(QStringLiteral("PUT"), QStringLiteral("/organizations/register"),
+    backend.answer("POST", QStringLiteral("/organizations/register"),
+                   ScriptedReply::json(Json{{"id", "o1"}}));
+    EXPECT_EQ(runSync(transport->requestPublic(QStringLiteral("PUT"),
+                                               QStringLiteral("/organizations/register"),
                                                Json{{"name", "Org"}})),
               (Json{{"id", "o1"}}));
     const RecordedRequest& sent = backend.requests().first();
@@ -392,9 +438,12 @@ TEST_F(HttpTransportTest, OnboardingRequestsGoWithoutSessionAndAreNeverRepeated)
     };
     const Case cases[] = {
         {ScriptedReply::json(Json::array()), QStringLiteral("Resposta inválida do onboarding."), 0},
-        {ScriptedReply::json(Json{{"message", "E-mail já registado."}}, 409), QStringLiteral("E-mail já registado."), 409},
-        {ScriptedReply::json(Json{{"message", 42}}, 400), QStringLiteral("Não foi possível criar o acesso (400)."), 400},
-        {ScriptedReply::json(Json::object(), 503), QStringLiteral("Não foi possível criar o acesso (503)."), 503},
+        {ScriptedReply::json(Json{{"message", "E-mail já registado."}}, 409),
+         QStringLiteral("E-mail já registado."), 409},
+        {ScriptedReply::json(Json{{"message", 42}}, 400),
+         QStringLiteral("Não foi possível criar o acesso (400)."), 400},
+        {ScriptedReply::json(Json::object(), 503),
+         QStringLiteral("Não foi possível criar o acesso (503)."), 503},
         {ScriptedReply::drop(), QStringLiteral("Servidor indisponível."), 0},
     };
     for (const Case& c : cases) {
@@ -402,7 +451,8 @@ TEST_F(HttpTransportTest, OnboardingRequestsGoWithoutSessionAndAreNeverRepeated)
         backend.clearRequests();
         backend.answer("POST", QStringLiteral("/organizations/members/activate"), c.reply);
         const ApiFailure failure = apiFailureOf(transport->requestPublic(
-            QStringLiteral("POST"), QStringLiteral("/organizations/members/activate"), Json::object()));
+            QStringLiteral("POST"), QStringLiteral("/organizations/members/activate"),
+            Json::object()));
         EXPECT_EQ(failure.message(), c.message);
         EXPECT_EQ(failure.status(), c.status);
         if (c.status == 503) {
@@ -420,6 +470,8 @@ TEST_F(HttpTransportTest, CloseEndsRequestsUnderWayAndRefusesNewOnes) {
     transport->close();
     EXPECT_EQ(apiFailureOf(std::move(pending)).message(), kUnavailable);
     backend.clearRequests();
-    EXPECT_EQ(apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/x"))).message(), kUnavailable);
+    EXPECT_EQ(
+        apiFailureOf(transport->request(QStringLiteral("GET"), QStringLiteral("/x"))).message(),
+        kUnavailable);
     EXPECT_TRUE(backend.requests().isEmpty());
 }

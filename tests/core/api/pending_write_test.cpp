@@ -7,12 +7,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kOpenWrite = QStringLiteral(
-    "Existe uma operação por confirmar. Abra Pendências e consulte o resultado antes de criar outra.");
+const QString kOpenWrite = QStringLiteral("Existe uma operação por confirmar. Abra Pendências e "
+                                          "consulte o resultado antes de criar outra.");
 const QString kStillProcessing = QStringLiteral(
     "A operação anterior ainda está a ser processada. Aguarde alguns segundos e tente de novo.");
-const QString kNoAnswer =
-    QStringLiteral("Sem resposta do servidor. A operação não está confirmada; consulte Pendências.");
+const QString kNoAnswer = QStringLiteral(
+    "Sem resposta do servidor. A operação não está confirmada; consulte Pendências.");
 
 const QDateTime kCutOff(QDate(2026, 11, 12), QTime(7, 30), Qt::UTC);
 
@@ -40,11 +40,13 @@ protected:
     ReliableRepository& repo() { return *road.repository; }
 
     void seed(const PendingWrite& write) {
-        road.device->values.insert(QStringLiteral("tolvenar.%1.pending.%2").arg(kScope, write.userId),
-                                   QString::fromUtf8(dumpJson(Json::array({write.toJson()}))));
+        road.device->values.insert(
+            QStringLiteral("tolvenar.%1.pending.%2").arg(kScope, write.userId),
+            QString::fromUtf8(dumpJson(Json::array({write.toJson()}))));
     }
     QList<PendingWrite> stored(const QString& user = QStringLiteral("user-1")) {
-        const auto text = road.device->values.value(QStringLiteral("tolvenar.%1.pending.%2").arg(kScope, user));
+        const auto text =
+            road.device->values.value(QStringLiteral("tolvenar.%1.pending.%2").arg(kScope, user));
         QList<PendingWrite> writes;
         for (const Json& item : parseJson(text.toUtf8()).value_or(Json::array())) {
             writes.append(PendingWrite::fromJson(item));
@@ -52,7 +54,8 @@ protected:
         return writes;
     }
     QCoro::Task<Json> newWrite() {
-        return repo().write(QStringLiteral("POST"), QStringLiteral("/clients"), Json{{"name", "Ana"}});
+        return repo().write(QStringLiteral("POST"), QStringLiteral("/clients"),
+                            Json{{"name", "Ana"}});
     }
 
     Road road;
@@ -61,10 +64,13 @@ protected:
 } // namespace
 
 TEST(PendingWriteRecord, KeepsItsMembersInOrderAndReadsLeniently) {
-    const PendingWrite write = storedWrite(QStringLiteral("k"), QStringLiteral("2026-12-01T09:00:00.000Z"));
-    EXPECT_EQ(dumpJson(write.toJson()),
-              QByteArray(R"({"key":"k","userId":"user-1","method":"POST","path":"/payments",)"
-                         R"("body":{"amountCents":500,"loanId":"L1"},"createdAt":"2026-12-01T09:00:00.000Z"})"));
+    const PendingWrite write =
+        storedWrite(QStringLiteral("k"), QStringLiteral("2026-12-01T09:00:00.000Z"));
+    EXPECT_EQ(
+        dumpJson(write.toJson()),
+        QByteArray(
+            R"({"key":"k","userId":"user-1","method":"POST","path":"/payments",)"
+            R"("body":{"amountCents":500,"loanId":"L1"},"createdAt":"2026-12-01T09:00:00.000Z"})"));
     EXPECT_EQ(PendingWrite::fromJson(write.toJson()), write);
 
     Clock::pin(QDateTime(QDate(2026, 12, 2), QTime(10, 11, 12, 345), Qt::UTC));
@@ -104,14 +110,17 @@ TEST_F(PendingWriteTest, AWriteIsStoredBeforeItIsSentAndLeavesWhenConfirmed) {
 
 TEST_F(PendingWriteTest, IdenticalWritesInFlightAreJoinedAndOthersWaitTheirTurnEvenAfterAFailure) {
     road.backend.setIdempotent(true);
-    road.backend.queue("POST", QStringLiteral("/a"), ScriptedReply::json(Json{{"message", "inválido"}}, 422).after(40));
+    road.backend.queue("POST", QStringLiteral("/a"),
+                       ScriptedReply::json(Json{{"message", "inválido"}}, 422).after(40));
     QStringList log;
-    road.backend.setFallback([this, &log](const RecordedRequest& request) -> std::optional<ScriptedReply> {
-        // Each write arrives only after the one before it has been settled on the device.
-        const auto writes = stored();
-        log.append(request.path() + QLatin1Char(':') + (writes.isEmpty() ? QString() : writes.first().path));
-        return std::nullopt;
-    });
+    road.backend.setFallback(
+        [this, &log](const RecordedRequest& request) -> std::optional<ScriptedReply> {
+            // Each write arrives only after the one before it has been settled on the device.
+            const auto writes = stored();
+            log.append(request.path() + QLatin1Char(':') +
+                       (writes.isEmpty() ? QString() : writes.first().path));
+            return std::nullopt;
+        });
     auto a1 = repo().write(QStringLiteral("POST"), QStringLiteral("/a"), Json{{"n", 1}});
     auto a2 = repo().write(QStringLiteral("POST"), QStringLiteral("/a"), Json{{"n", 1}});
     auto b = repo().write(QStringLiteral("POST"), QStringLiteral("/b"), Json{{"n", 2}});
@@ -197,7 +206,8 @@ TEST_F(PendingWriteTest, AWriteTheBackEndNeverReceivedIsResentUnderItsKey) {
 
 TEST_F(PendingWriteTest, ADifferentWriteIsRefusedWhileTheStoredOneIsOpen) {
     seed(storedWrite(QStringLiteral("k0"), kCutOff.addSecs(-1).toString(Qt::ISODateWithMs)));
-    road.backend.answer("GET", QStringLiteral("/operations/k0"), ScriptedReply::json(Json{{"status", "unknown"}}));
+    road.backend.answer("GET", QStringLiteral("/operations/k0"),
+                        ScriptedReply::json(Json{{"status", "unknown"}}));
     const ApiFailure failure = apiFailureOf(newWrite());
     EXPECT_EQ(failure.status(), 0);
     EXPECT_EQ(failure.message(), kOpenWrite);
@@ -219,31 +229,48 @@ TEST_F(PendingWriteTest, SettlingTheStoredWriteDecidesWhetherTheNewOneMayGo) {
     const QString afterCutOff = kCutOff.toString(Qt::ISODateWithMs);
     const QString beforeCutOff = kCutOff.addSecs(-1).toString(Qt::ISODateWithMs);
     const Case cases[] = {
-        {"confirmed", ScriptedReply::json(Json{{"status", "confirmed"}, {"result", {{"id", 1}}}}), afterCutOff, {}, false},
+        {"confirmed",
+         ScriptedReply::json(Json{{"status", "confirmed"}, {"result", {{"id", 1}}}}),
+         afterCutOff,
+         {},
+         false},
         {"cancelled", ScriptedReply::json(Json{{"status", "cancelled"}}), afterCutOff, {}, false},
         {"failed", ScriptedReply::json(Json{{"status", "failed"}}), afterCutOff, {}, false},
-        {"pending", ScriptedReply::json(Json{{"status", "pending"}}), afterCutOff, std::pair{425, kStillProcessing}, false},
-        {"unknown after cut-off", ScriptedReply::json(Json{{"status", "unknown"}}), afterCutOff, {}, true},
-        {"unknown before cut-off", ScriptedReply::json(Json{{"status", "unknown"}}), beforeCutOff, std::pair{0, kOpenWrite}, false},
-        {"unknown, unreadable time", ScriptedReply::json(Json{{"status", "unknown"}}), QStringLiteral("ontem"), std::pair{0, kOpenWrite}, false},
-        {"strange status", ScriptedReply::json(Json{{"status", "queued"}}), afterCutOff, std::pair{0, kOpenWrite}, false},
+        {"pending", ScriptedReply::json(Json{{"status", "pending"}}), afterCutOff,
+         std::pair{425, kStillProcessing}, false},
+        {"unknown after cut-off",
+         ScriptedReply::json(Json{{"status", "unknown"}}),
+         afterCutOff,
+         {},
+         true},
+        {"unknown before cut-off", ScriptedReply::json(Json{{"status", "unknown"}}), beforeCutOff,
+         std::pair{0, kOpenWrite}, false},
+        {"unknown, unreadable time", ScriptedReply::json(Json{{"status", "unknown"}}),
+         QStringLiteral("ontem"), std::pair{0, kOpenWrite}, false},
+        {"strange status", ScriptedReply::json(Json{{"status", "queued"}}), afterCutOff,
+         std::pair{0, kOpenWrite}, false},
         {"operation not found", ScriptedReply::json(Json::object(), 404), afterCutOff, {}, false},
         {"operation read 425", ScriptedReply::json(Json{{"message", "wait"}}, 425), afterCutOff,
          std::pair{425, QString()}, false},
-        {"operation read 503", ScriptedReply::json(Json::object(), 503), afterCutOff, std::pair{0, kOpenWrite}, false},
-        {"operation read 401", ScriptedReply::json(Json::object(), 401), afterCutOff, std::pair{0, kOpenWrite}, false},
+        {"operation read 503", ScriptedReply::json(Json::object(), 503), afterCutOff,
+         std::pair{0, kOpenWrite}, false},
+        {"operation read 401", ScriptedReply::json(Json::object(), 401), afterCutOff,
+         std::pair{0, kOpenWrite}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Road road;
         road.start();
         road.backend.answer("GET", QStringLiteral("/operations/k0"), c.operation);
-        road.backend.answer("POST", QStringLiteral("/payments"), ScriptedReply::json(Json{{"ok", 1}}));
-        road.backend.answer("POST", QStringLiteral("/clients"), ScriptedReply::json(Json{{"id", "c1"}}));
+        road.backend.answer("POST", QStringLiteral("/payments"),
+                            ScriptedReply::json(Json{{"ok", 1}}));
+        road.backend.answer("POST", QStringLiteral("/clients"),
+                            ScriptedReply::json(Json{{"id", "c1"}}));
         const PendingWrite write = storedWrite(QStringLiteral("k0"), c.createdAt);
         road.device->values.insert(QStringLiteral("tolvenar.%1.pending.user-1").arg(kScope),
                                    QString::fromUtf8(dumpJson(Json::array({write.toJson()}))));
-        auto task = road.repository->write(QStringLiteral("POST"), QStringLiteral("/clients"), Json{{"name", "Ana"}});
+        auto task = road.repository->write(QStringLiteral("POST"), QStringLiteral("/clients"),
+                                           Json{{"name", "Ana"}});
         if (!c.refusal) {
             EXPECT_EQ(runSync(std::move(task)), (Json{{"id", "c1"}}));
             EXPECT_EQ(road.storedPendingText(), QStringLiteral("[]"));
@@ -255,7 +282,8 @@ TEST_F(PendingWriteTest, SettlingTheStoredWriteDecidesWhetherTheNewOneMayGo) {
                 EXPECT_EQ(failure.message(), c.refusal->second);
             }
             EXPECT_EQ(road.backend.count("POST", QStringLiteral("/clients")), 0);
-            EXPECT_EQ(road.storedPendingText(), QString::fromUtf8(dumpJson(Json::array({write.toJson()}))));
+            EXPECT_EQ(road.storedPendingText(),
+                      QString::fromUtf8(dumpJson(Json::array({write.toJson()}))));
         }
         const auto resent = road.backend.requestsTo("POST", QStringLiteral("/payments"));
         EXPECT_EQ(resent.size(), c.storedResent ? 1 : 0);
@@ -271,24 +299,30 @@ TEST_F(PendingWriteTest, TheSameRequestAgainConsultsItsOperationInsteadOfWriting
         bool resent;
         std::optional<int> failure;
     };
-    for (const Case& c : {Case{"pending", true, {}}, Case{"failed", true, {}}, Case{"unknown", true, {}},
-                          Case{"confirmed", false, {}}, Case{"cancelled", false, 409}}) {
+    for (const Case& c :
+         {Case{"pending", true, {}}, Case{"failed", true, {}}, Case{"unknown", true, {}},
+          Case{"confirmed", false, {}}, Case{"cancelled", false, 409}}) {
         SCOPED_TRACE(c.status);
         Road road;
         road.start();
-        const PendingWrite write = storedWrite(QStringLiteral("k0"), QStringLiteral("2026-01-01T00:00:00.000Z"));
+        const PendingWrite write =
+            storedWrite(QStringLiteral("k0"), QStringLiteral("2026-01-01T00:00:00.000Z"));
         road.device->values.insert(QStringLiteral("tolvenar.%1.pending.user-1").arg(kScope),
                                    QString::fromUtf8(dumpJson(Json::array({write.toJson()}))));
-        road.backend.answer("GET", QStringLiteral("/operations/k0"),
-                            ScriptedReply::json(Json{{"status", c.status}, {"result", {{"from", "operation"}}}}));
-        road.backend.answer("POST", QStringLiteral("/payments"), ScriptedReply::json(Json{{"from", "resend"}}));
+        road.backend.answer(
+            "GET", QStringLiteral("/operations/k0"),
+            ScriptedReply::json(Json{{"status", c.status}, {"result", {{"from", "operation"}}}}));
+        road.backend.answer("POST", QStringLiteral("/payments"),
+                            ScriptedReply::json(Json{{"from", "resend"}}));
         auto task = road.repository->write(write.method, write.path, write.body);
         if (c.failure) {
             const ApiFailure failure = apiFailureOf(std::move(task));
             EXPECT_EQ(failure.status(), 409);
-            EXPECT_EQ(failure.message(), QStringLiteral("A operação foi cancelada antes de ser executada."));
+            EXPECT_EQ(failure.message(),
+                      QStringLiteral("A operação foi cancelada antes de ser executada."));
         } else {
-            EXPECT_EQ(runSync(std::move(task)), (Json{{"from", c.resent ? "resend" : "operation"}}));
+            EXPECT_EQ(runSync(std::move(task)),
+                      (Json{{"from", c.resent ? "resend" : "operation"}}));
         }
         const auto posts = road.backend.requestsTo("POST", QStringLiteral("/payments"));
         ASSERT_EQ(posts.size(), c.resent ? 1 : 0);
@@ -301,10 +335,15 @@ TEST_F(PendingWriteTest, TheSameRequestAgainConsultsItsOperationInsteadOfWriting
 
     // The same members in another order are another request: the stored write is settled first.
     seed(storedWrite(QStringLiteral("k0"), QStringLiteral("2026-01-01T00:00:00.000Z")));
-    road.backend.answer("GET", QStringLiteral("/operations/k0"), ScriptedReply::json(Json{{"status", "confirmed"}}));
+    road.backend.answer("GET", QStringLiteral("/operations/k0"),
+                        ScriptedReply::json(Json{{"status", "confirmed"}}));
     road.backend.answer("POST", QStringLiteral("/payments"), ScriptedReply::json(Json::object()));
-    runSync(repo().write(QStringLiteral("POST"), QStringLiteral("/payments"), Json{{"loanId", "L1"}, {"amountCents", 500}}));
-    EXPECT_EQ(road.backend.requestsTo("POST", QStringLiteral("/payments")).first().header("Idempotency-Key"), "k1");
+    runSync(repo().write(QStringLiteral("POST"), QStringLiteral("/payments"),
+                         Json{{"loanId", "L1"}, {"amountCents", 500}}));
+    EXPECT_EQ(road.backend.requestsTo("POST", QStringLiteral("/payments"))
+                  .first()
+                  .header("Idempotency-Key"),
+              "k1");
 }
 
 TEST_F(PendingWriteTest, OnlyAnOpenOutcomeKeepsTheWriteStored) {
@@ -327,13 +366,15 @@ TEST_F(PendingWriteTest, OnlyAnOpenOutcomeKeepsTheWriteStored) {
         road.timeout = 100ms;
         road.start();
         road.backend.answer("POST", QStringLiteral("/clients"), c.reply);
-        apiFailureOf(road.repository->write(QStringLiteral("POST"), QStringLiteral("/clients"), Json{{"n", 1}}));
+        apiFailureOf(road.repository->write(QStringLiteral("POST"), QStringLiteral("/clients"),
+                                            Json{{"n", 1}}));
         EXPECT_EQ(runSync(road.repository->pending()).size(), c.stays ? 1 : 0);
     }
 }
 
 TEST_F(PendingWriteTest, RetryAndCancelBelongToTheWritesOwnUser) {
-    const PendingWrite write = storedWrite(QStringLiteral("k0"), QStringLiteral("2026-12-01T08:00:00.000Z"));
+    const PendingWrite write =
+        storedWrite(QStringLiteral("k0"), QStringLiteral("2026-12-01T08:00:00.000Z"));
     seed(write);
     const QString before = road.storedPendingText();
     road.session.user = QStringLiteral("user-2");
@@ -357,13 +398,15 @@ TEST_F(PendingWriteTest, RetryAndCancelBelongToTheWritesOwnUser) {
 }
 
 TEST_F(PendingWriteTest, ARetryOfAWriteNoLongerStoredLeavesTheStoredOneAlone) {
-    const PendingWrite current = storedWrite(QStringLiteral("k0"), QStringLiteral("2026-12-01T08:00:00.000Z"));
+    const PendingWrite current =
+        storedWrite(QStringLiteral("k0"), QStringLiteral("2026-12-01T08:00:00.000Z"));
     seed(current);
     PendingWrite stale = current;
     stale.key = QStringLiteral("old");
     const ApiFailure failure = apiFailureOf(repo().retry(stale));
     EXPECT_EQ(failure.status(), 0);
-    EXPECT_EQ(failure.message(), QStringLiteral("A pendência local já não existe e foi removida. Tente novamente."));
+    EXPECT_EQ(failure.message(),
+              QStringLiteral("A pendência local já não existe e foi removida. Tente novamente."));
     EXPECT_EQ(stored(), QList<PendingWrite>{current});
     EXPECT_TRUE(road.backend.requests().isEmpty());
 
@@ -375,22 +418,29 @@ TEST_F(PendingWriteTest, ARetryOfAWriteNoLongerStoredLeavesTheStoredOneAlone) {
 }
 
 TEST_F(PendingWriteTest, ARetryWhoseOperationIsUnknownKeepsTheWriteUntilTheResendIsAnswered) {
-    const PendingWrite write = storedWrite(QStringLiteral("k0"), QStringLiteral("2026-12-01T08:00:00.000Z"));
+    const PendingWrite write =
+        storedWrite(QStringLiteral("k0"), QStringLiteral("2026-12-01T08:00:00.000Z"));
     seed(write);
-    road.backend.answer("GET", QStringLiteral("/operations/k0"), ScriptedReply::json(Json::object(), 404));
+    road.backend.answer("GET", QStringLiteral("/operations/k0"),
+                        ScriptedReply::json(Json::object(), 404));
     road.backend.answer("POST", QStringLiteral("/payments"), ScriptedReply::silence());
     EXPECT_EQ(apiFailureOf(repo().retry(write)).message(), kNoAnswer);
     EXPECT_EQ(stored(), QList<PendingWrite>{write});
-    EXPECT_EQ(road.backend.requestsTo("POST", QStringLiteral("/payments")).first().header("Idempotency-Key"), "k0");
+    EXPECT_EQ(road.backend.requestsTo("POST", QStringLiteral("/payments"))
+                  .first()
+                  .header("Idempotency-Key"),
+              "k0");
 
-    road.backend.answer("POST", QStringLiteral("/payments"), ScriptedReply::json(Json{{"ok", true}}));
+    road.backend.answer("POST", QStringLiteral("/payments"),
+                        ScriptedReply::json(Json{{"ok", true}}));
     EXPECT_EQ(runSync(repo().retry(write)), (Json{{"ok", true}}));
     EXPECT_TRUE(stored().isEmpty());
 
     // A retry whose operation reads "confirmed" gives its result without sending again.
     seed(write);
-    road.backend.answer("GET", QStringLiteral("/operations/k0"),
-                        ScriptedReply::json(Json{{"status", "confirmed"}, {"result", {{"id", 7}}}}));
+    road.backend.answer(
+        "GET", QStringLiteral("/operations/k0"),
+        ScriptedReply::json(Json{{"status", "confirmed"}, {"result", {{"id", 7}}}}));
     road.backend.clearRequests();
     EXPECT_EQ(runSync(repo().retry(write)), (Json{{"id", 7}}));
     EXPECT_EQ(road.backend.count("POST", QStringLiteral("/payments")), 0);
@@ -398,11 +448,13 @@ TEST_F(PendingWriteTest, ARetryWhoseOperationIsUnknownKeepsTheWriteUntilTheResen
 }
 
 TEST_F(PendingWriteTest, CancelAsksTheBackEndAndClearsOnlyOnAKnownOutcome) {
-    const PendingWrite write = storedWrite(QStringLiteral("k0"), QStringLiteral("2026-12-01T08:00:00.000Z"));
+    const PendingWrite write =
+        storedWrite(QStringLiteral("k0"), QStringLiteral("2026-12-01T08:00:00.000Z"));
     for (const char* status : {"confirmed", "cancelled"}) {
         SCOPED_TRACE(status);
         seed(write);
-        road.backend.answer("POST", QStringLiteral("/operations/k0/cancel"), ScriptedReply::json(Json{{"status", status}}));
+        road.backend.answer("POST", QStringLiteral("/operations/k0/cancel"),
+                            ScriptedReply::json(Json{{"status", status}}));
         EXPECT_EQ(runSync(repo().cancel(write)), QString::fromLatin1(status));
         EXPECT_TRUE(stored().isEmpty());
     }
@@ -411,7 +463,8 @@ TEST_F(PendingWriteTest, CancelAsksTheBackEndAndClearsOnlyOnAKnownOutcome) {
     EXPECT_TRUE(sent.body.isEmpty());
 
     seed(write);
-    road.backend.answer("POST", QStringLiteral("/operations/k0/cancel"), ScriptedReply::json(Json{{"status", "failed"}}));
+    road.backend.answer("POST", QStringLiteral("/operations/k0/cancel"),
+                        ScriptedReply::json(Json{{"status", "failed"}}));
     const ApiFailure failure = apiFailureOf(repo().cancel(write));
     EXPECT_EQ(failure.status(), 0);
     EXPECT_EQ(failure.message(), QStringLiteral("Resultado desconhecido."));
@@ -420,7 +473,8 @@ TEST_F(PendingWriteTest, CancelAsksTheBackEndAndClearsOnlyOnAKnownOutcome) {
     // Cancelling a write that has meanwhile been replaced leaves the newer stored write alone.
     PendingWrite stale = write;
     stale.key = QStringLiteral("old");
-    road.backend.answer("POST", QStringLiteral("/operations/old/cancel"), ScriptedReply::json(Json{{"status", "confirmed"}}));
+    road.backend.answer("POST", QStringLiteral("/operations/old/cancel"),
+                        ScriptedReply::json(Json{{"status", "confirmed"}}));
     EXPECT_EQ(runSync(repo().cancel(stale)), QStringLiteral("confirmed"));
     EXPECT_EQ(stored(), QList<PendingWrite>{write});
 }
@@ -435,8 +489,9 @@ TEST_F(PendingWriteTest, NothingIsSentWhenTheWriteCannotBeStored) {
     }
     road.device->failWrites = false;
     // Nor is a write stored whose path the transport would refuse.
-    EXPECT_THROW(runSync(repo().write(QStringLiteral("POST"), QStringLiteral("/a/../b"), Json::object())),
-                 ArgumentError);
+    EXPECT_THROW(
+        runSync(repo().write(QStringLiteral("POST"), QStringLiteral("/a/../b"), Json::object())),
+        ArgumentError);
     road.session.user.reset();
     const ApiFailure failure = apiFailureOf(newWrite());
     EXPECT_EQ(failure.status(), 401);

@@ -42,15 +42,19 @@ QCoro::Task<bool> copiedBeforeReply(ReliableRepository* repository, MemoryKeyVal
 TEST_F(ReliableRepositoryTest, CacheKeysCarryScopeUserGenerationAndTheEncodedPath) {
     const QString path = QStringLiteral("/loans?limit=100&offset=0");
     EXPECT_EQ(repo().cacheKey(path),
-              QStringLiteral("tolvenar.v3.scope0123.cache.user-1.0.L2xvYW5zP2xpbWl0PTEwMCZvZmZzZXQ9MA=="));
+              QStringLiteral(
+                  "tolvenar.v3.scope0123.cache.user-1.0.L2xvYW5zP2xpbWl0PTEwMCZvZmZzZXQ9MA=="));
     repo().clearReadCache();
-    EXPECT_EQ(repo().cacheKey(QStringLiteral("/a")), QStringLiteral("tolvenar.v3.scope0123.cache.user-1.1.L2E="));
+    EXPECT_EQ(repo().cacheKey(QStringLiteral("/a")),
+              QStringLiteral("tolvenar.v3.scope0123.cache.user-1.1.L2E="));
     road.session.user.reset();
-    EXPECT_EQ(repo().cacheKey(QStringLiteral("/a")), QStringLiteral("tolvenar.v3.scope0123.cache.anonymous.1.L2E="));
+    EXPECT_EQ(repo().cacheKey(QStringLiteral("/a")),
+              QStringLiteral("tolvenar.v3.scope0123.cache.anonymous.1.L2E="));
 }
 
 TEST_F(ReliableRepositoryTest, IdenticalReadsInFlightCostOneRequestAndShareTheOutcome) {
-    road.backend.answer("GET", QStringLiteral("/loans"), ScriptedReply::json(Json{{"data", {1, 2}}}).after(40));
+    road.backend.answer("GET", QStringLiteral("/loans"),
+                        ScriptedReply::json(Json{{"data", {1, 2}}}).after(40));
     auto first = repo().get(QStringLiteral("/loans?limit=100&offset=0"));
     auto second = repo().get(QStringLiteral("/loans?limit=100&offset=0"));
     EXPECT_EQ(apiActivity().reads(), 1);
@@ -59,7 +63,8 @@ TEST_F(ReliableRepositoryTest, IdenticalReadsInFlightCostOneRequestAndShareTheOu
     EXPECT_EQ(road.backend.count("GET", QStringLiteral("/loans")), 1);
     EXPECT_EQ(apiActivity().reads(), 0);
 
-    road.backend.answer("GET", QStringLiteral("/gone"), ScriptedReply::json(Json{{"message", "x"}}, 404).after(40));
+    road.backend.answer("GET", QStringLiteral("/gone"),
+                        ScriptedReply::json(Json{{"message", "x"}}, 404).after(40));
     auto third = repo().get(QStringLiteral("/gone"));
     auto fourth = repo().get(QStringLiteral("/gone"));
     EXPECT_EQ(apiFailureOf(std::move(third)).status(), 404);
@@ -94,7 +99,8 @@ TEST_F(ReliableRepositoryTest, ACacheOnlyReadAnswersFromMemoryOrFailsWithoutSend
     EXPECT_TRUE(road.backend.requests().isEmpty());
     EXPECT_FALSE(hasCachedReads());
 
-    road.backend.answer("GET", QStringLiteral("/loans"), ScriptedReply::json(Json{{"data", Json::array()}}));
+    road.backend.answer("GET", QStringLiteral("/loans"),
+                        ScriptedReply::json(Json{{"data", Json::array()}}));
     runSync(repo().get(QStringLiteral("/loans")));
     EXPECT_TRUE(hasCachedReads());
     road.backend.clearRequests();
@@ -105,14 +111,17 @@ TEST_F(ReliableRepositoryTest, ACacheOnlyReadAnswersFromMemoryOrFailsWithoutSend
     CacheOnlyRepository view(&repo());
     EXPECT_TRUE(readingCacheOnly(view));
     EXPECT_FALSE(readingCacheOnly(repo()));
-    EXPECT_THROW(runSync(view.write(QStringLiteral("POST"), QStringLiteral("/loans"), Json::object())), CacheMiss);
+    EXPECT_THROW(
+        runSync(view.write(QStringLiteral("POST"), QStringLiteral("/loans"), Json::object())),
+        CacheMiss);
     EXPECT_THROW(runSync(view.get(QStringLiteral("/loans?x=1"))), CacheMiss);
     EXPECT_TRUE(road.backend.requests().isEmpty());
 }
 
 TEST_F(ReliableRepositoryTest, TheDeviceCopyAnswersWhenTheBackEndCannotButNotForARefusal) {
     const QString path = QStringLiteral("/loans?limit=100&offset=0");
-    road.backend.answer("GET", QStringLiteral("/loans"), ScriptedReply::json(Json{{"data", {{{"id", "a"}}}}}));
+    road.backend.answer("GET", QStringLiteral("/loans"),
+                        ScriptedReply::json(Json{{"data", {{{"id", "a"}}}}}));
     runSync(repo().get(path));
     pumpEvents(20);
     ASSERT_TRUE(road.device->values.contains(copyKey(path, 0)));
@@ -148,8 +157,10 @@ TEST_F(ReliableRepositoryTest, TheDeviceCopyAnswersWhenTheBackEndCannotButNotFor
     road.backend.answer("GET", QStringLiteral("/accounts"), ScriptedReply::silence());
     const ApiFailure failure = apiFailureOf(repo().get(QStringLiteral("/accounts")));
     EXPECT_EQ(failure.status(), 0);
-    EXPECT_EQ(failure.message(),
-              QStringLiteral("Sem resposta do servidor. A operação não está confirmada; consulte Pendências."));
+    EXPECT_EQ(
+        failure.message(),
+        QStringLiteral(
+            "Sem resposta do servidor. A operação não está confirmada; consulte Pendências."));
 }
 
 TEST_F(ReliableRepositoryTest, TheReplyIsHandedBackBeforeTheDeviceCopyIsWritten) {
@@ -157,7 +168,8 @@ TEST_F(ReliableRepositoryTest, TheReplyIsHandedBackBeforeTheDeviceCopyIsWritten)
     EXPECT_FALSE(runSync(copiedBeforeReply(&repo(), road.device.get(), QStringLiteral("/loans"),
                                            copyKey(QStringLiteral("/loans"), 0))));
     pumpEvents(20);
-    EXPECT_EQ(road.device->values.value(copyKey(QStringLiteral("/loans"), 0)), QStringLiteral("[1]"));
+    EXPECT_EQ(road.device->values.value(copyKey(QStringLiteral("/loans"), 0)),
+              QStringLiteral("[1]"));
 
     // A store that cannot save does not cost the reply.
     road.device->failWrites = true;
@@ -169,15 +181,18 @@ TEST_F(ReliableRepositoryTest, TheReplyIsHandedBackBeforeTheDeviceCopyIsWritten)
 
 TEST_F(ReliableRepositoryTest, AConfirmedWriteInvalidatesTheCacheAndDropsTheCopiesOfItsPath) {
     road.backend.setIdempotent(true);
-    for (const QString path : {QStringLiteral("/loans"), QStringLiteral("/loans/7/pay"), QStringLiteral("/clients")}) {
+    for (const QString path :
+         {QStringLiteral("/loans"), QStringLiteral("/loans/7/pay"), QStringLiteral("/clients")}) {
         road.backend.answer("GET", path, ScriptedReply::json(Json::array({path.toStdString()})));
         runSync(repo().get(path));
     }
     pumpEvents(20);
 
-    runSync(repo().write(QStringLiteral("POST"), QStringLiteral("/loans/7/pay?channel=cash"), Json{{"n", 1}}));
+    runSync(repo().write(QStringLiteral("POST"), QStringLiteral("/loans/7/pay?channel=cash"),
+                         Json{{"n", 1}}));
     EXPECT_EQ(repo().generation(), 1);
-    for (const QString path : {QStringLiteral("/loans"), QStringLiteral("/loans/7/pay"), QStringLiteral("/clients")}) {
+    for (const QString path :
+         {QStringLiteral("/loans"), QStringLiteral("/loans/7/pay"), QStringLiteral("/clients")}) {
         EXPECT_THROW(repo().readFromMemory(path), CacheMiss);
     }
     EXPECT_FALSE(road.device->values.contains(copyKey(QStringLiteral("/loans"), 0)));
@@ -202,13 +217,16 @@ TEST_F(ReliableRepositoryTest, PendingWithoutAUserTouchesNothing) {
 }
 
 TEST_F(ReliableRepositoryTest, DocumentsAndOnboardingGoThroughTheirTransportCalls) {
-    road.backend.answer("GET", QStringLiteral("/reports/portfolio.pdf"), ScriptedReply::text("%PDF", 200, "application/pdf"));
+    road.backend.answer("GET", QStringLiteral("/reports/portfolio.pdf"),
+                        ScriptedReply::text("%PDF", 200, "application/pdf"));
     EXPECT_EQ(runSync(repo().bytes(QStringLiteral("/reports/portfolio.pdf"))), QByteArray("%PDF"));
 
-    road.backend.answer("POST", QStringLiteral("/organizations/register"), ScriptedReply::json(Json{{"ok", true}}));
-    EXPECT_EQ(runSync(repo().publicWrite(QStringLiteral("GET"), QStringLiteral("/organizations/register"),
-                                         Json{{"name", "Org"}})),
-              (Json{{"ok", true}}));
+    road.backend.answer("POST", QStringLiteral("/organizations/register"),
+                        ScriptedReply::json(Json{{"ok", true}}));
+    EXPECT_EQ(
+        runSync(repo().publicWrite(QStringLiteral("GET"), QStringLiteral("/organizations/register"),
+                                   Json{{"name", "Org"}})),
+        (Json{{"ok", true}}));
     const RecordedRequest& sent = road.backend.requests().last();
     EXPECT_EQ(sent.method, "POST");
     EXPECT_FALSE(sent.headers.contains("authorization"));

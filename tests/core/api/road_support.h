@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ostream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 // The signed-in user as the transport sees it: who, which token, and the refreshes asked for.
 struct TestSession {
@@ -86,4 +86,6 @@ struct Road {
 };
 
 // Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}

@@ -19,8 +19,8 @@ namespace {
 
 using Fault = FakeBackend::Fault;
 
-const QString kOpenWrite = QStringLiteral(
-    "Existe uma operação por confirmar. Abra Pendências e consulte o resultado antes de criar outra.");
+const QString kOpenWrite = QStringLiteral("Existe uma operação por confirmar. Abra Pendências e "
+                                          "consulte o resultado antes de criar outra.");
 
 struct Schedule {
     explicit Schedule(unsigned seed) : actions(seed), faults(seed * 7919u + 1u) {}
@@ -28,7 +28,9 @@ struct Schedule {
     std::mt19937 actions;
     std::mt19937 faults;
 
-    int below(std::mt19937& rng, int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+    int below(std::mt19937& rng, int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(rng);
+    }
 
     Fault nextFault() {
         if (outageLeft > 0) {
@@ -37,20 +39,28 @@ struct Schedule {
         }
         // Mostly clean answers; time-outs are rarer because each costs a whole deadline.
         const int roll = below(faults, 100);
-        if (roll < 60) return Fault::None;
+        if (roll < 60)
+            return Fault::None;
         if (roll < 66) {
             // An outage: the next requests all fail alike, so the transport's repeats run out.
-            const Fault kinds[] = {Fault::ErrorBeforeApply, Fault::DropBeforeApply, Fault::Unauthorized};
+            const Fault kinds[] = {Fault::ErrorBeforeApply, Fault::DropBeforeApply,
+                                   Fault::Unauthorized};
             outage = kinds[below(faults, 3)];
             outageLeft = 1 + below(faults, 4);
             return outage;
         }
-        if (roll < 72) return Fault::DropBeforeApply;
-        if (roll < 79) return Fault::DropAfterApply;
-        if (roll < 86) return Fault::ErrorBeforeApply;
-        if (roll < 92) return Fault::ErrorAfterApply;
-        if (roll < 96) return Fault::Unauthorized;
-        if (roll < 98) return Fault::SilenceBeforeApply;
+        if (roll < 72)
+            return Fault::DropBeforeApply;
+        if (roll < 79)
+            return Fault::DropAfterApply;
+        if (roll < 86)
+            return Fault::ErrorBeforeApply;
+        if (roll < 92)
+            return Fault::ErrorAfterApply;
+        if (roll < 96)
+            return Fault::Unauthorized;
+        if (roll < 98)
+            return Fault::SilenceBeforeApply;
         return Fault::SilenceAfterApply;
     }
 
@@ -66,7 +76,9 @@ struct Outcome {
     int cancels = 0;   // cancellations the back end answered
 };
 
-int numberOf(const Json& body) { return int(readInt(body, "n", -1)); }
+int numberOf(const Json& body) {
+    return int(readInt(body, "n", -1));
+}
 
 Outcome runSchedule(unsigned seed) {
     Schedule schedule(seed);
@@ -76,7 +88,8 @@ Outcome runSchedule(unsigned seed) {
     road.start();
     road.backend.setIdempotent(true);
     road.backend.setFaultPlan([&schedule](const RecordedRequest&) { return schedule.nextFault(); });
-    // Half the schedules write before the cut-off, where an unknown operation is never resent blindly.
+    // Half the schedules write before the cut-off, where an unknown operation is never resent
+    // blindly.
     Clock::pin(seed % 2 ? QDateTime(QDate(2026, 11, 1), QTime(8, 0), Qt::UTC)
                         : QDateTime(QDate(2026, 12, 1), QTime(8, 0), Qt::UTC));
 
@@ -107,7 +120,8 @@ Outcome runSchedule(unsigned seed) {
                 made.insert(n);
             } catch (const ApiFailure& failure) {
                 // Refused before anything was stored: an open write is in the way or in process.
-                const bool refusedUpFront = failure.message() == kOpenWrite || failure.status() == 425;
+                const bool refusedUpFront =
+                    failure.message() == kOpenWrite || failure.status() == 425;
                 if (!refusedUpFront) {
                     made.insert(n);
                 }
@@ -165,8 +179,8 @@ Outcome runSchedule(unsigned seed) {
     outcome.cancels = cancels;
     for (auto it = applications.constBegin(); it != applications.constEnd(); ++it) {
         EXPECT_EQ(it.value(), 1) << "seed " << seed << ": write " << it.key() << " applied twice";
-        EXPECT_TRUE(made.contains(it.key())) << "seed " << seed << ": write " << it.key()
-                                             << " applied although it was refused";
+        EXPECT_TRUE(made.contains(it.key()))
+            << "seed " << seed << ": write " << it.key() << " applied although it was refused";
     }
     for (const int n : made) {
         // Applied and still stored is fine: settling it finds its operation confirmed.
@@ -205,7 +219,8 @@ TEST(WriteFaults, EveryAcceptedWriteIsAppliedOnceOrStillStored) {
     EXPECT_GT(total.stored, 10);
     EXPECT_GT(total.cancels, 0);
     RecordProperty("elapsed_ms", int(clock.elapsed()));
-    std::printf("%d writes accepted: %d applied once, %d stored, %d cancelled (%d cancellations); %lld ms\n",
+    std::printf("%d writes accepted: %d applied once, %d stored, %d cancelled (%d cancellations); "
+                "%lld ms\n",
                 total.made, total.appliedOnce, total.stored, total.cancelled, total.cancels,
                 static_cast<long long>(clock.elapsed()));
 }

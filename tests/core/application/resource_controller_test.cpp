@@ -24,8 +24,8 @@ public:
     int notifications = 0;
 };
 
-QCoro::Task<ResourceController::ApplyStep> readRows(Repository* repository, RowsController* controller,
-                                                    bool withClients) {
+QCoro::Task<ResourceController::ApplyStep> readRows(Repository* repository,
+                                                    RowsController* controller, bool withClients) {
     Json loans = co_await repository->get(QStringLiteral("/loans?limit=100&offset=0"));
     if (withClients) {
         Json clients = co_await repository->get(QStringLiteral("/clients?limit=100&offset=0"));
@@ -36,7 +36,8 @@ QCoro::Task<ResourceController::ApplyStep> readRows(Repository* repository, Rows
 
 QCoro::Task<bool> RowsController::load() {
     const bool clients = withClients;
-    return run([this, clients](Repository* repository) { return readRows(repository, this, clients); });
+    return run(
+        [this, clients](Repository* repository) { return readRows(repository, this, clients); });
 }
 
 class ResourceControllerTest : public ::testing::Test {
@@ -137,9 +138,11 @@ TEST_F(ResourceControllerTest, AFailedLoadKeepsTheRowsAndShowsTheFailuresText) {
     EXPECT_TRUE(runSync(controller.load()));
     EXPECT_FALSE(controller.error().has_value());
 
-    repository.fail(QStringLiteral("/loans"), QStringLiteral("Servidor indisponível. A operação não foi alterada."), 0);
+    repository.fail(QStringLiteral("/loans"),
+                    QStringLiteral("Servidor indisponível. A operação não foi alterada."), 0);
     EXPECT_FALSE(runSync(controller.load()));
-    EXPECT_EQ(controller.error(), QStringLiteral("Servidor indisponível. A operação não foi alterada."));
+    EXPECT_EQ(controller.error(),
+              QStringLiteral("Servidor indisponível. A operação não foi alterada."));
     EXPECT_EQ(controller.rows, Json::array({"a"}));
     EXPECT_FALSE(controller.loading());
     EXPECT_FALSE(controller.refreshing());

@@ -1,17 +1,18 @@
-#include "features/auth/infrastructure/guest_repository.h"
 #include "core/domain/failures.h"
+#include "features/auth/infrastructure/guest_repository.h"
 #include "support/run_sync.h"
 
 #include <gtest/gtest.h>
 
 TEST(GuestRepository, ReadsGiveEmptyDataAndTheZeroDashboard) {
     GuestRepository& guest = guestRepository();
-    const Json dashboard = runSync(guest.get(QStringLiteral("/dashboard?from=2026-01-01&to=2026-01-31")));
+    const Json dashboard =
+        runSync(guest.get(QStringLiteral("/dashboard?from=2026-01-01&to=2026-01-31")));
     EXPECT_EQ(dashboard, zeroDashboard());
     EXPECT_EQ(dashboard["currencies"], Json::array());
     EXPECT_EQ(dashboard["demo"], true);
-    for (const QString path : {QStringLiteral("/loans?limit=100&offset=0"), QStringLiteral("/notifications"),
-                               QStringLiteral("/search?q=ana")}) {
+    for (const QString path : {QStringLiteral("/loans?limit=100&offset=0"),
+                               QStringLiteral("/notifications"), QStringLiteral("/search?q=ana")}) {
         EXPECT_EQ(runSync(guest.get(path)), Json::array());
     }
     // The cache-only pass of a screen answers the same, without any network.
@@ -41,11 +42,12 @@ TEST(GuestRepository, EveryWriteAndDownloadIsRefused) {
         } catch (const ApiFailure& failure) {
             EXPECT_EQ(failure.status(), 403);
             EXPECT_EQ(failure.message(),
-                      QStringLiteral("O modo visitante é somente leitura. Entre para realizar operações."));
+                      QStringLiteral(
+                          "O modo visitante é somente leitura. Entre para realizar operações."));
         }
     };
-    for (const QString method : {QStringLiteral("POST"), QStringLiteral("PUT"), QStringLiteral("PATCH"),
-                                 QStringLiteral("DELETE")}) {
+    for (const QString method : {QStringLiteral("POST"), QStringLiteral("PUT"),
+                                 QStringLiteral("PATCH"), QStringLiteral("DELETE")}) {
         expectRefusal(guest.write(method, QStringLiteral("/clients"), Json::object()));
     }
     expectRefusal(guest.bytes(QStringLiteral("/reports/portfolio.pdf")));

@@ -1,5 +1,5 @@
-#include "features/auth/infrastructure/secure_store.h"
 #include "core/domain/failures.h"
+#include "features/auth/infrastructure/secure_store.h"
 #include "support/memory_key_value_store.h"
 #include "support/run_sync.h"
 

@@ -34,7 +34,8 @@ TEST(UserProfile, ReadsTheProfileMapWithItsAlternativeKeys) {
     EXPECT_EQ(UserProfile(camel).name(), QStringLiteral("Ana"));
     EXPECT_EQ(UserProfile(camel).settingsScope(), QStringLiteral("o-2"));
 
-    const Json both{{"organization_id", "o-1"}, {"organizationId", "o-2"}, {"organization_name", "Micro"}};
+    const Json both{
+        {"organization_id", "o-1"}, {"organizationId", "o-2"}, {"organization_name", "Micro"}};
     EXPECT_EQ(UserProfile(both).organizationId(), QStringLiteral("o-1"));
     EXPECT_EQ(UserProfile(both).organizationName(), QStringLiteral("Micro"));
 
@@ -62,7 +63,8 @@ TEST(UserDisplay, NamesInitialsAndRoleTitles) {
 
     EXPECT_EQ(displayRole(QString()), QStringLiteral("Operador de Crédito"));
     EXPECT_EQ(displayRole(QStringLiteral("MANAGER")), QStringLiteral("Gestor de Crédito"));
-    EXPECT_EQ(displayRole(QStringLiteral("avalista de crédito")), QStringLiteral("Avalista de Crédito"));
+    EXPECT_EQ(displayRole(QStringLiteral("avalista de crédito")),
+              QStringLiteral("Avalista de Crédito"));
     EXPECT_EQ(displayRole(QStringLiteral("fiador")), QStringLiteral("Fiador de Crédito"));
     EXPECT_EQ(displayRole(QStringLiteral("  Tesoureiro ")), QStringLiteral("Tesoureiro"));
 }

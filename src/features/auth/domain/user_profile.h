@@ -23,7 +23,8 @@ public:
     const Json& map() const { return *m_map; }
 
 private:
-    // The member under `key`, else under `alternativeKey`, as trimmed text; "" when both are absent.
+    // The member under `key`, else under `alternativeKey`, as trimmed text; "" when both are
+    // absent.
     QString text(std::string_view key, std::string_view alternativeKey = {}) const;
 
     const Json* m_map;

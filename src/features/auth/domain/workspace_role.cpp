@@ -9,22 +9,32 @@ const QList<WorkspaceRole>& workspaceRoles() {
 
 QString workspaceRoleName(WorkspaceRole role) {
     switch (role) {
-    case WorkspaceRole::manager: return QStringLiteral("manager");
-    case WorkspaceRole::operator_: return QStringLiteral("operator");
-    case WorkspaceRole::analyst: return QStringLiteral("analyst");
-    case WorkspaceRole::guarantor: return QStringLiteral("guarantor");
-    case WorkspaceRole::none: break;
+    case WorkspaceRole::manager:
+        return QStringLiteral("manager");
+    case WorkspaceRole::operator_:
+        return QStringLiteral("operator");
+    case WorkspaceRole::analyst:
+        return QStringLiteral("analyst");
+    case WorkspaceRole::guarantor:
+        return QStringLiteral("guarantor");
+    case WorkspaceRole::none:
+        break;
     }
     return QStringLiteral("none");
 }
 
 QString workspaceRoleLabel(WorkspaceRole role) {
     switch (role) {
-    case WorkspaceRole::manager: return QStringLiteral("Gestor");
-    case WorkspaceRole::operator_: return QStringLiteral("Operador");
-    case WorkspaceRole::analyst: return QStringLiteral("Avalista");
-    case WorkspaceRole::guarantor: return QStringLiteral("Fiador");
-    case WorkspaceRole::none: break;
+    case WorkspaceRole::manager:
+        return QStringLiteral("Gestor");
+    case WorkspaceRole::operator_:
+        return QStringLiteral("Operador");
+    case WorkspaceRole::analyst:
+        return QStringLiteral("Avalista");
+    case WorkspaceRole::guarantor:
+        return QStringLiteral("Fiador");
+    case WorkspaceRole::none:
+        break;
     }
     return QString();
 }
@@ -49,11 +59,15 @@ WorkspaceRole parseWorkspaceRole(const QString& value) {
     return WorkspaceRole::none;
 }
 
-WorkspaceRole parseWorkspaceRole(const Json& value) { return parseWorkspaceRole(textForm(value)); }
+WorkspaceRole parseWorkspaceRole(const Json& value) {
+    return parseWorkspaceRole(textForm(value));
+}
 
 QString normalizeWorkspaceRole(const QString& value) {
     const WorkspaceRole role = parseWorkspaceRole(value);
     return role == WorkspaceRole::none ? QString() : workspaceRoleName(role);
 }
 
-QString normalizeWorkspaceRole(const Json& value) { return normalizeWorkspaceRole(textForm(value)); }
+QString normalizeWorkspaceRole(const Json& value) {
+    return normalizeWorkspaceRole(textForm(value));
+}

@@ -6,12 +6,15 @@ namespace {
 const QString kReadOnly =
     QStringLiteral("O modo visitante é somente leitura. Entre para realizar operações.");
 
-[[noreturn]] void refuse() { throw ApiFailure(kReadOnly, 403); }
+[[noreturn]] void refuse() {
+    throw ApiFailure(kReadOnly, 403);
+}
 } // namespace
 
 Json guestProfile() {
-    return Json{{"id", "guest"},          {"name", "Visitante"}, {"email", "visitante@tolvenar.invalid"},
-                {"role", "operator"},     {"active", true},      {"guest", true}};
+    return Json{
+        {"id", "guest"},      {"name", "Visitante"}, {"email", "visitante@tolvenar.invalid"},
+        {"role", "operator"}, {"active", true},      {"guest", true}};
 }
 
 Json zeroDashboard() {
@@ -41,7 +44,9 @@ Json GuestRepository::answer(const QString& path) {
     return Json::array();
 }
 
-QCoro::Task<Json> GuestRepository::get(QString path) { co_return answer(path); }
+QCoro::Task<Json> GuestRepository::get(QString path) {
+    co_return answer(path);
+}
 
 QCoro::Task<Json> GuestRepository::write(QString, QString, Json) {
     refuse();
@@ -53,7 +58,9 @@ QCoro::Task<QByteArray> GuestRepository::bytes(QString) {
     co_return QByteArray();
 }
 
-QCoro::Task<QList<PendingWrite>> GuestRepository::pending() { co_return QList<PendingWrite>{}; }
+QCoro::Task<QList<PendingWrite>> GuestRepository::pending() {
+    co_return QList<PendingWrite>{};
+}
 
 QCoro::Task<Json> GuestRepository::retry(PendingWrite) {
     refuse();

@@ -12,7 +12,8 @@ class DeviceOperationalStore : public SecretStore {
 public:
     // Over the process's preferences store, looked up at each call.
     DeviceOperationalStore() = default;
-    explicit DeviceOperationalStore(std::shared_ptr<KeyValueStore> store) : m_store(std::move(store)) {}
+    explicit DeviceOperationalStore(std::shared_ptr<KeyValueStore> store)
+        : m_store(std::move(store)) {}
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, QString value) override;
