@@ -131,6 +131,27 @@ void LoopbackHttpServer::respond(QTcpSocket* socket, const ScriptedReply& reply)
         head += name + ": " + value + "\r\n";
     }
     head += "\r\n";
+    if (reply.trickleMs > 0) {
+        socket->write(head);
+        socket->flush();
+        trickle(socket, reply.body, reply.trickleMs);
+        return;
+    }
     socket->write(head + reply.body);
     socket->flush();
+}
+
+void LoopbackHttpServer::trickle(QTcpSocket* socket, QByteArray rest, int ms) {
+    if (rest.isEmpty()) {
+        return;
+    }
+    QPointer<QTcpSocket> guarded(socket);
+    QTimer::singleShot(ms, this, [this, guarded, rest, ms] {
+        if (!guarded || !m_buffers.contains(guarded.data())) {
+            return;
+        }
+        guarded->write(rest.left(1));
+        guarded->flush();
+        trickle(guarded.data(), rest.mid(1), ms);
+    });
 }

@@ -36,6 +36,9 @@ struct ScriptedReply {
     QByteArray contentType = "application/json; charset=utf-8";
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0;
+    // When above 0, the head goes at once and the body follows one byte per this many
+    // milliseconds: an exchange that is never idle but takes long.
+    int trickleMs = 0;
     Action action = Action::Answer;
 
     static ScriptedReply json(const Json& value, int status = 200);
@@ -44,6 +47,10 @@ struct ScriptedReply {
     static ScriptedReply silence();
     ScriptedReply& after(int ms) {
         delayMs = ms;
+        return *this;
+    }
+    ScriptedReply& trickled(int ms) {
+        trickleMs = ms;
         return *this;
     }
     ScriptedReply& withHeader(QByteArray name, QByteArray value) {
@@ -81,6 +88,7 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
     void respond(QTcpSocket* socket, const ScriptedReply& reply);
+    void trickle(QTcpSocket* socket, QByteArray rest, int ms);
 
     QTcpServer m_server;
     Handler m_handler;

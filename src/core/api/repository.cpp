@@ -1,0 +1,7 @@
+#include "core/api/repository.h"
+
+#include "core/domain/failures.h"
+
+Json Repository::readFromMemory(const QString& path) const {
+    throw CacheMiss(path);
+}

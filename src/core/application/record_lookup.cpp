@@ -1,0 +1,40 @@
+#include "core/application/record_lookup.h"
+
+#include "core/domain/failures.h"
+
+#include <QUrl>
+
+namespace {
+// A query component as forms encode it: blanks become "+".
+QString encodeQueryComponent(const QString& text) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, "!*'()").replace("%20", "+"));
+}
+} // namespace
+
+QString RecordLookup::pathFor(const QString& resource, const QString& query, const QString& sort,
+                              const QString& direction, int offset) {
+    if (resource == QLatin1String("payment-accounts")) {
+        return QStringLiteral("/payment-accounts");
+    }
+    return QStringLiteral("/%1?limit=50&offset=%2&q=%3&sort=%4&direction=%5")
+        .arg(resource, QString::number(offset), encodeQueryComponent(query.trimmed()), sort,
+             direction);
+}
+
+QCoro::Task<QList<Json>> RecordLookup::find(QString resource, QString query, QString sort,
+                                            QString direction, int offset) {
+    const Json answer =
+        co_await m_repository->get(pathFor(resource, query, sort, direction, offset));
+    if (!answer.is_array()) {
+        throw FormatError(QStringLiteral("Resposta inválida do servidor."));
+    }
+    QList<Json> records;
+    records.reserve(qsizetype(answer.size()));
+    for (const Json& item : answer) {
+        if (!item.is_object()) {
+            throw FormatError(QStringLiteral("Resposta inválida do servidor."));
+        }
+        records.append(item);
+    }
+    co_return records;
+}
