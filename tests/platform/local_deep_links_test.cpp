@@ -63,6 +63,30 @@ TEST_F(LocalDeepLinksTest, ALaterStartHandsItsLinkToTheRunningProgram) {
     EXPECT_EQ(links.size(), 1);
 }
 
+TEST_F(LocalDeepLinksTest, HoldsLinksThatArriveBeforeAnyoneListens) {
+    LocalDeepLinks running(socketName(), QUrl());
+    ASSERT_EQ(running.start(), LocalDeepLinks::Start::Listening);
+    QSignalSpy forward(&running, &LocalDeepLinks::activationRequested);
+    LocalDeepLinks later(socketName(), kInvite);
+    ASSERT_EQ(later.start(), LocalDeepLinks::Start::HandedOver);
+    ASSERT_TRUE(forward.wait(2000));
+
+    // The library subscribes once its start-up runs, after the link came in.
+    QList<QUrl> received;
+    QObject::connect(&running, &DeepLinks::linkReceived,
+                     [&received](const QUrl& link) { received.append(link); });
+    EXPECT_TRUE(received.isEmpty()); // not inside the subscriber's connect
+    pumpEvents(50);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.first().toString(), kInvite.toString());
+
+    // Delivered once: a second subscriber gets only what comes after.
+    QSignalSpy second(&running, &DeepLinks::linkReceived);
+    pumpEvents(50);
+    EXPECT_EQ(second.size(), 0);
+    EXPECT_EQ(received.size(), 1);
+}
+
 TEST_F(LocalDeepLinksTest, SeveralStartsEachDeliverTheirLinkInOrder) {
     LocalDeepLinks running(socketName(), QUrl());
     ASSERT_EQ(running.start(), LocalDeepLinks::Start::Listening);

@@ -29,8 +29,8 @@ LocalDeepLinks::LocalDeepLinks(QString serverName, QUrl initialLink, QObject* pa
 
 LocalDeepLinks::LocalDeepLinks(QString serverName, QUrl initialLink, Timeouts timeouts,
                                QObject* parent)
-    : DeepLinks(parent), m_serverName(std::move(serverName)), m_initialLink(std::move(initialLink)),
-      m_timeouts(timeouts) {}
+    : NativeDeepLinks(parent), m_serverName(std::move(serverName)),
+      m_initialLink(std::move(initialLink)), m_timeouts(timeouts) {}
 
 LocalDeepLinks::~LocalDeepLinks() = default;
 
@@ -103,7 +103,7 @@ void LocalDeepLinks::receive(QLocalSocket* socket) {
         return;
     }
     if (const auto link = linkFromText(QString::fromUtf8(line))) {
-        emit linkReceived(*link);
+        deliver(*link);
     } else {
         qCWarning(linksLog) << "a message of another start was not a link; ignored";
     }

@@ -2,9 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFileOpenEvent>
-#include <QMetaMethod>
 
-FileOpenDeepLinks::FileOpenDeepLinks(QObject* parent) : DeepLinks(parent) {
+FileOpenDeepLinks::FileOpenDeepLinks(QObject* parent) : NativeDeepLinks(parent) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -16,17 +15,17 @@ FileOpenDeepLinks::~FileOpenDeepLinks() {
 
 bool FileOpenDeepLinks::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::FileOpen || watched != QCoreApplication::instance()) {
-        return DeepLinks::eventFilter(watched, event);
+        return NativeDeepLinks::eventFilter(watched, event);
     }
     const QUrl link = static_cast<QFileOpenEvent*>(event)->url();
     // Opened documents are no links; the program registers only its URL scheme.
     if (!link.isValid() || link.isLocalFile()) {
         return false;
     }
-    if (isSignalConnected(QMetaMethod::fromSignal(&DeepLinks::linkReceived))) {
-        emit linkReceived(link);
-    } else if (m_initialLink.isEmpty()) {
+    if (!hasReceiver() && m_initialLink.isEmpty()) {
         m_initialLink = link;
+    } else {
+        deliver(link);
     }
     return true;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/deep_links.h"
+#include "platform/native/native_deep_links.h"
 
 // Deep links on macOS: the system opens the program's URL scheme by sending the running program
 // an open-URL request, which the toolkit delivers to the application as a file-open event.
-class FileOpenDeepLinks : public DeepLinks {
+class FileOpenDeepLinks : public NativeDeepLinks {
     Q_OBJECT
 public:
     // Watches the application's events from now on.
