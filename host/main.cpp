@@ -1,31 +1,33 @@
-#include "main.h"
+#include "host/application.h"
+#include "host/main_window.h"
+#include "platform/native/local_deep_links.h"
 #include "platform/platform_registry.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLibrary>
-#include <QMainWindow>
-#include <QMessageBox>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tolvenar"));
-    QApplication::setOrganizationName(QStringLiteral("Tolvenar"));
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tolvenar"));
-    window.resize(1280, 800);
+    configureApplication();
 
     PlatformRegistry registry;
-    registry.setWindow(&window);
+    MainWindow window;
+    window.awake(registry);
 
-    // The application library lives beside the program and is loaded, not linked.
-    QLibrary library(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("tolvenar_app")));
-    auto entry = reinterpret_cast<TolvenarMainFunction>(library.resolve("tolvenarMain"));
+    // Where the desktop starts the program once per link, a later start only hands its link to
+    // the program already running, before any window shows.
+    if (auto links = registry.service<LocalDeepLinks>(
+            QString::fromLatin1(PlatformServiceNames::deepLinks))) {
+        if (links->start() == LocalDeepLinks::Start::HandedOver) {
+            return 0;
+        }
+        QObject::connect(links.get(), &LocalDeepLinks::activationRequested, &window,
+                         &MainWindow::comeForward);
+    }
+
+    QString problem;
+    const TolvenarMainFunction entry = loadApplicationLibrary(&problem);
     if (entry == nullptr) {
-        QMessageBox::critical(nullptr, QStringLiteral("Tolvenar"),
-                              QStringLiteral("Não foi possível carregar a aplicação: %1")
-                                  .arg(library.errorString()));
+        showLoadFailure(problem);
         return 1;
     }
     return entry(registry);

@@ -1,16 +1,95 @@
 #include "main.h"
 
+#include "platform/deep_links.h"
+#include "platform/file_dialogs.h"
+#include "platform/key_value_store.h"
+#include "platform/keychain_service.h"
 #include "platform/platform_registry.h"
+#include "platform/url_opener.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QWidget>
+
+namespace {
+
+Q_LOGGING_CATEGORY(startLog, "tolvenar.start")
+
+template <typename T> std::shared_ptr<T> take(const PlatformRegistry& registry, const char* name) {
+    const QString key = QString::fromLatin1(name);
+    std::shared_ptr<T> service = registry.service<T>(key);
+    if (!service) {
+        // The library's own default serves in its place.
+        qCWarning(startLog) << "the host did not hand over" << key;
+    }
+    return service;
+}
+
+// The host's services become the process's for the run of the program and are handed back
+// afterwards, so that they end with the host's registry, while the application object exists.
+class InstalledServices {
+public:
+    explicit InstalledServices(const PlatformRegistry& registry) {
+        if (auto links = take<DeepLinks>(registry, PlatformServiceNames::deepLinks)) {
+            setDeepLinks(std::move(links));
+            m_deepLinks = true;
+        }
+        if (auto dialogs = take<FileDialogs>(registry, PlatformServiceNames::fileDialogs)) {
+            setFileDialogs(std::move(dialogs));
+            m_fileDialogs = true;
+        }
+        if (auto keychain = take<KeychainService>(registry, PlatformServiceNames::secureStorage)) {
+            setKeychainService(std::move(keychain));
+            m_keychain = true;
+        }
+        if (auto store = take<KeyValueStore>(registry, PlatformServiceNames::preferences)) {
+            setPreferencesStore(std::move(store));
+            m_preferences = true;
+        }
+        if (auto opener = take<UrlOpener>(registry, PlatformServiceNames::urlOpener)) {
+            setUrlOpener(std::move(opener));
+            m_urlOpener = true;
+        }
+    }
+
+    ~InstalledServices() {
+        if (m_deepLinks) {
+            setDeepLinks(nullptr);
+        }
+        if (m_fileDialogs) {
+            setFileDialogs(nullptr);
+        }
+        if (m_keychain) {
+            setKeychainService(nullptr);
+        }
+        if (m_preferences) {
+            setPreferencesStore(nullptr);
+        }
+        if (m_urlOpener) {
+            setUrlOpener(nullptr);
+        }
+    }
+
+    InstalledServices(const InstalledServices&) = delete;
+    InstalledServices& operator=(const InstalledServices&) = delete;
+
+private:
+    bool m_deepLinks = false;
+    bool m_fileDialogs = false;
+    bool m_keychain = false;
+    bool m_preferences = false;
+    bool m_urlOpener = false;
+};
+
+} // namespace
 
 int tolvenarMain(PlatformRegistry& registry) {
     QMainWindow* window = registry.window();
     if (window == nullptr) {
         return 1;
     }
+    InstalledServices services(registry);
     if (window->centralWidget() == nullptr) {
         window->setCentralWidget(new QWidget(window));
     }

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QUrl>
 
+#include <memory>
+
 // Links that open the program (password-reset and invitation links). The host delivers them:
 // the link the program was started with, and every link forwarded to the running program.
 class DeepLinks : public QObject {
@@ -17,3 +19,8 @@ public:
 signals:
     void linkReceived(const QUrl& link);
 };
+
+// The process's deep links, as the host handed them over; null when nothing delivers links
+// (the library runs without its host).
+std::shared_ptr<DeepLinks> deepLinks();
+void setDeepLinks(std::shared_ptr<DeepLinks> links);

@@ -61,6 +61,8 @@ std::shared_ptr<FileDialogs>& current() {
 
 } // namespace
 
+FileDialogs::~FileDialogs() = default;
+
 QCoro::Task<std::optional<QString>> QtFileDialogs::saveFileName(QString suggestedName) {
     QFileDialog* dialog = newDialog();
     dialog->setAcceptMode(QFileDialog::AcceptSave);

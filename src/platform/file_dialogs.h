@@ -11,7 +11,7 @@
 // user cancelled.
 class FileDialogs {
 public:
-    virtual ~FileDialogs() = default;
+    virtual ~FileDialogs();
     // A save location, proposing `suggestedName` (with its extension) as the file name.
     virtual QCoro::Task<std::optional<QString>> saveFileName(QString suggestedName) = 0;
     // An existing file to open; `nameFilters` are type groups such as "JSON (*.json)".

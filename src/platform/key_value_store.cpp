@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+KeyValueStore::~KeyValueStore() = default;
+
 DirectoryKeyValueStore::DirectoryKeyValueStore(QString directory)
     : m_directory(std::move(directory)) {}
 
@@ -43,6 +45,11 @@ bool DirectoryKeyValueStore::remove(const QString& key) {
     return !QFile::exists(path) || QFile::remove(path);
 }
 
+QString DirectoryKeyValueStore::standardDirectory() {
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return QDir(base).filePath(QStringLiteral("preferences"));
+}
+
 bool DirectoryKeyValueStore::contains(const QString& key) const {
     return QFile::exists(fileFor(key));
 }
@@ -57,10 +64,12 @@ std::shared_ptr<KeyValueStore>& currentStore() {
 KeyValueStore& preferencesStore() {
     auto& store = currentStore();
     if (!store) {
-        const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        store = std::make_shared<DirectoryKeyValueStore>(QDir(base).filePath(QStringLiteral("preferences")));
+        store =
+            std::make_shared<DirectoryKeyValueStore>(DirectoryKeyValueStore::standardDirectory());
     }
     return *store;
 }
 
-void setPreferencesStore(std::shared_ptr<KeyValueStore> store) { currentStore() = std::move(store); }
+void setPreferencesStore(std::shared_ptr<KeyValueStore> store) {
+    currentStore() = std::move(store);
+}

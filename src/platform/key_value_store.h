@@ -9,7 +9,7 @@
 // saved the change; they never throw.
 class KeyValueStore {
 public:
-    virtual ~KeyValueStore() = default;
+    virtual ~KeyValueStore();
     virtual std::optional<QString> read(const QString& key) const = 0;
     virtual bool write(const QString& key, const QString& value) = 0;
     virtual bool remove(const QString& key) = 0;
@@ -26,6 +26,9 @@ public:
     bool remove(const QString& key) override;
     bool contains(const QString& key) const override;
     const QString& directory() const { return m_directory; }
+
+    // The "preferences" folder in the user's application-data folder.
+    static QString standardDirectory();
 
 private:
     QString fileFor(const QString& key) const;

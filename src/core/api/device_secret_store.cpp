@@ -1,48 +1,13 @@
 #include "core/api/device_secret_store.h"
 
-#include <QCoro/QCoroSignal>
-#include <QPointer>
-
-#include <qt6keychain/keychain.h>
-
-#include <memory>
+#include "platform/native/qt_keychain_service.h"
 
 namespace {
 
 const QString kInvalidOwnerEdit = QStringLiteral("-25244");
 
-struct DeleteLater {
-    void operator()(QObject* object) const {
-        if (object) {
-            object->deleteLater();
-        }
-    }
-};
-
-template <typename JobType> using JobPointer = std::unique_ptr<JobType, DeleteLater>;
-
-template <typename JobType>
-JobPointer<JobType> makeJob(const QString& service, const QString& key) {
-    JobPointer<JobType> job(new JobType(service));
-    job->setAutoDelete(false);
-    // Its fallback keeps secrets in a plain settings file.
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    return job;
-}
-
-// Starts the job and waits for it; `finished` may come at once or from the event loop.
-QCoro::Task<> run(QKeychain::Job* job) {
-    auto done = std::make_shared<bool>(false);
-    QObject::connect(job, &QKeychain::Job::finished, job, [done] { *done = true; });
-    job->start();
-    if (!*done) {
-        co_await qCoro(job, &QKeychain::Job::finished);
-    }
-}
-
-SecretStoreFailure failureOf(const QKeychain::Job& job) {
-    return SecretStoreFailure(QString::number(int(job.error())), job.errorString());
+SecretStoreFailure failureOf(const KeychainReply& reply) {
+    return SecretStoreFailure(QString::number(reply.code), reply.message);
 }
 
 } // namespace
@@ -63,36 +28,39 @@ bool isInvalidOwnerEdit(const SecretStoreFailure& failure) {
            (details.is_string() && qs(details.get<std::string>()) == kInvalidOwnerEdit);
 }
 
-DeviceSecretStore::DeviceSecretStore(QString service) : m_service(std::move(service)) {}
+DeviceSecretStore::DeviceSecretStore(QString service)
+    : m_keychain(std::make_shared<QtKeychainService>(std::move(service))) {}
+
+DeviceSecretStore::DeviceSecretStore(std::shared_ptr<KeychainService> keychain)
+    : m_keychain(keychain ? std::move(keychain) : keychainService()) {}
 
 QCoro::Task<std::optional<QString>> DeviceSecretStore::read(QString key) {
-    auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, key);
-    co_await run(job.get());
-    if (job->error() == QKeychain::EntryNotFound) {
+    const std::shared_ptr<KeychainService> keychain = m_keychain;
+    const KeychainReply reply = co_await keychain->read(key);
+    if (reply.code == KeychainService::EntryNotFound) {
         co_return std::nullopt;
     }
-    if (job->error() != QKeychain::NoError) {
-        throw failureOf(*job);
+    if (!reply.done()) {
+        throw failureOf(reply);
     }
-    co_return job->textData();
+    co_return reply.value.value_or(QString());
 }
 
 QCoro::Task<> DeviceSecretStore::write(QString key, QString value) {
-    auto job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
-    job->setTextData(value);
-    co_await run(job.get());
-    if (job->error() != QKeychain::NoError) {
-        throw failureOf(*job);
+    const std::shared_ptr<KeychainService> keychain = m_keychain;
+    const KeychainReply reply = co_await keychain->write(key, value);
+    if (!reply.done()) {
+        throw failureOf(reply);
     }
 }
 
 QCoro::Task<> DeviceSecretStore::remove(QString key) {
-    auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
-    co_await run(job.get());
-    if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound) {
+    const std::shared_ptr<KeychainService> keychain = m_keychain;
+    const KeychainReply reply = co_await keychain->remove(key);
+    if (reply.done() || reply.code == KeychainService::EntryNotFound) {
         co_return;
     }
-    const SecretStoreFailure failure = failureOf(*job);
+    const SecretStoreFailure failure = failureOf(reply);
     if (!isInvalidOwnerEdit(failure)) {
         throw failure;
     }

@@ -3,6 +3,9 @@
 #include "core/api/secret_store.h"
 #include "core/domain/failures.h"
 #include "core/domain/json.h"
+#include "platform/keychain_service.h"
+
+#include <memory>
 
 // The keychain refused: `code` is the platform's failure code as text (the QKeychain::Error number
 // here), `platformMessage` its own description, `details` whatever else it reported. The message
@@ -25,12 +28,15 @@ private:
 // cannot be changed by this one. Deleting tolerates it; no other platform reports it.
 bool isInvalidOwnerEdit(const SecretStoreFailure& failure);
 
-// The system keychain (Secret Service, macOS Keychain, Windows Credential Store) through
-// qtkeychain, under one fixed service name. Never falls back to writing secrets in the clear:
-// without a keychain every call fails with the platform's code, quickly.
+// The secret store over the system keychain service, under one fixed service name. A missing
+// entry reads as no value; every refusal becomes a SecretStoreFailure with the keychain's code.
 class DeviceSecretStore : public SecretStore {
 public:
+    // Over the system keychain (qtkeychain), under `service`.
     explicit DeviceSecretStore(QString service = QStringLiteral("Tolvenar"));
+    // Over the given keychain, such as the one the host program handed over (the process's
+    // keychain when null).
+    explicit DeviceSecretStore(std::shared_ptr<KeychainService> keychain);
 
     // Nothing when the entry does not exist.
     QCoro::Task<std::optional<QString>> read(QString key) override;
@@ -38,8 +44,8 @@ public:
     // A missing entry and the -25244 refusal both count as done.
     QCoro::Task<> remove(QString key) override;
 
-    const QString& service() const { return m_service; }
+    const QString& service() const { return m_keychain->service(); }
 
 private:
-    QString m_service;
+    std::shared_ptr<KeychainService> m_keychain;
 };

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/url_opener.h"
+
+// The desktop's handler for each kind of address, through the widget toolkit.
+class DesktopUrlOpener : public UrlOpener {
+    Q_OBJECT
+public:
+    explicit DesktopUrlOpener(QObject* parent = nullptr);
+    bool openUrl(const QUrl& url) override;
+};

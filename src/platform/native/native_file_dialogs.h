@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/file_dialogs.h"
+
+#include <QObject>
+
+// The toolkit's file dialogs as the host hands them over, as a service object.
+class NativeFileDialogs : public QObject, public QtFileDialogs {
+    Q_OBJECT
+public:
+    explicit NativeFileDialogs(QObject* parent = nullptr) : QObject(parent) {}
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/keychain_service.h"
+
+// The system keychain (Secret Service, macOS Keychain, Windows Credential Store) through
+// qtkeychain. Never falls back to writing secrets in the clear: without a keychain every call
+// answers with the platform's refusal, within milliseconds.
+class QtKeychainService : public KeychainService {
+    Q_OBJECT
+public:
+    explicit QtKeychainService(QString service, QObject* parent = nullptr);
+
+    QCoro::Task<KeychainReply> read(QString key) override;
+    QCoro::Task<KeychainReply> write(QString key, QString value) override;
+    QCoro::Task<KeychainReply> remove(QString key) override;
+};
