@@ -27,11 +27,14 @@ public:
     const QFont& font(const TextStyle& style);
     const QFontMetricsF& metrics(const TextStyle& style);
     double lineHeight(const TextStyle& style);
+    // The one-line width of a text; remembered, since long tables repeat their values.
+    double advance(const TextStyle& style, const QString& text);
 
 private:
     struct Entry {
         QFont font;
         QFontMetricsF metrics;
+        QHash<QString, double> advances;
     };
     Entry& entry(const TextStyle& style);
     QPaintDevice* m_device;

@@ -103,7 +103,8 @@ public:
         page.header->paint(painter, QPointF(left, theme.margins.top()), 0.0, page.header->height);
 
         painter.save();
-        painter.setClipRect(QRectF(left, page.bodyTop, m_contentWidth, page.bodyHeight));
+        // The clip cuts what belongs to other pages; lines on the body's side edges stay whole.
+        painter.setClipRect(QRectF(0, page.bodyTop, size.width(), page.bodyHeight));
         if (page.repeat > 0.0) {
             m_body->paintRepeat(painter, QPointF(left, page.bodyTop), page.from);
         }

@@ -47,14 +47,17 @@ public:
     }
 
     void paint(QPainter& painter, QPointF origin, double y0, double y1) const override {
-        if (y0 <= 0.001 && y1 > 0.0) {
-            paintRow(painter, origin, header, true, 0);
-        }
         auto it = std::lower_bound(rows.begin(), rows.end(), y0 - 0.001,
                                    [](const Row& row, double y) { return row.top < y; });
+        const bool withHeader = y0 <= 0.001 && y1 > 0.0;
+        const bool anyRow = it != rows.end() && it->top < y1;
+        if (withHeader) {
+            paintRow(painter, origin, header, true, 0, !anyRow);
+        }
         for (; it != rows.end() && it->top < y1; ++it) {
+            const bool last = std::next(it) == rows.end() || std::next(it)->top >= y1;
             paintRow(painter, QPointF(origin.x(), origin.y() + it->top), *it, false,
-                     std::size_t(it - rows.begin()));
+                     std::size_t(it - rows.begin()), last);
         }
     }
 
@@ -68,11 +71,14 @@ public:
     double repeatHeight(double y) const override { return y > 0.0 ? header.height : 0.0; }
 
     void paintRepeat(QPainter& painter, QPointF at, double) const override {
-        paintRow(painter, at, header, true, 0);
+        paintRow(painter, at, header, true, 0, false);
     }
 
 private:
-    void paintRow(QPainter& painter, QPointF at, const Row& row, bool isHeader, std::size_t index) const {
+    // Each row rules its top edge and its columns; the last row drawn on a page also rules its
+    // bottom edge. A line drawn once stays as thin as its neighbours.
+    void paintRow(QPainter& painter, QPointF at, const Row& row, bool isHeader, std::size_t index,
+                  bool closing) const {
         const QRectF bounds(at, QSizeF(width, row.height));
         if (isHeader && m_style.headerFill.isValid()) {
             painter.fillRect(bounds, m_style.headerFill);
@@ -110,7 +116,11 @@ private:
             pen.setCapStyle(Qt::SquareCap);
             painter.setPen(pen);
             painter.drawLine(bounds.topLeft(), bounds.topRight());
-            painter.drawLine(bounds.bottomLeft(), bounds.bottomRight());
+            if (closing) {
+                painter.drawLine(bounds.bottomLeft(), bounds.bottomRight());
+            }
+            pen.setCapStyle(Qt::FlatCap);
+            painter.setPen(pen);
             double edge = at.x();
             painter.drawLine(QPointF(edge, bounds.top()), QPointF(edge, bounds.bottom()));
             for (double w : m_widths) {
@@ -179,7 +189,7 @@ private:
             return 0.0;
         }
         if (!cell.text.contains(QLatin1Char('\n'))) {
-            return measure.metrics(style).horizontalAdvance(cell.text);
+            return measure.advance(style, cell.text);
         }
         double widest = 0.0;
         for (const QString& line : cell.text.split(QLatin1Char('\n'))) {
@@ -266,22 +276,55 @@ private:
             }
             return widths;
         }
-        // Some cells must wrap: each column keeps its longest word, and the room left goes to the
-        // columns in proportion to how much more they would like.
-        const std::vector<double> minimum = minimumColumns(measure);
-        const double minimumTotal = std::accumulate(minimum.begin(), minimum.end(), 0.0);
-        if (minimumTotal >= width) {
+        // Some cells must wrap. Columns whose content fits in an equal share of the room keep their
+        // natural width; the others share what is left in proportion to their content, each
+        // keeping at least its longest word where possible.
+        std::vector<bool> fixed(n, false);
+        double room = width;
+        for (bool changed = true; changed;) {
+            changed = false;
+            const auto open = std::size_t(std::count(fixed.begin(), fixed.end(), false));
+            const double share = open > 0 ? room / double(open) : 0.0;
             for (std::size_t c = 0; c < n; ++c) {
-                widths[c] = minimum[c] * width / minimumTotal;
+                if (!fixed[c] && natural[c] <= share) {
+                    fixed[c] = true;
+                    widths[c] = natural[c];
+                    room -= natural[c];
+                    changed = true;
+                }
+            }
+        }
+        const std::vector<double> minimum = minimumColumns(measure);
+        double open = 0.0;
+        double openMinimum = 0.0;
+        for (std::size_t c = 0; c < n; ++c) {
+            if (!fixed[c]) {
+                open += natural[c];
+                openMinimum += minimum[c];
+            }
+        }
+        if (openMinimum > room) {
+            // Not even the longest words fit: every column shrinks in proportion to its words.
+            const double total = std::accumulate(minimum.begin(), minimum.end(), 0.0);
+            for (std::size_t c = 0; c < n; ++c) {
+                widths[c] = fixed[c] ? std::min(natural[c], minimum[c] * width / total)
+                                     : minimum[c] * width / total;
+            }
+            const double used = std::accumulate(widths.begin(), widths.end(), 0.0);
+            for (double& w : widths) {
+                w *= width / used;
             }
             return widths;
         }
         double wish = 0.0;
         for (std::size_t c = 0; c < n; ++c) {
-            wish += natural[c] - minimum[c];
+            wish += fixed[c] ? 0.0 : natural[c] - minimum[c];
         }
         for (std::size_t c = 0; c < n; ++c) {
-            widths[c] = minimum[c] + (width - minimumTotal) * (natural[c] - minimum[c]) / wish;
+            if (!fixed[c]) {
+                widths[c] = wish > 0.0 ? minimum[c] + (room - openMinimum) * (natural[c] - minimum[c]) / wish
+                                       : room * natural[c] / open;
+            }
         }
         return widths;
     }

@@ -23,7 +23,7 @@ Measure::Entry& Measure::entry(const TextStyle& style) {
         font.setItalic(style.italic);
         // Glyph positions must not snap to a screen's pixel grid: the page is vector output.
         font.setHintingPreference(QFont::PreferNoHinting);
-        it = m_entries.insert(key, std::make_shared<Entry>(Entry{font, QFontMetricsF(font, m_device)}));
+        it = m_entries.insert(key, std::make_shared<Entry>(Entry{font, QFontMetricsF(font, m_device), {}}));
     }
     return **it;
 }
@@ -35,6 +35,19 @@ const QFontMetricsF& Measure::metrics(const TextStyle& style) { return entry(sty
 double Measure::lineHeight(const TextStyle& style) {
     const QFontMetricsF& fm = metrics(style);
     return fm.ascent() + fm.descent();
+}
+
+double Measure::advance(const TextStyle& style, const QString& text) {
+    Entry& found = entry(style);
+    const auto it = found.advances.constFind(text);
+    if (it != found.advances.constEnd()) {
+        return *it;
+    }
+    const double width = found.metrics.horizontalAdvance(text);
+    if (found.advances.size() < 20000) {
+        found.advances.insert(text, width);
+    }
+    return width;
 }
 
 double alignedOffset(Align align, double space, double used) {
@@ -51,6 +64,7 @@ double alignedOffset(Align align, double space, double used) {
 
 // ---- lines of plain text ----------------------------------------------------------------------
 
+
 TextLines::TextLines(const QString& text, const TextStyle& style, Align align, double width,
                      Measure& measure)
     : m_style(style), m_font(measure.font(style)) {
@@ -60,7 +74,7 @@ TextLines::TextLines(const QString& text, const TextStyle& style, Align align, d
     double y = 0.0;
     double widest = 0.0;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        const double advance = paragraph.isEmpty() ? 0.0 : fm.horizontalAdvance(paragraph);
+        const double advance = paragraph.isEmpty() ? 0.0 : measure.advance(style, paragraph);
         if (advance <= width + 0.01) {
             m_lines.push_back({y, lineHeight, 0.0, fm.ascent(), -1, 0, paragraph});
             naturals.push_back(advance);
