@@ -32,13 +32,15 @@ public:
 
 private:
     struct Entry {
+        TextStyle style;
         QFont font;
         QFontMetricsF metrics;
         QHash<QString, double> advances;
     };
     Entry& entry(const TextStyle& style);
     QPaintDevice* m_device;
-    QHash<QString, std::shared_ptr<Entry>> m_entries;
+    // A document uses a handful of styles: a short list beats hashing a key per lookup.
+    std::vector<std::unique_ptr<Entry>> m_entries;
 };
 
 // A block laid out at one width. Coordinates are relative to the block's top-left corner.

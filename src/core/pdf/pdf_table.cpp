@@ -1,7 +1,6 @@
 #include "core/pdf/pdf_node.h"
 
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <numeric>
@@ -203,10 +202,11 @@ private:
         if (!cell.block.isNull()) {
             return std::min(naturalWidthOf(cell.block, measure), 40.0);
         }
-        static const QRegularExpression blanks(QStringLiteral("\\s+"));
         double widest = 0.0;
-        for (const QString& word : cell.text.split(blanks, Qt::SkipEmptyParts)) {
-            widest = std::max(widest, measure.metrics(style).horizontalAdvance(word));
+        for (const QString& line : cell.text.split(QLatin1Char('\n'))) {
+            for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                widest = std::max(widest, measure.advance(style, word));
+            }
         }
         return widest;
     }

@@ -12,20 +12,21 @@ namespace pdf::detail {
 // ---- fonts ------------------------------------------------------------------------------------
 
 Measure::Entry& Measure::entry(const TextStyle& style) {
-    const QString key = style.family + QLatin1Char('|') + QString::number(style.size) +
-                        (style.bold ? QLatin1Char('b') : QLatin1Char('-')) +
-                        (style.italic ? QLatin1Char('i') : QLatin1Char('-'));
-    auto it = m_entries.find(key);
-    if (it == m_entries.end()) {
-        QFont font(style.family);
-        font.setPointSizeF(style.size);
-        font.setBold(style.bold);
-        font.setItalic(style.italic);
-        // Glyph positions must not snap to a screen's pixel grid: the page is vector output.
-        font.setHintingPreference(QFont::PreferNoHinting);
-        it = m_entries.insert(key, std::make_shared<Entry>(Entry{font, QFontMetricsF(font, m_device), {}}));
+    for (const auto& known : m_entries) {
+        const TextStyle& k = known->style;
+        if (k.size == style.size && k.bold == style.bold && k.italic == style.italic &&
+            k.family == style.family) {
+            return *known;
+        }
     }
-    return **it;
+    QFont font(style.family);
+    font.setPointSizeF(style.size);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    // Glyph positions must not snap to a screen's pixel grid: the page is vector output.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    m_entries.push_back(std::make_unique<Entry>(Entry{style, font, QFontMetricsF(font, m_device), {}}));
+    return *m_entries.back();
 }
 
 const QFont& Measure::font(const TextStyle& style) { return entry(style).font; }
