@@ -96,6 +96,16 @@ TEST_F(AppearanceCacheTest, RefusedWriteKeepsThePreviousEntry) {
     EXPECT_EQ(cached(), (Json{{"theme", "Claro"}}));
 }
 
+TEST_F(AppearanceCacheTest, SettingsStoreKeysAndTexts) {
+    EXPECT_EQ(settingsHistoryKey(QStringLiteral("org-1")), QStringLiteral("institution.demo.v1.org-1"));
+    EXPECT_EQ(settingsCategoryKey(QStringLiteral("demo")), QStringLiteral("institution.demo.v1.demo.category"));
+    EXPECT_FALSE(store.read(QStringLiteral("institution.demo.v1.demo.category")));
+    EXPECT_TRUE(store.write(QStringLiteral("institution.demo.v1.demo.category"), QStringLiteral("credit")));
+    EXPECT_EQ(store.read(QStringLiteral("institution.demo.v1.demo.category")), std::optional<QString>(QStringLiteral("credit")));
+    memory.failWrites = true;
+    EXPECT_FALSE(store.write(QStringLiteral("institution.demo.v1.demo"), QStringLiteral("{}")));
+}
+
 TEST_F(AppearanceCacheTest, DefaultStoreIsThePreferencesStore) {
     auto shared = std::make_shared<MemoryKeyValueStore>();
     setPreferencesStore(shared);

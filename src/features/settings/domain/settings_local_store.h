@@ -14,3 +14,12 @@ public:
     // True when the store reports the value stored.
     virtual bool write(const QString& key, const QString& value) = 0;
 };
+
+// The device keys of one settings scope (the organisation's identifier, else the user's, else
+// "demo"): the local history of settings operations, and the category last shown.
+inline QString settingsHistoryKey(const QString& scope) {
+    return QStringLiteral("institution.demo.v1.") + scope;
+}
+inline QString settingsCategoryKey(const QString& scope) {
+    return settingsHistoryKey(scope) + QStringLiteral(".category");
+}
