@@ -32,20 +32,24 @@ pdf::Document loanReport(const InstitutionDocument& frame, int rows) {
     QList<pdf::TableRow> table;
     table.reserve(rows);
     for (int i = 1; i <= rows; ++i) {
-        table << pdf::TableRow{QStringLiteral("CRE-2026-%1").arg(i, 6, 10, QLatin1Char('0')),
-                               i % 2 == 0 ? QStringLiteral("Cooperativa Agro-Pecuária dos Produtores Unidos do "
-                                                           "Distrito de Namaacha, núcleo %1").arg(i)
-                                          : QStringLiteral("Cliente de exemplo número %1").arg(i),
-                               QStringLiteral("Agência Sede"), QStringLiteral("%1/03/2026").arg(1 + i % 28),
-                               QStringLiteral("%1.250,00 MZN").arg(i * 7),
-                               i % 5 == 0 ? QStringLiteral("Em atraso") : QStringLiteral("Regular")};
+        table << pdf::TableRow{
+            QStringLiteral("CRE-2026-%1").arg(i, 6, 10, QLatin1Char('0')),
+            i % 2 == 0 ? QStringLiteral("Cooperativa Agro-Pecuária dos Produtores Unidos do "
+                                        "Distrito de Namaacha, núcleo %1")
+                             .arg(i)
+                       : QStringLiteral("Cliente de exemplo número %1").arg(i),
+            QStringLiteral("Agência Sede"),
+            QStringLiteral("%1/03/2026").arg(1 + i % 28),
+            QStringLiteral("%1.250,00 MZN").arg(i * 7),
+            i % 5 == 0 ? QStringLiteral("Em atraso") : QStringLiteral("Regular")};
     }
     pdf::Document doc = frame.document();
     doc.body << frame.title(QStringLiteral("Carteira de crédito"), QStringLiteral("Março de 2026"))
              << frame.information({QStringLiteral("Agência: Sede"), QStringLiteral("Moeda: MZN")})
              << pdf::gap(10)
-             << frame.table({QStringLiteral("Referência"), QStringLiteral("Cliente"), QStringLiteral("Agência"),
-                             QStringLiteral("Vencimento"), QStringLiteral("Saldo"), QStringLiteral("Estado")},
+             << frame.table({QStringLiteral("Referência"), QStringLiteral("Cliente"),
+                             QStringLiteral("Agência"), QStringLiteral("Vencimento"),
+                             QStringLiteral("Saldo"), QStringLiteral("Estado")},
                             table);
     return doc;
 }
@@ -53,7 +57,8 @@ pdf::Document loanReport(const InstitutionDocument& frame, int rows) {
 void PdfInstitutionalTable(benchmark::State& state) {
     Json settings = defaultSettings();
     settings["legalName"] = "Banco Exemplo de Microcrédito, SA";
-    settings["assets"]["logo"] = Json{{"name", "logo.png"}, {"data", logoPng().toBase64().toStdString()}};
+    settings["assets"]["logo"] =
+        Json{{"name", "logo.png"}, {"data", logoPng().toBase64().toStdString()}};
     const InstitutionDocument frame(std::make_shared<const Json>(settings), logoPng());
     const int rows = int(state.range(0));
     qsizetype size = 0;
@@ -69,8 +74,8 @@ void PdfInstitutionalTable(benchmark::State& state) {
     }
     state.counters["pages"] = pages;
     state.counters["KiB"] = double(size) / 1024.0;
-    state.counters["us_per_row"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate |
-                                                                        benchmark::Counter::kInvert);
+    state.counters["us_per_row"] = benchmark::Counter(
+        double(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(PdfInstitutionalTable)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond);
 

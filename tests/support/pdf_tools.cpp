@@ -32,8 +32,9 @@ QString writeTemporary(const QTemporaryDir& dir, const QByteArray& pdf) {
 QStringList pdfPageTexts(const QByteArray& pdf) {
     QTemporaryDir dir;
     const QString path = writeTemporary(dir, pdf);
-    QStringList pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
-                            .split(QLatin1Char('\f'));
+    QStringList pages =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
+            .split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) {
         pages.removeLast();
     }
@@ -58,9 +59,10 @@ bool renderPdfPage(const QByteArray& pdf, int page, const QString& pngPath, int 
     QString stem = pngPath;
     stem.chop(4); // pdftoppm adds ".png" itself
     QFile::remove(pngPath);
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-                                     QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                     QString::number(page), QStringLiteral("-singlefile"), path, stem});
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+         QString::number(page), QStringLiteral("-l"), QString::number(page),
+         QStringLiteral("-singlefile"), path, stem});
     return QFile::exists(pngPath);
 }
 

@@ -7,7 +7,8 @@
 //     pdf::Document doc;
 //     doc.header = [](const pdf::PageContext& page) { return pdf::text("Relatório"); };
 //     doc.footer = [](const pdf::PageContext& page) {
-//         return pdf::text(QStringLiteral("Página %1 de %2").arg(page.pageNumber).arg(page.pageCount),
+//         return pdf::text(QStringLiteral("Página %1 de
+//         %2").arg(page.pageNumber).arg(page.pageCount),
 //                          {.size = 8}, pdf::Align::Center);
 //     };
 //     doc.body << pdf::text("Título", {.size = 20, .bold = true}, pdf::Align::Center)
@@ -95,7 +96,8 @@ Block richText(const QString& html, const TextStyle& base = {});
 Block gap(double height);
 
 // A horizontal line across the width, `space` above and below it.
-Block rule(double thickness = 1.0, const QColor& color = QColor(0xBD, 0xBD, 0xBD), double space = 4.0);
+Block rule(double thickness = 1.0, const QColor& color = QColor(0xBD, 0xBD, 0xBD),
+           double space = 4.0);
 
 // PNG or JPEG bytes fit inside `box` (aspect kept, centred); the block is `box` large. A zero
 // height (or width) follows the picture's aspect ratio. Bytes that do not decode draw nothing.
@@ -159,9 +161,9 @@ Block keepTogether(const Block& child);
 
 // A table cell: text, or any block laid out in the cell.
 struct TableCell {
-    TableCell(const QString& t) : text(t) {}       // NOLINT
+    TableCell(const QString& t) : text(t) {}                 // NOLINT
     TableCell(const char* t) : text(QString::fromUtf8(t)) {} // NOLINT
-    TableCell(Block b) : block(std::move(b)) {}    // NOLINT
+    TableCell(Block b) : block(std::move(b)) {}              // NOLINT
     QString text;
     Block block;
 };

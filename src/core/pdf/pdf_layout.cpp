@@ -110,7 +110,8 @@ private:
 
 class LaidImage : public Laid {
 public:
-    LaidImage(QImage image, QSizeF box, double opacity) : m_image(std::move(image)), m_opacity(opacity) {
+    LaidImage(QImage image, QSizeF box, double opacity)
+        : m_image(std::move(image)), m_opacity(opacity) {
         width = box.width();
         height = box.height();
     }
@@ -120,7 +121,8 @@ public:
         }
         painter.save();
         painter.setOpacity(painter.opacity() * std::min(1.0, m_opacity));
-        painter.drawImage(fitInside(m_image.size(), QRectF(origin, QSizeF(width, height))), m_image);
+        painter.drawImage(fitInside(m_image.size(), QRectF(origin, QSizeF(width, height))),
+                          m_image);
         painter.restore();
     }
 
@@ -325,7 +327,8 @@ public:
         double tallest = 0.0;
         for (qsizetype i = 0; i < count; ++i) {
             const RowItem& item = m_children[i];
-            const double w = item.flex > 0.0 ? left * item.flex / flexTotal : widths[std::size_t(i)];
+            const double w =
+                item.flex > 0.0 ? left * item.flex / flexTotal : widths[std::size_t(i)];
             LaidPlaced::Child child{layoutOf(item.block, measure, w), QPointF(x, 0)};
             tallest = std::max(tallest, child.laid->height);
             x += (item.flex > 0.0 ? w : child.laid->width) + m_spacing;
@@ -363,7 +366,8 @@ public:
         double runHeight = 0.0;
         double widest = 0.0;
         for (const Block& block : m_children) {
-            LaidPtr child = layoutOf(block, measure, std::min(naturalWidthOf(block, measure), width));
+            LaidPtr child =
+                layoutOf(block, measure, std::min(naturalWidthOf(block, measure), width));
             if (x > 0.0 && x + child->width > width + 0.01) {
                 y += runHeight + m_runSpacing;
                 x = 0.0;
@@ -431,7 +435,8 @@ private:
 
 void decorate(QPainter& painter, const QRectF& bounds, const BoxStyle& style) {
     const bool hasBorder = style.border.isValid() && style.borderWidth > 0.0;
-    const bool allEdges = style.edges.top && style.edges.right && style.edges.bottom && style.edges.left;
+    const bool allEdges =
+        style.edges.top && style.edges.right && style.edges.bottom && style.edges.left;
     painter.save();
     if (style.fill.isValid()) {
         QPainterPath path;
@@ -444,20 +449,23 @@ void decorate(QPainter& painter, const QRectF& bounds, const BoxStyle& style) {
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(bounds.adjusted(half, half, -half, -half), style.radius, style.radius);
+        painter.drawRoundedRect(bounds.adjusted(half, half, -half, -half), style.radius,
+                                style.radius);
     } else if (hasBorder) {
         const double w = style.borderWidth;
         if (style.edges.top) {
             painter.fillRect(QRectF(bounds.left(), bounds.top(), bounds.width(), w), style.border);
         }
         if (style.edges.bottom) {
-            painter.fillRect(QRectF(bounds.left(), bounds.bottom() - w, bounds.width(), w), style.border);
+            painter.fillRect(QRectF(bounds.left(), bounds.bottom() - w, bounds.width(), w),
+                             style.border);
         }
         if (style.edges.left) {
             painter.fillRect(QRectF(bounds.left(), bounds.top(), w, bounds.height()), style.border);
         }
         if (style.edges.right) {
-            painter.fillRect(QRectF(bounds.right() - w, bounds.top(), w, bounds.height()), style.border);
+            painter.fillRect(QRectF(bounds.right() - w, bounds.top(), w, bounds.height()),
+                             style.border);
         }
     }
     painter.restore();
@@ -517,7 +525,9 @@ private:
 class KeepTogetherNode : public Node {
 public:
     explicit KeepTogetherNode(Block child) : m_child(std::move(child)) {}
-    double naturalWidth(Measure& measure) const override { return naturalWidthOf(m_child, measure); }
+    double naturalWidth(Measure& measure) const override {
+        return naturalWidthOf(m_child, measure);
+    }
     LaidPtr layout(Measure& measure, double width) const override {
         return std::make_unique<LaidWhole>(layoutOf(m_child, measure, width));
     }
@@ -534,10 +544,16 @@ namespace pdf {
 
 using namespace detail;
 
-PageFormat PageFormat::a4() { return {QSizeF(595.28, 841.89)}; }
-PageFormat PageFormat::a4Landscape() { return {QSizeF(841.89, 595.28)}; }
+PageFormat PageFormat::a4() {
+    return {QSizeF(595.28, 841.89)};
+}
+PageFormat PageFormat::a4Landscape() {
+    return {QSizeF(841.89, 595.28)};
+}
 
-Block gap(double height) { return Block(std::make_shared<GapNode>(height)); }
+Block gap(double height) {
+    return Block(std::make_shared<GapNode>(height));
+}
 
 Block rule(double thickness, const QColor& color, double space) {
     return Block(std::make_shared<RuleNode>(thickness, color, space));
@@ -567,6 +583,8 @@ Block box(const Block& child, const BoxStyle& style) {
     return Block(std::make_shared<BoxNode>(child, style));
 }
 
-Block keepTogether(const Block& child) { return Block(std::make_shared<KeepTogetherNode>(child)); }
+Block keepTogether(const Block& child) {
+    return Block(std::make_shared<KeepTogetherNode>(child));
+}
 
 } // namespace pdf

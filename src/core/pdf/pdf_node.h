@@ -116,7 +116,7 @@ private:
     struct Line {
         double top = 0.0;
         double height = 0.0;
-        double x = 0.0;       // left edge of the line's text
+        double x = 0.0;        // left edge of the line's text
         double baseline = 0.0; // from the line's top
         int layout = -1;       // index into m_layouts, or -1 for a line drawn from `text`
         int index = 0;         // line of that layout

@@ -47,13 +47,14 @@ public:
         for (int number = 1; number <= kMaxPages; ++number) {
             const PageContext context{number, pageCount};
             PagePlan page;
-            page.header = layoutOf(m_document.header ? m_document.header(context) : Block(), m_measure,
-                                   m_contentWidth);
-            page.footer = layoutOf(m_document.footer ? m_document.footer(context) : Block(), m_measure,
-                                   m_contentWidth);
+            page.header = layoutOf(m_document.header ? m_document.header(context) : Block(),
+                                   m_measure, m_contentWidth);
+            page.footer = layoutOf(m_document.footer ? m_document.footer(context) : Block(),
+                                   m_measure, m_contentWidth);
             page.bodyTop = theme.margins.top() + page.header->height;
-            page.bodyHeight = std::max(1.0, pageHeight - theme.margins.top() - theme.margins.bottom() -
-                                                page.header->height - page.footer->height);
+            page.bodyHeight =
+                std::max(1.0, pageHeight - theme.margins.top() - theme.margins.bottom() -
+                                  page.header->height - page.footer->height);
             page.repeat = position > 0.0 ? m_body->repeatHeight(position) : 0.0;
             const double room = std::max(1.0, page.bodyHeight - page.repeat);
             page.from = position;
@@ -61,7 +62,8 @@ public:
                 page.to = m_body->height;
             } else {
                 // The last break that fits; without one the block is cut at the page's end.
-                auto it = std::upper_bound(m_breaks.begin(), m_breaks.end(), position + room + kEpsilon);
+                auto it =
+                    std::upper_bound(m_breaks.begin(), m_breaks.end(), position + room + kEpsilon);
                 const bool found = it != m_breaks.begin() && *std::prev(it) > position + kEpsilon;
                 page.to = found ? *std::prev(it) : position + room;
             }
@@ -108,12 +110,13 @@ public:
         if (page.repeat > 0.0) {
             m_body->paintRepeat(painter, QPointF(left, page.bodyTop), page.from);
         }
-        m_body->paint(painter, QPointF(left, page.bodyTop + page.repeat - page.from), page.from, page.to);
+        m_body->paint(painter, QPointF(left, page.bodyTop + page.repeat - page.from), page.from,
+                      page.to);
         painter.restore();
 
-        page.footer->paint(painter,
-                           QPointF(left, size.height() - theme.margins.bottom() - page.footer->height),
-                           0.0, page.footer->height);
+        page.footer->paint(
+            painter, QPointF(left, size.height() - theme.margins.bottom() - page.footer->height),
+            0.0, page.footer->height);
     }
 
 private:
@@ -132,9 +135,10 @@ void setUp(QPdfWriter& writer, const Document& document) {
     const PageFormat& format = document.theme.format;
     const QSizeF portrait(std::min(format.size.width(), format.size.height()),
                           std::max(format.size.width(), format.size.height()));
-    writer.setPageLayout(QPageLayout(QPageSize(portrait, QPageSize::Point),
-                                     format.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0)));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(portrait, QPageSize::Point),
+                    format.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                    QMarginsF(0, 0, 0, 0)));
 }
 
 } // namespace

@@ -94,11 +94,13 @@ private:
             const Cell& cell = row.cells[c];
             const double inner = m_widths[c] - 2 * pad;
             // Header cells sit in the middle of their row; data cells at its top.
-            const double dy = isHeader ? std::max(0.0, (row.height - 2 * pad - cell.height) / 2.0) : 0.0;
+            const double dy =
+                isHeader ? std::max(0.0, (row.height - 2 * pad - cell.height) / 2.0) : 0.0;
             const QPointF cellAt(x + pad, at.y() + pad + dy);
             if (cell.block) {
-                cell.block->paint(painter, cellAt + QPointF(alignedOffset(align, inner, cell.block->width), 0),
-                                  0.0, cell.block->height);
+                cell.block->paint(
+                    painter, cellAt + QPointF(alignedOffset(align, inner, cell.block->width), 0),
+                    0.0, cell.block->height);
                 painter.setFont(isHeader ? m_headerFont : m_cellFont);
                 painter.setPen(style.color);
             } else if (cell.lines) {
@@ -217,7 +219,8 @@ private:
         result.header.resize(n);
         result.rows.resize(n * std::size_t(m_rows.size()));
         for (std::size_t c = 0; c < n; ++c) {
-            result.header[c] = cellNatural(cellAt(m_header, qsizetype(c)), m_style.headerText, measure);
+            result.header[c] =
+                cellNatural(cellAt(m_header, qsizetype(c)), m_style.headerText, measure);
         }
         for (qsizetype r = 0; r < m_rows.size(); ++r) {
             for (std::size_t c = 0; c < n; ++c) {
@@ -252,14 +255,16 @@ private:
         return result;
     }
 
-    std::vector<double> columnWidths(Measure& measure, double width, const Advances& measured) const {
+    std::vector<double> columnWidths(Measure& measure, double width,
+                                     const Advances& measured) const {
         const auto n = std::size_t(m_columns);
         std::vector<double> widths(n, n ? width / double(n) : 0.0);
         if (n == 0) {
             return widths;
         }
         if (std::size_t(m_style.columnFlex.size()) == n) {
-            const double total = std::accumulate(m_style.columnFlex.begin(), m_style.columnFlex.end(), 0.0);
+            const double total =
+                std::accumulate(m_style.columnFlex.begin(), m_style.columnFlex.end(), 0.0);
             if (total > 0.0) {
                 for (std::size_t c = 0; c < n; ++c) {
                     widths[c] = width * m_style.columnFlex[qsizetype(c)] / total;
@@ -322,7 +327,8 @@ private:
         }
         for (std::size_t c = 0; c < n; ++c) {
             if (!fixed[c]) {
-                widths[c] = wish > 0.0 ? minimum[c] + (room - openMinimum) * (natural[c] - minimum[c]) / wish
+                widths[c] = wish > 0.0 ? minimum[c] +
+                                             (room - openMinimum) * (natural[c] - minimum[c]) / wish
                                        : room * natural[c] / open;
             }
         }
@@ -330,7 +336,8 @@ private:
     }
 
     Row layoutRow(const TableRow& source, const TextStyle& style, Align align,
-                  const std::vector<double>& widths, const double* advance, Measure& measure) const {
+                  const std::vector<double>& widths, const double* advance,
+                  Measure& measure) const {
         Row row;
         row.cells.resize(widths.size());
         const double lineHeight = measure.lineHeight(style);

@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextTable>
 #include <QTextDocument>
+#include <QTextTable>
 
 namespace pdf::detail {
 
@@ -25,13 +25,18 @@ Measure::Entry& Measure::entry(const TextStyle& style) {
     font.setItalic(style.italic);
     // Glyph positions must not snap to a screen's pixel grid: the page is vector output.
     font.setHintingPreference(QFont::PreferNoHinting);
-    m_entries.push_back(std::make_unique<Entry>(Entry{style, font, QFontMetricsF(font, m_device), {}}));
+    m_entries.push_back(
+        std::make_unique<Entry>(Entry{style, font, QFontMetricsF(font, m_device), {}}));
     return *m_entries.back();
 }
 
-const QFont& Measure::font(const TextStyle& style) { return entry(style).font; }
+const QFont& Measure::font(const TextStyle& style) {
+    return entry(style).font;
+}
 
-const QFontMetricsF& Measure::metrics(const TextStyle& style) { return entry(style).metrics; }
+const QFontMetricsF& Measure::metrics(const TextStyle& style) {
+    return entry(style).metrics;
+}
 
 double Measure::lineHeight(const TextStyle& style) {
     const QFontMetricsF& fm = metrics(style);
@@ -65,7 +70,6 @@ double alignedOffset(Align align, double space, double used) {
 
 // ---- lines of plain text ----------------------------------------------------------------------
 
-
 TextLines::TextLines(const QString& text, const TextStyle& style, Align align, double width,
                      Measure& measure)
     : m_style(style), m_font(measure.font(style)) {
@@ -93,7 +97,8 @@ TextLines::TextLines(const QString& text, const TextStyle& style, Align align, d
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
             line.setLineWidth(width);
             line.setPosition(QPointF(0, 0));
-            m_lines.push_back({y, line.height(), 0.0, line.ascent(), int(m_layouts.size()), index++, {}});
+            m_lines.push_back(
+                {y, line.height(), 0.0, line.ascent(), int(m_layouts.size()), index++, {}});
             naturals.push_back(line.naturalTextWidth());
             widest = std::max(widest, line.naturalTextWidth());
             y += line.height();

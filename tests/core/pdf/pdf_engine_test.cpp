@@ -22,7 +22,9 @@ QByteArray redSquare() {
 
 pdf::Document numberedDocument() {
     pdf::Document doc;
-    doc.header = [](const pdf::PageContext&) { return pdf::text(QStringLiteral("Relatório de teste")); };
+    doc.header = [](const pdf::PageContext&) {
+        return pdf::text(QStringLiteral("Relatório de teste"));
+    };
     doc.footer = [](const pdf::PageContext& page) {
         return pdf::text(QStringLiteral("Página %1 de %2").arg(page.pageNumber).arg(page.pageCount),
                          {.size = 8}, pdf::Align::Center);
@@ -51,7 +53,8 @@ QList<int> rowNumbers(const QString& page) {
 
 TEST(PdfEngine, TableFlowsAcrossPagesWithItsHeaderRepeatedAndEveryRowOnce) {
     pdf::Document doc = numberedDocument();
-    doc.body << pdf::text(QStringLiteral("Carteira"), {.size = 20, .bold = true}, pdf::Align::Center)
+    doc.body << pdf::text(QStringLiteral("Carteira"), {.size = 20, .bold = true},
+                          pdf::Align::Center)
              << pdf::table({QStringLiteral("Referência"), QStringLiteral("Montante")}, rows(150));
     const QByteArray bytes = pdf::render(doc);
 
@@ -62,9 +65,11 @@ TEST(PdfEngine, TableFlowsAcrossPagesWithItsHeaderRepeatedAndEveryRowOnce) {
     for (qsizetype i = 0; i < pages.size(); ++i) {
         SCOPED_TRACE(pages[i].toStdString());
         EXPECT_TRUE(pages[i].contains(QStringLiteral("Relatório de teste")));
-        EXPECT_TRUE(pages[i].contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(pages.size())));
+        EXPECT_TRUE(
+            pages[i].contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(pages.size())));
         EXPECT_EQ(pages[i].count(QStringLiteral("Referência")), 1);
-        EXPECT_LT(pages[i].indexOf(QStringLiteral("Referência")), pages[i].indexOf(QStringLiteral("Linha ")));
+        EXPECT_LT(pages[i].indexOf(QStringLiteral("Referência")),
+                  pages[i].indexOf(QStringLiteral("Linha ")));
         seen << rowNumbers(pages[i]);
     }
     QList<int> expected;
@@ -78,7 +83,8 @@ TEST(PdfEngine, HeaderRowIsNeverLeftAloneAtTheFootOfAPage) {
     // No header or footer: the body has the page minus the margins, 765.89 pt. About 25 pt are
     // left after the filler: room for the 17-pt header row, not for it and the first row.
     pdf::Document doc;
-    doc.body << pdf::gap(740) << pdf::table({QStringLiteral("Referência"), QStringLiteral("Montante")}, rows(3));
+    doc.body << pdf::gap(740)
+             << pdf::table({QStringLiteral("Referência"), QStringLiteral("Montante")}, rows(3));
     const QStringList pages = pdfPageTexts(pdf::render(doc));
     ASSERT_EQ(pages.size(), 2);
     EXPECT_FALSE(pages[0].contains(QStringLiteral("Referência")));
@@ -155,21 +161,26 @@ TEST(PdfEngine, LandscapePagesAreWiderThanTall) {
 
 TEST(PdfEngine, RichTextRowsStacksAndEmbeddedHelvetica) {
     pdf::Document doc = numberedDocument();
-    doc.body << pdf::richText(QStringLiteral("O cliente <b>declara</b> ter recebido <i>informação</i>."))
+    doc.body << pdf::richText(
+                    QStringLiteral("O cliente <b>declara</b> ter recebido <i>informação</i>."))
              << pdf::row({pdf::text(QStringLiteral("Esquerda")), pdf::RowItem(pdf::gap(0), 1),
                           pdf::text(QStringLiteral("Direita"))})
-             << pdf::stack(QSizeF(200, 60), {{pdf::text(QStringLiteral("Carimbo")), Qt::AlignRight | Qt::AlignVCenter, {}}});
+             << pdf::stack(QSizeF(200, 60), {{pdf::text(QStringLiteral("Carimbo")),
+                                              Qt::AlignRight | Qt::AlignVCenter,
+                                              {}}});
     const QByteArray bytes = pdf::render(doc);
     const QString text = pdfPageTexts(bytes).join(QString());
     EXPECT_TRUE(text.contains(QStringLiteral("O cliente declara ter recebido informação.")));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Esquerda\\s{20,}Direita")).match(text).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("Esquerda\\s{20,}Direita")).match(text).hasMatch());
     EXPECT_TRUE(text.contains(QStringLiteral("Carimbo")));
 
     const QString fonts = pdfTool(QStringLiteral("pdffonts"), bytes);
     EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans-Bold"))) << fonts.toStdString();
     for (const QString& line : fonts.split(QLatin1Char('\n'))) {
         if (line.contains(QStringLiteral("LiberationSans"))) {
-            EXPECT_TRUE(line.contains(QStringLiteral(" yes "))) << "not embedded: " << line.toStdString();
+            EXPECT_TRUE(line.contains(QStringLiteral(" yes ")))
+                << "not embedded: " << line.toStdString();
         }
     }
 }
@@ -179,14 +190,16 @@ TEST(PdfEngine, ImageFromBytesIsDrawnWithItsOpacityAndStoredOnce) {
     doc.theme.background = [](const pdf::PageContext&) {
         return pdf::image(redSquare(), QSizeF(300, 300), 0.5);
     };
-    doc.body << pdf::image(redSquare(), QSizeF(100, 50)) << pdf::gap(900) << pdf::text(QStringLiteral("fim"));
+    doc.body << pdf::image(redSquare(), QSizeF(100, 50)) << pdf::gap(900)
+             << pdf::text(QStringLiteral("fim"));
     const QByteArray bytes = pdf::render(doc);
     ASSERT_EQ(pdfPageCount(bytes), 2);
 
     // One picture object, drawn three times.
-    const QStringList images = pdfTool(QStringLiteral("pdfimages"), bytes, {QStringLiteral("-list")})
-                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                                   .mid(2);
+    const QStringList images =
+        pdfTool(QStringLiteral("pdfimages"), bytes, {QStringLiteral("-list")})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .mid(2);
     EXPECT_EQ(images.size(), 3);
     QSet<QString> objects;
     for (const QString& line : images) {

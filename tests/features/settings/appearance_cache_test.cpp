@@ -19,7 +19,9 @@ protected:
         themeMode().setValue(ThemeMode::System);
     }
 
-    Json cached() const { return *parseJson(memory.values.value(QStringLiteral("appearance.cache.v1")).toUtf8()); }
+    Json cached() const {
+        return *parseJson(memory.values.value(QStringLiteral("appearance.cache.v1")).toUtf8());
+    }
 
     MemoryKeyValueStore memory;
     PreferencesSettingsStore store{memory};
@@ -30,8 +32,9 @@ TEST_F(AppearanceCacheTest, AppearanceKeysAreTheAppearanceFieldsThenIdentity) {
     ASSERT_EQ(keys.size(), 36);
     EXPECT_EQ(keys.first(), QStringLiteral("theme"));
     EXPECT_EQ(keys[26], QStringLiteral("sidebarIconColors"));
-    EXPECT_EQ(keys.mid(27), (QStringList{"tradeName", "legalName", "institutionBio", "watermarkPages",
-                                         "watermarkOpacity", "watermarkSize", "currency", "language", "assets"}));
+    EXPECT_EQ(keys.mid(27),
+              (QStringList{"tradeName", "legalName", "institutionBio", "watermarkPages",
+                           "watermarkOpacity", "watermarkSize", "currency", "language", "assets"}));
 }
 
 TEST_F(AppearanceCacheTest, CacheKeepsTheAppearanceKeysInOrderAndAppliesAtStart) {
@@ -54,7 +57,8 @@ TEST_F(AppearanceCacheTest, CacheKeepsTheAppearanceKeysInOrderAndAppliesAtStart)
     applyCachedAppearance(store);
     EXPECT_EQ(themeMode().value(), ThemeMode::Dark);
     EXPECT_EQ(brandPalette().value()->primary, QColor(0x11, 0x22, 0x33));
-    EXPECT_EQ(brandVisuals().value()->tradeName, std::optional<QString>(QStringLiteral("Banco Exemplo")));
+    EXPECT_EQ(brandVisuals().value()->tradeName,
+              std::optional<QString>(QStringLiteral("Banco Exemplo")));
     EXPECT_TRUE(brandVisuals().value()->logo.has_value());
     // The branding holds the defaults under the cached keys: document settings come from the
     // back end later.
@@ -80,7 +84,8 @@ TEST_F(AppearanceCacheTest, UnusableCacheChangesNothing) {
 }
 
 TEST_F(AppearanceCacheTest, UnknownCachedKeysAreIgnored) {
-    memory.values.insert(QStringLiteral("appearance.cache.v1"), QStringLiteral(R"({"theme": "Escuro", "radius": 8})"));
+    memory.values.insert(QStringLiteral("appearance.cache.v1"),
+                         QStringLiteral(R"({"theme": "Escuro", "radius": 8})"));
     applyCachedAppearance(store);
     EXPECT_EQ(themeMode().value(), ThemeMode::Dark);
     EXPECT_FALSE(currentInstitutionSettings().contains("radius"));
@@ -97,11 +102,15 @@ TEST_F(AppearanceCacheTest, RefusedWriteKeepsThePreviousEntry) {
 }
 
 TEST_F(AppearanceCacheTest, SettingsStoreKeysAndTexts) {
-    EXPECT_EQ(settingsHistoryKey(QStringLiteral("org-1")), QStringLiteral("institution.demo.v1.org-1"));
-    EXPECT_EQ(settingsCategoryKey(QStringLiteral("demo")), QStringLiteral("institution.demo.v1.demo.category"));
+    EXPECT_EQ(settingsHistoryKey(QStringLiteral("org-1")),
+              QStringLiteral("institution.demo.v1.org-1"));
+    EXPECT_EQ(settingsCategoryKey(QStringLiteral("demo")),
+              QStringLiteral("institution.demo.v1.demo.category"));
     EXPECT_FALSE(store.read(QStringLiteral("institution.demo.v1.demo.category")));
-    EXPECT_TRUE(store.write(QStringLiteral("institution.demo.v1.demo.category"), QStringLiteral("credit")));
-    EXPECT_EQ(store.read(QStringLiteral("institution.demo.v1.demo.category")), std::optional<QString>(QStringLiteral("credit")));
+    EXPECT_TRUE(
+        store.write(QStringLiteral("institution.demo.v1.demo.category"), QStringLiteral("credit")));
+    EXPECT_EQ(store.read(QStringLiteral("institution.demo.v1.demo.category")),
+              std::optional<QString>(QStringLiteral("credit")));
     memory.failWrites = true;
     EXPECT_FALSE(store.write(QStringLiteral("institution.demo.v1.demo"), QStringLiteral("{}")));
 }

@@ -156,9 +156,9 @@ TEST_F(InstitutionBrandingTest, LanguageDecidesTheLocale) {
 }
 
 TEST(InstitutionBranding, SidebarIconColoursParseTolerantly) {
-    const auto colours = parseSidebarIconColors(
-        QStringLiteral("Clientes=#FF3B30; sem igual; Simulador=#34C759; Caixa=#12345; clientes=#000001; "
-                       "A=B=#00FF00"));
+    const auto colours = parseSidebarIconColors(QStringLiteral(
+        "Clientes=#FF3B30; sem igual; Simulador=#34C759; Caixa=#12345; clientes=#000001; "
+        "A=B=#00FF00"));
     EXPECT_EQ(colours.size(), 3);
     EXPECT_EQ(colours.value(QStringLiteral("clientes")), QColor(0, 0, 1));
     EXPECT_EQ(colours.value(QStringLiteral("simulador")), QColor(0x34, 0xC7, 0x59));
@@ -182,9 +182,11 @@ TEST(InstitutionBranding, IdentityLines) {
     EXPECT_EQ(licenseLine(settings), QStringLiteral("NUIT 400123456 | Licença 12/2024"));
 
     EXPECT_DOUBLE_EQ(institutionMarkScale(Json::object(), QStringLiteral("signatureScale")), 1.0);
-    const std::pair<Json, double> scales[] = {{30, 0.5}, {300, 2.5}, {150, 1.5}, {"120", 1.2}, {"x", 1.0}};
+    const std::pair<Json, double> scales[] = {
+        {30, 0.5}, {300, 2.5}, {150, 1.5}, {"120", 1.2}, {"x", 1.0}};
     for (const auto& [value, factor] : scales) {
-        EXPECT_DOUBLE_EQ(institutionMarkScale(Json{{"stampScale", value}}, QStringLiteral("stampScale")), factor)
+        EXPECT_DOUBLE_EQ(
+            institutionMarkScale(Json{{"stampScale", value}}, QStringLiteral("stampScale")), factor)
             << value.dump();
     }
 }

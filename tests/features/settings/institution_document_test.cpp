@@ -38,15 +38,16 @@ Json institution() {
 }
 
 InstitutionDocument frameOver(const Json& settings) {
-    return InstitutionDocument(std::make_shared<const Json>(settings), testLogo(QColor(0x2E, 0x7D, 0x32)));
+    return InstitutionDocument(std::make_shared<const Json>(settings),
+                               testLogo(QColor(0x2E, 0x7D, 0x32)));
 }
 
 QList<pdf::TableRow> loanRows(int count) {
     QList<pdf::TableRow> rows;
     for (int i = 1; i <= count; ++i) {
         rows << pdf::TableRow{QStringLiteral("CRE-2026-%1").arg(i, 4, 10, QLatin1Char('0')),
-                              QStringLiteral("Cliente número %1").arg(i), QStringLiteral("15/03/2026"),
-                              QStringLiteral("%1.250,00 MZN").arg(i)};
+                              QStringLiteral("Cliente número %1").arg(i),
+                              QStringLiteral("15/03/2026"), QStringLiteral("%1.250,00 MZN").arg(i)};
     }
     return rows;
 }
@@ -61,7 +62,8 @@ TEST_F(InstitutionDocumentTest, MultiPageDocumentCarriesTheFrameOnEveryPage) {
     const InstitutionDocument frame = frameOver(institution());
     pdf::Document doc = frame.document();
     doc.body << frame.title(QStringLiteral("Mapa da carteira"), QStringLiteral("Março de 2026"))
-             << frame.information({QStringLiteral("Agência: Sede"), QStringLiteral("Período: Março 2026"),
+             << frame.information({QStringLiteral("Agência: Sede"),
+                                   QStringLiteral("Período: Março 2026"),
                                    QStringLiteral("Moeda: MZN")})
              << pdf::gap(12)
              << frame.table({QStringLiteral("Referência"), QStringLiteral("Cliente"),
@@ -102,7 +104,9 @@ TEST_F(InstitutionDocumentTest, MultiPageDocumentCarriesTheFrameOnEveryPage) {
 
     const QString png = screenshotDirectory() + QStringLiteral("/institution_document_p1.png");
     ASSERT_TRUE(renderPdfPage(bytes, 1, png, 90));
-    ASSERT_TRUE(renderPdfPage(bytes, count, screenshotDirectory() + QStringLiteral("/institution_document_last.png"), 90));
+    ASSERT_TRUE(renderPdfPage(
+        bytes, count, screenshotDirectory() + QStringLiteral("/institution_document_last.png"),
+        90));
 }
 
 // The first page of a short framed document, at 72 dpi (one pixel per point).
@@ -110,12 +114,15 @@ QImage firstPage(const Json& settings, const char* name) {
     const InstitutionDocument frame = frameOver(settings);
     pdf::Document doc = frame.document();
     doc.body << frame.sectionTitle(QStringLiteral("Teste"));
-    const QString png = screenshotDirectory() + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral(".png");
+    const QString png = screenshotDirectory() + QStringLiteral("/") + QString::fromLatin1(name) +
+                        QStringLiteral(".png");
     EXPECT_TRUE(renderPdfPage(pdf::render(doc), 1, png, 72));
     return QImage(png);
 }
 
-bool white(const QColor& colour) { return colour.red() > 252 && colour.green() > 252 && colour.blue() > 252; }
+bool white(const QColor& colour) {
+    return colour.red() > 252 && colour.green() > 252 && colour.blue() > 252;
+}
 
 TEST_F(InstitutionDocumentTest, WatermarkFollowsTheDocumentSettings) {
     Json settings = institution();
@@ -188,14 +195,16 @@ TEST_F(InstitutionDocumentTest, EmptyLegalNamePrintsTwoDashes) {
     pdf::Document doc = frame.document();
     doc.body << frame.sectionTitle(QStringLiteral("Teste"));
     const QString page = pdfPageTexts(pdf::render(doc)).value(0);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\s*--\\s*$"), QRegularExpression::MultilineOption)
-                    .match(page)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\s*--\\s*$"), QRegularExpression::MultilineOption)
+            .match(page)
+            .hasMatch())
         << page.toStdString();
 }
 
 TEST(InstitutionDocument, ValuePrintsTwoDashesForNothing) {
-    for (const Json& empty : {Json(), Json(""), Json("   "), Json("NULL"), Json("\u2014"), Json("\uFFFD")}) {
+    for (const Json& empty :
+         {Json(), Json(""), Json("   "), Json("NULL"), Json("\u2014"), Json("\uFFFD")}) {
         EXPECT_EQ(InstitutionDocument::value(empty), QStringLiteral("--")) << empty.dump();
     }
     EXPECT_EQ(InstitutionDocument::value(Json("  Maputo ")), QStringLiteral("Maputo"));
@@ -259,14 +268,17 @@ TEST_F(InstitutionDocumentTest, PreviewIsAOnePageDemonstration) {
     const QString text = pages[0].simplified();
     EXPECT_TRUE(text.contains(QStringLiteral("CONTRATO INSTITUCIONAL")));
     EXPECT_TRUE(text.contains(QStringLiteral("PRÉ-VISUALIZAÇÃO - DOCUMENTO DE DEMONSTRAÇÃO")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Documento emitido por Banco Exemplo de Microcrédito, SA para ") +
-                              InstitutionDocument::sampleClientName() +
-                              QStringLiteral(". Referência: CRE-2026-MPT-000304.")));
-    EXPECT_TRUE(text.contains(InstitutionDocument::sampleClientName() + QStringLiteral(" / 123456789")));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("Documento emitido por Banco Exemplo de Microcrédito, SA para ") +
+        InstitutionDocument::sampleClientName() +
+        QStringLiteral(". Referência: CRE-2026-MPT-000304.")));
+    EXPECT_TRUE(
+        text.contains(InstitutionDocument::sampleClientName() + QStringLiteral(" / 123456789")));
     EXPECT_TRUE(text.contains(QStringLiteral("3% por mês / 6 meses")));
     EXPECT_TRUE(text.contains(QStringLiteral("Conserve este documento.")));
     EXPECT_TRUE(text.contains(QStringLiteral("Página 1 de 1")));
-    ASSERT_TRUE(renderPdfPage(bytes, 1, screenshotDirectory() + QStringLiteral("/institution_preview_contrato.png"), 90));
+    ASSERT_TRUE(renderPdfPage(
+        bytes, 1, screenshotDirectory() + QStringLiteral("/institution_preview_contrato.png"), 90));
 
     EXPECT_THROW(frameOver(settings).preview(QStringLiteral("Carta para BM")), ArgumentError);
 }

@@ -10,7 +10,9 @@
 
 namespace {
 
-Json document(Json settings) { return Json{{"version", 1}, {"settings", std::move(settings)}}; }
+Json document(Json settings) {
+    return Json{{"version", 1}, {"settings", std::move(settings)}};
+}
 
 // The message validateImport refuses `doc` with, or "" when it passes.
 QString refusal(const Json& doc) {
@@ -64,7 +66,8 @@ TEST(SettingsNormalization, CopiesShareNothing) {
 TEST(SettingsImportCheck, AcceptedDocumentsBecomeCompleteOrderedSettings) {
     EXPECT_EQ(validateImport(document(Json::object())), defaultSettings());
 
-    Json exported = document(Json{{"founded", 2001}, {"dailyInterest", 0.25}, {"tradeName", nullptr}});
+    Json exported =
+        document(Json{{"founded", 2001}, {"dailyInterest", 0.25}, {"tradeName", nullptr}});
     exported["mode"] = "configuration";
     const Json result = validateImport(exported);
     EXPECT_EQ(result.size(), 167u);
@@ -75,7 +78,8 @@ TEST(SettingsImportCheck, AcceptedDocumentsBecomeCompleteOrderedSettings) {
     EXPECT_EQ(result.begin().key(), "tradeName");
 
     const QByteArray png = testLogo();
-    const Json withImage = validateImport(changed([&](Json& s) { s["assets"]["logo"] = image(png); }));
+    const Json withImage =
+        validateImport(changed([&](Json& s) { s["assets"]["logo"] = image(png); }));
     EXPECT_EQ(withImage["assets"]["logo"]["data"], png.toBase64().toStdString());
 }
 
@@ -94,25 +98,67 @@ TEST(SettingsImportCheck, RefusesBadDocumentsWithTheirMessage) {
         QImage(40, 40, QImage::Format_RGB32).save(&buffer, "JPEG");
     }
     const std::vector<Refused> cases = {
-        {"version as text", [] { return Json{{"version", "1"}, {"settings", Json::object()}}; },
+        {"version as text",
+         [] {
+             return Json{{"version", "1"}, {"settings", Json::object()}};
+         },
          "Formato de configurações inválido (versão 1)."},
-        {"version 2", [] { return Json{{"version", 2}, {"settings", Json::object()}}; },
+        {"version 2",
+         [] {
+             return Json{{"version", 2}, {"settings", Json::object()}};
+         },
          "Formato de configurações inválido (versão 1)."},
-        {"settings as a list", [] { return Json{{"version", 1}, {"settings", Json::array()}}; },
+        {"settings as a list",
+         [] {
+             return Json{{"version", 1}, {"settings", Json::array()}};
+         },
          "Formato de configurações inválido (versão 1)."},
-        {"not a map", [] { return Json::array({1}); }, "Formato de configurações inválido (versão 1)."},
-        {"unknown key", [] { return document(Json{{"radius", 8}}); }, "O ficheiro contém campos desconhecidos."},
-        {"a category as a key", [] { return document(Json{{"appearance", Json{{"theme", "Claro"}}}}); },
+        {"not a map", [] { return Json::array({1}); },
+         "Formato de configurações inválido (versão 1)."},
+        {"unknown key",
+         [] {
+             return document(Json{{"radius", 8}});
+         },
          "O ficheiro contém campos desconhecidos."},
-        {"boolean as text", [] { return document(Json{{"showDate", "true"}}); },
+        {"a category as a key",
+         [] {
+             return document(Json{{"appearance", Json{{"theme", "Claro"}}}});
+         },
+         "O ficheiro contém campos desconhecidos."},
+        {"boolean as text",
+         [] {
+             return document(Json{{"showDate", "true"}});
+         },
          "Campo inválido: Incluir data de emissão."},
-        {"unknown option", [] { return document(Json{{"theme", "Azul"}}); }, "Campo inválido: Tema."},
-        {"number where an option goes", [] { return document(Json{{"theme", 1}}); }, "Campo inválido: Tema."},
-        {"out of range", [] { return document(Json{{"founded", 1850}}); }, "Campo inválido: Ano de constituição."},
-        {"number as a word", [] { return document(Json{{"watermarkSize", "grande"}}); },
+        {"unknown option",
+         [] {
+             return document(Json{{"theme", "Azul"}});
+         },
+         "Campo inválido: Tema."},
+        {"number where an option goes",
+         [] {
+             return document(Json{{"theme", 1}});
+         },
+         "Campo inválido: Tema."},
+        {"out of range",
+         [] {
+             return document(Json{{"founded", 1850}});
+         },
+         "Campo inválido: Ano de constituição."},
+        {"number as a word",
+         [] {
+             return document(Json{{"watermarkSize", "grande"}});
+         },
          "Campo inválido: Tamanho (px)."},
-        {"null number", [] { return document(Json{{"decimals", nullptr}}); }, "Campo inválido: Casas decimais."},
-        {"bad colour", [] { return document(Json{{"accentColor", "laranja"}}); },
+        {"null number",
+         [] {
+             return document(Json{{"decimals", nullptr}});
+         },
+         "Campo inválido: Casas decimais."},
+        {"bad colour",
+         [] {
+             return document(Json{{"accentColor", "laranja"}});
+         },
          "Campo inválido: Cor de destaque."},
         {"too many users",
          [] {
@@ -124,21 +170,31 @@ TEST(SettingsImportCheck, RefusesBadDocumentsWithTheirMessage) {
              });
          },
          "Lista inválida: users."},
-        {"branch without status", [] { return changed([](Json& s) { s["branches"][0].erase("status"); }); },
+        {"branch without status",
+         [] { return changed([](Json& s) { s["branches"][0].erase("status"); }); },
          "Lista inválida: branches."},
-        {"record that is no map", [] { return changed([](Json& s) { s["accounts"].push_back("Caixa"); }); },
+        {"record that is no map",
+         [] { return changed([](Json& s) { s["accounts"].push_back("Caixa"); }); },
          "Lista inválida: accounts."},
-        {"number in a record", [] { return changed([](Json& s) { s["sequences"][0]["next"] = 1; }); },
+        {"number in a record",
+         [] { return changed([](Json& s) { s["sequences"][0]["next"] = 1; }); },
          "Lista inválida: sequences."},
         {"roles without Gestor",
-         [] { return changed([](Json& s) { s["roles"] = Json::array({"Operador", "Avalista"}); }); },
+         [] {
+             return changed([](Json& s) { s["roles"] = Json::array({"Operador", "Avalista"}); });
+         },
          "Perfis inválidos."},
-        {"permissions as a list", [] { return changed([](Json& s) { s["permissions"] = Json::array(); }); },
+        {"permissions as a list",
+         [] { return changed([](Json& s) { s["permissions"] = Json::array(); }); },
          "Permissões inválidas."},
-        {"role without permissions", [] { return changed([](Json& s) { s["roles"].push_back("Auditor"); }); },
+        {"role without permissions",
+         [] { return changed([](Json& s) { s["roles"].push_back("Auditor"); }); },
          "Matriz de permissões inválida."},
         {"unknown action",
-         [] { return changed([](Json& s) { s["permissions"]["Operador"]["Clientes"].push_back("Voar"); }); },
+         [] {
+             return changed(
+                 [](Json& s) { s["permissions"]["Operador"]["Clientes"].push_back("Voar"); });
+         },
          "Matriz de permissões inválida."},
         {"Gestor loses an action",
          [] {
@@ -158,7 +214,8 @@ TEST(SettingsImportCheck, RefusesBadDocumentsWithTheirMessage) {
          "Os tipos de documento obrigatórios devem ser preservados."},
         {"signer type missing", [] { return changed([](Json& s) { s["signers"].erase(4); }); },
          "Os tipos de documento obrigatórios devem ser preservados."},
-        {"no active Gestor", [] { return changed([](Json& s) { s["users"][0]["status"] = "Inactivo"; }); },
+        {"no active Gestor",
+         [] { return changed([](Json& s) { s["users"][0]["status"] = "Inactivo"; }); },
          "É necessário manter um Gestor activo."},
         {"e-mails differ in case only",
          [] {
@@ -170,23 +227,38 @@ TEST(SettingsImportCheck, RefusesBadDocumentsWithTheirMessage) {
              });
          },
          "Utilizadores duplicados ou com perfil/agência inválidos."},
-        {"user in an unknown branch", [] { return changed([](Json& s) { s["users"][0]["branch"] = "XYZ"; }); },
+        {"user in an unknown branch",
+         [] { return changed([](Json& s) { s["users"][0]["branch"] = "XYZ"; }); },
          "Utilizadores duplicados ou com perfil/agência inválidos."},
         {"image data outside base64",
-         [] { return changed([](Json& s) { s["assets"]["logo"] = Json{{"name", "l.png"}, {"data", "não*base64"}}; }); },
+         [] {
+             return changed([](Json& s) {
+                 s["assets"]["logo"] = Json{{"name", "l.png"}, {"data", "não*base64"}};
+             });
+         },
          "Identidade visual inválida."},
         {"image without a name",
-         [] { return changed([](Json& s) { s["assets"]["logo"] = Json{{"data", "AAAA"}}; }); },
+         [] { return changed([](Json& s) {
+                  s["assets"]["logo"] = Json{{"data", "AAAA"}};
+              }); },
          "Identidade visual inválida."},
         {"maximum below minimum",
-         [] { return document(Json{{"minimumCredit", 1000}, {"maximumCredit", 500}}); },
+         [] {
+             return document(Json{{"minimumCredit", 1000}, {"maximumCredit", 500}});
+         },
          "Limites de crédito inválidos."},
-        {"jpeg image", [&] { return changed([&](Json& s) { s["assets"]["stamp"] = image(jpeg); }); },
+        {"jpeg image",
+         [&] { return changed([&](Json& s) { s["assets"]["stamp"] = image(jpeg); }); },
          "Imagem inválida no ficheiro."},
-        {"tiny image", [&] { return changed([&](Json& s) { s["assets"]["logo"] = image(png.left(20)); }); },
+        {"tiny image",
+         [&] { return changed([&](Json& s) { s["assets"]["logo"] = image(png.left(20)); }); },
          "Imagem inválida no ficheiro."},
         {"PNG signature alone",
-         [] { return changed([](Json& s) { s["assets"]["logo"] = Json{{"name", "l.png"}, {"data", "iVBORw0KGgo="}}; }); },
+         [] {
+             return changed([](Json& s) {
+                 s["assets"]["logo"] = Json{{"name", "l.png"}, {"data", "iVBORw0KGgo="}};
+             });
+         },
          "Imagem inválida no ficheiro."},
     };
     for (const Refused& refused : cases) {

@@ -35,12 +35,13 @@ TEST(SettingsSchema, CategoriesSectionsAndFieldsInSchemaOrder) {
             sectionSizes.push_back(int(section.fields.size()));
         }
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"institution", "identity", "users", "security", "appearance",
-                                              "credit", "workflow", "numbering", "finance", "notifications",
-                                              "data", "regional"}));
-    EXPECT_EQ(critical, (std::vector<std::string>{"users", "security", "credit", "workflow", "numbering",
-                                                  "finance", "data"}));
-    EXPECT_EQ(sectionSizes, (std::vector<int>{9, 8, 5, 8, 4, 6, 6, 12, 15, 13, 7, 13, 5, 6, 11, 8, 8, 10}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"institution", "identity", "users", "security",
+                                              "appearance", "credit", "workflow", "numbering",
+                                              "finance", "notifications", "data", "regional"}));
+    EXPECT_EQ(critical, (std::vector<std::string>{"users", "security", "credit", "workflow",
+                                                  "numbering", "finance", "data"}));
+    EXPECT_EQ(sectionSizes,
+              (std::vector<int>{9, 8, 5, 8, 4, 6, 6, 12, 15, 13, 7, 13, 5, 6, 11, 8, 8, 10}));
     EXPECT_EQ(settingFields().size(), 154u);
     EXPECT_TRUE(categories[2].sections.empty());
     EXPECT_EQ(settingText(categories[4].title), QStringLiteral("Personalização"));
@@ -65,8 +66,9 @@ TEST(SettingsSchema, FieldsCarryTheirDefaultsLimitsAndFlags) {
     EXPECT_EQ(field("theme").optionTexts(), (QStringList{"Claro", "Escuro", "Sistema"}));
     EXPECT_EQ(field("sidebarGradient").optionTexts().size(), 16);
     EXPECT_EQ(field("palette").optionTexts().last(), QStringLiteral("Moçambique"));
-    EXPECT_EQ(field("sidebarIconColors").hintText(),
-              QStringLiteral("Menu=cor, separados por \";\". Ex.: Clientes=#FF3B30; Simulador=#34C759"));
+    EXPECT_EQ(
+        field("sidebarIconColors").hintText(),
+        QStringLiteral("Menu=cor, separados por \";\". Ex.: Clientes=#FF3B30; Simulador=#34C759"));
     EXPECT_EQ(field("stampDuty").labelText(), QStringLiteral("Imposto de selo — valor"));
 }
 
@@ -77,9 +79,9 @@ TEST(SettingsSchema, DefaultSettingsHoldEveryFieldThenTheRecordLists) {
     EXPECT_EQ(keys.front(), "tradeName");
     EXPECT_EQ(keys[153], "dueDateRule");
     EXPECT_EQ(std::vector<std::string>(keys.begin() + 154, keys.end()),
-              (std::vector<std::string>{"assets", "branches", "users", "roles", "permissions", "workflow",
-                                        "sequences", "signers", "templates", "accounts", "messages", "sessions",
-                                        "integrations"}));
+              (std::vector<std::string>{"assets", "branches", "users", "roles", "permissions",
+                                        "workflow", "sequences", "signers", "templates", "accounts",
+                                        "messages", "sessions", "integrations"}));
     for (std::size_t i = 0; i < 154; ++i) {
         EXPECT_EQ(keys[i], settingFields()[i]->key);
     }
@@ -104,7 +106,8 @@ TEST(SettingsSchema, DefaultRecordListsFollowTheirRules) {
     EXPECT_EQ(keysOf(permissions), (std::vector<std::string>{"Gestor", "Operador", "Avalista"}));
     EXPECT_EQ(permissions["Gestor"]["Auditoria"].size(), 11u);
     EXPECT_EQ(permissions["Gestor"]["Auditoria"].back(), "Administrar");
-    EXPECT_EQ(permissions["Operador"]["Relatórios"], Json::array({"Visualizar", "Criar", "Editar", "Imprimir"}));
+    EXPECT_EQ(permissions["Operador"]["Relatórios"],
+              Json::array({"Visualizar", "Criar", "Editar", "Imprimir"}));
     EXPECT_EQ(permissions["Operador"]["Utilizadores"], Json::array());
     EXPECT_EQ(permissions["Avalista"]["Contratos"], Json::array({"Visualizar"}));
     EXPECT_EQ(permissions["Avalista"]["Cobranças"], Json::array());
@@ -112,26 +115,35 @@ TEST(SettingsSchema, DefaultRecordListsFollowTheirRules) {
 
     const Json& workflow = settings["workflow"];
     ASSERT_EQ(workflow.size(), 8u);
-    EXPECT_EQ(workflow[0], (Json{{"stage", "Solicitação"}, {"role", "Operador"}, {"limit", "50000"}, {"required", "Sim"}}));
+    EXPECT_EQ(workflow[0], (Json{{"stage", "Solicitação"},
+                                 {"role", "Operador"},
+                                 {"limit", "50000"},
+                                 {"required", "Sim"}}));
     EXPECT_EQ(workflow[2]["role"], "Avalista");
     EXPECT_EQ(workflow[3]["limit"], "500000");
     EXPECT_EQ(workflow[6]["role"], "Operador");
     EXPECT_EQ(workflow[7]["stage"], "Liquidação");
 
-    EXPECT_EQ(settings["sequences"][4], (Json{{"document", "Prestação"}, {"prefix", "PRE"}, {"next", "1"}}));
+    EXPECT_EQ(settings["sequences"][4],
+              (Json{{"document", "Prestação"}, {"prefix", "PRE"}, {"next", "1"}}));
     EXPECT_EQ(settings["templates"][0]["title"], "Contrato institucional");
     EXPECT_EQ(settings["templates"][4]["document"], "Mapa financeiro");
-    EXPECT_EQ(settings["signers"][3], (Json{{"document", "Relatório"}, {"name", "Gestor da instituição"}, {"position", "Gestor"}}));
-    EXPECT_EQ(settings["messages"][0]["body"],
-              "Olá {cliente}, Crédito aprovado. Referência {referencia}, valor {valor} MZN. Contacte "
-              "{instituicao} para mais informações.");
+    EXPECT_EQ(settings["signers"][3], (Json{{"document", "Relatório"},
+                                            {"name", "Gestor da instituição"},
+                                            {"position", "Gestor"}}));
+    EXPECT_EQ(
+        settings["messages"][0]["body"],
+        "Olá {cliente}, Crédito aprovado. Referência {referencia}, valor {valor} MZN. Contacte "
+        "{instituicao} para mais informações.");
     EXPECT_EQ(settings["messages"].size(), 7u);
     EXPECT_EQ(keysOf(settings["users"][0]),
-              (std::vector<std::string>{"id", "name", "email", "phone", "role", "branch", "status", "lastAccess",
-                                        "address", "history"}));
+              (std::vector<std::string>{"id", "name", "email", "phone", "role", "branch", "status",
+                                        "lastAccess", "address", "history"}));
     EXPECT_EQ(settings["sessions"][2]["device"], "Safari · iPhone");
-    EXPECT_EQ(settings["integrations"][4], (Json{{"name", "WhatsApp Business"}, {"type", "Comunicação"},
-                                                  {"status", "Não ligado"}, {"lastCheck", "—"}}));
+    EXPECT_EQ(settings["integrations"][4], (Json{{"name", "WhatsApp Business"},
+                                                 {"type", "Comunicação"},
+                                                 {"status", "Não ligado"},
+                                                 {"lastCheck", "—"}}));
 }
 
 TEST(SettingsSchema, EveryCallBuildsFreshMaps) {
@@ -201,7 +213,8 @@ TEST(SettingsSchema, ValidateSettingGivesTheFirstBrokenRule) {
             EXPECT_EQ(message, std::optional<QString>(QString::fromUtf8(check.message)))
                 << check.key << " = " << check.text;
         } else {
-            EXPECT_FALSE(message) << check.key << " = " << check.text << ": " << message->toStdString();
+            EXPECT_FALSE(message) << check.key << " = " << check.text << ": "
+                                  << message->toStdString();
         }
     }
 }

@@ -38,7 +38,8 @@ void cacheAppearance(const Json& settings, SettingsLocalStore& store) {
                 cache[ss(key)] = *it;
             }
         }
-        if (!store.write(QString::fromLatin1(appearanceCacheKey), QString::fromUtf8(dumpJson(cache)))) {
+        if (!store.write(QString::fromLatin1(appearanceCacheKey),
+                         QString::fromUtf8(dumpJson(cache)))) {
             qCInfo(appearanceLog) << "appearance cache not written";
         }
     } catch (const std::exception& error) {
@@ -73,4 +74,6 @@ void applyCachedAppearance(SettingsLocalStore& store) {
     }
 }
 
-void applyCachedAppearance() { applyCachedAppearance(PreferencesSettingsStore::shared()); }
+void applyCachedAppearance() {
+    applyCachedAppearance(PreferencesSettingsStore::shared());
+}

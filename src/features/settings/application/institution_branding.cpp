@@ -72,16 +72,20 @@ BrandVisualsRef visualsOf(const Json& settings) {
     const Json& assets = member(settings, "assets");
     auto visuals = std::make_shared<BrandVisuals>();
     visuals->sidebarBold = member(settings, "sidebarBold") == Json(true);
-    visuals->filledIcons = settingTextForm(settings, "sidebarIconStyle") != QLatin1String("Lineares");
+    visuals->filledIcons =
+        settingTextForm(settings, "sidebarIconStyle") != QLatin1String("Lineares");
     visuals->sidebarTextScale = std::clamp(percent(settings, "sidebarTextSize"), 0.85, 1.3);
     visuals->sidebarIconScale = std::clamp(percent(settings, "sidebarIconSize"), 0.7, 1.6);
     visuals->sidebarIconColor = optionalColor(member(settings, "sidebarIconColor"));
-    visuals->sidebarIconColors = parseSidebarIconColors(textForm(member(settings, "sidebarIconColors")));
+    visuals->sidebarIconColors =
+        parseSidebarIconColors(textForm(member(settings, "sidebarIconColors")));
     visuals->sidebarGradientColors = {colour(settings, "sidebarGradientStartColor", 0xFF0A84FF),
                                       colour(settings, "sidebarGradientEndColor", 0xFF5E5CE6)};
-    visuals->sidebarGradientDirection = readText(settings, "sidebarGradientDirection", QStringLiteral("Vertical"));
+    visuals->sidebarGradientDirection =
+        readText(settings, "sidebarGradientDirection", QStringLiteral("Vertical"));
     visuals->watermarkPages = member(settings, "watermarkPages") == Json(true);
-    visuals->watermarkOpacity = numberIn(settingTextForm(settings, "watermarkOpacity")).value_or(6.0) / 100.0;
+    visuals->watermarkOpacity =
+        numberIn(settingTextForm(settings, "watermarkOpacity")).value_or(6.0) / 100.0;
     visuals->watermarkSize = numberIn(settingTextForm(settings, "watermarkSize")).value_or(320.0);
     visuals->density = settingTextForm(settings, "density");
     visuals->accentColor = colour(settings, "accentColor", 0xFFFF9500);
@@ -116,8 +120,8 @@ void applyInstitutionSettings(SettingsRef settings) {
     const bool themeChanged = theme != settingTextForm(currentInstitutionSettings(), "theme");
 
     institutionBranding().setValue(settings);
-    brandPalette().setValue(std::make_shared<const BrandPalette>(
-        BrandPalette{colour(map, "primaryColor", 0xFF007AFF), colour(map, "secondaryColor", 0xFF1D1D1F)}));
+    brandPalette().setValue(std::make_shared<const BrandPalette>(BrandPalette{
+        colour(map, "primaryColor", 0xFF007AFF), colour(map, "secondaryColor", 0xFF1D1D1F)}));
     brandVisuals().setValue(visualsOf(map));
     if (themeChanged) {
         themeMode().setValue(themeModeOf(theme));
@@ -150,7 +154,8 @@ QMap<QString, QColor> parseSidebarIconColors(const QString& text) {
         if (!hexColour().match(hex).hasMatch()) {
             continue;
         }
-        colours.insert(piece.left(piece.indexOf(QLatin1Char('='))).trimmed().toLower(), opaque(hex));
+        colours.insert(piece.left(piece.indexOf(QLatin1Char('='))).trimmed().toLower(),
+                       opaque(hex));
     }
     return colours;
 }

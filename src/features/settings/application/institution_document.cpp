@@ -8,7 +8,9 @@
 
 namespace {
 
-QString textOf(const Json& settings, const char* key) { return textForm(member(settings, key)); }
+QString textOf(const Json& settings, const char* key) {
+    return textForm(member(settings, key));
+}
 
 std::optional<double> numberIn(const QString& text) {
     bool ok = false;
@@ -26,7 +28,9 @@ pdf::TextStyle style(double size, bool bold = false, QColor color = QColor(0, 0,
 
 } // namespace
 
-InstitutionDocument InstitutionDocument::create() { return create(institutionBranding().value()); }
+InstitutionDocument InstitutionDocument::create() {
+    return create(institutionBranding().value());
+}
 
 InstitutionDocument InstitutionDocument::create(SettingsRef settings) {
     QFile file(QString::fromLatin1(builtInLogoResource));
@@ -45,7 +49,9 @@ pdf::PageTheme InstitutionDocument::pageTheme(const pdf::PageFormat& format) con
     pdf::PageTheme theme;
     theme.format = format;
     theme.margins = QMarginsF(38, 38, 38, 38);
-    theme.background = [frame = *this](const pdf::PageContext&) { return frame.watermarkBackground(); };
+    theme.background = [frame = *this](const pdf::PageContext&) {
+        return frame.watermarkBackground();
+    };
     return theme;
 }
 
@@ -95,9 +101,9 @@ pdf::Document InstitutionDocument::document(const pdf::PageFormat& format) const
 }
 
 pdf::Block InstitutionDocument::title(const QString& text, const QString& subtitle) const {
-    QList<pdf::Block> lines{pdf::gap(22),
-                            pdf::text(text.toUpper(), style(20, true, QColor(0x26, 0x32, 0x38)),
-                                      pdf::Align::Center)};
+    QList<pdf::Block> lines{
+        pdf::gap(22),
+        pdf::text(text.toUpper(), style(20, true, QColor(0x26, 0x32, 0x38)), pdf::Align::Center)};
     if (!subtitle.trimmed().isEmpty()) {
         lines << pdf::gap(4) << pdf::text(subtitle, style(10), pdf::Align::Center);
     }
@@ -124,8 +130,8 @@ pdf::Block InstitutionDocument::information(const QStringList& lines) const {
     return pdf::box(pdf::wrap(items, 18, 5), frame);
 }
 
-pdf::Block InstitutionDocument::table(const pdf::TableRow& headers, const QList<pdf::TableRow>& rows,
-                                      bool compact) const {
+pdf::Block InstitutionDocument::table(const pdf::TableRow& headers,
+                                      const QList<pdf::TableRow>& rows, bool compact) const {
     pdf::TableStyle table;
     table.headerText = style(compact ? 6.0 : 8.0, true, QColor(255, 255, 255));
     table.cellText = style(compact ? 5.6 : 7.5);
@@ -172,20 +178,22 @@ pdf::Block InstitutionDocument::signature(const QString& documentType) const {
     line.width = 180.0;
     line.height = 1.0;
 
-    return pdf::keepTogether(pdf::column({pdf::gap(42), pdf::text(place, style(12), pdf::Align::Center),
-                                          pdf::stack(QSizeF(140 * c, 74 * c), marks),
-                                          pdf::box({}, line),
-                                          pdf::text(name, style(12, true), pdf::Align::Center),
-                                          pdf::text(position, style(12), pdf::Align::Center)},
-                                         pdf::Align::Center));
+    return pdf::keepTogether(
+        pdf::column({pdf::gap(42), pdf::text(place, style(12), pdf::Align::Center),
+                     pdf::stack(QSizeF(140 * c, 74 * c), marks), pdf::box({}, line),
+                     pdf::text(name, style(12, true), pdf::Align::Center),
+                     pdf::text(position, style(12), pdf::Align::Center)},
+                    pdf::Align::Center));
 }
 
-QString InstitutionDocument::value(const Json& raw) { return value(textForm(raw)); }
+QString InstitutionDocument::value(const Json& raw) {
+    return value(textForm(raw));
+}
 
 QString InstitutionDocument::value(const QString& raw) {
     const QString text = raw.trimmed();
-    if (text.isEmpty() || text.toLower() == QLatin1String("null") || text == QStringLiteral("\u2014") ||
-        text == QStringLiteral("\uFFFD")) {
+    if (text.isEmpty() || text.toLower() == QLatin1String("null") ||
+        text == QStringLiteral("\u2014") || text == QStringLiteral("\uFFFD")) {
         return QStringLiteral("--");
     }
     return text;
@@ -209,7 +217,9 @@ QColor InstitutionDocument::primaryColor() const {
     return QColor(int((number >> 16) & 0xFF), int((number >> 8) & 0xFF), int(number & 0xFF));
 }
 
-QString InstitutionDocument::sampleClientName() { return QStringLiteral("Helena Macuácua"); }
+QString InstitutionDocument::sampleClientName() {
+    return QStringLiteral("Helena Macuácua");
+}
 
 QByteArray InstitutionDocument::preview(const QString& documentType) const {
     const Json* chosen = nullptr;
@@ -223,7 +233,8 @@ QByteArray InstitutionDocument::preview(const QString& documentType) const {
         }
     }
     if (!chosen) {
-        throw ArgumentError(QStringLiteral("Não existe modelo para o documento %1.").arg(documentType));
+        throw ArgumentError(
+            QStringLiteral("Não existe modelo para o documento %1.").arg(documentType));
     }
     QString body = readText(*chosen, "body");
     body.replace(QStringLiteral("{instituicao}"), institutionDocumentName(settings()));
@@ -233,15 +244,15 @@ QByteArray InstitutionDocument::preview(const QString& documentType) const {
     pdf::Document doc = document();
     doc.body << title(readText(*chosen, "title"))
              << sectionTitle(QStringLiteral("PRÉ-VISUALIZAÇÃO - DOCUMENTO DE DEMONSTRAÇÃO"))
-             << pdf::gap(18) << pdf::text(body)
-             << pdf::gap(20)
+             << pdf::gap(18) << pdf::text(body) << pdf::gap(20)
              << table({QStringLiteral("Campo obrigatório"), QStringLiteral("Valor")},
-                      {{QStringLiteral("Cliente / NUIT"), sampleClientName() + QStringLiteral(" / 123456789")},
+                      {{QStringLiteral("Cliente / NUIT"),
+                        sampleClientName() + QStringLiteral(" / 123456789")},
                        {QStringLiteral("Capital / moeda"), QStringLiteral("25.000,00 MZN")},
                        {QStringLiteral("Taxa / prazo"), QStringLiteral("3% por mês / 6 meses")},
-                       {QStringLiteral("Plano de prestações"), QStringLiteral("Conforme condições particulares")}})
-             << pdf::gap(20) << pdf::text(textOf(settings(), "legalText"))
-             << pdf::gap(12) << pdf::text(textOf(settings(), "documentNotes"))
-             << signature(documentType);
+                       {QStringLiteral("Plano de prestações"),
+                        QStringLiteral("Conforme condições particulares")}})
+             << pdf::gap(20) << pdf::text(textOf(settings(), "legalText")) << pdf::gap(12)
+             << pdf::text(textOf(settings(), "documentNotes")) << signature(documentType);
     return pdf::render(doc);
 }

@@ -8,7 +8,9 @@ ValueNotifier<SettingsRef>& institutionBranding() {
     return *notifier;
 }
 
-const Json& currentInstitutionSettings() { return *institutionBranding().value(); }
+const Json& currentInstitutionSettings() {
+    return *institutionBranding().value();
+}
 
 QString institutionDocumentName(const Json& settings) {
     for (const char* key : {"legalName", "tradeName"}) {
@@ -20,7 +22,9 @@ QString institutionDocumentName(const Json& settings) {
     return institutionEmailSenderName(settings);
 }
 
-QString institutionDocumentName() { return institutionDocumentName(currentInstitutionSettings()); }
+QString institutionDocumentName() {
+    return institutionDocumentName(currentInstitutionSettings());
+}
 
 QString institutionEmailSenderName(const Json& settings) {
     for (const char* key : {"tradeName", "legalName"}) {

@@ -8,9 +8,13 @@
 
 namespace {
 
-std::string str(std::string_view text) { return std::string(text); }
+std::string str(std::string_view text) {
+    return std::string(text);
+}
 
-[[noreturn]] void refuse(const QString& message) { throw FormatError(message); }
+[[noreturn]] void refuse(const QString& message) {
+    throw FormatError(message);
+}
 
 // The text form a value has in the import check: null reads "null", so a null is never blank.
 QString checkedText(const Json& value) {
@@ -118,7 +122,8 @@ void checkPermissions(const Json& settings, const QStringList& roles) {
         const Json& actions = manager.at(str(module));
         for (std::string_view action : permissionActions()) {
             if (std::find(actions.begin(), actions.end(), Json(str(action))) == actions.end()) {
-                refuse(QStringLiteral("O perfil Gestor deve conservar as permissões administrativas."));
+                refuse(QStringLiteral(
+                    "O perfil Gestor deve conservar as permissões administrativas."));
             }
         }
     }
