@@ -16,15 +16,9 @@ QString settingTextForm(const Json& settings, const char* key) {
     return value.is_null() ? QStringLiteral("null") : textForm(value);
 }
 
-std::optional<double> numberIn(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-}
-
 // The number of a percentage setting divided by 100; 100 % when it is no number.
 double percent(const Json& settings, const char* key) {
-    return numberIn(settingTextForm(settings, key)).value_or(100.0) / 100.0;
+    return settingNumber(settingTextForm(settings, key)).value_or(100.0) / 100.0;
 }
 
 QColor colour(const Json& settings, const char* key, QRgb fallback) {
@@ -85,8 +79,9 @@ BrandVisualsRef visualsOf(const Json& settings) {
         readText(settings, "sidebarGradientDirection", QStringLiteral("Vertical"));
     visuals->watermarkPages = member(settings, "watermarkPages") == Json(true);
     visuals->watermarkOpacity =
-        numberIn(settingTextForm(settings, "watermarkOpacity")).value_or(6.0) / 100.0;
-    visuals->watermarkSize = numberIn(settingTextForm(settings, "watermarkSize")).value_or(320.0);
+        settingNumber(settingTextForm(settings, "watermarkOpacity")).value_or(6.0) / 100.0;
+    visuals->watermarkSize =
+        settingNumber(settingTextForm(settings, "watermarkSize")).value_or(320.0);
     visuals->density = settingTextForm(settings, "density");
     visuals->accentColor = colour(settings, "accentColor", 0xFFFF9500);
     visuals->alternateLogo = imageText(assets, "alternate");
@@ -170,7 +165,13 @@ QString licenseLine(const Json& settings) {
     return nuit;
 }
 
+std::optional<double> settingNumber(const QString& text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
 double institutionMarkScale(const Json& settings, const QString& key) {
-    const double value = numberIn(textForm(member(settings, ss(key)))).value_or(100.0);
+    const double value = settingNumber(textForm(member(settings, ss(key)))).value_or(100.0);
     return std::clamp(value / 100.0, 0.5, 2.5);
 }

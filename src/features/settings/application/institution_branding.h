@@ -18,6 +18,9 @@ std::optional<QColor> optionalColor(const Json& value);
 // "Menu=#RRGGBB; ..." as lower-case menu label -> opaque colour; malformed pieces are skipped.
 QMap<QString, QColor> parseSidebarIconColors(const QString& text);
 
+// The number a setting's text form holds (whole or decimal); nothing when it holds none.
+std::optional<double> settingNumber(const QString& text);
+
 // "NUIT <nuit> | <licence>", or "NUIT <nuit>" while the licence is blank or pending.
 QString licenseLine(const Json& settings);
 

@@ -12,12 +12,6 @@ QString textOf(const Json& settings, const char* key) {
     return textForm(member(settings, key));
 }
 
-std::optional<double> numberIn(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-}
-
 pdf::TextStyle style(double size, bool bold = false, QColor color = QColor(0, 0, 0)) {
     pdf::TextStyle result;
     result.size = size;
@@ -59,8 +53,9 @@ pdf::Block InstitutionDocument::watermarkBackground() const {
     if (member(settings(), "watermarkDocuments") != Json(true)) {
         return {};
     }
-    const double opacity = numberIn(textOf(settings(), "watermarkOpacity")).value_or(6.0) / 100.0;
-    const double size = numberIn(textOf(settings(), "watermarkSize")).value_or(320.0);
+    const double opacity =
+        settingNumber(textOf(settings(), "watermarkOpacity")).value_or(6.0) / 100.0;
+    const double size = settingNumber(textOf(settings(), "watermarkSize")).value_or(320.0);
     return pdf::image(logo(), QSizeF(size + 24.0, 0.0), opacity);
 }
 
