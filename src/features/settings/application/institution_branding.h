@@ -1,0 +1,28 @@
+#pragma once
+
+#include "features/settings/application/institution_identity.h"
+
+#include <QColor>
+#include <QMap>
+
+// Applies a settings map to the whole application: it becomes `institutionBranding`, and the
+// brand notifiers (palette, visuals, currency, locale, and the theme mode only when the "theme"
+// setting differs from the map applied before) and the status-label locale follow it. A map
+// without an "assets" map shows no institution images.
+void applyInstitutionSettings(const Json& settings);
+void applyInstitutionSettings(SettingsRef settings);
+
+// An opaque colour from an exact "#RRGGBB" text; nothing otherwise.
+std::optional<QColor> optionalColor(const Json& value);
+
+// "Menu=#RRGGBB; ..." as lower-case menu label -> opaque colour; malformed pieces are skipped.
+QMap<QString, QColor> parseSidebarIconColors(const QString& text);
+
+// The number a setting's text form holds (whole or decimal); nothing when it holds none.
+std::optional<double> settingNumber(const QString& text);
+
+// "NUIT <nuit> | <licence>", or "NUIT <nuit>" while the licence is blank or pending.
+QString licenseLine(const Json& settings);
+
+// The signature or stamp scale of `key` as a factor within 0.5 and 2.5 (1.0 when unreadable).
+double institutionMarkScale(const Json& settings, const QString& key);
