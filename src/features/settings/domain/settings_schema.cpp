@@ -1,5 +1,7 @@
 #include "features/settings/domain/settings_schema.h"
 
+#include "core/domain/money.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QUrl>
@@ -919,48 +921,11 @@ Json defaultRecordLists(Json settings) {
 
 // ---- checks --------------------------------------------------------------------------------
 
-// Reads an amount typed in the Portuguese money notation (1.234,56) or with a decimal point
-// (1234.56): blanks go, a comma is the decimal mark, a grouped integer loses its points.
-std::optional<double> moneyTextValue(const QString& typed) {
-    QString text = typed.trimmed();
-    text.remove(QLatin1Char(' '));
-    if (text.isEmpty()) {
-        return std::nullopt;
-    }
-    if (text.contains(QLatin1Char(','))) {
-        text.remove(QLatin1Char('.'));
-        text.replace(QLatin1Char(','), QLatin1Char('.'));
-    } else {
-        static const QRegularExpression grouped(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})+$"));
-        if (grouped.match(text).hasMatch()) {
-            text.remove(QLatin1Char('.'));
-        }
-    }
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
-
-// Cents in the Portuguese notation: 1.234,56.
-QString centsText(qint64 cents) {
-    const quint64 magnitude = cents < 0 ? quint64(-(cents + 1)) + 1 : quint64(cents);
-    const QString digits = QString::number(magnitude / 100);
-    QString grouped;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) {
-            grouped += QLatin1Char('.');
-        }
-        grouped += digits[i];
-    }
-    return (cents < 0 ? QStringLiteral("-") : QString()) + grouped + QLatin1Char(',') +
-           QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-}
-
 // How a limit shows in a message: money in cents notation, anything else as a decimal number
 // that always carries a decimal digit (8.0, 0.5).
 QString limit(const SettingField& field, double value) {
     if (field.money) {
-        return centsText(qint64(std::llround(value * 100)));
+        return moneyAmount(qint64(std::llround(value * 100)));
     }
     if (value == std::floor(value) && std::fabs(value) < 1e15) {
         return QString::number(qint64(value)) + QStringLiteral(".0");
@@ -1075,7 +1040,7 @@ std::optional<QString> validateSetting(const SettingField& field, const QString&
     if (field.defaultValue.isNumber()) {
         std::optional<double> value;
         if (field.money) {
-            value = moneyTextValue(text);
+            value = moneyValue(text);
         } else {
             QString decimal = text;
             decimal.replace(QLatin1Char(','), QLatin1Char('.'));
