@@ -25,6 +25,9 @@ QCoro::Task<std::unique_ptr<AppSession>> connect(SessionSetup setup) {
 }
 
 QCoro::Task<std::unique_ptr<AppSession>> composeSession(SessionSetup setup) {
+    if (!setup.keychain) {
+        setup.keychain = std::make_shared<DeviceSecretStore>();
+    }
     const QString scope = setup.config.scope();
     const QUrl baseUri = setup.deepLinks ? setup.deepLinks->initialLink() : QUrl();
     const bool passwordSetup = SupabaseAuthGateway::isPasswordSetupUri(baseUri);
@@ -38,8 +41,8 @@ QCoro::Task<std::unique_ptr<AppSession>> composeSession(SessionSetup setup) {
     options.autoRefreshToken = true;
     options.detectSessionInLinks = true;
     options.deadline = setup.authDeadline;
-    auto client = std::make_unique<AuthClient>(options, sessionStorage, pkceStorage,
-                                               setup.deepLinks);
+    auto client =
+        std::make_unique<AuthClient>(options, sessionStorage, pkceStorage, setup.deepLinks);
     co_await client->initialize();
 
     auto gateway = std::make_unique<SupabaseAuthGateway>(

@@ -18,7 +18,7 @@ class KeyValueStore;
 // shortens them.
 struct SessionSetup {
     AppConfig config;
-    // Holds the session and the PKCE verifier; the system keychain in the program.
+    // Holds the session and the PKCE verifier; null means the system keychain.
     std::shared_ptr<SecretStore> keychain;
     // Holds the read cache and the unconfirmed write; null means the process's preferences store.
     std::shared_ptr<KeyValueStore> preferences;

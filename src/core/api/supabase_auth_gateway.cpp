@@ -149,8 +149,7 @@ AuthSubscription SupabaseAuthGateway::passwordRecoveryChanges(QObject* context,
     // does: the password sign-in that follows the new password must lead into the workspace.
     return require(m_client).listen(context, [onRecovery](const AuthState& state) {
         if (state.event == AuthChangeEvent::PasswordRecovery ||
-            (state.event == AuthChangeEvent::SignedIn &&
-             isPasswordSetupUri(state.callbackLink))) {
+            (state.event == AuthChangeEvent::SignedIn && isPasswordSetupUri(state.callbackLink))) {
             onRecovery();
         }
     });

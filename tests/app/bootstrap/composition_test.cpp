@@ -27,9 +27,7 @@ protected:
         // The device copy of "/me" is written once the reply has been handed back.
         ASSERT_TRUE(waitUntil([&] { return world.preferences->writes > 0; }));
     }
-    int requestsTo(const QString& path) const {
-        return int(world.auth.requestsTo(path).size());
-    }
+    int requestsTo(const QString& path) const { return int(world.auth.requestsTo(path).size()); }
 
     SessionWorld world;
     QString userId;
@@ -47,9 +45,9 @@ TEST_F(CompositionTest, ConnectRefusesAnUnusableConfigurationBeforeTouchingAnyth
     EXPECT_EQ(world.keychain->reads, 0);
 
     // A usable configuration with nothing stored builds the stack without a single request.
-    setup.config = AppConfig{QStringLiteral("https://127.0.0.1:9/v1"),
-                             QStringLiteral("https://127.0.0.1:9"),
-                             QStringLiteral("sb_publishable_composition0000000000"), QString()};
+    setup.config =
+        AppConfig{QStringLiteral("https://127.0.0.1:9/v1"), QStringLiteral("https://127.0.0.1:9"),
+                  QStringLiteral("sb_publishable_composition0000000000"), QString()};
     auto session = runSync(connect(setup));
     ASSERT_TRUE(session);
     EXPECT_FALSE(session->profile());
@@ -71,9 +69,10 @@ TEST_F(CompositionTest, ARestartRestoresAndVerifiesTheStoredSession) {
     EXPECT_EQ(requestsTo(QStringLiteral("/token")), grants) << "a valid session is not refreshed";
     const auto me = world.backend.requestsTo("GET", QStringLiteral("/me"));
     ASSERT_EQ(me.size(), 1);
-    EXPECT_EQ(me.first().header("authorization"),
-              "Bearer " +
-                  runSync(restarted.service().gateway().accessToken()).value_or(QString()).toUtf8());
+    EXPECT_EQ(
+        me.first().header("authorization"),
+        "Bearer " +
+            runSync(restarted.service().gateway().accessToken()).value_or(QString()).toUtf8());
 }
 
 TEST_F(CompositionTest, AStoredSessionThatExpiredIsRefreshedOnRestart) {

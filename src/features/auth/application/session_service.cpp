@@ -150,9 +150,9 @@ QCoro::Task<> SessionService::verify() {
         }
         answer["role"] = ss(role);
         // A new name alone is kept silently; a new user or role rebuilds the workspace.
-        const bool noteworthy = !m_profile || readText(*m_profile, "role") != role ||
-                                textForm(member(*m_profile, "id")) !=
-                                    textForm(member(answer, "id"));
+        const bool noteworthy =
+            !m_profile || readText(*m_profile, "role") != role ||
+            textForm(member(*m_profile, "id")) != textForm(member(answer, "id"));
         if (noteworthy) {
             setState(std::move(answer), m_passwordRecoveryPending);
         } else {
@@ -182,8 +182,8 @@ QString SessionService::newRegistrationKey() {
     return QStringLiteral("00000000-0000-4000-8000-") + digits.right(12);
 }
 
-QCoro::Task<> SessionService::register_(QString managerName, QString managerEmail,
-                                        QString password, QString organizationName) {
+QCoro::Task<> SessionService::register_(QString managerName, QString managerEmail, QString password,
+                                        QString organizationName) {
     const auto alive = m_alive;
     if (!m_registrationOperationId) {
         m_registrationOperationId = newRegistrationKey();
@@ -204,8 +204,9 @@ QCoro::Task<> SessionService::register_(QString managerName, QString managerEmai
                                              QStringLiteral("/organizations/register"), body);
     } catch (const ApiFailure& failure) {
         const QString message = failure.message().toLower();
-        if (failure.status() == 409 && (message.contains(QLatin1String("email")) ||
-                                        message.contains(QLatin1String("already been registered")))) {
+        if (failure.status() == 409 &&
+            (message.contains(QLatin1String("email")) ||
+             message.contains(QLatin1String("already been registered")))) {
             throw ApiFailure(kEmailRegistered, 409);
         }
         throw;

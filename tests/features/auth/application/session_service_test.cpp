@@ -71,9 +71,9 @@ TEST_F(SessionServiceTest, SignInVerifiesTheProfileAndTellsEveryListenerOnce) {
     // A wrong password changes nothing and says so in one text.
     const ApiFailure refused =
         sessionFailureOf(stack->login(kEmail, QStringLiteral("palavra-passe 1")));
-    EXPECT_EQ(refused.message(),
-              QStringLiteral(
-                  "Não foi possível entrar. Verifique o email, a palavra-passe e a ligação."));
+    EXPECT_EQ(
+        refused.message(),
+        QStringLiteral("Não foi possível entrar. Verifique o email, a palavra-passe e a ligação."));
     EXPECT_EQ(refused.status(), 401);
 }
 
@@ -144,9 +144,8 @@ TEST_F(SessionServiceTest, AnExpiringTokenIsRefreshedBeforeTheRequestAndAfterA40
     Clock::pin(QDateTime::fromSecsSinceEpoch(expiresAt - 29, Qt::UTC));
     runSync(stack->verify());
     EXPECT_EQ(refreshGrants(), 1);
-    const QByteArray second = world.backend.requestsTo("GET", QStringLiteral("/me"))
-                                  .last()
-                                  .header("authorization");
+    const QByteArray second =
+        world.backend.requestsTo("GET", QStringLiteral("/me")).last().header("authorization");
     EXPECT_NE(second, "Bearer " + first.toUtf8());
     EXPECT_EQ(second, "Bearer " + accessToken(stack).toUtf8());
 
@@ -251,6 +250,7 @@ TEST_F(SessionServiceTest, RegisteringAFirstOrganisationSignsTheManagerIn) {
     const RecordedRequest& request = sent.first();
     EXPECT_TRUE(request.header("authorization").isEmpty());
     EXPECT_TRUE(request.header("idempotency-key").isEmpty());
+    EXPECT_TRUE(request.header("x-request-id").isEmpty());
     EXPECT_EQ(request.header("content-type"), "application/json");
 
     const Json body = request.json();
@@ -334,20 +334,19 @@ TEST_F(SessionServiceTest, ARepeatedRegistrationSendsTheSameOperation) {
     const ApiFailure taken = sessionFailureOf(
         stack->register_(QStringLiteral("Ana"), kEmail, kPassword, QStringLiteral("Outra")));
     EXPECT_EQ(taken.message(), kEmailRegistered);
-    const QString nextId = readText(world.backend.requestsTo("POST", QStringLiteral("/organizations/register"))
-                                        .last()
-                                        .json(),
-                                    "clientOperationId");
+    const QString nextId = readText(
+        world.backend.requestsTo("POST", QStringLiteral("/organizations/register")).last().json(),
+        "clientOperationId");
     EXPECT_NE(nextId, firstId);
     EXPECT_EQ(stack.service().registrationOperationId(), nextId);
 }
 
 TEST_F(SessionServiceTest, ThePasswordResetNeedsAPlausibleAddress) {
-    for (const char* address :
-         {"ana@tolvenar", "ana tolvenar@x.co", "@tolvenar.test", "ana@x.", "", "ana@@x.co",
-          "ana@tolvenar .test"}) {
+    for (const char* address : {"ana@tolvenar", "ana tolvenar@x.co", "@tolvenar.test", "ana@x.", "",
+                                "ana@@x.co", "ana@tolvenar .test"}) {
         SCOPED_TRACE(address);
-        const ApiFailure failure = sessionFailureOf(stack->recoverPassword(QString::fromUtf8(address)));
+        const ApiFailure failure =
+            sessionFailureOf(stack->recoverPassword(QString::fromUtf8(address)));
         EXPECT_EQ(failure.message(), QStringLiteral("Indique um email profissional válido."));
         EXPECT_EQ(failure.status(), 0);
     }
@@ -370,8 +369,8 @@ TEST_F(SessionServiceTest, NewPasswordsNeedEightCharactersAfterTrimming) {
     EXPECT_TRUE(world.auth.requestsTo(QStringLiteral("/user")).isEmpty());
 
     login();
-    const ApiFailure wrong =
-        sessionFailureOf(stack->changePassword(QStringLiteral("errada"), QStringLiteral("Nova Senha 9")));
+    const ApiFailure wrong = sessionFailureOf(
+        stack->changePassword(QStringLiteral("errada"), QStringLiteral("Nova Senha 9")));
     EXPECT_EQ(wrong.message(), QStringLiteral("A palavra-passe actual está incorrecta."));
     EXPECT_EQ(wrong.status(), 401);
 
@@ -395,8 +394,8 @@ TEST_F(SessionServiceTest, ARecoveryLinkAsksForANewPasswordThenForASignIn) {
     ASSERT_EQ(activations.size(), 1);
     EXPECT_TRUE(activations.first().header("authorization").isEmpty());
     EXPECT_TRUE(activations.first().header("idempotency-key").isEmpty());
-    EXPECT_TRUE(world.auth.issuedSecrets().contains(
-        readText(activations.first().json(), "accessToken")));
+    EXPECT_TRUE(
+        world.auth.issuedSecrets().contains(readText(activations.first().json(), "accessToken")));
     EXPECT_FALSE(stack->passwordRecoveryPending());
     EXPECT_FALSE(stack.signedIn());
     EXPECT_FALSE(stack.service().gateway().hasSession());
@@ -442,14 +441,15 @@ TEST_F(SessionServiceTest, AnInvitationWithoutItsSessionIsReported) {
     // The link has expired: the program opens on the password page, but no session arrives.
     SessionStack opened = world.compose(world.auth.errorLink(kCallback + "?auth_action=invite"));
     EXPECT_TRUE(opened->passwordRecoveryPending());
-    const ApiFailure failure = sessionFailureOf(opened->updatePassword(QStringLiteral("Primeira Senha 1")));
+    const ApiFailure failure =
+        sessionFailureOf(opened->updatePassword(QStringLiteral("Primeira Senha 1")));
     EXPECT_EQ(failure.message(),
               QStringLiteral("A sessão do convite não foi concluída. Abra um convite novo e tente "
                              "novamente."));
     EXPECT_EQ(failure.status(), 401);
     EXPECT_TRUE(opened->passwordRecoveryPending());
-    EXPECT_TRUE(
-        world.backend.requestsTo("POST", QStringLiteral("/organizations/members/activate")).isEmpty());
+    EXPECT_TRUE(world.backend.requestsTo("POST", QStringLiteral("/organizations/members/activate"))
+                    .isEmpty());
 }
 
 TEST_F(SessionServiceTest, AccountCommandsWriteTheOwnProfile) {
