@@ -123,6 +123,16 @@ bool FakeAuthServer::isRefreshTokenActive(const QString& refreshToken) const {
     return false;
 }
 
+std::optional<QString> FakeAuthServer::userBehind(const QByteArray& authorization) {
+    RecordedRequest request;
+    request.headers.insert("authorization", authorization);
+    const auto authenticated = authenticate(request);
+    if (const auto* session = std::get_if<Session*>(&authenticated)) {
+        return (*session)->userId;
+    }
+    return std::nullopt;
+}
+
 int FakeAuthServer::liveSessionCount(const QString& email) const {
     const User* owner = user(email);
     int count = 0;

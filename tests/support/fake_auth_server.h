@@ -77,6 +77,9 @@ public:
     // Every access and refresh token it ever issued.
     const QStringList& issuedSecrets() const { return m_issued; }
     bool isRefreshTokenActive(const QString& refreshToken) const;
+    // The user whose access token `authorization` ("Bearer <token>") carries while the token is
+    // valid and its session live, as a back end that trusts this service would check it.
+    std::optional<QString> userBehind(const QByteArray& authorization);
     int liveSessionCount(const QString& email) const;
 
 private:

@@ -424,9 +424,10 @@ ApiClient::ApiClient(AccessTokenFunction accessToken, RefreshTokenFunction refre
 
 ApiClient::ApiClient(AccessTokenFunction accessToken, RefreshTokenFunction refreshToken,
                      QString scope, CurrentUserFunction currentUser, QString baseUrl,
-                     std::shared_ptr<SecretStore> deviceStore)
-    : ReliableRepository(defaultKeyGenerator(), scope,
-                         std::make_unique<HttpTransport>(std::move(baseUrl), currentUser,
-                                                         std::move(accessToken),
-                                                         std::move(refreshToken)),
-                         currentUser, std::move(deviceStore)) {}
+                     std::shared_ptr<SecretStore> deviceStore, std::chrono::milliseconds timeout,
+                     std::chrono::milliseconds firstRepeatDelay)
+    : ReliableRepository(
+          defaultKeyGenerator(), scope,
+          std::make_unique<HttpTransport>(std::move(baseUrl), currentUser, std::move(accessToken),
+                                          std::move(refreshToken), timeout, firstRepeatDelay),
+          currentUser, std::move(deviceStore)) {}

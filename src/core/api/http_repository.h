@@ -77,8 +77,10 @@ class ApiClient : public ReliableRepository {
 public:
     ApiClient(AccessTokenFunction accessToken, RefreshTokenFunction refreshToken, QString scope,
               CurrentUserFunction currentUser);
-    // The same over an explicit base URL and device store (tests, benchmarks).
+    // The same over an explicit base URL, device store and limits (composition, tests).
     ApiClient(AccessTokenFunction accessToken, RefreshTokenFunction refreshToken, QString scope,
               CurrentUserFunction currentUser, QString baseUrl,
-              std::shared_ptr<SecretStore> deviceStore);
+              std::shared_ptr<SecretStore> deviceStore,
+              std::chrono::milliseconds timeout = HttpTransport::kTimeout,
+              std::chrono::milliseconds firstRepeatDelay = HttpTransport::kFirstRepeatDelay);
 };

@@ -141,16 +141,15 @@ AuthSubscription SupabaseAuthGateway::sessionChanges(QObject* context,
 
 AuthSubscription SupabaseAuthGateway::passwordRecoveryChanges(QObject* context,
                                                               std::function<void()> onRecovery) {
-    const bool setup = opensPasswordSetup();
-    if (setup) {
+    if (opensPasswordSetup()) {
         onRecovery();
     }
     // A sign-in that came from a password-setup link (an invitation) asks for a password as well,
-    // also when the link reached a program that was already running.
-    return require(m_client).listen(context, [setup, onRecovery](const AuthState& state) {
+    // also when the link reached a program that was already running. Only the link's own sign-in
+    // does: the password sign-in that follows the new password must lead into the workspace.
+    return require(m_client).listen(context, [onRecovery](const AuthState& state) {
         if (state.event == AuthChangeEvent::PasswordRecovery ||
-            (state.event == AuthChangeEvent::SignedIn &&
-             (setup || isPasswordSetupUri(state.callbackLink)))) {
+            (state.event == AuthChangeEvent::SignedIn && isPasswordSetupUri(state.callbackLink))) {
             onRecovery();
         }
     });
