@@ -145,10 +145,9 @@ TEST_F(SettingsControllerTest, OrganisationNameLaterRespectsWhatTheUserTyped) {
 
 TEST_F(SettingsControllerTest, LoadGathersImagesAndDropsUnknownKeys) {
     const Json logo = imageRecord("logo.png", testLogo());
-    repository.reply(kFirstPage,
-                     Json{{"data", Json::array({settingsRowOf("asset.logo", logo),
-                                                settingsRowOf("tradeName", "X"),
-                                                settingsRowOf("radius", 8)})}});
+    repository.reply(kFirstPage, Json{{"data", Json::array({settingsRowOf("asset.logo", logo),
+                                                            settingsRowOf("tradeName", "X"),
+                                                            settingsRowOf("radius", 8)})}});
     auto controller = make();
     runSync(controller->load());
 
@@ -172,7 +171,7 @@ TEST_F(SettingsControllerTest, LoadGathersImagesAndDropsUnknownKeys) {
 TEST_F(SettingsControllerTest, LoadReadsEveryPage) {
     Json settings = defaultSettings();
     settings["tradeName"] = "Banco Exemplo";
-    settings["language"] = "English";       // a field far down the schema
+    settings["language"] = "English";         // a field far down the schema
     settings["integrations"] = Json::array(); // the last key
     settings["assets"]["logo"] = imageRecord("logo.png", testLogo());
     const Json rows = backendRows(settings);
@@ -211,9 +210,12 @@ TEST_F(SettingsControllerTest, LoadFailureKeepsWhatWasThereAndSetsTheError) {
     };
     const Case cases[] = {
         {"read fails",
-         [](FakeRepository& r) { r.fail(kSettingsPath, QStringLiteral("Sem ligação"), 0); },
-         false, "Minha instituição"},
-        {"not a list", [](FakeRepository& r) { r.reply(kSettingsPath, Json{{"rows", 1}}); },
+         [](FakeRepository& r) { r.fail(kSettingsPath, QStringLiteral("Sem ligação"), 0); }, false,
+         "Minha instituição"},
+        {"not a list",
+         [](FakeRepository& r) {
+             r.reply(kSettingsPath, Json{{"rows", 1}});
+         },
          false, "Minha instituição"},
         {"row not a map",
          [](FakeRepository& r) {
@@ -241,6 +243,19 @@ TEST_F(SettingsControllerTest, LoadFailureKeepsWhatWasThereAndSetsTheError) {
         EXPECT_EQ(controller->saved()["tradeName"], c.tradeName);
         EXPECT_EQ(controller->category(), QStringLiteral("institution"));
     }
+}
+
+TEST_F(SettingsControllerTest, ControllerClosedDuringALoadIsLeftAlone) {
+    repository.reply(kSettingsPath, Json::array({settingsRowOf("tradeName", "X")}));
+    repository.holdReads(true);
+    auto controller = make();
+    QCoro::Task<> loading = controller->load();
+    ASSERT_EQ(repository.heldCount(), 1);
+    controller.reset();
+    repository.holdReads(false);
+    repository.releaseAll();
+    runSync(std::move(loading), std::chrono::seconds(5));
+    EXPECT_FALSE(cached().has_value());
 }
 
 TEST_F(SettingsControllerTest, RememberedCategoryIsUsedOnlyWhenTheSettingsAskForIt) {
@@ -286,8 +301,7 @@ TEST_F(SettingsControllerTest, EditingTheWorkingCopy) {
     EXPECT_EQ(notifications, 3);
     EXPECT_EQ(controller->revision(), 0);
     EXPECT_TRUE(controller->dirty());
-    EXPECT_EQ(controller->changedKeys(),
-              (QStringList{"email", "signer", "signerRole", "signers"}));
+    EXPECT_EQ(controller->changedKeys(), (QStringList{"email", "signer", "signerRole", "signers"}));
     for (const Json& signer : controller->workingCopy()["signers"]) {
         EXPECT_EQ(signer["name"], "Maria Tembe");
         EXPECT_EQ(signer["position"], "Directora");
@@ -563,6 +577,7 @@ TEST_F(SettingsControllerTest, FailedThemeIsNotClaimedAsSaved) {
     repository.replyWrite(kBatchPath, Json::object());
     repository.calls.clear();
     EXPECT_TRUE(runSync(controller->save()));
+    ASSERT_EQ(writes().size(), 1);
     EXPECT_EQ(writes()[0].body["settings"], Json::array({settingsRowOf("theme", "Escuro")}));
     EXPECT_EQ((*cached())["theme"], "Escuro");
 }
@@ -694,9 +709,10 @@ TEST_F(SettingsControllerTest, UnstoredHistoryLeavesTheAuditAsItWas) {
         notifications = 0;
         controller->recordOperation(QStringLiteral("Definições exportadas"));
         EXPECT_TRUE(controller->audit().empty());
-        EXPECT_EQ(controller->error(),
-                  std::optional<QString>(QStringLiteral(
-                      "A operação foi concluída, mas não foi possível guardar o histórico local.")));
+        EXPECT_EQ(
+            controller->error(),
+            std::optional<QString>(QStringLiteral(
+                "A operação foi concluída, mas não foi possível guardar o histórico local.")));
         EXPECT_EQ(notifications, 1);
     }
 }
