@@ -330,10 +330,13 @@ ColorPickerDialog::ColorPickerDialog(const DialogContext& context, const QColor&
     auto* panel = new DialogPanel(22, t.elevated, t.scheme.outlineVariant, this);
     m_panel = panel;
     auto* column = new QVBoxLayout();
-    column->setContentsMargins(24, 22, 24, 18);
+    // The box and the bar reach into the side margins by the thumbs' room; the rest is inset.
+    column->setContentsMargins(24 - kThumbRoom, 22, 24 - kThumbRoom, 18);
     column->setSpacing(0);
+    const QMargins inset(kThumbRoom, 0, kThumbRoom, 0);
     QLabel* heading =
         kitLabel(title, 18, 600, t.ink, Qt::AlignLeft | Qt::AlignVCenter, -0.3, panel);
+    heading->setContentsMargins(inset);
     heading->setObjectName(QStringLiteral("color-picker-title"));
     column->addWidget(heading);
     column->addSpacing(16);
@@ -344,14 +347,16 @@ ColorPickerDialog::ColorPickerDialog(const DialogContext& context, const QColor&
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     const auto section = [&](const QString& text) {
-        body->addWidget(kitLabel(text, 13, 600, t.scheme.onSurfaceVariant,
-                                 Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, content));
+        QLabel* label = kitLabel(text, 13, 600, t.scheme.onSurfaceVariant,
+                                 Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, content);
+        label->setContentsMargins(inset);
+        body->addWidget(label);
         body->addSpacing(8);
     };
     section(QStringLiteral("Sugestões"));
     auto* circles = new QWidget(content);
     auto* wrap = new WrapLayout(circles, 8, 8);
-    wrap->setContentsMargins(0, 0, 0, 0);
+    wrap->setContentsMargins(inset);
     for (int i = 0; i < swatches().size(); ++i) {
         auto* swatch = new SwatchButton(swatches()[i], circles);
         swatch->setObjectName(QStringLiteral("color-swatch-%1").arg(i));
@@ -387,6 +392,7 @@ ColorPickerDialog::ColorPickerDialog(const DialogContext& context, const QColor&
     body->addWidget(m_bar);
     body->addSpacing(16);
     auto* previewRow = new QHBoxLayout();
+    previewRow->setContentsMargins(inset);
     previewRow->setSpacing(12);
     auto* preview = new ColorSquare(44, 10, content);
     preview->setObjectName(QStringLiteral("color-preview"));
@@ -405,11 +411,11 @@ ColorPickerDialog::ColorPickerDialog(const DialogContext& context, const QColor&
     scroll->setStyleSheet(QStringLiteral(
         "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
     scroll->setWidget(content);
-    content->setFixedWidth(340 + 2 * kThumbRoom);
-    scroll->setFixedWidth(340 + 2 * kThumbRoom);
-    const int wanted = content->heightForWidth(340 + 2 * kThumbRoom) > 0
-                           ? content->heightForWidth(340 + 2 * kThumbRoom)
-                           : content->sizeHint().height();
+    const int contentWidth = 340 + 2 * kThumbRoom;
+    content->setFixedWidth(contentWidth);
+    scroll->setFixedWidth(contentWidth);
+    content->ensurePolished();
+    const int wanted = body->totalHeightForWidth(contentWidth);
     scroll->setFixedHeight(std::min(wanted, std::max(160, mediaSize().height() - 200)));
     column->addWidget(scroll);
     column->addSpacing(18);
@@ -424,7 +430,10 @@ ColorPickerDialog::ColorPickerDialog(const DialogContext& context, const QColor&
     use->setAutoDefault(false);
     actions->addButton(cancel);
     actions->addButton(use);
-    column->addWidget(actions);
+    auto* actionRow = new QHBoxLayout();
+    actionRow->setContentsMargins(inset);
+    actionRow->addWidget(actions);
+    column->addLayout(actionRow);
     connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(use, &QPushButton::clicked, this, [this] {
         m_chosen = color();
@@ -432,8 +441,7 @@ ColorPickerDialog::ColorPickerDialog(const DialogContext& context, const QColor&
     });
     panel->content()->addLayout(column);
     const QMargins room = DialogPanel::shadowRoom();
-    panel->setFixedWidth(340 + 2 * kThumbRoom + 48 - 2 * kThumbRoom + room.left() + room.right() +
-                         2 * kThumbRoom);
+    panel->setFixedWidth(contentWidth + 2 * (24 - kThumbRoom) + room.left() + room.right());
 
     // The dialog covers its window, so that a click beside the panel reaches it and cancels.
     auto* outer = new QGridLayout(this);

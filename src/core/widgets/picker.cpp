@@ -188,6 +188,7 @@ Picker::Picker(const DialogContext& context, Repository& repository, QString res
     m_list->setMouseTracking(true);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; border: none; }"));
     content->addWidget(m_list, 1);
     connect(m_list, &QListWidget::itemClicked, this,

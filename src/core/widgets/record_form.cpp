@@ -400,15 +400,34 @@ RecordForm::RecordForm(const DialogContext& context, Repository& repository, QSt
 
     const QMargins room = DialogPanel::shadowRoom();
     panel->setFixedWidth(width + 4 + 12 + 48 + room.left() + room.right());
-    const int bodyHeight = body->heightForWidth(width + 4) > 0 ? body->heightForWidth(width + 4)
-                                                               : body->sizeHint().height();
-    const int chrome = heading->heightForWidth(width) + note->heightForWidth(width) + 4 + 18 +
-                       18 + actions->heightForWidth(width) + 42 + room.top() + room.bottom();
-    const int available = std::max(160, static_cast<int>(mediaSize().height() * 0.92) - chrome);
-    scroll->setFixedHeight(std::min(bodyHeight, available));
+    m_body = body;
+    m_scroll = scroll;
+    m_chrome = heading->heightForWidth(width) + note->heightForWidth(width) + 4 + 18 + 18 +
+               actions->heightForWidth(width) + 42 + room.top() + room.bottom();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(panel);
+    fitHeight();
+}
+
+void RecordForm::fitHeight() {
+    // Measured with the style applied: the inputs' heights come from the style sheet.
+    m_body->ensurePolished();
+    const int width = contentWidth() + 4;
+    const int bodyHeight = m_body->heightForWidth(width) > 0 ? m_body->heightForWidth(width)
+                                                             : m_body->sizeHint().height();
+    const int available = std::max(160, static_cast<int>(mediaSize().height() * 0.92) - m_chrome);
+    const int height = std::min(bodyHeight, available);
+    if (m_scroll->minimumHeight() == height && m_scroll->maximumHeight() == height) {
+        return;
+    }
+    m_scroll->setFixedHeight(height);
+    if (isVisible()) {
+        // Grow about the same centre.
+        const QPoint centre = geometry().center();
+        adjustSize();
+        move(centre - rect().center());
+    }
 }
 
 QWidget* RecordForm::buildField(int index) {
@@ -540,6 +559,7 @@ void RecordForm::submit() {
         valid = valid && !message;
     }
     if (!valid) {
+        fitHeight();
         return;
     }
     QList<Field> fields;
@@ -559,6 +579,11 @@ void RecordForm::submit() {
     }
     m_result = std::move(values);
     done(QDialog::Accepted);
+}
+
+// A picker closed by this form's destruction resumes while it is being torn down.
+RecordForm::~RecordForm() {
+    m_open = false;
 }
 
 void RecordForm::done(int result) {

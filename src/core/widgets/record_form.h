@@ -56,6 +56,7 @@ class RecordForm : public KitDialog {
 public:
     RecordForm(const DialogContext& context, Repository& repository, QString title,
                QList<Field> fields);
+    ~RecordForm() override;
 
     bool wide() const { return m_wide; }
     int contentWidth() const { return m_wide ? 620 : 460; }
@@ -78,6 +79,8 @@ private:
     };
 
     QWidget* buildField(int index);
+    // Sizes the scrolled column to its content, within the window.
+    void fitHeight();
     QString valueOf(const Input& input) const;
     void showError(Input& input, const std::optional<QString>& message);
     QCoro::Task<> pickRecord(QPointer<QLineEdit> target, QString key, QString resource,
@@ -88,6 +91,9 @@ private:
     QList<Input> m_inputs;
     QHash<QString, QString> m_resourceIds;
     QList<QList<int>> m_groups;
+    QWidget* m_body = nullptr;
+    QWidget* m_scroll = nullptr;
+    int m_chrome = 0;
     bool m_wide = false;
     bool m_open = true;
     std::optional<Json> m_result;
