@@ -527,7 +527,7 @@ ColorPickerField::ColorPickerField(QString label, QString value,
     m_name = new ElidedLabel(QString(), 1, frame);
     m_name->setObjectName(QStringLiteral("color-field-name"));
     m_name->setColor(t.ink);
-    row->addWidget(m_name, 1);
+    row->addWidget(m_name, 1, Qt::AlignVCenter);
     m_clear = new QToolButton(frame);
     m_clear->setObjectName(QStringLiteral("color-field-clear"));
     m_clear->setToolTip(QStringLiteral("Voltar à cor automática"));

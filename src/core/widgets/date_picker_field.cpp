@@ -1,6 +1,7 @@
 #include "core/widgets/date_picker_field.h"
 
 #include "app/theme/app_theme.h"
+#include "app/theme/icon_fonts.h"
 #include "core/application/clock.h"
 #include "core/domain/formatters.h"
 #include "core/widgets/dialog_panel.h"
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -64,6 +67,18 @@ DatePickerDialog::DatePickerDialog(const DialogContext& context, QDate initial, 
     m_calendar->setGridVisible(false);
     m_calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Mozambique));
     m_calendar->setFirstDayOfWeek(Qt::Monday);
+    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    // Weekends in the same ink as the other days; the month arrows from the icon font.
+    QTextCharFormat weekend;
+    weekend.setForeground(t.ink);
+    m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+    m_calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
+    if (auto* previous = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"))) {
+        previous->setIcon(iconOf(fluentIcon(QStringLiteral("ChevronLeft20Regular")), t.ink2, 18));
+    }
+    if (auto* next = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"))) {
+        next->setIcon(iconOf(fluentIcon(QStringLiteral("ChevronRight20Regular")), t.ink2, 18));
+    }
     m_calendar->setMinimumSize(300, 240);
     column->addWidget(m_calendar);
 

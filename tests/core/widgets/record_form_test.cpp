@@ -467,8 +467,8 @@ TEST_P(RecordFormLook, ScreenshotOfEveryKindOfField) {
                                    {"document", "110100123456A"}},
                                   {{"id", "c2"}, {"name", nullptr}, {"code", "C-0002"}},
                                   {{"id", "c3"}, {"name", "Bento Cossa"}}}));
-    Picker picker(DialogContext(&window), repository, QStringLiteral("Cliente"),
-                  QStringLiteral("clients"));
+    Picker picker(DialogContext(&window), repository, QStringLiteral("clients"),
+                  QStringLiteral("Cliente"));
     picker.show();
     pumpEvents(20);
     picker.grab().save(screenshotPath(QStringLiteral("record_picker_%1.png").arg(suffix)));
