@@ -459,9 +459,17 @@ TEST_P(RecordFormLook, ScreenshotOfEveryKindOfField) {
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("record-form-cancel")),
                       Qt::LeftButton);
     runSync(std::move(answer), 2s);
+    applyAppTheme(appTheme(Brightness::Light));
+}
 
-    // The form's companions in the same theme.
-    const QString suffix = dark ? QStringLiteral("dark") : QStringLiteral("light");
+TEST_P(RecordFormLook, ScreenshotsOfThePickers) {
+    const QString suffix =
+        GetParam() == Brightness::Dark ? QStringLiteral("dark") : QStringLiteral("light");
+    applyAppTheme(appTheme(GetParam()));
+    QWidget window;
+    window.resize(1000, 800);
+    window.show();
+    FakeRepository repository;
     repository.reply(QStringLiteral("/clients"),
                      Json::array({{{"id", kClientId}, {"name", "Amélia Macuácua"},
                                    {"document", "110100123456A"}},
@@ -471,20 +479,26 @@ TEST_P(RecordFormLook, ScreenshotOfEveryKindOfField) {
                   QStringLiteral("Cliente"));
     picker.show();
     pumpEvents(20);
-    picker.grab().save(screenshotPath(QStringLiteral("record_picker_%1.png").arg(suffix)));
+    EXPECT_EQ(picker.rows().size(), 3);
+    EXPECT_TRUE(
+        picker.grab().save(screenshotPath(QStringLiteral("record_picker_%1.png").arg(suffix))));
     picker.hide();
     DatePickerDialog calendar(DialogContext(&window), QDate(1990, 5, 17), QDate(1900, 1, 1),
                               QDate(2125, 12, 31), QStringLiteral("Data de nascimento"));
     calendar.show();
     pumpEvents(20);
-    calendar.grab().save(screenshotPath(QStringLiteral("date_picker_%1.png").arg(suffix)));
+    EXPECT_TRUE(
+        calendar.grab().save(screenshotPath(QStringLiteral("date_picker_%1.png").arg(suffix))));
     calendar.hide();
     window.resize(700, 760);
     ColorPickerDialog colours(DialogContext(&window), QColor::fromRgba(0xFF34C759),
                               QStringLiteral("Cor principal"));
     colours.show();
     pumpEvents(20);
-    colours.grab().save(screenshotPath(QStringLiteral("color_picker_%1.png").arg(suffix)));
+    EXPECT_EQ(colours.findChild<QLabel*>(QStringLiteral("color-name"))->text(),
+              QStringLiteral("Verde"));
+    EXPECT_TRUE(
+        colours.grab().save(screenshotPath(QStringLiteral("color_picker_%1.png").arg(suffix))));
     colours.hide();
     applyAppTheme(appTheme(Brightness::Light));
 }
