@@ -82,9 +82,9 @@ void AppDropdownBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QColor ink = isEnabled() ? t.ink2 : t.muted;
     const qreal ratio = devicePixelRatioF();
-    painter.drawPixmap(width() - 16 - 12, (height() - 16) / 2,
-                       iconPixmap(fluentIcon(QStringLiteral("ChevronUpDown16Regular")), 16, ink,
-                                  ratio));
+    painter.drawPixmap(
+        width() - 16 - 12, (height() - 16) / 2,
+        iconPixmap(fluentIcon(QStringLiteral("ChevronUpDown16Regular")), 16, ink, ratio));
     if (!m_leading.isNull()) {
         painter.drawPixmap(13, (height() - m_leadingSize) / 2,
                            iconPixmap(m_leading, m_leadingSize, t.muted, ratio));

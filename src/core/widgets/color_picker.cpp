@@ -62,9 +62,7 @@ public:
         setCursor(Qt::CrossCursor);
     }
 
-    QRectF field() const {
-        return QRectF(kThumbRoom, kThumbRoom, width() - 2 * kThumbRoom, 160);
-    }
+    QRectF field() const { return QRectF(kThumbRoom, kThumbRoom, width() - 2 * kThumbRoom, 160); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -188,8 +186,7 @@ private:
 // automatic sparkle on nothing.
 class ColorSquare : public QWidget {
 public:
-    ColorSquare(int size, double radius, QWidget* parent)
-        : QWidget(parent), m_radius(radius) {
+    ColorSquare(int size, double radius, QWidget* parent) : QWidget(parent), m_radius(radius) {
         setFixedSize(size, size);
     }
 
@@ -369,26 +366,24 @@ ColorPickerDialog::ColorPickerDialog(const DialogContext& context, const QColor&
     body->addWidget(circles);
     body->addSpacing(16);
     section(QStringLiteral("Escolher outra cor"));
-    m_box = new SaturationValueBox(
-        [this] { return m_hsv; },
-        [this](double saturation, double value) {
-            HsvColor next = m_hsv;
-            next.saturation = saturation;
-            next.value = value;
-            setHsv(next);
-        },
-        content);
+    m_box = new SaturationValueBox([this] { return m_hsv; },
+                                   [this](double saturation, double value) {
+                                       HsvColor next = m_hsv;
+                                       next.saturation = saturation;
+                                       next.value = value;
+                                       setHsv(next);
+                                   },
+                                   content);
     // The thumbs may stand over the edges: the box and the bar reach into the margins.
     body->addWidget(m_box);
     body->addSpacing(12 - kThumbRoom);
-    m_bar = new HueBar(
-        [this] { return m_hsv; },
-        [this](double hue) {
-            HsvColor next = m_hsv;
-            next.hue = hue;
-            setHsv(next);
-        },
-        content);
+    m_bar = new HueBar([this] { return m_hsv; },
+                       [this](double hue) {
+                           HsvColor next = m_hsv;
+                           next.hue = hue;
+                           setHsv(next);
+                       },
+                       content);
     body->addWidget(m_bar);
     body->addSpacing(16);
     auto* previewRow = new QHBoxLayout();
@@ -515,8 +510,7 @@ ColorPickerField::ColorPickerField(QString label, QString value,
         QStringLiteral("QFrame#color-field-box { background: %1; border: 1px solid %2; "
                        "border-radius: 10px; }"
                        "QFrame#color-field-box:focus { border: 2px solid %3; }")
-            .arg(cssColor(t.field), cssColor(t.fieldEdge),
-                 cssColor(withOpacity(t.primary, 0.75))));
+            .arg(cssColor(t.field), cssColor(t.fieldEdge), cssColor(withOpacity(t.primary, 0.75))));
     frame->installEventFilter(this);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(12, 6, 8, 6);

@@ -53,9 +53,9 @@ DatePickerDialog::DatePickerDialog(const DialogContext& context, QDate initial, 
     auto* column = new QVBoxLayout();
     column->setContentsMargins(20, 18, 20, 16);
     column->setSpacing(12);
-    QLabel* help = kitLabel(helpText.isEmpty() ? QStringLiteral("Seleccione a data") : helpText,
-                            13, 600, t.scheme.onSurfaceVariant, Qt::AlignLeft | Qt::AlignVCenter,
-                            std::nullopt, panel);
+    QLabel* help =
+        kitLabel(helpText.isEmpty() ? QStringLiteral("Seleccione a data") : helpText, 13, 600,
+                 t.scheme.onSurfaceVariant, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, panel);
     help->setObjectName(QStringLiteral("date-picker-help"));
     column->addWidget(help);
 
@@ -73,7 +73,8 @@ DatePickerDialog::DatePickerDialog(const DialogContext& context, QDate initial, 
     weekend.setForeground(t.ink);
     m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
     m_calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
-    if (auto* previous = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"))) {
+    if (auto* previous =
+            m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"))) {
         previous->setIcon(iconOf(fluentIcon(QStringLiteral("ChevronLeft20Regular")), t.ink2, 18));
     }
     if (auto* next = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"))) {

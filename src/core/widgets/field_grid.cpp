@@ -67,12 +67,12 @@ int FieldGridLayout::arrange(const QRect& rect, bool apply) const {
         for (int i = 0; i < n; ++i) {
             QLayoutItem* item = m_items[next + i];
             const int w = static_cast<int>(share);
-            const int h = item->hasHeightForWidth() ? item->heightForWidth(w)
-                                                    : item->sizeHint().height();
+            const int h =
+                item->hasHeightForWidth() ? item->heightForWidth(w) : item->sizeHint().height();
             if (apply) {
                 const int x = area.left() + static_cast<int>(std::lround(i * (share + m_spacing)));
-                const int right = area.left() +
-                                  static_cast<int>(std::lround(i * (share + m_spacing) + share));
+                const int right =
+                    area.left() + static_cast<int>(std::lround(i * (share + m_spacing) + share));
                 item->setGeometry(QRect(x, y, right - x, h));
             }
             height = std::max(height, h);

@@ -40,16 +40,16 @@ bool isNameKey(const QString& key) {
 }
 
 bool isShortTextKey(const QString& key) {
-    return among(key, {"phone", "telephone", "contact", "document", "documentIssuedPlace",
-                       "taxNumber", "registrationNumber", "licenseNumber", "entityType", "city",
-                       "code"});
+    return among(key,
+                 {"phone", "telephone", "contact", "document", "documentIssuedPlace", "taxNumber",
+                  "registrationNumber", "licenseNumber", "entityType", "city", "code"});
 }
 
 std::optional<std::pair<int, int>> lengthLimits(const QString& key) {
     static const QList<std::pair<QString, std::pair<int, int>>> limits = {
-        {QStringLiteral("name"), {2, 160}},        {QStringLiteral("document"), {3, 80}},
-        {QStringLiteral("activity"), {1, 200}},    {QStringLiteral("location"), {1, 200}},
-        {QStringLiteral("gender"), {1, 40}},       {QStringLiteral("maritalStatus"), {1, 40}},
+        {QStringLiteral("name"), {2, 160}},     {QStringLiteral("document"), {3, 80}},
+        {QStringLiteral("activity"), {1, 200}}, {QStringLiteral("location"), {1, 200}},
+        {QStringLiteral("gender"), {1, 40}},    {QStringLiteral("maritalStatus"), {1, 40}},
         {QStringLiteral("address"), {1, 300}},
     };
     for (const auto& [name, range] : limits) {

@@ -38,14 +38,15 @@ TextEditValue MoneyInputFormatter::formatEditUpdate(const TextEditValue& oldValu
     const QString& typed = newValue.text;
     const QString& before = oldValue.text;
     const int length = static_cast<int>(typed.size());
-    const int cursor = newValue.selectionValid() ? std::clamp(newValue.selectionExtent, 0, length)
-                                                 : length;
+    const int cursor =
+        newValue.selectionValid() ? std::clamp(newValue.selectionExtent, 0, length) : length;
 
     const qsizetype oldComma = before.indexOf(QLatin1Char(','));
-    const QString oldInteger = digits(oldComma < 0 ? QStringView(before)
-                                                   : QStringView(before).left(oldComma));
-    const QString oldDecimals =
-        oldComma < 0 ? QStringLiteral("00") : padRight(digits(QStringView(before).mid(oldComma + 1)));
+    const QString oldInteger =
+        digits(oldComma < 0 ? QStringView(before) : QStringView(before).left(oldComma));
+    const QString oldDecimals = oldComma < 0
+                                    ? QStringLiteral("00")
+                                    : padRight(digits(QStringView(before).mid(oldComma + 1)));
 
     QString integer;
     QString decimals;

@@ -62,8 +62,8 @@ public:
         } else {
             const QFont subFont = brandFont(t.fontFamily, 12, 400);
             const QFontMetrics subMetrics(subFont);
-            const int top = text.top() + (text.height() - titleMetrics.height() -
-                                          subMetrics.height() - 2) / 2;
+            const int top =
+                text.top() + (text.height() - titleMetrics.height() - subMetrics.height() - 2) / 2;
             painter->drawText(QRect(text.left(), top, text.width(), titleMetrics.height()),
                               Qt::AlignLeft | Qt::AlignVCenter,
                               titleMetrics.elidedText(title, Qt::ElideRight, text.width()));
@@ -165,7 +165,7 @@ Picker::Picker(const DialogContext& context, Repository& repository, QString res
         });
         connect(m_directionButton, &QToolButton::clicked, this, [this] {
             m_direction = m_direction == QLatin1String("desc") ? QStringLiteral("asc")
-                                                                : QStringLiteral("desc");
+                                                               : QStringLiteral("desc");
             reload();
         });
     }
@@ -274,11 +274,11 @@ void Picker::render() {
     m_list->clear();
     for (const Json& record : m_rows) {
         auto* item = new QListWidgetItem(resourceLabel(record), m_list);
-        item->setData(kSubtitleRole, recordCode(record,
-                                                {QStringLiteral("document"), QStringLiteral("code"),
-                                                 QStringLiteral("number"),
-                                                 QStringLiteral("currency")},
-                                                QString()));
+        item->setData(kSubtitleRole,
+                      recordCode(record,
+                                 {QStringLiteral("document"), QStringLiteral("code"),
+                                  QStringLiteral("number"), QStringLiteral("currency")},
+                                 QString()));
         if (m_loading) {
             item->setFlags(Qt::NoItemFlags);
         }
@@ -292,10 +292,10 @@ void Picker::render() {
         const bool descending = m_direction == QLatin1String("desc");
         m_directionButton->setToolTip(descending ? QStringLiteral("Mais recentes primeiro")
                                                  : QStringLiteral("Mais antigos primeiro"));
-        m_directionButton->setIcon(iconOf(
-            fluentIcon(descending ? QStringLiteral("ArrowSortDownLines24Regular")
-                                  : QStringLiteral("ArrowSortUpLines24Regular")),
-            t.ink2, 20));
+        m_directionButton->setIcon(
+            iconOf(fluentIcon(descending ? QStringLiteral("ArrowSortDownLines24Regular")
+                                         : QStringLiteral("ArrowSortUpLines24Regular")),
+                   t.ink2, 20));
     }
     if (m_sortBox) {
         const int index = m_sortBox->findData(m_sort);
@@ -319,8 +319,7 @@ void Picker::choose(int row) {
 
 QCoro::Task<std::optional<Json>> showPicker(DialogContext context, Repository& repository,
                                             QString resource, QString title) {
-    QPointer<Picker> picker(
-        new Picker(context, repository, std::move(resource), std::move(title)));
+    QPointer<Picker> picker(new Picker(context, repository, std::move(resource), std::move(title)));
     co_await presentDialog(picker);
     if (!picker) {
         co_return std::nullopt;

@@ -43,8 +43,8 @@ public:
         m_icon = new IconView(icon, 17, t.muted, this);
         m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         if (chevron) {
-            m_chevron = new IconView(fluentIcon(QStringLiteral("ChevronDown12Regular")), 12,
-                                     t.ink2, this);
+            m_chevron =
+                new IconView(fluentIcon(QStringLiteral("ChevronDown12Regular")), 12, t.ink2, this);
             m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
         setTextMargins(26, 0, chevron ? 22 : 0, 0);
@@ -120,9 +120,9 @@ QString resourceLabel(const Json& record) {
             return textForm(*name);
         }
     }
-    return recordCode(record,
-                      {QStringLiteral("code"), QStringLiteral("reference"), QStringLiteral("number")},
-                      QString());
+    return recordCode(
+        record, {QStringLiteral("code"), QStringLiteral("reference"), QStringLiteral("number")},
+        QString());
 }
 
 namespace RecordFormRules {
@@ -228,8 +228,8 @@ Json result(const QList<Field>& fields, const QHash<QString, QString>& texts,
             const QHash<QString, QString>& resourceIds) {
     Json values = Json::object();
     for (const Field& field : fields) {
-        QString raw = field.resource ? resourceIds.value(field.key)
-                                     : texts.value(field.key).trimmed();
+        QString raw =
+            field.resource ? resourceIds.value(field.key) : texts.value(field.key).trimmed();
         if (upperCases(field)) {
             raw = raw.toUpper();
         }
@@ -345,8 +345,8 @@ RecordForm::RecordForm(const DialogContext& context, Repository& repository, QSt
     heading->setObjectName(QStringLiteral("record-form-title"));
     column->addWidget(heading);
     column->addSpacing(4);
-    QLabel* note = kitLabel(QStringLiteral("Os campos marcados com * são obrigatórios."), 12.5,
-                            400, t.muted, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, panel);
+    QLabel* note = kitLabel(QStringLiteral("Os campos marcados com * são obrigatórios."), 12.5, 400,
+                            t.muted, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, panel);
     note->setObjectName(QStringLiteral("record-form-note"));
     column->addWidget(note);
     column->addSpacing(18);
@@ -440,9 +440,9 @@ QWidget* RecordForm::buildField(int index) {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    QLabel* caption = kitLabel(field.optional ? field.label : field.label + QStringLiteral(" *"),
-                               13, 500, t.scheme.onSurfaceVariant, Qt::AlignLeft | Qt::AlignVCenter,
-                               std::nullopt, box);
+    QLabel* caption =
+        kitLabel(field.optional ? field.label : field.label + QStringLiteral(" *"), 13, 500,
+                 t.scheme.onSurfaceVariant, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, box);
     caption->setObjectName(QStringLiteral("field-%1-caption").arg(field.key));
     column->addWidget(caption);
 
@@ -553,8 +553,8 @@ void RecordForm::submit() {
     for (Input& input : m_inputs) {
         const QString value = valueOf(input);
         texts.insert(input.field.key, value);
-        const auto message = RecordFormRules::validateField(
-            input.field, value, m_resourceIds.value(input.field.key));
+        const auto message = RecordFormRules::validateField(input.field, value,
+                                                            m_resourceIds.value(input.field.key));
         showError(input, message);
         valid = valid && !message;
     }

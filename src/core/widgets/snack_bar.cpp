@@ -58,12 +58,13 @@ void SnackBar::hideCurrent() {
 
 void SnackBar::place() {
     const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
-    const QRect area = host ? QRect(host->mapToGlobal(QPoint()), host->size()) : QRect(0, 0, 800, 600);
+    const QRect area =
+        host ? QRect(host->mapToGlobal(QPoint()), host->size()) : QRect(0, 0, 800, 600);
     const int width = std::clamp(fontMetrics().horizontalAdvance(m_message) + 48, 240,
                                  std::max(240, std::min(640, area.width() - 32)));
-    const int lines =
-        fontMetrics().boundingRect(QRect(0, 0, width - 48, 10000), Qt::TextWordWrap, m_message)
-            .height();
+    const int lines = fontMetrics()
+                          .boundingRect(QRect(0, 0, width - 48, 10000), Qt::TextWordWrap, m_message)
+                          .height();
     const int height = std::max(48, lines + 28);
     setGeometry(area.left() + (area.width() - width) / 2, area.bottom() - height - 16, width,
                 height);

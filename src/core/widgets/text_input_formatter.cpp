@@ -48,7 +48,8 @@ void FormattedInput::format(const QString& text) {
         m_input->setText(shown.text);
     }
     const int length = static_cast<int>(shown.text.size());
-    const int extent = std::clamp(shown.selectionValid() ? shown.selectionExtent : length, 0, length);
+    const int extent =
+        std::clamp(shown.selectionValid() ? shown.selectionExtent : length, 0, length);
     const int base = std::clamp(shown.selectionValid() ? shown.selectionBase : extent, 0, length);
     if (base == extent) {
         m_input->setCursorPosition(extent);

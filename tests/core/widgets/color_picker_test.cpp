@@ -104,8 +104,7 @@ TEST_F(ColorPickerTest, FieldWithoutColourStartsTheDialogOnAzul) {
     EXPECT_EQ(picker->color().rgba(), 0xFFFF0000u);
     EXPECT_EQ(picker->findChild<QLabel*>(QStringLiteral("color-name"))->text(),
               QStringLiteral("Personalizada"));
-    QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("color-use")),
-                      Qt::LeftButton);
+    QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("color-use")), Qt::LeftButton);
     pumpEvents(10);
     EXPECT_EQ(changes, QStringList{QStringLiteral("#FF0000")});
     EXPECT_EQ(field->value(), QStringLiteral("#FF0000"));
@@ -120,9 +119,9 @@ TEST_F(ColorPickerTest, FieldWithoutColourStartsTheDialogOnAzul) {
 
 TEST_F(ColorPickerTest, ClickOutsideOrCancelChangesNothing) {
     int calls = 0;
-    auto* field = new ColorPickerField(QStringLiteral("Cor principal"), QStringLiteral("#34C759"),
-                                       [&calls](const QString&) { ++calls; }, false, std::nullopt,
-                                       &host);
+    auto* field = new ColorPickerField(
+        QStringLiteral("Cor principal"), QStringLiteral("#34C759"),
+        [&calls](const QString&) { ++calls; }, false, std::nullopt, &host);
     field->show();
     // Without the automatic choice a set colour shows the palette, not the close button.
     EXPECT_FALSE(field->findChild<QToolButton*>(QStringLiteral("color-field-clear"))->isVisible());
@@ -150,8 +149,8 @@ TEST_F(ColorPickerTest, ClickOutsideOrCancelChangesNothing) {
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(field->value(), QStringLiteral("#34C759"));
 
-    auto chosen = showColorPicker(DialogContext(&host), QColor::fromRgba(0xFF5856D6),
-                                  QStringLiteral("Cor"));
+    auto chosen =
+        showColorPicker(DialogContext(&host), QColor::fromRgba(0xFF5856D6), QStringLiteral("Cor"));
     picker = dialog();
     ASSERT_NE(picker, nullptr);
     QTest::keyClick(picker, Qt::Key_Escape);

@@ -61,8 +61,7 @@ TEST(MoneyInputFormatter, EditsTypingDeletingAndPasting) {
         {"pasted with a point", "|", "1234.5|", "12.345|,00"},
         {"zero then seven after it", "0|,00", "07|,00", "7|,00"},
         {"seven before the zero", "|0,00", "7|0,00", "7|0,00"},
-        {"eleventh digit refused", "1.234.567.890|,00", "1.234.567.8901|,00",
-         "1.234.567.890|,00"},
+        {"eleventh digit refused", "1.234.567.890|,00", "1.234.567.8901|,00", "1.234.567.890|,00"},
         {"tenth digit taken", "123.456.789|,00", "123.456.7891|,00", "1.234.567.891|,00"},
         {"letters dropped", "12|,00", "12a|,00", "12|,00"},
         {"point deleted keeps the digits", "1.|234,00", "1|234,00", "1|.234,00"},
@@ -145,8 +144,7 @@ TEST(UpperCaseFormatter, UpperCasesEditsAndKeepsTheCaret) {
     FormattedInput::attach(&input, UpperCaseFormatter::instance());
     input.show();
     QTest::keyClicks(&input, QStringLiteral("acme"));
-    QTest::sendKeyEvent(QTest::Click, &input, Qt::Key_unknown, QStringLiteral("ç"),
-                        Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, &input, Qt::Key_unknown, QStringLiteral("ç"), Qt::NoModifier);
     EXPECT_EQ(input.text(), QStringLiteral("ACMEÇ"));
     input.setCursorPosition(1);
     QTest::keyClicks(&input, QStringLiteral("x"));

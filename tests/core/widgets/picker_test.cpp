@@ -43,8 +43,8 @@ protected:
     }
 
     Picker* open(const QString& resource = QStringLiteral("clients")) {
-        task.emplace(showPicker(DialogContext(&host), repository, resource,
-                                QStringLiteral("Cliente")));
+        task.emplace(
+            showPicker(DialogContext(&host), repository, resource, QStringLiteral("Cliente")));
         return host.findChild<Picker*>();
     }
     std::optional<Json> finish() {
@@ -102,9 +102,8 @@ TEST_F(PickerTest, OpensOnTheNewestFirstPageAndPages) {
     EXPECT_EQ(picker->offset(), 0);
     EXPECT_EQ(direction->toolTip(), QStringLiteral("Mais antigos primeiro"));
     EXPECT_FALSE(previous->isEnabled());
-    EXPECT_EQ(titles(picker),
-              (QStringList{QStringLiteral("Antigo 0"), QStringLiteral("Antigo 1"),
-                           QStringLiteral("Antigo 2")}));
+    EXPECT_EQ(titles(picker), (QStringList{QStringLiteral("Antigo 0"), QStringLiteral("Antigo 1"),
+                                           QStringLiteral("Antigo 2")}));
 
     QTest::mouseClick(part<QPushButton>(picker, "picker-close"), Qt::LeftButton);
     EXPECT_EQ(finish(), std::nullopt);
@@ -132,9 +131,9 @@ TEST_F(PickerTest, SearchAndSortReadFromTheFirstPage) {
     EXPECT_EQ(sort->itemText(4), QStringLiteral("Saldo"));
     sort->setCurrentIndex(1);
     emit sort->activated(1);
-    EXPECT_EQ(repository.calls.last().path,
-              pagePath(0, QStringLiteral("desc"), QStringLiteral("name"),
-                       QStringLiteral("Ana+Maria")));
+    EXPECT_EQ(
+        repository.calls.last().path,
+        pagePath(0, QStringLiteral("desc"), QStringLiteral("name"), QStringLiteral("Ana+Maria")));
     QTest::mouseClick(part<QToolButton>(picker, "picker-search-button"), Qt::LeftButton);
     EXPECT_EQ(repository.calls.size(), 4);
 

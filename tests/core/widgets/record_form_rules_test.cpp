@@ -38,56 +38,97 @@ TEST(RecordFormRules, EveryValidationMessage) {
         {picker, QStringLiteral("Ana"), QStringLiteral("c-1"), "Seleccione um registo válido."},
         {picker, QStringLiteral("Ana"), kUuid.toUpper(), std::nullopt},
         {picker, QStringLiteral("  "), kUuid, "Preencha este campo."},
-        {field(QStringLiteral("email")), QStringLiteral("ana@exemplo"),
-         {}, "Introduza um endereço de email válido."},
-        {field(QStringLiteral("managerEmail")), QStringLiteral("ana silva@exemplo.co.mz"),
-         {}, "Introduza um endereço de email válido."},
+        {field(QStringLiteral("email")),
+         QStringLiteral("ana@exemplo"),
+         {},
+         "Introduza um endereço de email válido."},
+        {field(QStringLiteral("managerEmail")),
+         QStringLiteral("ana silva@exemplo.co.mz"),
+         {},
+         "Introduza um endereço de email válido."},
         {field(QStringLiteral("email")), QStringLiteral("ana@exemplo.co.mz"), {}, std::nullopt},
         {field(QStringLiteral("phone")), QStringLiteral("84 123 4567"), {}, std::nullopt},
         {field(QStringLiteral("telephone")), QStringLiteral("+258 84-123-4567"), {}, std::nullopt},
         {field(QStringLiteral("contact")), QStringLiteral("258 84 123 4567"), {}, std::nullopt},
-        {field(QStringLiteral("phone")), QStringLiteral("88 123 4567"),
-         {}, "Introduza um telefone moçambicano válido."},
-        {field(QStringLiteral("phone")), QStringLiteral("84 123 456"),
-         {}, "Introduza um telefone moçambicano válido."},
-        {field(QStringLiteral("birthDate"), QStringLiteral("date")), QStringLiteral("05/03/2024"),
-         {}, "Seleccione uma data válida."},
-        {field(QStringLiteral("birthDate"), QStringLiteral("date")), QStringLiteral("2024-03-05"),
-         {}, std::nullopt},
-        {field(QStringLiteral("termMonths"), QStringLiteral("int")), QStringLiteral("0"),
-         {}, "Introduza um número inteiro positivo."},
-        {field(QStringLiteral("termMonths"), QStringLiteral("int")), QStringLiteral("1,5"),
-         {}, "Introduza um número inteiro positivo."},
-        {field(QStringLiteral("termMonths"), QStringLiteral("int")), QStringLiteral("12"),
-         {}, std::nullopt},
+        {field(QStringLiteral("phone")),
+         QStringLiteral("88 123 4567"),
+         {},
+         "Introduza um telefone moçambicano válido."},
+        {field(QStringLiteral("phone")),
+         QStringLiteral("84 123 456"),
+         {},
+         "Introduza um telefone moçambicano válido."},
+        {field(QStringLiteral("birthDate"), QStringLiteral("date")),
+         QStringLiteral("05/03/2024"),
+         {},
+         "Seleccione uma data válida."},
+        {field(QStringLiteral("birthDate"), QStringLiteral("date")),
+         QStringLiteral("2024-03-05"),
+         {},
+         std::nullopt},
+        {field(QStringLiteral("termMonths"), QStringLiteral("int")),
+         QStringLiteral("0"),
+         {},
+         "Introduza um número inteiro positivo."},
+        {field(QStringLiteral("termMonths"), QStringLiteral("int")),
+         QStringLiteral("1,5"),
+         {},
+         "Introduza um número inteiro positivo."},
+        {field(QStringLiteral("termMonths"), QStringLiteral("int")),
+         QStringLiteral("12"),
+         {},
+         std::nullopt},
         {field(QStringLiteral("dependents"), QStringLiteral("nonNegativeInt")),
-         QStringLiteral("0"), {}, std::nullopt},
+         QStringLiteral("0"),
+         {},
+         std::nullopt},
         {field(QStringLiteral("dependents"), QStringLiteral("nonNegativeInt")),
-         QStringLiteral("-1"), {}, "Introduza um número inteiro igual ou superior a zero."},
-        {field(QStringLiteral("amountCents"), QStringLiteral("money")), QStringLiteral("1.234,567"),
-         {}, "Introduza um valor válido com até duas casas decimais."},
-        {field(QStringLiteral("amountCents"), QStringLiteral("money")), QStringLiteral("-5"),
-         {}, "Introduza um valor válido com até duas casas decimais."},
-        {field(QStringLiteral("amountCents"), QStringLiteral("money")), QStringLiteral("1.234,56"),
-         {}, std::nullopt},
+         QStringLiteral("-1"),
+         {},
+         "Introduza um número inteiro igual ou superior a zero."},
+        {field(QStringLiteral("amountCents"), QStringLiteral("money")),
+         QStringLiteral("1.234,567"),
+         {},
+         "Introduza um valor válido com até duas casas decimais."},
+        {field(QStringLiteral("amountCents"), QStringLiteral("money")),
+         QStringLiteral("-5"),
+         {},
+         "Introduza um valor válido com até duas casas decimais."},
+        {field(QStringLiteral("amountCents"), QStringLiteral("money")),
+         QStringLiteral("1.234,56"),
+         {},
+         std::nullopt},
         {rate, QStringLiteral("1000,00"), {}, std::nullopt},
         {rate, QStringLiteral("1000,01"), {}, "Introduza uma percentagem válida."},
-        {rate, QStringLiteral("12,505"), {}, "Introduza um valor válido com até duas casas decimais."},
-        {field(QStringLiteral("document")), QStringLiteral("AB"),
-         {}, "Introduza um documento válido."},
-        {field(QStringLiteral("taxNumber")), QStringLiteral("12"),
-         {}, "Introduza um documento válido."},
+        {rate,
+         QStringLiteral("12,505"),
+         {},
+         "Introduza um valor válido com até duas casas decimais."},
+        {field(QStringLiteral("document")),
+         QStringLiteral("AB"),
+         {},
+         "Introduza um documento válido."},
+        {field(QStringLiteral("taxNumber")),
+         QStringLiteral("12"),
+         {},
+         "Introduza um documento válido."},
         {field(QStringLiteral("document")), longDocument, {}, "Use entre 3 e 80 caracteres."},
         {field(QStringLiteral("name")), QStringLiteral("A"), {}, "Introduza um nome válido."},
         {field(QStringLiteral("legalName")), QStringLiteral("A"), {}, "Introduza um nome válido."},
         {field(QStringLiteral("name")), longName, {}, "Use entre 2 e 160 caracteres."},
         {field(QStringLiteral("name")), QStringLiteral("Zé"), {}, std::nullopt},
-        {field(QStringLiteral("address")), QString(301, QLatin1Char('x')),
-         {}, "Use entre 1 e 300 caracteres."},
-        {field(QStringLiteral("gender")), QString(41, QLatin1Char('x')),
-         {}, "Use entre 1 e 40 caracteres."},
-        {field(QStringLiteral("activity")), QString(201, QLatin1Char('x')),
-         {}, "Use entre 1 e 200 caracteres."},
+        {field(QStringLiteral("address")),
+         QString(301, QLatin1Char('x')),
+         {},
+         "Use entre 1 e 300 caracteres."},
+        {field(QStringLiteral("gender")),
+         QString(41, QLatin1Char('x')),
+         {},
+         "Use entre 1 e 40 caracteres."},
+        {field(QStringLiteral("activity")),
+         QString(201, QLatin1Char('x')),
+         {},
+         "Use entre 1 e 200 caracteres."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RecordFormRules::validateField(c.field, c.value, c.resourceId), c.message)
@@ -129,12 +170,12 @@ TEST(RecordFormRules, ResultHoldsTypedValuesInFieldOrder) {
         {QStringLiteral("legalName"), QStringLiteral(" acme lda ")},
         {QStringLiteral("code"), QStringLiteral("ab-1")},
     };
-    const Json values =
-        RecordFormRules::result(fields, texts, {{QStringLiteral("loanId"), kUuid}});
-    EXPECT_EQ(dumpJson(values),
-              QByteArray(R"({"loanId":")") + kUuid.toUtf8() +
-                  R"(","amountCents":123456,"rateBps":1250,"termMonths":12,"active":false,)"
-                  R"("dueDate":"2024-03-05","method":"cash","legalName":"ACME LDA","code":"AB-1"})");
+    const Json values = RecordFormRules::result(fields, texts, {{QStringLiteral("loanId"), kUuid}});
+    EXPECT_EQ(
+        dumpJson(values),
+        QByteArray(R"({"loanId":")") + kUuid.toUtf8() +
+            R"(","amountCents":123456,"rateBps":1250,"termMonths":12,"active":false,)"
+            R"("dueDate":"2024-03-05","method":"cash","legalName":"ACME LDA","code":"AB-1"})");
 
     // A repeated key keeps its first place and takes the later value.
     const Json repeated = RecordFormRules::result(
@@ -157,9 +198,9 @@ TEST(RecordFormRules, CrossChecks) {
     EXPECT_EQ(RecordFormRules::validateResult(Json{{"decision", "rejected"}}),
               QStringLiteral("Indique o motivo da decisão."));
     EXPECT_EQ(RecordFormRules::validateResult(Json{{"stage", "approved"}}), std::nullopt);
-    EXPECT_EQ(
-        RecordFormRules::validateResult(Json{{"minAmountCents", 500000}, {"maxAmountCents", 100000}}),
-        QStringLiteral("O valor mínimo não pode ser superior ao valor máximo."));
+    EXPECT_EQ(RecordFormRules::validateResult(
+                  Json{{"minAmountCents", 500000}, {"maxAmountCents", 100000}}),
+              QStringLiteral("O valor mínimo não pode ser superior ao valor máximo."));
     EXPECT_EQ(RecordFormRules::validateResult(
                   Json{{"minimumAmountCents", 500000}, {"maximumAmountCents", 100000}}),
               QStringLiteral("O valor mínimo não pode ser superior ao valor máximo."));
@@ -179,12 +220,13 @@ TEST(RecordFormRules, WideFormsGroupRunsOfShortFields) {
 
     Field gender = field(QStringLiteral("gender"));
     gender.options = FieldOptions{{QStringLiteral("F"), QStringLiteral("Feminino")}};
-    const QList<Field> fields = {field(QStringLiteral("name")), field(QStringLiteral("phone")),
-                                 field(QStringLiteral("document")), field(QStringLiteral("email")),
+    const QList<Field> fields = {field(QStringLiteral("name")),
+                                 field(QStringLiteral("phone")),
+                                 field(QStringLiteral("document")),
+                                 field(QStringLiteral("email")),
                                  field(QStringLiteral("birthDate"), QStringLiteral("date")),
                                  gender};
-    EXPECT_EQ(RecordFormRules::groups(fields, true),
-              (QList<QList<int>>{{0}, {1, 2}, {3}, {4, 5}}));
+    EXPECT_EQ(RecordFormRules::groups(fields, true), (QList<QList<int>>{{0}, {1, 2}, {3}, {4, 5}}));
     EXPECT_EQ(RecordFormRules::groups(fields, false),
               (QList<QList<int>>{{0}, {1}, {2}, {3}, {4}, {5}}));
     EXPECT_EQ(RecordFormRules::groups({}, true), QList<QList<int>>{});

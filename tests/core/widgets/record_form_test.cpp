@@ -1,6 +1,6 @@
 #include "app/theme/app_theme.h"
-#include "core/widgets/color_picker.h"
 #include "core/widgets/app_dropdown.h"
+#include "core/widgets/color_picker.h"
 #include "core/widgets/date_picker_field.h"
 #include "core/widgets/field_grid.h"
 #include "core/widgets/picker.h"
@@ -50,7 +50,8 @@ QList<Field> everyKind() {
     Field code = field(QStringLiteral("code"), QStringLiteral("Código"));
     code.upperCase = true;
     code.hint = QStringLiteral("Ex.: AG-01");
-    Field active = field(QStringLiteral("active"), QStringLiteral("Activo"), QStringLiteral("bool"));
+    Field active =
+        field(QStringLiteral("active"), QStringLiteral("Activo"), QStringLiteral("bool"));
     active.options = yesNo();
     Field gender = field(QStringLiteral("gender"), QStringLiteral("Género"));
     gender.options = FieldOptions{{QStringLiteral("F"), QStringLiteral("Feminino")},
@@ -60,25 +61,24 @@ QList<Field> everyKind() {
     client.resource = QStringLiteral("clients");
     Field notes = field(QStringLiteral("notes"), QStringLiteral("Observações"));
     notes.optional = true;
-    return {field(QStringLiteral("name"), QStringLiteral("Nome")),
-            legalName,
-            field(QStringLiteral("phone"), QStringLiteral("Telefone")),
-            field(QStringLiteral("email"), QStringLiteral("Email")),
-            field(QStringLiteral("amountCents"), QStringLiteral("Montante"),
-                  QStringLiteral("money")),
-            field(QStringLiteral("interestRateBps"), QStringLiteral("Taxa de juro (%)"),
-                  QStringLiteral("rate")),
-            field(QStringLiteral("termMonths"), QStringLiteral("Prazo (meses)"),
-                  QStringLiteral("int")),
-            field(QStringLiteral("dependents"), QStringLiteral("Dependentes"),
-                  QStringLiteral("nonNegativeInt")),
-            active,
-            field(QStringLiteral("birthDate"), QStringLiteral("Data de nascimento"),
-                  QStringLiteral("date")),
-            gender,
-            client,
-            code,
-            notes};
+    return {
+        field(QStringLiteral("name"), QStringLiteral("Nome")),
+        legalName,
+        field(QStringLiteral("phone"), QStringLiteral("Telefone")),
+        field(QStringLiteral("email"), QStringLiteral("Email")),
+        field(QStringLiteral("amountCents"), QStringLiteral("Montante"), QStringLiteral("money")),
+        field(QStringLiteral("interestRateBps"), QStringLiteral("Taxa de juro (%)"),
+              QStringLiteral("rate")),
+        field(QStringLiteral("termMonths"), QStringLiteral("Prazo (meses)"), QStringLiteral("int")),
+        field(QStringLiteral("dependents"), QStringLiteral("Dependentes"),
+              QStringLiteral("nonNegativeInt")),
+        active,
+        field(QStringLiteral("birthDate"), QStringLiteral("Data de nascimento"),
+              QStringLiteral("date")),
+        gender,
+        client,
+        code,
+        notes};
 }
 
 QString screenshotPath(const QString& name) {
@@ -159,12 +159,13 @@ protected:
 } // namespace
 
 TEST_F(RecordFormTest, FillsEveryKindOfFieldAndReturnsTheTypedValues) {
-    repository.reply(QStringLiteral("/clients"),
-                     Json::array({{{"id", kClientId}, {"name", "Amélia Macuácua"},
-                                   {"document", "110100123456A"}},
-                                  {{"id", "other"}, {"name", "Outro"}}}));
-    auto answer = form(DialogContext(&host), repository, QStringLiteral("Novo cliente"),
-                       everyKind());
+    repository.reply(
+        QStringLiteral("/clients"),
+        Json::array(
+            {{{"id", kClientId}, {"name", "Amélia Macuácua"}, {"document", "110100123456A"}},
+             {{"id", "other"}, {"name", "Outro"}}}));
+    auto answer =
+        form(DialogContext(&host), repository, QStringLiteral("Novo cliente"), everyKind());
     RecordForm* dialog = waitFor<RecordForm>();
     ASSERT_NE(dialog, nullptr);
 
@@ -185,8 +186,7 @@ TEST_F(RecordFormTest, FillsEveryKindOfFieldAndReturnsTheTypedValues) {
     pickDate(dialog, QStringLiteral("birthDate"), QDate(1990, 5, 17));
     EXPECT_EQ(input(dialog, QStringLiteral("birthDate"))->text(), QStringLiteral("1990-05-17"));
     pick(dialog, QStringLiteral("clientId"), QStringLiteral("Amélia Macuácua"));
-    EXPECT_EQ(input(dialog, QStringLiteral("clientId"))->text(),
-              QStringLiteral("Amélia Macuácua"));
+    EXPECT_EQ(input(dialog, QStringLiteral("clientId"))->text(), QStringLiteral("Amélia Macuácua"));
     EXPECT_EQ(repository.calls.first().path,
               QStringLiteral("/clients?limit=50&offset=0&q=&sort=created_at&direction=desc"));
     QTest::keyClicks(input(dialog, QStringLiteral("code")), QStringLiteral("ag-01"));
@@ -204,8 +204,8 @@ TEST_F(RecordFormTest, FillsEveryKindOfFieldAndReturnsTheTypedValues) {
 }
 
 TEST_F(RecordFormTest, RequiredFieldsLeftEmptyBlockTheSubmitWithTheirMessages) {
-    auto answer = form(DialogContext(&host), repository, QStringLiteral("Novo cliente"),
-                       everyKind());
+    auto answer =
+        form(DialogContext(&host), repository, QStringLiteral("Novo cliente"), everyKind());
     RecordForm* dialog = waitFor<RecordForm>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("field-name-caption"))->text(),
@@ -278,11 +278,11 @@ TEST_F(RecordFormTest, FailedCrossChecksShowASnackBarAndKeepTheDialogOpen) {
     click(dialog, QStringLiteral("record-form-submit"));
     EXPECT_EQ(runSync(std::move(answer), 2s), (Json{{"stage", "approved"}}));
 
-    auto limits = form(DialogContext(&host), repository, QStringLiteral("Produto"),
-                       {field(QStringLiteral("minAmountCents"), QStringLiteral("Mínimo"),
-                              QStringLiteral("money")),
-                        field(QStringLiteral("maxAmountCents"), QStringLiteral("Máximo"),
-                              QStringLiteral("money"))});
+    auto limits = form(
+        DialogContext(&host), repository, QStringLiteral("Produto"),
+        {field(QStringLiteral("minAmountCents"), QStringLiteral("Mínimo"), QStringLiteral("money")),
+         field(QStringLiteral("maxAmountCents"), QStringLiteral("Máximo"),
+               QStringLiteral("money"))});
     dialog = waitFor<RecordForm>();
     ASSERT_NE(dialog, nullptr);
     QTest::keyClicks(input(dialog, QStringLiteral("minAmountCents")), QStringLiteral("5000"));
@@ -302,9 +302,9 @@ TEST_F(RecordFormTest, FailedCrossChecksShowASnackBarAndKeepTheDialogOpen) {
 TEST_F(RecordFormTest, PaymentFormReturnsIdentifiersAmountAndChannel) {
     repository.reply(QStringLiteral("/loans"),
                      Json::array({{{"id", kLoanId}, {"name", nullptr}, {"code", "CR-2024-0012"}}}));
-    repository.reply(QStringLiteral("/payment-accounts"),
-                     Json::array({{{"id", kAccountId},
-                                   {"code", "0b1c2d3e-4f5a-4b6c-8d7e-9f0a1b2c3d4e"}}}));
+    repository.reply(
+        QStringLiteral("/payment-accounts"),
+        Json::array({{{"id", kAccountId}, {"code", "0b1c2d3e-4f5a-4b6c-8d7e-9f0a1b2c3d4e"}}}));
     Field loan = field(QStringLiteral("loanId"), QStringLiteral("Crédito"));
     loan.resource = QStringLiteral("loans");
     Field account = field(QStringLiteral("accountId"), QStringLiteral("Conta"));
@@ -315,11 +315,11 @@ TEST_F(RecordFormTest, PaymentFormReturnsIdentifiersAmountAndChannel) {
     method.initial = QStringLiteral("cash");
     Field reference = field(QStringLiteral("externalReference"), QStringLiteral("Referência"));
     reference.optional = true;
-    auto answer = form(DialogContext(&host), repository, QStringLiteral("Receber pagamento"),
-                       {loan, account,
-                        field(QStringLiteral("amountCents"), QStringLiteral("Montante"),
-                              QStringLiteral("money")),
-                        method, reference});
+    auto answer = form(
+        DialogContext(&host), repository, QStringLiteral("Receber pagamento"),
+        {loan, account,
+         field(QStringLiteral("amountCents"), QStringLiteral("Montante"), QStringLiteral("money")),
+         method, reference});
     RecordForm* dialog = waitFor<RecordForm>();
     ASSERT_NE(dialog, nullptr);
     pick(dialog, QStringLiteral("loanId"), QStringLiteral("CR-2024-0012"));
@@ -331,9 +331,8 @@ TEST_F(RecordFormTest, PaymentFormReturnsIdentifiersAmountAndChannel) {
     click(dialog, QStringLiteral("record-form-submit"));
     const auto values = runSync(std::move(answer), 2s);
     ASSERT_TRUE(values);
-    EXPECT_EQ(dumpJson(*values), QByteArray(R"({"loanId":")") + kLoanId +
-                                     R"(","accountId":")" + kAccountId +
-                                     R"(","amountCents":250000,"method":"cash"})");
+    EXPECT_EQ(dumpJson(*values), QByteArray(R"({"loanId":")") + kLoanId + R"(","accountId":")" +
+                                     kAccountId + R"(","amountCents":250000,"method":"cash"})");
 }
 
 TEST_F(RecordFormTest, APickerFieldNeedsARecordIdentifier) {
@@ -345,8 +344,8 @@ TEST_F(RecordFormTest, APickerFieldNeedsARecordIdentifier) {
     started.key = QStringLiteral("guarantorId");
     started.initial = QString::fromLatin1(kClientId);
     started.initialLabel.reset();
-    auto answer = form(DialogContext(&host), repository, QStringLiteral("Garantia"),
-                       {client, started});
+    auto answer =
+        form(DialogContext(&host), repository, QStringLiteral("Garantia"), {client, started});
     RecordForm* dialog = waitFor<RecordForm>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(input(dialog, QStringLiteral("clientId"))->text(), QStringLiteral("Ana"));
@@ -365,13 +364,13 @@ TEST_F(RecordFormTest, APickerFieldNeedsARecordIdentifier) {
 TEST_F(RecordFormTest, WideDialogsGroupShortFieldsInRows) {
     Field gender = field(QStringLiteral("gender"), QStringLiteral("Género"));
     gender.options = FieldOptions{{QStringLiteral("F"), QStringLiteral("Feminino")}};
-    const QList<Field> six = {field(QStringLiteral("name"), QStringLiteral("Nome")),
-                              field(QStringLiteral("phone"), QStringLiteral("Telefone")),
-                              field(QStringLiteral("document"), QStringLiteral("Documento")),
-                              field(QStringLiteral("email"), QStringLiteral("Email")),
-                              field(QStringLiteral("birthDate"), QStringLiteral("Nascimento"),
-                                    QStringLiteral("date")),
-                              gender};
+    const QList<Field> six = {
+        field(QStringLiteral("name"), QStringLiteral("Nome")),
+        field(QStringLiteral("phone"), QStringLiteral("Telefone")),
+        field(QStringLiteral("document"), QStringLiteral("Documento")),
+        field(QStringLiteral("email"), QStringLiteral("Email")),
+        field(QStringLiteral("birthDate"), QStringLiteral("Nascimento"), QStringLiteral("date")),
+        gender};
     auto answer = form(DialogContext(&host), repository, QStringLiteral("Cliente"), six);
     RecordForm* dialog = waitFor<RecordForm>();
     ASSERT_NE(dialog, nullptr);
@@ -413,9 +412,9 @@ TEST_F(RecordFormTest, APickedDateIsDroppedWhenTheFormClosedMeanwhile) {
     auto* window = new QWidget();
     window->resize(800, 600);
     window->show();
-    auto answer = form(DialogContext(window), repository, QStringLiteral("Data"),
-                       {field(QStringLiteral("dueDate"), QStringLiteral("Vencimento"),
-                              QStringLiteral("date"))});
+    auto answer = form(
+        DialogContext(window), repository, QStringLiteral("Data"),
+        {field(QStringLiteral("dueDate"), QStringLiteral("Vencimento"), QStringLiteral("date"))});
     RecordForm* dialog = window->findChild<RecordForm*>();
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(input(dialog, QStringLiteral("dueDate")), Qt::LeftButton);
@@ -470,11 +469,12 @@ TEST_P(RecordFormLook, ScreenshotsOfThePickers) {
     window.resize(1000, 800);
     window.show();
     FakeRepository repository;
-    repository.reply(QStringLiteral("/clients"),
-                     Json::array({{{"id", kClientId}, {"name", "Amélia Macuácua"},
-                                   {"document", "110100123456A"}},
-                                  {{"id", "c2"}, {"name", nullptr}, {"code", "C-0002"}},
-                                  {{"id", "c3"}, {"name", "Bento Cossa"}}}));
+    repository.reply(
+        QStringLiteral("/clients"),
+        Json::array(
+            {{{"id", kClientId}, {"name", "Amélia Macuácua"}, {"document", "110100123456A"}},
+             {{"id", "c2"}, {"name", nullptr}, {"code", "C-0002"}},
+             {{"id", "c3"}, {"name", "Bento Cossa"}}}));
     Picker picker(DialogContext(&window), repository, QStringLiteral("clients"),
                   QStringLiteral("Cliente"));
     picker.show();
