@@ -343,14 +343,14 @@ ColorPickerDialog::ColorPickerDialog(const DialogContext& context, const QColor&
     auto* body = new QVBoxLayout(content);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
-    const auto section = [&](const QString& text) {
+    const auto section = [&](const QString& text, int below) {
         QLabel* label = kitLabel(text, 13, 600, t.scheme.onSurfaceVariant,
                                  Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, content);
         label->setContentsMargins(inset);
         body->addWidget(label);
-        body->addSpacing(8);
+        body->addSpacing(below);
     };
-    section(QStringLiteral("Sugestões"));
+    section(QStringLiteral("Sugestões"), 8);
     auto* circles = new QWidget(content);
     auto* wrap = new WrapLayout(circles, 8, 8);
     wrap->setContentsMargins(inset);
@@ -365,7 +365,8 @@ ColorPickerDialog::ColorPickerDialog(const DialogContext& context, const QColor&
     }
     body->addWidget(circles);
     body->addSpacing(16);
-    section(QStringLiteral("Escolher outra cor"));
+    // The box keeps the thumbs' room above it, which stands for most of the 8.
+    section(QStringLiteral("Escolher outra cor"), 8 - std::min(8, kThumbRoom));
     m_box = new SaturationValueBox([this] { return m_hsv; },
                                    [this](double saturation, double value) {
                                        HsvColor next = m_hsv;
