@@ -8,12 +8,16 @@
 #include "app/theme/widgets/tolvenar_mark.h"
 #include "app/theme/widgets/tolvenar_progress_indicator.h"
 #include "core/widgets/api_activity_indicator.h"
+#include "core/widgets/app_dropdown.h"
+#include "core/widgets/color_picker.h"
 #include "core/widgets/equal_button_group.h"
 #include "core/widgets/feedback_icon.h"
 #include "core/widgets/feedback_kind.h"
+#include "core/widgets/field_grid.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/metric_tile.h"
+#include "core/widgets/money_input_formatter.h"
 #include "core/widgets/page_title_row.h"
 #include "core/widgets/premium_dialog.h"
 #include "core/widgets/responsive_header.h"
@@ -145,7 +149,10 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent) {
                        QStringLiteral("1.234"), std::nullopt, std::nullopt, 220, this));
     tiles->addWidget(new MetricTile(QStringLiteral("Clientes"), QStringLiteral("842"),
                                     mdl2Icon(0xE716), std::nullopt, 220, this));
-    tiles->addStretch(1);
+    tiles->addSpacing(12);
+    tiles->addWidget(new ColorPickerField(QStringLiteral("Cor principal"),
+                                          QStringLiteral("#34C759"), {}, true, std::nullopt, this),
+                     1, Qt::AlignVCenter);
     page->addLayout(tiles);
 
     auto* controls = new QGridLayout();
@@ -180,9 +187,19 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent) {
     auto* icon = new QToolButton(this);
     icon->setIcon(iconOf(mdl2Icon(0xE713), t.ink2, 19));
     icon->setToolTip(QStringLiteral("Definições"));
+    // The form's own inputs: money, a display date and the shared drop-down look.
+    auto* money = new QLineEdit(moneyFieldText(8500000), this);
+    FormattedInput::attach(money, MoneyInputFormatter::instance());
+    auto* date = new QLineEdit(QStringLiteral("17/05/1990"), this);
+    date->setReadOnly(true);
+    auto* dropdown = new AppDropdownBox(this);
+    dropdown->setLeadingIcon(fluentIcon(QStringLiteral("Person24Regular")));
+    dropdown->addItems({QStringLiteral("Feminino"), QStringLiteral("Masculino")});
     auto* buttonRow = new QHBoxLayout();
+    buttonRow->setSpacing(12);
     buttonRow->addWidget(icon);
-    buttonRow->addWidget(buttons, 1);
+    buttonRow->addWidget(new FieldGrid({money, date, dropdown}, 3, 12, 14, this), 3);
+    buttonRow->addWidget(buttons, 2);
     page->addLayout(buttonRow);
 
     auto* lower = new QHBoxLayout();

@@ -1,0 +1,92 @@
+#include "core/widgets/app_dropdown.h"
+
+#include "app/theme/app_theme.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+TextStyle AppDropdown::textStyle() {
+    const ThemeTokens& t = activeTokens();
+    TextStyle style;
+    style.size = 14;
+    style.weight = 400;
+    style.letterSpacing = -0.1;
+    style.height = 1.3;
+    style.color = t.scheme.onSurface;
+    return style;
+}
+
+QColor AppDropdown::menuColor() {
+    return activeTokens().dark ? QColor::fromRgba(0xFF2C2C2E) : QColor(Qt::white);
+}
+
+AppDropdownBox::AppDropdownBox(QWidget* parent) : QComboBox(parent) {
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(6);
+    restyle();
+    connect(&currentTheme(), &Notifier::changed, this, &AppDropdownBox::restyle);
+}
+
+void AppDropdownBox::setLeadingIcon(IconGlyph glyph, int size) {
+    m_leading = glyph;
+    m_leadingSize = size;
+    restyle();
+}
+
+void AppDropdownBox::restyle() {
+    const ThemeTokens& t = activeTokens();
+    const TextStyle text = AppDropdown::textStyle();
+    const int left = m_leading.isNull() ? 13 : 13 + m_leadingSize + 10;
+    const int radius = static_cast<int>(AppDropdown::radius);
+    setFont(text.font(t.fontFamily));
+    setStyleSheet(
+        QStringLiteral(
+            "QComboBox { border-radius: %1px; padding-left: %2px; padding-right: 34px; color: %3; }"
+            "QComboBox:focus { padding-left: %4px; padding-right: 33px; }"
+            "QComboBox::drop-down { border: none; width: 32px; }"
+            "QComboBox::down-arrow { image: none; width: 0; height: 0; }"
+            "QComboBox QAbstractItemView { background: %5; color: %3; border: 1px solid %6; "
+            "border-radius: %1px; padding: 4px; outline: none; }"
+            "QComboBox QAbstractItemView::item { min-height: %7px; padding: 0 10px; "
+            "border-radius: 8px; }")
+            .arg(radius)
+            .arg(left)
+            .arg(cssColor(text.color))
+            .arg(left - 1)
+            .arg(cssColor(AppDropdown::menuColor()), cssColor(t.line))
+            .arg(static_cast<int>(std::lround(text.size * *text.height)) + 14));
+    update();
+}
+
+void AppDropdownBox::changeEvent(QEvent* event) {
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        update();
+    }
+}
+
+void AppDropdownBox::showPopup() {
+    // The menu stops at 360 high; the rest scrolls.
+    const int row = std::max(1, view()->sizeHintForRow(0));
+    setMaxVisibleItems(std::max(1, (AppDropdown::menuMaxHeight - 10) / row));
+    QComboBox::showPopup();
+}
+
+void AppDropdownBox::paintEvent(QPaintEvent* event) {
+    QComboBox::paintEvent(event);
+    const ThemeTokens& t = activeTokens();
+    QPainter painter(this);
+    const QColor ink = isEnabled() ? t.ink2 : t.muted;
+    const qreal ratio = devicePixelRatioF();
+    painter.drawPixmap(
+        width() - 16 - 12, (height() - 16) / 2,
+        iconPixmap(fluentIcon(QStringLiteral("ChevronUpDown16Regular")), 16, ink, ratio));
+    if (!m_leading.isNull()) {
+        painter.drawPixmap(13, (height() - m_leadingSize) / 2,
+                           iconPixmap(m_leading, m_leadingSize, t.muted, ratio));
+    }
+}
