@@ -1,6 +1,7 @@
 #include "app/config/config.h"
 
 #include "app_config_values.h"
+#include "core/domain/base64url.h"
 #include "core/domain/json.h"
 
 #include <QByteArray>
@@ -28,17 +29,12 @@ std::optional<Json> tokenPayload(const QString& token) {
     if (parts.size() < 2) {
         return std::nullopt;
     }
-    QByteArray segment = parts.at(1).toLatin1();
-    while (segment.size() % 4 != 0) {
-        segment.append('=');
-    }
-    const auto decoded = QByteArray::fromBase64Encoding(
-        segment, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = decodeBase64Url(parts.at(1).toLatin1());
     if (!decoded) {
         return std::nullopt;
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(decoded.decoded);
+    const QString text = utf8.decode(*decoded);
     if (utf8.hasError()) {
         return std::nullopt;
     }

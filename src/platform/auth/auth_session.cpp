@@ -1,5 +1,7 @@
 #include "platform/auth/auth_session.h"
 
+#include "core/domain/base64url.h"
+
 #include "core/application/clock.h"
 
 #include <QStringList>
@@ -102,16 +104,11 @@ std::optional<qint64> jwtExpiry(const QString& token) {
     if (parts.size() != 3) {
         return std::nullopt;
     }
-    QByteArray segment = parts.at(1).toLatin1();
-    while (segment.size() % 4 != 0) {
-        segment.append('=');
-    }
-    const auto decoded = QByteArray::fromBase64Encoding(
-        segment, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = decodeBase64Url(parts.at(1).toLatin1());
     if (!decoded) {
         return std::nullopt;
     }
-    const auto payload = parseJson(decoded.decoded);
+    const auto payload = parseJson(*decoded);
     if (!payload) {
         return std::nullopt;
     }
