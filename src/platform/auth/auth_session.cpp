@@ -1,8 +1,7 @@
 #include "platform/auth/auth_session.h"
 
-#include "core/domain/base64url.h"
-
 #include "core/application/clock.h"
+#include "core/domain/base64url.h"
 
 #include <QStringList>
 
