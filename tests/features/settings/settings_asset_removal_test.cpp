@@ -108,8 +108,9 @@ TEST_F(AssetRemovalTest, ARemovedImageIsDeletedAtTheBackEndAndStaysGone) {
     for (const RecordedRequest& request : backend.requestsTo("POST", kBatchPath)) {
         bodies.append(request.json());
     }
-    EXPECT_EQ(bodies, (QList<Json>{batchBody(Json::array({settingsRowOf("asset.stamp", stamp)})),
-                                   batchBody(Json::array({settingsRowOf("asset.logo", nullptr)}))}));
+    EXPECT_EQ(bodies,
+              (QList<Json>{batchBody(Json::array({settingsRowOf("asset.stamp", stamp)})),
+                           batchBody(Json::array({settingsRowOf("asset.logo", nullptr)}))}));
     EXPECT_EQ(controller->saved()["assets"], (Json{{"stamp", stamp}}));
 
     // Reloaded, here and in a new workspace: the logo does not come back, and the next save
@@ -142,10 +143,11 @@ TEST(SettingsBatchesTest, RemovedImagesTravelAsNullRowsAfterThePresentOnes) {
     after["tradeName"] = "X";
     const auto batches = InstitutionSettingsController::settingsBatches(
         {"tradeName", "assets"}, after, InstitutionSettingsController::kBatchLimit, before);
-    EXPECT_EQ(batches, (std::vector<Json>{Json::array({settingsRowOf("tradeName", "X")}),
-                                          Json::array({settingsRowOf("asset.stamp", after["assets"]["stamp"])}),
-                                          Json::array({settingsRowOf("asset.logo", nullptr)}),
-                                          Json::array({settingsRowOf("asset.favicon", nullptr)})}));
+    EXPECT_EQ(batches, (std::vector<Json>{
+                           Json::array({settingsRowOf("tradeName", "X")}),
+                           Json::array({settingsRowOf("asset.stamp", after["assets"]["stamp"])}),
+                           Json::array({settingsRowOf("asset.logo", nullptr)}),
+                           Json::array({settingsRowOf("asset.favicon", nullptr)})}));
     // Without the saved map, only the present images go.
     EXPECT_EQ(InstitutionSettingsController::settingsBatches({"assets"}, after).size(), 1u);
 }

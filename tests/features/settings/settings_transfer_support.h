@@ -56,8 +56,7 @@ protected:
     void loadSaved(const Json& settings) {
         repository.reply(QStringLiteral("/organization-settings"), backendRows(settings));
         controller = std::make_unique<InstitutionSettingsController>(
-            QStringLiteral("org-1"), QStringLiteral("Ana Gestora"), QString(), repository,
-            &store);
+            QStringLiteral("org-1"), QStringLiteral("Ana Gestora"), QString(), repository, &store);
         runSync(controller->load());
         repository.calls.clear();
         QObject::connect(controller.get(), &Notifier::changed, [this] { ++notifications; });

@@ -77,13 +77,15 @@ TEST_F(SettingsTransferTest, CsvExportHasOneQuotedLinePerPlainEntry) {
     dialogs->savePath = path(QStringLiteral("definicoes.csv"));
     runSync(exportSettings(controller.get(), prompter));
 
-    EXPECT_EQ(dialogs->suggestedNames, QStringList{QStringLiteral("definicoes_institucionais.csv")});
+    EXPECT_EQ(dialogs->suggestedNames,
+              QStringList{QStringLiteral("definicoes_institucionais.csv")});
     const QByteArray bytes = readFile(*dialogs->savePath);
     EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_FALSE(bytes.endsWith("\n"));
     const QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines.first(), QStringLiteral("Campo,Valor"));
-    EXPECT_FALSE(QString::fromUtf8(bytes).remove(QStringLiteral("\r\n")).contains(QLatin1Char('\n')));
+    EXPECT_FALSE(
+        QString::fromUtf8(bytes).remove(QStringLiteral("\r\n")).contains(QLatin1Char('\n')));
     EXPECT_TRUE(lines.contains(QStringLiteral("\"Nome comercial\",\"Casa \"\"Boa\"\" Ltd\"")));
     EXPECT_TRUE(lines.contains(QStringLiteral("\"Incluir data de emissão\",\"true\"")));
     EXPECT_TRUE(lines.contains(QStringLiteral("\"Juros de mora ao dia (%)\",\"0.25\"")));
@@ -162,9 +164,11 @@ TEST_F(SettingsTransferTest, RefusedImportFilesChangeNothing) {
         QString message;
     } cases[] = {
         {"grande.json", overSize, QStringLiteral("O ficheiro excede 16 MB.")},
-        {"latin1.json", QByteArray("{\"version\": 1, \"settings\": {\"tradeName\": \"Associa\xE7\xE3o\"}}"),
+        {"latin1.json",
+         QByteArray("{\"version\": 1, \"settings\": {\"tradeName\": \"Associa\xE7\xE3o\"}}"),
          QStringLiteral("O ficheiro não é texto UTF-8 válido.")},
-        {"texto.json", QByteArray("não é JSON"), QStringLiteral("O ficheiro não contém JSON válido.")},
+        {"texto.json", QByteArray("não é JSON"),
+         QStringLiteral("O ficheiro não contém JSON válido.")},
         {"versao.json", QByteArray("{\"version\": \"1\", \"settings\": {}}"),
          QStringLiteral("Formato de configurações inválido (versão 1).")},
         {"campo.json", QByteArray("{\"version\": 1, \"settings\": {\"radius\": 8}}"),
@@ -187,14 +191,15 @@ TEST_F(SettingsTransferTest, RefusedImportFilesChangeNothing) {
     prompter->toasts.clear();
     dialogs->openPath = path(QStringLiteral("nao-existe.json"));
     runSync(importSettings(controller.get(), prompter));
-    EXPECT_EQ(prompter->toasts, QStringList{QStringLiteral("Não foi possível importar este ficheiro.")});
+    EXPECT_EQ(prompter->toasts,
+              QStringList{QStringLiteral("Não foi possível importar este ficheiro.")});
 }
 
 TEST_F(SettingsTransferTest, ImportWaitsForTheConfirmationAndTheScreen) {
     loadSaved(institution());
     const std::string before = dumpJson(controller->workingCopy()).toStdString();
-    dialogs->openPath = writeFile(QStringLiteral("vazio.json"),
-                                  QByteArray("{\"version\": 1, \"settings\": {}}"));
+    dialogs->openPath =
+        writeFile(QStringLiteral("vazio.json"), QByteArray("{\"version\": 1, \"settings\": {}}"));
 
     // Refused, cancelled and closed screens change nothing.
     prompter->answer = false;

@@ -64,9 +64,9 @@ protected:
 };
 
 TEST_F(SettingsUploadsTest, WideImagesAreStoredAsPngsAtTheKindsWidth) {
-    EXPECT_TRUE(pick(QStringLiteral("stamp"),
-                     writeFile(QStringLiteral("carimbo.jpg"),
-                               encoded(gradient(3000, 1500), "JPEG", 90))));
+    EXPECT_TRUE(
+        pick(QStringLiteral("stamp"),
+             writeFile(QStringLiteral("carimbo.jpg"), encoded(gradient(3000, 1500), "JPEG", 90))));
     EXPECT_EQ(dialogs->openFilters.last(),
               QStringList{QStringLiteral("Imagens PNG e JPEG (*.png *.jpg *.jpeg)")});
     const Json& stamp = controller->workingCopy()["assets"]["stamp"];
@@ -91,9 +91,8 @@ TEST_F(SettingsUploadsTest, WideImagesAreStoredAsPngsAtTheKindsWidth) {
 
     // Every kind scales to its own width.
     for (const ImageKind& kind : imageKinds()) {
-        EXPECT_EQ(QImage::fromData(optimizedPng(encoded(gradient(1000, 500), "PNG"),
-                                                kind.targetWidth),
-                                   "PNG")
+        EXPECT_EQ(QImage::fromData(
+                      optimizedPng(encoded(gradient(1000, 500), "PNG"), kind.targetWidth), "PNG")
                       .width(),
                   kind.targetWidth)
             << kind.kind;
@@ -165,9 +164,11 @@ TEST_F(SettingsUploadsTest, RemovingTheLogoFallsBackToTheDefaultAtOnce) {
 }
 
 TEST(ImageKindsTest, LabelsAndWidthsInPanelOrder) {
-    const std::pair<const char*, int> expected[] = {
-        {"Logotipo principal", 800}, {"Logotipo alternativo", 800}, {"Ícone / favicon", 192},
-        {"Carimbo oficial", 360},    {"Assinatura autorizada", 480}};
+    const std::pair<const char*, int> expected[] = {{"Logotipo principal", 800},
+                                                    {"Logotipo alternativo", 800},
+                                                    {"Ícone / favicon", 192},
+                                                    {"Carimbo oficial", 360},
+                                                    {"Assinatura autorizada", 480}};
     ASSERT_EQ(imageKinds().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_STREQ(imageKinds()[i].label, expected[i].first);

@@ -247,8 +247,7 @@ SystemResetCard::SystemResetCard(Repository& repository, std::function<void()> o
     textColumn->setSpacing(4);
     m_title = kitLabel(QString(), 16, 700, t.ink, Qt::AlignLeft | Qt::AlignVCenter, {}, texts);
     m_title->setObjectName(QStringLiteral("system-reset-title"));
-    m_description =
-        kitLabel(QString(), 13, 400, t.ink2, Qt::AlignLeft | Qt::AlignTop, {}, texts);
+    m_description = kitLabel(QString(), 13, 400, t.ink2, Qt::AlignLeft | Qt::AlignTop, {}, texts);
     m_description->setObjectName(QStringLiteral("system-reset-description"));
     textColumn->addWidget(m_title);
     textColumn->addWidget(m_description);
@@ -257,8 +256,8 @@ SystemResetCard::SystemResetCard(Repository& repository, std::function<void()> o
     m_button->setObjectName(QStringLiteral("system-reset-button"));
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setIcon(iconOf(mdl2Icon(0xE74D), kDanger, 18));
-    m_button->setStyleSheet(buttonStyle(withOpacity(kDanger, 0.14), kDanger,
-                                        withOpacity(kDanger, 0.14)));
+    m_button->setStyleSheet(
+        buttonStyle(withOpacity(kDanger, 0.14), kDanger, withOpacity(kDanger, 0.14)));
     connect(m_button, &QPushButton::clicked, this, [this] {
         detached(runReset(QPointer<SystemResetCard>(this), m_repository, m_onReset),
                  QStringLiteral("Organisation reset"));

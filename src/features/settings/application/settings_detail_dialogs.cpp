@@ -49,6 +49,9 @@ QWidget* changeTile(const Json& change) {
     header->setArrowType(Qt::RightArrow);
     header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     header->setAutoRaise(true);
+    header->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; "
+                                         "padding: 12px 14px; color: %1; font-weight: 600; }")
+                              .arg(cssColor(t.ink)));
     header->setCursor(Qt::PointingHandCursor);
     column->addWidget(header);
 
@@ -56,11 +59,10 @@ QWidget* changeTile(const Json& change) {
     values->setObjectName(QStringLiteral("audit-change-values"));
     auto* inner = new QVBoxLayout(values);
     inner->setContentsMargins(16, 16, 16, 16);
-    inner->addWidget(new DetailFields({{QStringLiteral("Anterior"),
-                                        auditValueText(member(change, "before"))},
-                                       {QStringLiteral("Novo"),
-                                        auditValueText(member(change, "after"))}},
-                                      values));
+    inner->addWidget(
+        new DetailFields({{QStringLiteral("Anterior"), auditValueText(member(change, "before"))},
+                          {QStringLiteral("Novo"), auditValueText(member(change, "after"))}},
+                         values));
     values->setVisible(false);
     column->addWidget(values);
     QObject::connect(header, &QToolButton::toggled, values, [header, values](bool open) {
@@ -80,9 +82,9 @@ PremiumDialog* messageTestDialog(const DialogContext& context, const Json& recor
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new DetailFields({{QStringLiteral("Destinatária de exemplo"),
-                                         InstitutionDocument::sampleClientName()},
-                                        {QStringLiteral("Canal"), channel}}));
+    column->addWidget(new DetailFields(
+        {{QStringLiteral("Destinatária de exemplo"), InstitutionDocument::sampleClientName()},
+         {QStringLiteral("Canal"), channel}}));
     column->addSpacing(20);
     auto* box = new QFrame();
     box->setObjectName(QStringLiteral("message-test-box"));
@@ -100,11 +102,10 @@ PremiumDialog* messageTestDialog(const DialogContext& context, const Json& recor
     column->addWidget(box);
 
     QPushButton* done = makeDoneButton();
-    auto* dialog = new PremiumDialog(
-        context, textForm(member(record, "event")), body, {done},
-        QStringLiteral("Pré-visualização · ") + channel +
-            QStringLiteral(" · Nenhuma mensagem será enviada"),
-        mdl2Icon(0xE715), 760);
+    auto* dialog = new PremiumDialog(context, textForm(member(record, "event")), body, {done},
+                                     QStringLiteral("Pré-visualização · ") + channel +
+                                         QStringLiteral(" · Nenhuma mensagem será enviada"),
+                                     mdl2Icon(0xE715), 760);
     closeOnDone(dialog, done);
     return dialog;
 }
@@ -151,8 +152,7 @@ PremiumDialog* auditDetailsDialog(const DialogContext& context, const Json& entr
 
     const QString module = textForm(member(entry, "module"));
     QPushButton* done = makeDoneButton();
-    auto* dialog = new PremiumDialog(context, QStringLiteral("Detalhes da alteração"), body,
-                                     {done},
+    auto* dialog = new PremiumDialog(context, QStringLiteral("Detalhes da alteração"), body, {done},
                                      module.isEmpty() ? QStringLiteral("Alteração") : module,
                                      mdl2Icon(0xE81C), 860);
     closeOnDone(dialog, done);

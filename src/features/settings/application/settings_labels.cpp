@@ -12,12 +12,12 @@ struct ListLabel {
 };
 
 constexpr ListLabel kListLabels[] = {
-    {"assets", "Identidade visual"},  {"users", "Utilizadores"},
-    {"permissions", "Permissões"},    {"roles", "Perfis"},
-    {"branches", "Agências"},         {"workflow", "Fluxo de aprovação"},
-    {"templates", "Templates"},       {"sequences", "Sequências"},
-    {"messages", "Mensagens"},        {"accounts", "Contas"},
-    {"sessions", "Sessões"},          {"integrations", "Integrações"},
+    {"assets", "Identidade visual"}, {"users", "Utilizadores"},
+    {"permissions", "Permissões"},   {"roles", "Perfis"},
+    {"branches", "Agências"},        {"workflow", "Fluxo de aprovação"},
+    {"templates", "Templates"},      {"sequences", "Sequências"},
+    {"messages", "Mensagens"},       {"accounts", "Contas"},
+    {"sessions", "Sessões"},         {"integrations", "Integrações"},
     {"signers", "Signatários"},
 };
 

@@ -105,8 +105,8 @@ QCoro::Task<> exportSettings(QPointer<InstitutionSettingsController> controller,
         if (!prompter->mounted()) {
             co_return;
         }
-        const QString name = settingsExportName(
-            backup, settingsExportFormat(backup, controller->workingCopy()));
+        const QString name =
+            settingsExportName(backup, settingsExportFormat(backup, controller->workingCopy()));
         const std::optional<ExportedFile> written = co_await exportFile(bytes, name);
         if (!written) {
             co_return;
@@ -184,7 +184,7 @@ QCoro::Task<> exportDocument(QPointer<InstitutionSettingsController> controller,
         failed = true;
     }
     if (failed) {
-        prompter->toast(
-            QStringLiteral("Não foi possível exportar o PDF. Verifique o destino e tente novamente."));
+        prompter->toast(QStringLiteral(
+            "Não foi possível exportar o PDF. Verifique o destino e tente novamente."));
     }
 }

@@ -15,14 +15,14 @@
 namespace {
 
 constexpr ImageKind kImageKinds[] = {
-    {"logo", "Logotipo principal", 800},   {"alternate", "Logotipo alternativo", 800},
-    {"favicon", "Ícone / favicon", 192},   {"stamp", "Carimbo oficial", 360},
+    {"logo", "Logotipo principal", 800},         {"alternate", "Logotipo alternativo", 800},
+    {"favicon", "Ícone / favicon", 192},         {"stamp", "Carimbo oficial", 360},
     {"signature", "Assinatura autorizada", 480},
 };
 
 [[noreturn]] void refuseUnreadable() {
-    throw FormatError(QStringLiteral(
-        "Não foi possível ler a imagem. Escolha um ficheiro PNG ou JPG válido."));
+    throw FormatError(
+        QStringLiteral("Não foi possível ler a imagem. Escolha um ficheiro PNG ou JPG válido."));
 }
 
 [[noreturn]] void refuseLargeFile() {
@@ -118,8 +118,8 @@ QCoro::Task<std::optional<Json>> readImage(std::shared_ptr<SettingsPrompter> pro
     } catch (const FormatError& refused) {
         prompter->toast(refused.message());
     } catch (...) {
-        prompter->toast(
-            QStringLiteral("Não foi possível ler a imagem. Escolha um ficheiro PNG ou JPG válido."));
+        prompter->toast(QStringLiteral(
+            "Não foi possível ler a imagem. Escolha um ficheiro PNG ou JPG válido."));
     }
     co_return std::nullopt;
 }
