@@ -10,13 +10,14 @@ class FakeFileDialogs : public FileDialogs {
 public:
     QCoro::Task<std::optional<QString>> saveFileName(QString suggestedName) override {
         suggestedNames.append(suggestedName);
-        co_return savePath;
+        // A copy: QCoro would move the member out.
+        co_return std::optional<QString>(savePath);
     }
     QCoro::Task<std::optional<QString>> openFile(QString caption,
                                                  QStringList nameFilters) override {
         openCaptions.append(caption);
         openFilters.append(nameFilters);
-        co_return openPath;
+        co_return std::optional<QString>(openPath);
     }
 
     std::optional<QString> savePath;

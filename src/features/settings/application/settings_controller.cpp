@@ -204,7 +204,12 @@ QCoro::Task<> InstitutionSettingsController::load() {
                 if (!assets.is_object()) {
                     assets = Json::object();
                 }
-                assets[ss(key.mid(6))] = value;
+                // A null row is an image that was removed.
+                if (value.is_null()) {
+                    assets.erase(ss(key.mid(6)));
+                } else {
+                    assets[ss(key.mid(6))] = value;
+                }
             } else {
                 gathered[ss(key)] = value;
             }
@@ -305,7 +310,8 @@ Json InstitutionSettingsController::auditEntry(const QString& action, const QStr
 
 std::vector<Json> InstitutionSettingsController::settingsBatches(const QStringList& keys,
                                                                  const Json& settings,
-                                                                 qsizetype limit) {
+                                                                 qsizetype limit,
+                                                                 const Json& previous) {
     std::vector<Json> batches;
     Json current = Json::array();
     qsizetype running = 0;
@@ -319,11 +325,23 @@ std::vector<Json> InstitutionSettingsController::settingsBatches(const QStringLi
     for (const QString& key : keys) {
         if (key == QLatin1String("assets")) {
             const Json& assets = member(settings, "assets");
-            if (!assets.is_object()) {
-                continue;
+            const Json& before = member(previous, "assets");
+            std::vector<Json> rows;
+            if (assets.is_object()) {
+                for (auto it = assets.begin(); it != assets.end(); ++it) {
+                    rows.push_back(settingsRow("asset." + it.key(), it.value()));
+                }
             }
-            for (auto it = assets.begin(); it != assets.end(); ++it) {
-                Json row = settingsRow("asset." + it.key(), it.value());
+            // A removed image goes out as its row with a null value, or the back end would keep
+            // it and the next load would bring it back.
+            if (before.is_object()) {
+                for (auto it = before.begin(); it != before.end(); ++it) {
+                    if (!assets.is_object() || !assets.contains(it.key())) {
+                        rows.push_back(settingsRow("asset." + it.key(), Json()));
+                    }
+                }
+            }
+            for (Json& row : rows) {
                 if (rowSize(row) > limit) {
                     refuseLargeRow();
                 }
@@ -400,7 +418,7 @@ QCoro::Task<bool> InstitutionSettingsController::save() {
     Repository* repository = m_repository;
     std::exception_ptr failure;
     try {
-        const std::vector<Json> batches = settingsBatches(keys, next);
+        const std::vector<Json> batches = settingsBatches(keys, next, kBatchLimit, m_saved);
         for (const Json& batch : batches) {
             Json body = Json::object();
             body["settings"] = batch;

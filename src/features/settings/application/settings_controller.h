@@ -87,10 +87,12 @@ public:
     static Json normalizeSettings(const Json& settings) { return ::normalizeSettings(settings); }
 
     // Rows of `keys` (from `settings`) grouped into batch bodies' "settings" lists: images one
-    // per batch, other rows together up to `limit` bytes. Throws FormatError for a row over the
-    // limit.
+    // per batch, other rows together up to `limit` bytes. An image of `previous` (the saved map)
+    // that `settings` no longer holds is sent as its row with a null value. Throws FormatError
+    // for a row over the limit.
     static std::vector<Json> settingsBatches(const QStringList& keys, const Json& settings,
-                                             qsizetype limit = kBatchLimit);
+                                             qsizetype limit = kBatchLimit,
+                                             const Json& previous = Json());
 
     // Raised by editors whose choice rewrote other keys, so the screen rebuilds its editors.
     void raiseRevision() { ++m_revision; }

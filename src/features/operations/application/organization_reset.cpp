@@ -1,0 +1,44 @@
+#include "features/operations/application/organization_reset.h"
+
+#include "core/api/repository.h"
+#include "core/application/failure_message.h"
+#include "core/domain/failures.h"
+#include "features/operations/domain/reset_copy.h"
+
+QCoro::Task<> OrganizationReset::call(QString confirmation, QString locale) {
+    Json body = Json::object();
+    body["confirmation"] = ss(confirmation);
+    body["locale"] = ss(locale);
+    Repository* repository = m_repository;
+    co_await repository->write(QStringLiteral("POST"), QStringLiteral("/organization-reset"),
+                               std::move(body));
+}
+
+bool resetUnsupported(std::exception_ptr failure) {
+    if (!failure) {
+        return false;
+    }
+    QString text;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiFailure& answered) {
+        // The transport turns a 404 into a sentence for the user that names no status.
+        if (answered.status() == 404) {
+            return true;
+        }
+        text = failureText(answered);
+    } catch (const std::exception& other) {
+        text = failureText(other);
+    } catch (...) {
+        return false;
+    }
+    return text.contains(QLatin1String("404")) ||
+           text.toLower().contains(QLatin1String("not found"));
+}
+
+QString resetFailureMessage(std::exception_ptr failure, const ResetCopy& copy) {
+    if (resetUnsupported(failure)) {
+        return copy.unsupported;
+    }
+    return feedbackMessage(failure);
+}

@@ -1,0 +1,300 @@
+#include "features/operations/presentation/system_reset_card.h"
+
+#include "app/theme/app_theme.h"
+#include "app/theme/brand.h"
+#include "app/theme/design_tokens.h"
+#include "app/theme/icon_fonts.h"
+#include "core/async/detached.h"
+#include "core/widgets/dialog_panel.h"
+#include "core/widgets/kit_text.h"
+#include "core/widgets/operation_feedback.h"
+#include "core/widgets/responsive_header.h"
+#include "features/operations/application/organization_reset.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kDanger = QColor::fromRgba(0xFFFF3B30);
+
+// A rounded tile tinted with the danger colour holding the warning icon.
+class DangerTile : public QWidget {
+public:
+    DangerTile(int size, int iconSize, QWidget* parent = nullptr)
+        : QWidget(parent), m_iconSize(iconSize) {
+        setFixedSize(size, size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(FluentTokens::shape(QRectF(rect()), width() * 0.28),
+                         withOpacity(kDanger, activeTokens().dark ? 0.22 : 0.12));
+        const double inset = (width() - m_iconSize) / 2.0;
+        painter.drawPixmap(QPointF(inset, inset), iconPixmap(KitIcons::warning(), m_iconSize,
+                                                             kDanger, devicePixelRatioF()));
+    }
+
+private:
+    int m_iconSize;
+};
+
+QString buttonStyle(const QColor& background, const QColor& text, const QColor& border) {
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
+                          "border-radius: 10px; padding: 0 16px; min-height: 38px; "
+                          "font-weight: 600; }"
+                          "QPushButton:disabled { background: %4; color: %5; }")
+        .arg(cssColor(background), cssColor(text), cssColor(border),
+             cssColor(withOpacity(background, 0.35)), cssColor(withOpacity(text, 0.7)));
+}
+
+} // namespace
+
+ResetDialog::ResetDialog(const DialogContext& context, ResetCopy copy, QString locale)
+    : KitDialog(context, false), m_copy(std::move(copy)), m_locale(std::move(locale)) {
+    setObjectName(QStringLiteral("reset-dialog"));
+    const ThemeTokens& t = activeTokens();
+    const int width = std::min(440, std::max(280, mediaSize().width() - 40));
+
+    auto* panel = new DialogPanel(20, t.elevated, t.scheme.outlineVariant, this);
+    auto* content = new QWidget();
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 20);
+    column->setSpacing(0);
+
+    column->addWidget(new DangerTile(56, 28, content), 0, Qt::AlignHCenter);
+    column->addSpacing(14);
+    QLabel* title = kitLabel(m_copy.dialogTitle, 18, 700, t.ink, Qt::AlignCenter, -0.3, content);
+    title->setObjectName(QStringLiteral("reset-dialog-title"));
+    column->addWidget(title);
+    column->addSpacing(6);
+    QLabel* warning = kitLabel(m_copy.warning, 13, 500, kDanger, Qt::AlignCenter, {}, content);
+    warning->setObjectName(QStringLiteral("reset-warning"));
+    column->addWidget(warning);
+    column->addSpacing(16);
+
+    auto* consequences = new QFrame(content);
+    consequences->setObjectName(QStringLiteral("reset-consequences"));
+    consequences->setStyleSheet(
+        QStringLiteral("QFrame#reset-consequences { background: %1; border: 1px solid %2; "
+                       "border-radius: 12px; }")
+            .arg(cssColor(withOpacity(kDanger, 0.05)), cssColor(withOpacity(kDanger, 0.25))));
+    auto* list = new QVBoxLayout(consequences);
+    list->setContentsMargins(14, 12, 14, 12);
+    list->setSpacing(8);
+    for (int i = 0; i < m_copy.consequences.size(); ++i) {
+        const bool loss = i < kResetLossCount;
+        const QColor marker = loss ? kDanger : t.muted;
+        auto* row = new QHBoxLayout();
+        row->setSpacing(8);
+        auto* dot = new QLabel(consequences);
+        dot->setObjectName(QStringLiteral("reset-marker-%1").arg(i));
+        dot->setProperty("loss", loss);
+        dot->setPixmap(iconPixmap(loss ? KitIcons::dismiss() : KitIcons::checkmark(), 14, marker,
+                                  devicePixelRatioF()));
+        row->addWidget(dot, 0, Qt::AlignTop);
+        QLabel* line = kitLabel(m_copy.consequences[i], 13, 400, loss ? t.ink : t.muted,
+                                Qt::AlignLeft | Qt::AlignTop, {}, consequences);
+        line->setObjectName(QStringLiteral("reset-consequence-%1").arg(i));
+        row->addWidget(line, 1);
+        list->addLayout(row);
+    }
+    column->addWidget(consequences);
+    column->addSpacing(16);
+
+    QLabel* instruction =
+        kitLabel(m_copy.instruction, 13, 400, t.ink2, Qt::AlignLeft | Qt::AlignTop, {}, content);
+    instruction->setObjectName(QStringLiteral("reset-instruction"));
+    column->addWidget(instruction);
+    column->addSpacing(6);
+    QLabel* phrase =
+        kitLabel(m_copy.phrase, 14, 600, t.ink, Qt::AlignLeft | Qt::AlignTop, {}, content);
+    phrase->setObjectName(QStringLiteral("reset-phrase"));
+    phrase->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    column->addWidget(phrase);
+    column->addSpacing(14);
+
+    QLabel* fieldLabel =
+        kitLabel(m_copy.fieldLabel, 12, 500, t.ink2, Qt::AlignLeft | Qt::AlignTop, {}, content);
+    fieldLabel->setObjectName(QStringLiteral("reset-field-label"));
+    column->addWidget(fieldLabel);
+    column->addSpacing(4);
+    m_field = new QLineEdit(content);
+    m_field->setObjectName(QStringLiteral("reset-phrase-field"));
+    m_field->setAccessibleName(m_copy.fieldLabel);
+    m_field->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase |
+                                 Qt::ImhSensitiveData);
+    m_check = m_field->addAction(iconOf(KitIcons::checkmark(), QColor::fromRgba(0xFF34C759), 18),
+                                 QLineEdit::TrailingPosition);
+    m_check->setObjectName(QStringLiteral("reset-phrase-check"));
+    column->addWidget(m_field);
+    m_error = kitLabel(m_copy.mismatch, 12, 400, t.scheme.error, Qt::AlignLeft | Qt::AlignTop, {},
+                       content);
+    m_error->setObjectName(QStringLiteral("reset-phrase-error"));
+    column->addSpacing(4);
+    column->addWidget(m_error);
+    column->addSpacing(18);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(10);
+    auto* cancel = new QPushButton(m_copy.cancel, content);
+    cancel->setObjectName(QStringLiteral("reset-cancel"));
+    cancel->setCursor(Qt::PointingHandCursor);
+    cancel->setStyleSheet(buttonStyle(Qt::transparent, t.ink, t.scheme.outlineVariant));
+    m_confirm = new QPushButton(m_copy.confirm, content);
+    m_confirm->setObjectName(QStringLiteral("reset-confirm"));
+    m_confirm->setCursor(Qt::PointingHandCursor);
+    m_confirm->setStyleSheet(buttonStyle(kDanger, Qt::white, kDanger));
+    buttons->addWidget(cancel, 1);
+    buttons->addWidget(m_confirm, 1);
+    column->addLayout(buttons);
+
+    connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(m_confirm, &QPushButton::clicked, this, [this] {
+        if (resetPhraseMatches(m_field->text(), m_locale)) {
+            closeWith(true);
+        }
+    });
+    connect(m_field, &QLineEdit::textChanged, this, [this] {
+        m_touched = true;
+        refresh();
+    });
+    refresh();
+
+    auto* scroll = new QScrollArea();
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
+    scroll->setWidget(content);
+    content->setFixedWidth(width);
+    scroll->setFixedWidth(width);
+    const int wanted = content->heightForWidth(width) > 0 ? content->heightForWidth(width)
+                                                          : content->sizeHint().height();
+    scroll->setFixedHeight(std::min(wanted, std::max(160, mediaSize().height() - 48)));
+    panel->content()->addWidget(scroll);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(panel);
+}
+
+void ResetDialog::showEvent(QShowEvent* event) {
+    KitDialog::showEvent(event);
+    m_field->setFocus(Qt::OtherFocusReason);
+}
+
+void ResetDialog::refresh() {
+    const QString text = m_field->text();
+    const bool matches = resetPhraseMatches(text, m_locale);
+    m_error->setVisible(m_touched && !text.isEmpty() && !matches);
+    m_check->setVisible(matches);
+    m_confirm->setEnabled(matches);
+}
+
+QCoro::Task<bool> showSystemReset(DialogContext context, Repository* repository) {
+    const QString locale = localeCode().value();
+    const ResetCopy copy = resetCopyFor(locale);
+    auto* dialog = new ResetDialog(context, copy, locale);
+    QPointer<ResetDialog> guard(dialog);
+    const int code = co_await presentDialog(dialog);
+    const bool confirmed = code == QDialog::Accepted && guard && guard->value().toBool();
+    if (!confirmed || !context.mounted()) {
+        co_return false;
+    }
+
+    std::exception_ptr failure;
+    try {
+        OrganizationReset reset(*repository);
+        co_await reset.call(copy.phrase, locale);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        if (context.mounted()) {
+            FeedbackOptions options;
+            options.kind = FeedbackKind::success;
+            options.title = copy.successTitle;
+            co_await showFeedbackDialog(context, copy.successMessage, options);
+        }
+        co_return true;
+    }
+    if (context.mounted()) {
+        FeedbackOptions options;
+        options.kind = FeedbackKind::error;
+        options.title = copy.failureTitle;
+        co_await showFeedbackDialog(context, resetFailureMessage(failure, copy), options);
+    }
+    co_return false;
+}
+
+SystemResetCard::SystemResetCard(Repository& repository, std::function<void()> onReset,
+                                 QWidget* parent)
+    : QWidget(parent), m_repository(&repository), m_onReset(std::move(onReset)) {
+    setObjectName(QStringLiteral("system-reset-card"));
+    const ThemeTokens& t = activeTokens();
+    auto* texts = new QWidget();
+    auto* textColumn = new QVBoxLayout(texts);
+    textColumn->setContentsMargins(0, 0, 0, 0);
+    textColumn->setSpacing(4);
+    m_title = kitLabel(QString(), 16, 700, t.ink, Qt::AlignLeft | Qt::AlignVCenter, {}, texts);
+    m_title->setObjectName(QStringLiteral("system-reset-title"));
+    m_description = kitLabel(QString(), 13, 400, t.ink2, Qt::AlignLeft | Qt::AlignTop, {}, texts);
+    m_description->setObjectName(QStringLiteral("system-reset-description"));
+    textColumn->addWidget(m_title);
+    textColumn->addWidget(m_description);
+
+    m_button = new QPushButton();
+    m_button->setObjectName(QStringLiteral("system-reset-button"));
+    m_button->setCursor(Qt::PointingHandCursor);
+    m_button->setIcon(iconOf(mdl2Icon(0xE74D), kDanger, 18));
+    m_button->setStyleSheet(
+        buttonStyle(withOpacity(kDanger, 0.14), kDanger, withOpacity(kDanger, 0.14)));
+    connect(m_button, &QPushButton::clicked, this, [this] {
+        detached(runReset(QPointer<SystemResetCard>(this), m_repository, m_onReset),
+                 QStringLiteral("Organisation reset"));
+    });
+
+    auto* header = new ResponsiveHeader(new DangerTile(44, 22), texts, {m_button}, 560,
+                                        Qt::AlignVCenter, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->addWidget(header);
+
+    applyCopy();
+    connect(&localeCode(), &Notifier::changed, this, &SystemResetCard::applyCopy);
+}
+
+void SystemResetCard::applyCopy() {
+    const ResetCopy& copy = resetCopyFor(localeCode().value());
+    m_title->setText(copy.title);
+    m_description->setText(copy.description);
+    m_button->setText(copy.button);
+}
+
+void SystemResetCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QPainterPath shape = FluentTokens::shape(area, 18);
+    painter.fillPath(shape, activeTokens().surface);
+    painter.fillPath(shape, withOpacity(kDanger, 0.04));
+    painter.setPen(QPen(withOpacity(kDanger, 0.35), 1));
+    painter.drawPath(shape);
+}
+
+QCoro::Task<> SystemResetCard::runReset(QPointer<SystemResetCard> card, Repository* repository,
+                                        std::function<void()> onReset) {
+    const bool reset = co_await showSystemReset(DialogContext(card.data()), repository);
+    if (reset && onReset) {
+        onReset();
+    }
+}
