@@ -626,7 +626,14 @@ QWidget* InstitutionSettingsView::buildContent() {
 // ---- building blocks ----
 
 QWidget* InstitutionSettingsView::surface(QWidget* child) {
-    auto* card = new FluentSurface(child, 20);
+    // A styled card rather than a shadowed surface: the screen is rebuilt on every keystroke,
+    // and blurring a dozen large shadows each time made typing lag.
+    auto* card = new QFrame();
+    card->setProperty("card", true);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->addWidget(child);
+    child->setAttribute(Qt::WA_TranslucentBackground);
     return card;
 }
 
