@@ -543,7 +543,6 @@ QWidget* InstitutionSettingsView::categoryTile(const SettingsCategory& category)
     auto* tile = new QPushButton();
     tile->setObjectName(QStringLiteral("settings-category-") + key);
     tile->setProperty("kind", QStringLiteral("subtle"));
-    tile->setMinimumHeight(40);
     tile->setCursor(Qt::PointingHandCursor);
     tile->setStyleSheet(
         selected ? QStringLiteral("QPushButton { background: %1; border-radius: 10px; text-align: "
@@ -555,7 +554,7 @@ QWidget* InstitutionSettingsView::categoryTile(const SettingsCategory& category)
     row->setSpacing(10);
     const QColor color = selected ? tokens.primary : tokens.ink;
     row->addWidget(iconLabel(categoryIcon(key), 18, selected ? tokens.primary : tokens.muted));
-    auto* title = textLabel(settingText(category.title), 13.5, selected ? 700 : 400, color, false);
+    auto* title = textLabel(settingText(category.title), 13, selected ? 700 : 400, color, true);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(title, 1);
     bool changed = false;
