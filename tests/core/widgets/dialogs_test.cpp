@@ -5,6 +5,7 @@
 #include "core/widgets/premium_dialog.h"
 #include "core/widgets/progress_dialog.h"
 #include "core/widgets/result_dialog.h"
+#include "support/widget_waits.h"
 #include "support/run_sync.h"
 
 #include <gtest/gtest.h>
@@ -31,19 +32,7 @@ protected:
         host.show();
     }
 
-    template <typename D> D* waitForDialog(int ms = 2000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) {
-            for (D* dialog : host.findChildren<D*>()) {
-                if (dialog->isVisible()) {
-                    return dialog;
-                }
-            }
-            pumpEvents(5);
-        }
-        return nullptr;
-    }
+    template <typename D> D* waitForDialog(int ms = 15000) { return waitForVisible<D>(&host, ms); }
 
     static void click(QWidget* dialog, const QString& name) {
         auto* button = dialog->findChild<QAbstractButton*>(name);

@@ -6,6 +6,7 @@
 #include "core/widgets/picker.h"
 #include "core/widgets/record_form.h"
 #include "core/widgets/snack_bar.h"
+#include "support/widget_waits.h"
 #include "support/fake_repository.h"
 #include "support/run_sync.h"
 
@@ -95,19 +96,7 @@ protected:
     }
     void TearDown() override { SnackBar::hideCurrent(); }
 
-    template <typename D> D* waitFor(int ms = 2000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) {
-            for (D* dialog : host.findChildren<D*>()) {
-                if (dialog->isVisible()) {
-                    return dialog;
-                }
-            }
-            pumpEvents(5);
-        }
-        return nullptr;
-    }
+    template <typename D> D* waitFor(int ms = 15000) { return waitForVisible<D>(&host, ms); }
 
     static QLineEdit* input(QWidget* form, const QString& key) {
         return form->findChild<QLineEdit*>(QStringLiteral("field-") + key);

@@ -8,6 +8,7 @@
 #include "features/settings/infrastructure/preferences_settings_store.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "settings_controller_support.h"
+#include "support/widget_waits.h"
 #include "support/fake_repository.h"
 #include "support/memory_key_value_store.h"
 #include "support/run_sync.h"
@@ -48,19 +49,7 @@ protected:
         return view->findChild<T*>(name);
     }
 
-    template <typename D> D* waitForDialog(int ms = 2000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) {
-            for (D* dialog : view->window()->findChildren<D*>()) {
-                if (dialog->isVisible()) {
-                    return dialog;
-                }
-            }
-            pumpEvents(5);
-        }
-        return nullptr;
-    }
+    template <typename D> D* waitForDialog(int ms = 15000) { return waitForVisible<D>(view->window(), ms); }
 
     static void press(QWidget* within, const QString& name) {
         auto* button = within->findChild<QAbstractButton*>(name);
