@@ -3,6 +3,7 @@
 #include "core/widgets/color_picker.h"
 #include "core/widgets/premium_dialog.h"
 #include "core/widgets/result_dialog.h"
+#include "features/settings/application/settings_labels.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -344,14 +345,13 @@ TEST(SettingsScreenRules, SummariesLabelsAndMessages) {
     EXPECT_EQ(InstitutionSettingsView::summaryValue(Json{{"a", 1}}),
               QStringLiteral("Configuração estruturada actualizada"));
     EXPECT_EQ(InstitutionSettingsView::summaryValue(Json(12)), QStringLiteral("12"));
-    EXPECT_EQ(InstitutionSettingsView::label(QStringLiteral("branches")),
-              QStringLiteral("Agências"));
-    EXPECT_EQ(InstitutionSettingsView::label(QStringLiteral("nada")), QStringLiteral("nada"));
+    EXPECT_EQ(settingsLabel(QStringLiteral("branches")), QStringLiteral("Agências"));
+    EXPECT_EQ(settingsLabel(QStringLiteral("nada")), QStringLiteral("nada"));
     EXPECT_TRUE(InstitutionSettingsView::isCriticalKey(QStringLiteral("workflow")));
     EXPECT_TRUE(InstitutionSettingsView::isCriticalKey(QStringLiteral("interestRate")));
     EXPECT_FALSE(InstitutionSettingsView::isCriticalKey(QStringLiteral("branches")));
     EXPECT_FALSE(InstitutionSettingsView::isCriticalKey(QStringLiteral("tradeName")));
-    const QString rendered = InstitutionSettingsView::renderMessage(
+    const QString rendered = renderSettingsMessage(
         QStringLiteral("{valor} e {valor} de {cliente}"), defaultSettings());
     EXPECT_EQ(rendered, QStringLiteral("4.650,00 e 4.650,00 de Helena Macuácua"));
 }

@@ -13,6 +13,8 @@
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/application/institution_document.h"
 #include "features/settings/application/settings_controller.h"
+#include "features/settings/application/settings_labels.h"
+#include "features/settings/application/settings_prompter.h"
 #include "features/settings/domain/settings_schema.h"
 
 #include <QAction>
@@ -45,25 +47,6 @@ const QStringList& criticalListKeys() {
         QStringLiteral("workflow"),  QStringLiteral("sequences"), QStringLiteral("accounts"),
         QStringLiteral("sessions"), QStringLiteral("integrations")};
     return keys;
-}
-
-QString listLabel(const QString& key) {
-    static const QHash<QString, QString> labels = {
-        {QStringLiteral("assets"), QStringLiteral("Identidade visual")},
-        {QStringLiteral("users"), QStringLiteral("Utilizadores")},
-        {QStringLiteral("permissions"), QStringLiteral("Permissões")},
-        {QStringLiteral("roles"), QStringLiteral("Perfis")},
-        {QStringLiteral("branches"), QStringLiteral("Agências")},
-        {QStringLiteral("workflow"), QStringLiteral("Fluxo de aprovação")},
-        {QStringLiteral("templates"), QStringLiteral("Templates")},
-        {QStringLiteral("sequences"), QStringLiteral("Sequências")},
-        {QStringLiteral("messages"), QStringLiteral("Mensagens")},
-        {QStringLiteral("accounts"), QStringLiteral("Contas")},
-        {QStringLiteral("sessions"), QStringLiteral("Sessões")},
-        {QStringLiteral("integrations"), QStringLiteral("Integrações")},
-        {QStringLiteral("signers"), QStringLiteral("Signatários")},
-    };
-    return labels.value(key, key);
 }
 
 IconGlyph categoryIcon(const QString& key) {
@@ -152,13 +135,6 @@ bool InstitutionSettingsView::isCriticalKey(const QString& key) {
     return false;
 }
 
-QString InstitutionSettingsView::label(const QString& key) {
-    if (const SettingField* field = settingField(ss(key)); field != nullptr) {
-        return field->labelText();
-    }
-    return listLabel(key);
-}
-
 QString InstitutionSettingsView::summaryValue(const Json& value) {
     if (value.is_array()) {
         const QString text = qs(value.dump());
@@ -168,15 +144,6 @@ QString InstitutionSettingsView::summaryValue(const Json& value) {
         return QStringLiteral("Configuração estruturada actualizada");
     }
     return jsonText(value);
-}
-
-QString InstitutionSettingsView::renderMessage(const QString& text, const Json& settings) {
-    QString rendered = text;
-    rendered.replace(QStringLiteral("{cliente}"), InstitutionDocument::sampleClientName());
-    rendered.replace(QStringLiteral("{referencia}"), QStringLiteral("CRE-2026-000304"));
-    rendered.replace(QStringLiteral("{valor}"), QStringLiteral("4.650,00"));
-    rendered.replace(QStringLiteral("{instituicao}"), institutionDocumentName(settings));
-    return rendered;
 }
 
 bool InstitutionSettingsView::categoryMatches(const SettingsCategory& category,
@@ -788,6 +755,10 @@ void InstitutionSettingsView::toast(const QString& message) {
     detached(showFeedbackDialog(DialogContext(this), message), QStringLiteral("settings toast"));
 }
 
+std::shared_ptr<SettingsPrompter> InstitutionSettingsView::prompter() {
+    return std::make_shared<DialogSettingsPrompter>(this);
+}
+
 QCoro::Task<bool> InstitutionSettingsView::confirm(QString title, QString message,
                                                    QString confirmLabel) {
     ConfirmOptions options;
@@ -922,7 +893,7 @@ QCoro::Task<> InstitutionSettingsView::reviewChanges() {
         auto* itemColumn = new QVBoxLayout(item);
         itemColumn->setContentsMargins(0, 0, 0, 0);
         itemColumn->setSpacing(4);
-        itemColumn->addWidget(textLabel(label(key), 14, 700, tokens.ink));
+        itemColumn->addWidget(textLabel(settingsLabel(key), 14, 700, tokens.ink));
         const auto summary = [&](const Json& map, const QString& name) {
             const std::string k = ss(key);
             auto* text = textLabel(summaryValue(map.contains(k) ? map[k] : Json()), 13, 400,

@@ -12,10 +12,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 class InstitutionSettingsController;
+class SettingsPrompter;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -46,16 +48,13 @@ public:
     bool canEdit() const { return m_canEdit; }
     bool generalMode() const { return m_generalMode; }
     bool showErrors() const { return m_showErrors; }
+    bool uploading() const { return m_uploading; }
     const QString& previewDocument() const { return m_previewDocument; }
     InstitutionSettingsController& controller() const { return m_controller; }
 
     // Record-list keys and schema field keys whose change needs a confirmation.
     static bool isCriticalKey(const QString& key);
-    // The label of a schema field, else of a record list, else the key itself.
-    static QString label(const QString& key);
     static QString summaryValue(const Json& value);
-    // A message text with its variables replaced by sample values.
-    static QString renderMessage(const QString& text, const Json& settings);
     // The next identifier a numbering sequence gives, for the working settings.
     static QString sequencePreview(const Json& record, const Json& settings);
     // The text of the search matched against the category's title, description, section titles
@@ -84,6 +83,8 @@ private:
     QCoro::Task<> discardAsked();
     QCoro::Task<bool> confirm(QString title, QString message, QString confirmLabel);
     void toast(const QString& message);
+    // The file operations speak to the user through this screen's dialogs.
+    std::shared_ptr<SettingsPrompter> prompter();
     void applyBranding();
     void raiseRevisionAndNotify();
     bool mounted() const;
@@ -128,6 +129,10 @@ private:
     QWidget* messagesPanel();
     QWidget* auditPanel();
     QWidget* dataPanel();
+    QWidget* resetCard();
+    QWidget* uploads();
+    QWidget* uploadTile(const char* kind, const QString& label);
+    QCoro::Task<> pickAssetAsked(QString kind);
     QCoro::Task<> editRecord(QString listKey, std::optional<int> index, QStringList keys,
                              QStringList labels);
 

@@ -3,6 +3,9 @@
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/application/institution_document.h"
 #include "features/settings/application/settings_controller.h"
+#include "features/settings/application/settings_labels.h"
+#include "features/settings/application/settings_transfer.h"
+#include "core/async/detached.h"
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/settings/presentation/settings_document_preview.h"
@@ -167,7 +170,7 @@ void DocumentPreviewPage::paintEvent(QPaintEvent*) {
     write(QStringLiteral("PRÉ-VISUALIZAÇÃO · SEM VALIDADE CONTRATUAL"), 10, 400, Qt::AlignLeft, 1,
           QColor(0x64748B));
     y += 24;
-    write(InstitutionSettingsView::renderMessage(text(l.templ, "body"), m_settings), 12, 400,
+    write(renderSettingsMessage(text(l.templ, "body"), m_settings), 12, 400,
           Qt::AlignLeft, 5, base);
     y += 20;
     const QStringList sample = {
@@ -260,6 +263,14 @@ QWidget* InstitutionSettingsView::documentPreview() {
     }
     column->addWidget(chips);
     column->addWidget(new DocumentPreviewPage(m_controller.workingCopy(), m_previewDocument));
-    // The export of the demonstration PDF arrives with the settings files.
-    return panel(QStringLiteral("Pré-visualização A4 em tempo real"), body);
+    auto* exportButton = new QPushButton(QStringLiteral("Exportar pré-visualização"));
+    exportButton->setObjectName(QStringLiteral("document-export"));
+    exportButton->setIcon(
+        iconOf(fluentIcon(QStringLiteral("DocumentPdf24Regular")), tokens.primary, 16));
+    connect(exportButton, &QPushButton::clicked, this, [this] {
+        detached(exportDocument(QPointer<InstitutionSettingsController>(&m_controller),
+                                prompter(), m_previewDocument),
+                 QStringLiteral("document preview export"));
+    });
+    return panel(QStringLiteral("Pré-visualização A4 em tempo real"), body, exportButton);
 }

@@ -6,6 +6,7 @@
 #include "core/widgets/money_input_formatter.h"
 #include "core/widgets/premium_dialog.h"
 #include "features/settings/application/settings_controller.h"
+#include "features/settings/application/settings_labels.h"
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/presentation/institution_settings_view.h"
 
@@ -274,7 +275,7 @@ QCoro::Task<> InstitutionSettingsView::editRecord(QString listKey, std::optional
     auto* dialog = new PremiumDialog(
         DialogContext(this),
         (index ? QStringLiteral("Editar") : QStringLiteral("Adicionar")) + QStringLiteral(" · ") +
-            label(listKey),
+            settingsLabel(listKey),
         body, {cancel, apply},
         QStringLiteral("As alterações ficam no rascunho até guardar as definições."),
         fluentIcon(QStringLiteral("Edit24Regular")), 760);

@@ -1,13 +1,23 @@
 #include "app/theme/app_theme.h"
 #include "core/async/detached.h"
 #include "core/domain/money.h"
+#include "features/operations/presentation/system_reset_card.h"
+#include "features/settings/application/institution_branding.h"
 #include "features/settings/application/settings_controller.h"
+#include "features/settings/application/settings_detail_dialogs.h"
+#include "features/settings/application/settings_labels.h"
+#include "features/settings/application/settings_transfer.h"
+#include "features/settings/application/settings_uploads.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/settings/presentation/settings_editors.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,6 +78,7 @@ QList<QWidget*> InstitutionSettingsView::specialPanels() {
                            QStringLiteral("address"), QStringLiteral("phone"),
                            QStringLiteral("manager"), QStringLiteral("status")});
     } else if (key == QLatin1String("identity")) {
+        panels << uploads();
         panels << documentPreview();
         panels << records(QStringLiteral("signers"), QStringLiteral("Responsáveis por documento"),
                           {QStringLiteral("Documento"), QStringLiteral("Nome"),
@@ -108,6 +119,9 @@ QList<QWidget*> InstitutionSettingsView::specialPanels() {
     } else if (key == QLatin1String("data")) {
         panels << dataPanel();
         panels << auditPanel();
+        if (m_canEdit) {
+            panels << resetCard();
+        }
     } else if (key == QLatin1String("regional")) {
         panels << regionalPreview();
     }
@@ -314,7 +328,7 @@ QWidget* InstitutionSettingsView::messagesPanel() {
         auto* details = new QWidget();
         auto* detailColumn = new QVBoxLayout(details);
         detailColumn->setContentsMargins(0, 6, 0, 0);
-        auto* rendered = new QLabel(renderMessage(member(record, "body"), settings));
+        auto* rendered = new QLabel(renderSettingsMessage(member(record, "body"), settings));
         rendered->setObjectName(QStringLiteral("message-rendered"));
         rendered->setWordWrap(true);
         detailColumn->addWidget(rendered);
@@ -330,7 +344,13 @@ QWidget* InstitutionSettingsView::messagesPanel() {
                      QStringLiteral("record editor"));
         });
         buttons->addWidget(edit);
-        // "Testar pré-visualização" arrives with the message test of the settings files.
+        auto* test = new QPushButton(QStringLiteral("Testar pré-visualização"));
+        test->setObjectName(QStringLiteral("message-test"));
+        connect(test, &QPushButton::clicked, this, [this, record] {
+            detached(showMessageTest(DialogContext(this), record, m_controller.workingCopy()),
+                     QStringLiteral("message test"));
+        });
+        buttons->addWidget(test);
         buttons->addStretch(1);
         detailColumn->addLayout(buttons);
         details->setVisible(false);
@@ -371,6 +391,10 @@ QWidget* InstitutionSettingsView::auditPanel() {
                                               .arg(changes.is_array() ? changes.size() : 0));
             count->setObjectName(QStringLiteral("audit-changes"));
             count->setProperty("kind", QStringLiteral("subtle"));
+            connect(count, &QPushButton::clicked, this, [this, entry] {
+                detached(showAuditDetails(DialogContext(this), entry),
+                         QStringLiteral("audit details"));
+            });
             auto* atCell = textCell(at, 180);
             atCell->setObjectName(QStringLiteral("audit-at"));
             rows << QList<QWidget*>{atCell, textCell(member(entry, "actor"), 180),
@@ -388,10 +412,197 @@ QWidget* InstitutionSettingsView::auditPanel() {
 }
 
 QWidget* InstitutionSettingsView::dataPanel() {
-    auto* body = notice(QStringLiteral("A exportação inclui as definições gerais e institucionais "
-                                       "guardadas. Dados operacionais e credenciais não são "
-                                       "incluídos."));
+    const ThemeTokens& tokens = activeTokens();
+    auto* body = new QWidget();
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(notice(QStringLiteral("A exportação inclui as definições gerais e "
+                                            "institucionais guardadas. Dados operacionais e "
+                                            "credenciais não são incluídos.")));
+    auto* buttons = new QWidget();
+    auto* wrap = new WrapLayout(buttons, 10, 10);
+    const auto add = [&](const QString& text, const QString& name, const QString& icon,
+                         bool filled) {
+        auto* button = new QPushButton(text);
+        button->setObjectName(name);
+        if (filled) {
+            button->setProperty("kind", QStringLiteral("filled"));
+        }
+        button->setIcon(iconOf(fluentIcon(icon), filled ? tokens.onPrimary : tokens.ink,
+                               16));
+        wrap->addWidget(button);
+        return button;
+    };
+    QPointer<InstitutionSettingsController> controller(&m_controller);
+    connect(add(QStringLiteral("Criar backup local"), QStringLiteral("data-backup"),
+                QStringLiteral("Save24Regular"), true),
+            &QPushButton::clicked, this, [this, controller] {
+                detached(exportSettings(controller, prompter(), true),
+                         QStringLiteral("settings backup"));
+            });
+    connect(add(QStringLiteral("Exportar definições"), QStringLiteral("data-export"),
+                QStringLiteral("ArrowExport24Regular"), false),
+            &QPushButton::clicked, this, [this, controller] {
+                detached(exportSettings(controller, prompter()),
+                         QStringLiteral("settings export"));
+            });
+    connect(add(QStringLiteral("Importar / restaurar JSON"), QStringLiteral("data-import"),
+                QStringLiteral("ArrowImport24Regular"), false),
+            &QPushButton::clicked, this, [this, controller] {
+                detached(importSettings(controller, prompter()),
+                         QStringLiteral("settings import"));
+            });
+    column->addWidget(buttons);
     QWidget* card = panel(QStringLiteral("Portabilidade e cópias de segurança"), body);
     card->setObjectName(QStringLiteral("data-panel"));
     return card;
+}
+
+QWidget* InstitutionSettingsView::resetCard() {
+    // The reset may end after this screen is gone; the reload still belongs to the controller.
+    QPointer<InstitutionSettingsController> controller(&m_controller);
+    auto* card = new SystemResetCard(m_controller.repository(), [controller] {
+        if (controller) {
+            detached(controller->load(), QStringLiteral("settings reload after reset"));
+        }
+    });
+    card->setObjectName(QStringLiteral("system-reset-card"));
+    // The panels stand 16 apart; the card keeps 18 from the history above it.
+    auto* holder = new QWidget();
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 2, 0, 0);
+    column->addWidget(card);
+    return holder;
+}
+
+QWidget* InstitutionSettingsView::uploads() {
+    auto* body = new QWidget();
+    auto* grid = new QGridLayout(body);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(14);
+    // The panel's inner width: the content less the card's margins.
+    const int width = contentWidth() - 40;
+    const int columns = width >= 640 ? 3 : width >= 400 ? 2 : 1;
+    int position = 0;
+    for (const ImageKind& kind : imageKinds()) {
+        grid->addWidget(uploadTile(kind.kind, QString::fromUtf8(kind.label)),
+                        position / columns, position % columns);
+        ++position;
+    }
+    for (int c = 0; c < columns; ++c) {
+        grid->setColumnStretch(c, 1);
+    }
+    QWidget* card = panel(QStringLiteral("Elementos da identidade"), body, nullptr,
+                          QStringLiteral("O logotipo guardado é aplicado ao sistema. Os documentos "
+                                         "usam os elementos institucionais da versão guardada."));
+    card->setObjectName(QStringLiteral("uploads-panel"));
+    return card;
+}
+
+QWidget* InstitutionSettingsView::uploadTile(const char* kind, const QString& label) {
+    const ThemeTokens& tokens = activeTokens();
+    const QString name = QString::fromUtf8(kind);
+    const Json& settings = m_controller.workingCopy();
+    const Json assets = settings.value("assets", Json::object());
+    const bool present = assets.is_object() && assets.contains(kind) && !assets[kind].is_null();
+
+    auto* tile = new QFrame();
+    tile->setObjectName(QStringLiteral("upload-tile-") + name);
+    tile->setStyleSheet(QStringLiteral("QFrame#upload-tile-%1 { border: 1px solid %2; "
+                                       "border-radius: 10px; }")
+                            .arg(name, cssColor(tokens.line)));
+    auto* column = new QVBoxLayout(tile);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(8);
+
+    auto* title = new QLabel(label);
+    QFont titleFont = title->font();
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    column->addWidget(title);
+
+    auto* preview = new QLabel();
+    preview->setObjectName(QStringLiteral("upload-preview-") + name);
+    preview->setFixedHeight(76);
+    preview->setAlignment(Qt::AlignCenter);
+    if (present) {
+        QImage image;
+        const std::optional<QByteArray> bytes = institutionAsset(settings, name);
+        if (bytes && image.loadFromData(*bytes)) {
+            const qreal ratio = qApp->devicePixelRatio();
+            QPixmap pixmap = QPixmap::fromImage(image.scaled(
+                QSize(240, 76) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            pixmap.setDevicePixelRatio(ratio);
+            preview->setPixmap(pixmap);
+        } else {
+            preview->setText(QStringLiteral("Imagem inválida"));
+        }
+    } else {
+        const QString icon = name == QLatin1String("signature") ? QStringLiteral("Pen24Regular")
+                                                                : QStringLiteral("Image24Regular");
+        preview->setPixmap(iconPixmap(fluentIcon(icon), 32, tokens.muted, qApp->devicePixelRatio()));
+    }
+    column->addWidget(preview);
+
+    const QString fileName = present ? member(assets[kind], "name") : QString();
+    auto* caption = new QLabel();
+    caption->setObjectName(QStringLiteral("upload-name-") + name);
+    QFont captionFont = caption->font();
+    captionFont.setPointSizeF(11);
+    caption->setFont(captionFont);
+    const QString shown = present ? fileName : QStringLiteral("PNG ou JPG · até 2 MB");
+    caption->setToolTip(shown);
+    caption->setText(caption->fontMetrics().elidedText(shown, Qt::ElideRight, 200));
+    caption->setProperty("fullText", shown);
+    column->addWidget(caption);
+
+    auto* actions = new QHBoxLayout();
+    actions->setSpacing(4);
+    actions->addStretch(1);
+    auto* pick = new QPushButton(QStringLiteral("Escolher imagem"));
+    pick->setObjectName(QStringLiteral("upload-pick-") + name);
+    pick->setProperty("kind", QStringLiteral("subtle"));
+    pick->setIcon(iconOf(fluentIcon(QStringLiteral("ArrowUpload24Regular")), tokens.primary, 16));
+    pick->setEnabled(!m_uploading);
+    connect(pick, &QPushButton::clicked, this,
+            [this, name] { detached(pickAssetAsked(name), QStringLiteral("image upload")); });
+    actions->addWidget(pick);
+    if (present) {
+        auto* remove = new QToolButton();
+        remove->setObjectName(QStringLiteral("upload-remove-") + name);
+        remove->setAutoRaise(true);
+        remove->setToolTip(QStringLiteral("Remover ") + label);
+        remove->setIcon(iconOf(fluentIcon(QStringLiteral("Delete24Regular")), tokens.scheme.error,
+                               18));
+        connect(remove, &QToolButton::clicked, this,
+                [this, name] { removeAsset(m_controller, name); });
+        actions->addWidget(remove);
+    }
+    actions->addStretch(1);
+    column->addLayout(actions);
+    return tile;
+}
+
+QCoro::Task<> InstitutionSettingsView::pickAssetAsked(QString kind) {
+    if (m_uploading) {
+        co_return;
+    }
+    QPointer<InstitutionSettingsView> guard(this);
+    m_uploading = true;
+    rebuild();
+    try {
+        co_await pickAsset(QPointer<InstitutionSettingsController>(&m_controller), prompter(),
+                           kind);
+    } catch (...) {
+        if (guard) {
+            m_uploading = false;
+            rebuild();
+        }
+        throw;
+    }
+    if (guard) {
+        m_uploading = false;
+        rebuild();
+    }
 }
