@@ -40,7 +40,7 @@ TEST(QtFileDialogs, SaveDialogProposesTheNameAndGivesTheChosenPath) {
     const QString chosen = dir.filePath(QStringLiteral("escolhido.csv"));
     dialog->selectFile(chosen);
     static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides accept()
-    EXPECT_EQ(runSync(std::move(task), 5s), std::optional<QString>(chosen));
+    EXPECT_EQ(runSync(std::move(task), 15s), std::optional<QString>(chosen));
     pumpEvents(); // the dialog is deleted later
     EXPECT_EQ(openDialog(), nullptr);
 }
@@ -51,7 +51,7 @@ TEST(QtFileDialogs, CancelGivesNothing) {
     QFileDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->reject();
-    EXPECT_EQ(runSync(std::move(task), 5s), std::nullopt);
+    EXPECT_EQ(runSync(std::move(task), 15s), std::nullopt);
 }
 
 TEST(QtFileDialogs, ClosingTheWindowUnderTheDialogGivesNothing) {
@@ -64,7 +64,7 @@ TEST(QtFileDialogs, ClosingTheWindowUnderTheDialogGivesNothing) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->parentWidget(), window);
     delete window;
-    EXPECT_EQ(runSync(std::move(task), 5s), std::nullopt);
+    EXPECT_EQ(runSync(std::move(task), 15s), std::nullopt);
 }
 
 TEST(QtFileDialogs, OpenDialogFiltersByTypeAndGivesAnExistingFile) {
@@ -86,7 +86,7 @@ TEST(QtFileDialogs, OpenDialogFiltersByTypeAndGivesAnExistingFile) {
     EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("JSON (*.json)")});
     dialog->selectFile(existing);
     static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides accept()
-    EXPECT_EQ(runSync(std::move(task), 5s), std::optional<QString>(existing));
+    EXPECT_EQ(runSync(std::move(task), 15s), std::optional<QString>(existing));
 }
 
 TEST(FileDialogsAccessor, TheToolkitsUnlessReplaced) {

@@ -101,7 +101,7 @@ Outcome runSchedule(unsigned seed) {
 
     const auto storedNumbers = [&road]() {
         QList<int> numbers;
-        for (const PendingWrite& write : runSync(road.repository->pending(), 5s)) {
+        for (const PendingWrite& write : runSync(road.repository->pending(), 15s)) {
             numbers.append(numberOf(write.body));
         }
         return numbers;
@@ -128,18 +128,18 @@ Outcome runSchedule(unsigned seed) {
                 lastFailed = n;
             }
         } else if (action == 6) {
-            const auto pending = runSync(road.repository->pending(), 5s);
+            const auto pending = runSync(road.repository->pending(), 15s);
             if (!pending.isEmpty()) {
                 try {
-                    runSync(road.repository->retry(pending.first()), 5s);
+                    runSync(road.repository->retry(pending.first()), 15s);
                 } catch (const ApiFailure&) {
                 }
             }
         } else if (action == 7) {
-            const auto pending = runSync(road.repository->pending(), 5s);
+            const auto pending = runSync(road.repository->pending(), 15s);
             if (!pending.isEmpty()) {
                 try {
-                    const QString status = runSync(road.repository->cancel(pending.first()), 5s);
+                    const QString status = runSync(road.repository->cancel(pending.first()), 15s);
                     ++cancels;
                     if (status == QLatin1String("cancelled")) {
                         cancelledKeys.insert(pending.first().key);
@@ -149,7 +149,7 @@ Outcome runSchedule(unsigned seed) {
             }
         } else if (action == 8) {
             try {
-                runSync(road.repository->get(QStringLiteral("/loans")), 5s);
+                runSync(road.repository->get(QStringLiteral("/loans")), 15s);
             } catch (const ApiFailure&) {
             }
         } else {

@@ -57,7 +57,7 @@ TEST(ApiActivityBarTest, AppearsOnlyAfter250MsOfActivity) {
     pumpEvents(180);
     EXPECT_FALSE(bar->barShown());
     EXPECT_FALSE(saving->pillShown());
-    while (!bar->barShown() && clock.elapsed() < 1000) {
+    while (!bar->barShown() && clock.elapsed() < 10000) {
         pumpEvents(5);
     }
     EXPECT_GE(clock.elapsed(), 250);

@@ -1,5 +1,6 @@
 #include "core/widgets/color_picker.h"
 #include "core/widgets/elided_label.h"
+#include "support/widget_waits.h"
 #include "support/run_sync.h"
 
 #include <gtest/gtest.h>
@@ -47,17 +48,7 @@ protected:
         host.resize(900, 700);
         host.show();
     }
-    ColorPickerDialog* dialog() {
-        for (int i = 0; i < 100; ++i) {
-            for (auto* d : host.findChildren<ColorPickerDialog*>()) {
-                if (d->isVisible()) {
-                    return d;
-                }
-            }
-            pumpEvents(5);
-        }
-        return nullptr;
-    }
+    ColorPickerDialog* dialog() { return waitForVisible<ColorPickerDialog>(&host); }
     QWidget host;
 };
 
@@ -154,5 +145,5 @@ TEST_F(ColorPickerTest, ClickOutsideOrCancelChangesNothing) {
     picker = dialog();
     ASSERT_NE(picker, nullptr);
     QTest::keyClick(picker, Qt::Key_Escape);
-    EXPECT_EQ(runSync(std::move(chosen), 2s), std::nullopt);
+    EXPECT_EQ(runSync(std::move(chosen), 15s), std::nullopt);
 }

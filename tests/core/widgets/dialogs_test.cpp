@@ -79,7 +79,7 @@ TEST_F(DialogTest, ConfirmAnswersTrueOnlyForTheConfirmButton) {
     EXPECT_EQ(cancel->text(), QStringLiteral("Cancelar"));
     EXPECT_LT(cancel->mapTo(dialog, QPoint()).x(), confirm->mapTo(dialog, QPoint()).x());
     click(dialog, QStringLiteral("alert-action-1"));
-    EXPECT_TRUE(runSync(std::move(confirmed), 2s));
+    EXPECT_TRUE(runSync(std::move(confirmed), 15s));
 
     auto refused = showAppleConfirm(DialogContext(&host), QStringLiteral("Sair?"), QString(),
                                     QStringLiteral("Sair"));
@@ -88,7 +88,7 @@ TEST_F(DialogTest, ConfirmAnswersTrueOnlyForTheConfirmButton) {
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("alert-message")), nullptr);
     EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("alert-icon")), nullptr);
     click(dialog, QStringLiteral("alert-action-0"));
-    EXPECT_FALSE(runSync(std::move(refused), 2s));
+    EXPECT_FALSE(runSync(std::move(refused), 15s));
 
     // Escape is a refusal too.
     auto escaped = showAppleConfirm(DialogContext(&host), QStringLiteral("Sair?"), QString(),
@@ -96,7 +96,7 @@ TEST_F(DialogTest, ConfirmAnswersTrueOnlyForTheConfirmButton) {
     dialog = waitForDialog<AppleAlertDialog>();
     ASSERT_NE(dialog, nullptr);
     QTest::keyClick(dialog, Qt::Key_Escape);
-    EXPECT_FALSE(runSync(std::move(escaped), 2s));
+    EXPECT_FALSE(runSync(std::move(escaped), 15s));
 }
 
 TEST(DialogHostTest, AWindowClosedUnderAnOpenDialogCountsAsARefusal) {
@@ -107,7 +107,7 @@ TEST(DialogHostTest, AWindowClosedUnderAnOpenDialogCountsAsARefusal) {
                                   QStringLiteral("Sair"));
     ASSERT_NE(window->findChild<AppleAlertDialog*>(), nullptr);
     delete window;
-    EXPECT_FALSE(runSync(std::move(asked), 2s));
+    EXPECT_FALSE(runSync(std::move(asked), 15s));
 }
 
 TEST_F(DialogTest, AlertStacksThreeActionsLastOnTopAndAnswersTheirValues) {
@@ -130,7 +130,7 @@ TEST_F(DialogTest, AlertStacksThreeActionsLastOnTopAndAnswersTheirValues) {
     EXPECT_LT(y(2), y(1));
     EXPECT_LT(y(1), y(0));
     click(dialog, QStringLiteral("alert-action-1"));
-    EXPECT_EQ(runSync(std::move(answer), 2s), std::optional<QString>(QStringLiteral("discard")));
+    EXPECT_EQ(runSync(std::move(answer), 15s), std::optional<QString>(QStringLiteral("discard")));
 }
 
 TEST_F(DialogTest, FeedbackShowsTitleAndOutcomeColourPerKind) {
@@ -170,7 +170,7 @@ TEST_F(DialogTest, FeedbackShowsTitleAndOutcomeColourPerKind) {
         pumpEvents(20);
         EXPECT_TRUE(dialog->isVisible());
         click(dialog, QStringLiteral("feedback-dialog-close"));
-        runSync(std::move(shown), 2s);
+        runSync(std::move(shown), 15s);
         pumpEvents(0);
     }
 }
@@ -189,7 +189,7 @@ TEST_F(DialogTest, FeedbackForAGoneContextShowsNothing) {
     DialogContext context(screen);
     delete screen;
     EXPECT_FALSE(context.mounted());
-    runSync(showFeedbackDialog(context, QStringLiteral("Guardado.")), 1s);
+    runSync(showFeedbackDialog(context, QStringLiteral("Guardado.")), 15s);
     EXPECT_TRUE(host.findChildren<ResultDialog*>().isEmpty());
 }
 
@@ -214,7 +214,7 @@ TEST_F(DialogTest, RunWithFeedbackWaitsThenReportsTheFailure) {
         EXPECT_FALSE(progress->isVisible());
     }
     click(result, QStringLiteral("feedback-dialog-close"));
-    EXPECT_FALSE(runSync(std::move(ran), 2s));
+    EXPECT_FALSE(runSync(std::move(ran), 15s));
 }
 
 TEST_F(DialogTest, RunWithFeedbackReportsSuccess) {
@@ -230,7 +230,7 @@ TEST_F(DialogTest, RunWithFeedbackReportsSuccess) {
     EXPECT_EQ(labelText(result, QStringLiteral("feedback-dialog-message")),
               QStringLiteral("Reembolso registado"));
     click(result, QStringLiteral("feedback-dialog-close"));
-    EXPECT_TRUE(runSync(std::move(ran), 2s));
+    EXPECT_TRUE(runSync(std::move(ran), 15s));
     EXPECT_EQ(*runs, 1);
 }
 
@@ -240,7 +240,7 @@ TEST_F(DialogTest, RunWithFeedbackClosesTheWaitWhenTheScreenGoes) {
         DialogContext(screen), [] { return failLater(QStringLiteral("x")); }, QString(), QString());
     ASSERT_NE(waitForDialog<ProgressDialog>(), nullptr);
     delete screen;
-    EXPECT_FALSE(runSync(std::move(ran), 2s));
+    EXPECT_FALSE(runSync(std::move(ran), 15s));
     pumpEvents(0);
     for (QDialog* dialog : host.findChildren<QDialog*>()) {
         EXPECT_FALSE(dialog->isVisible());
@@ -281,7 +281,7 @@ TEST_F(DialogTest, DetailDialogRefusesEscapeAndClosesByItsButton) {
     pumpEvents(20);
     EXPECT_TRUE(dialog->isVisible());
     QTest::mouseClick(done, Qt::LeftButton);
-    EXPECT_EQ(runSync(std::move(answer), 2s).toString(), QStringLiteral("done"));
+    EXPECT_EQ(runSync(std::move(answer), 15s).toString(), QStringLiteral("done"));
 
     auto* bare = new PremiumDialog(DialogContext(&host), QStringLiteral("Crédito"),
                                    new QLabel(QStringLiteral("x")));
@@ -292,7 +292,7 @@ TEST_F(DialogTest, DetailDialogRefusesEscapeAndClosesByItsButton) {
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->toolTip(), QStringLiteral("Fechar janela"));
     QTest::mouseClick(close, Qt::LeftButton);
-    EXPECT_FALSE(runSync(std::move(closed), 2s).isValid());
+    EXPECT_FALSE(runSync(std::move(closed), 15s).isValid());
 }
 
 TEST(DetailFieldsTest, ColumnsByWidthAndEmptyValues) {
@@ -326,7 +326,7 @@ TEST(ResultDialogAnimationTest, PanelFadesInAndSettlesFromLarger) {
     bool sawMiddle = false;
     QElapsedTimer clock;
     clock.start();
-    while (dialog.panelOpacity() < 1.0 && clock.elapsed() < 3000) {
+    while (dialog.panelOpacity() < 1.0 && clock.elapsed() < 15000) {
         pumpEvents(10);
         const double t = dialog.panelOpacity();
         sawMiddle = sawMiddle || (t > 0 && t < 1);

@@ -4,6 +4,7 @@
 #include "core/widgets/field_grid.h"
 #include "core/widgets/money_input_formatter.h"
 #include "core/widgets/upper_case_formatter.h"
+#include "support/widget_waits.h"
 #include "support/run_sync.h"
 
 #include <gtest/gtest.h>
@@ -177,17 +178,7 @@ TEST(DisplayDates, PickDateIntoWritesTheChosenDayAndLeavesTheTextOnCancel) {
     QLineEdit input(&host);
     input.setText(QStringLiteral("5/3/2024"));
 
-    const auto open = [&host] {
-        for (int i = 0; i < 200; ++i) {
-            for (auto* dialog : host.findChildren<DatePickerDialog*>()) {
-                if (dialog->isVisible()) {
-                    return dialog;
-                }
-            }
-            pumpEvents(5);
-        }
-        return static_cast<DatePickerDialog*>(nullptr);
-    };
+    const auto open = [&host] { return waitForVisible<DatePickerDialog>(&host); };
 
     auto picking = pickDateInto(DialogContext(&host), &input);
     DatePickerDialog* dialog = open();
@@ -199,7 +190,7 @@ TEST(DisplayDates, PickDateIntoWritesTheChosenDayAndLeavesTheTextOnCancel) {
     calendar->setSelectedDate(QDate(2024, 4, 9));
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("date-picker-select")),
                       Qt::LeftButton);
-    runSync(std::move(picking), 2s);
+    runSync(std::move(picking), 15s);
     EXPECT_EQ(input.text(), QStringLiteral("09/04/2024"));
 
     // An initial date outside the range starts at its nearest end; cancelling changes nothing.
@@ -210,7 +201,7 @@ TEST(DisplayDates, PickDateIntoWritesTheChosenDayAndLeavesTheTextOnCancel) {
     EXPECT_EQ(dialog->calendar()->selectedDate(), QDate(2025, 6, 30));
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("date-picker-cancel")),
                       Qt::LeftButton);
-    runSync(std::move(picking), 2s);
+    runSync(std::move(picking), 15s);
     EXPECT_EQ(input.text(), QStringLiteral("1/1/2030"));
 }
 

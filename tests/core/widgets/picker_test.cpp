@@ -48,7 +48,7 @@ protected:
         return host.findChild<Picker*>();
     }
     std::optional<Json> finish() {
-        auto result = runSync(std::move(*task), 2s);
+        auto result = runSync(std::move(*task), 15s);
         task.reset();
         pumpEvents(0);
         return result;

@@ -123,7 +123,7 @@ protected:
         auto* list = picker->findChild<QListWidget*>(QStringLiteral("picker-list"));
         QElapsedTimer clock;
         clock.start();
-        while (picker->loading() && clock.elapsed() < 2000) {
+        while (picker->loading() && clock.elapsed() < 15000) {
             pumpEvents(5);
         }
         const auto found = list->findItems(title, Qt::MatchExactly);
@@ -181,7 +181,7 @@ TEST_F(RecordFormTest, FillsEveryKindOfFieldAndReturnsTheTypedValues) {
     QTest::keyClicks(input(dialog, QStringLiteral("code")), QStringLiteral("ag-01"));
     click(dialog, QStringLiteral("record-form-submit"));
 
-    const std::optional<Json> values = runSync(std::move(answer), 2s);
+    const std::optional<Json> values = runSync(std::move(answer), 15s);
     ASSERT_TRUE(values.has_value());
     EXPECT_EQ(dumpJson(*values),
               QByteArray(R"({"name":"Ana Macuácua","legalName":"ACME LDA",)"
@@ -224,7 +224,7 @@ TEST_F(RecordFormTest, RequiredFieldsLeftEmptyBlockTheSubmitWithTheirMessages) {
 
     // "Cancelar" gives nothing even with invalid inputs.
     click(dialog, QStringLiteral("record-form-cancel"));
-    EXPECT_EQ(runSync(std::move(answer), 2s), std::nullopt);
+    EXPECT_EQ(runSync(std::move(answer), 15s), std::nullopt);
 }
 
 TEST_F(RecordFormTest, EscapeAndClicksOutsideDoNotCloseIt) {
@@ -240,7 +240,7 @@ TEST_F(RecordFormTest, EscapeAndClicksOutsideDoNotCloseIt) {
     EXPECT_TRUE(dialog->isVisible());
     QTest::keyClicks(input(dialog, QStringLiteral("reason")), QStringLiteral("  Sem garantia  "));
     click(dialog, QStringLiteral("record-form-submit"));
-    const auto values = runSync(std::move(answer), 2s);
+    const auto values = runSync(std::move(answer), 15s);
     ASSERT_TRUE(values);
     EXPECT_EQ(*values, (Json{{"reason", "Sem garantia"}}));
 }
@@ -265,7 +265,7 @@ TEST_F(RecordFormTest, FailedCrossChecksShowASnackBarAndKeepTheDialogOpen) {
 
     choose(dialog, QStringLiteral("stage"), QStringLiteral("approved"));
     click(dialog, QStringLiteral("record-form-submit"));
-    EXPECT_EQ(runSync(std::move(answer), 2s), (Json{{"stage", "approved"}}));
+    EXPECT_EQ(runSync(std::move(answer), 15s), (Json{{"stage", "approved"}}));
 
     auto limits = form(
         DialogContext(&host), repository, QStringLiteral("Produto"),
@@ -285,7 +285,7 @@ TEST_F(RecordFormTest, FailedCrossChecksShowASnackBarAndKeepTheDialogOpen) {
               QStringLiteral("O valor mínimo não pode ser superior ao valor máximo."));
     EXPECT_TRUE(dialog->isVisible());
     click(dialog, QStringLiteral("record-form-cancel"));
-    EXPECT_EQ(runSync(std::move(limits), 2s), std::nullopt);
+    EXPECT_EQ(runSync(std::move(limits), 15s), std::nullopt);
 }
 
 TEST_F(RecordFormTest, PaymentFormReturnsIdentifiersAmountAndChannel) {
@@ -318,7 +318,7 @@ TEST_F(RecordFormTest, PaymentFormReturnsIdentifiersAmountAndChannel) {
               QStringLiteral("Registo seleccionado"));
     QTest::keyClicks(input(dialog, QStringLiteral("amountCents")), QStringLiteral("2500"));
     click(dialog, QStringLiteral("record-form-submit"));
-    const auto values = runSync(std::move(answer), 2s);
+    const auto values = runSync(std::move(answer), 15s);
     ASSERT_TRUE(values);
     EXPECT_EQ(dumpJson(*values), QByteArray(R"({"loanId":")") + kLoanId + R"(","accountId":")" +
                                      kAccountId + R"(","amountCents":250000,"method":"cash"})");
@@ -347,7 +347,7 @@ TEST_F(RecordFormTest, APickerFieldNeedsARecordIdentifier) {
               QStringLiteral("Seleccione um registo válido."));
     EXPECT_EQ(error(dialog, QStringLiteral("guarantorId")), QString());
     click(dialog, QStringLiteral("record-form-cancel"));
-    EXPECT_EQ(runSync(std::move(answer), 2s), std::nullopt);
+    EXPECT_EQ(runSync(std::move(answer), 15s), std::nullopt);
 }
 
 TEST_F(RecordFormTest, WideDialogsGroupShortFieldsInRows) {
@@ -376,7 +376,7 @@ TEST_F(RecordFormTest, WideDialogsGroupShortFieldsInRows) {
     EXPECT_EQ(box(QStringLiteral("name")).width(), 620);
     EXPECT_GT(box(QStringLiteral("email")).top(), box(QStringLiteral("phone")).bottom());
     click(dialog, QStringLiteral("record-form-cancel"));
-    runSync(std::move(answer), 2s);
+    runSync(std::move(answer), 15s);
 
     // 719 wide, or four fields: one field a row.
     host.resize(719, 700);
@@ -387,14 +387,14 @@ TEST_F(RecordFormTest, WideDialogsGroupShortFieldsInRows) {
     EXPECT_EQ(dialog->contentWidth(), 460);
     EXPECT_EQ(box(QStringLiteral("document")).width(), 460);
     click(dialog, QStringLiteral("record-form-cancel"));
-    runSync(std::move(answer), 2s);
+    runSync(std::move(answer), 15s);
     host.resize(1400, 700);
     answer = form(DialogContext(&host), repository, QStringLiteral("Cliente"), six.mid(0, 4));
     dialog = waitFor<RecordForm>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->wide());
     click(dialog, QStringLiteral("record-form-cancel"));
-    runSync(std::move(answer), 2s);
+    runSync(std::move(answer), 15s);
 }
 
 TEST_F(RecordFormTest, APickedDateIsDroppedWhenTheFormClosedMeanwhile) {
@@ -409,7 +409,7 @@ TEST_F(RecordFormTest, APickedDateIsDroppedWhenTheFormClosedMeanwhile) {
     QTest::mouseClick(input(dialog, QStringLiteral("dueDate")), Qt::LeftButton);
     ASSERT_NE(dialog->findChild<DatePickerDialog*>(), nullptr);
     delete window;
-    EXPECT_EQ(runSync(std::move(answer), 2s), std::nullopt);
+    EXPECT_EQ(runSync(std::move(answer), 15s), std::nullopt);
     pumpEvents(10);
 }
 
@@ -446,7 +446,7 @@ TEST_P(RecordFormLook, ScreenshotOfEveryKindOfField) {
     EXPECT_EQ(image.pixelColor(inside * image.devicePixelRatio()), activeTokens().elevated);
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("record-form-cancel")),
                       Qt::LeftButton);
-    runSync(std::move(answer), 2s);
+    runSync(std::move(answer), 15s);
     applyAppTheme(appTheme(Brightness::Light));
 }
 

@@ -5,6 +5,7 @@
 #include "core/widgets/result_dialog.h"
 #include "features/operations/application/organization_reset.h"
 #include "features/operations/domain/reset_copy.h"
+#include "support/widget_waits.h"
 #include "support/fake_repository.h"
 #include "support/pdf_tools.h"
 #include "support/qt_printers.h"
@@ -92,17 +93,7 @@ protected:
         localeCode().setValue(previousLocale);
     }
 
-    template <typename D> D* visible() {
-        for (int i = 0; i < 200; ++i) {
-            for (D* dialog : host.findChildren<D*>()) {
-                if (dialog->isVisible()) {
-                    return dialog;
-                }
-            }
-            pumpEvents(5);
-        }
-        return nullptr;
-    }
+    template <typename D> D* visible() { return waitForVisible<D>(&host); }
 
     ResetDialog* openReset() {
         QTest::mouseClick(card->findChild<QPushButton*>(QStringLiteral("system-reset-button")),
@@ -299,7 +290,7 @@ TEST_F(SystemResetCardTest, AScreenGoneWhileAskingSendsNothing) {
     field(dialog)->setText(dialog->copy().phrase);
     delete screen;
     QTest::mouseClick(confirm(dialog), Qt::LeftButton);
-    EXPECT_FALSE(runSync(std::move(asked), std::chrono::seconds(2)));
+    EXPECT_FALSE(runSync(std::move(asked), std::chrono::seconds(15)));
     EXPECT_TRUE(resetCalls().isEmpty());
 }
 

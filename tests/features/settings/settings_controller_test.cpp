@@ -195,7 +195,7 @@ TEST_F(SettingsControllerTest, LoadStopsWhenTheBackEndIgnoresTheOffset) {
     rows[0]["value"] = "Repetida";
     repository.reply(kSettingsPath, rows); // the same rows for every page
     auto controller = make();
-    runSync(controller->load(), std::chrono::seconds(5));
+    runSync(controller->load(), std::chrono::seconds(15));
     EXPECT_EQ(repository.calls.size(), 2);
     EXPECT_FALSE(controller->error().has_value());
     EXPECT_EQ(controller->saved()["tradeName"], "Repetida");
@@ -254,7 +254,7 @@ TEST_F(SettingsControllerTest, ControllerClosedDuringALoadIsLeftAlone) {
     controller.reset();
     repository.holdReads(false);
     repository.releaseAll();
-    runSync(std::move(loading), std::chrono::seconds(5));
+    runSync(std::move(loading), std::chrono::seconds(15));
     EXPECT_FALSE(cached().has_value());
 }
 

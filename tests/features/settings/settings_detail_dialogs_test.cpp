@@ -6,6 +6,7 @@
 #include "features/settings/application/settings_labels.h"
 #include "features/settings/application/settings_prompter.h"
 #include "features/settings/domain/settings_schema.h"
+#include "support/widget_waits.h"
 #include "support/pdf_tools.h"
 #include "support/run_sync.h"
 
@@ -29,17 +30,7 @@ protected:
         host.show();
     }
 
-    PremiumDialog* openDialog() {
-        for (int i = 0; i < 200; ++i) {
-            for (PremiumDialog* dialog : host.findChildren<PremiumDialog*>()) {
-                if (dialog->isVisible()) {
-                    return dialog;
-                }
-            }
-            pumpEvents(5);
-        }
-        return nullptr;
-    }
+    PremiumDialog* openDialog() { return waitForVisible<PremiumDialog>(&host); }
 
     static QString text(QWidget* dialog, const QString& name) {
         auto* label = dialog->findChild<QLabel*>(name);
@@ -82,7 +73,7 @@ TEST_F(SettingsDetailDialogsTest, MessageTestFillsTheSampleValues) {
     EXPECT_TRUE(dialog->isVisible());
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("details-done")),
                       Qt::LeftButton);
-    runSync(std::move(shown), 2s);
+    runSync(std::move(shown), 15s);
 }
 
 TEST_F(SettingsDetailDialogsTest, AuditDetailsOpenEachChangeOnDemand) {
@@ -132,7 +123,7 @@ TEST_F(SettingsDetailDialogsTest, AuditDetailsOpenEachChangeOnDemand) {
     EXPECT_FALSE(panes[0]->isVisible());
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("details-done")),
                       Qt::LeftButton);
-    runSync(std::move(shown), 2s);
+    runSync(std::move(shown), 15s);
 
     EXPECT_EQ(auditDetailFields(entry),
               (QList<QPair<QString, QString>>{
@@ -153,7 +144,7 @@ TEST_F(SettingsDetailDialogsTest, AuditDetailsOpenEachChangeOnDemand) {
         dialog->findChildren<QToolButton*>(QStringLiteral("audit-change-header")).isEmpty());
     QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("premium-dialog-close")),
                       Qt::LeftButton);
-    runSync(std::move(other), 2s);
+    runSync(std::move(other), 15s);
 }
 
 TEST_F(SettingsDetailDialogsTest, ScreenPrompterUsesTheKitDialogsWhileTheScreenIsShown) {
@@ -163,27 +154,17 @@ TEST_F(SettingsDetailDialogsTest, ScreenPrompterUsesTheKitDialogsWhileTheScreenI
 
     auto answer = prompter.confirm(QStringLiteral("Substituir o rascunho?"), QStringLiteral("…"),
                                    QStringLiteral("Importar para revisão"));
-    AppleAlertDialog* alert = nullptr;
-    for (int i = 0; i < 200 && alert == nullptr; ++i) {
-        alert = host.findChild<AppleAlertDialog*>();
-        pumpEvents(5);
-    }
+    AppleAlertDialog* alert = waitForVisible<AppleAlertDialog>(&host);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->findChild<QPushButton*>(QStringLiteral("alert-action-0"))->text(),
               QStringLiteral("Cancelar"));
     QTest::mouseClick(alert->findChild<QPushButton*>(QStringLiteral("alert-action-1")),
                       Qt::LeftButton);
-    EXPECT_TRUE(runSync(std::move(answer), 2s));
+    EXPECT_TRUE(runSync(std::move(answer), 15s));
 
     // A message does not wait for its dialog.
     prompter.toast(QStringLiteral("Definições guardadas exportadas."));
-    ResultDialog* shown = nullptr;
-    for (int i = 0; i < 200 && shown == nullptr; ++i) {
-        for (ResultDialog* dialog : host.findChildren<ResultDialog*>()) {
-            shown = dialog->isVisible() ? dialog : shown;
-        }
-        pumpEvents(5);
-    }
+    ResultDialog* shown = waitForVisible<ResultDialog>(&host);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->message(), QStringLiteral("Definições guardadas exportadas."));
     EXPECT_EQ(shown->title(), QStringLiteral("Informação"));

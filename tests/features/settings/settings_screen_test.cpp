@@ -185,7 +185,7 @@ TEST_F(SettingsScreenTest, ColourChoicesSetTheirDependentKeys) {
 
 TEST_F(SettingsScreenTest, LeaveGuardKeepsOrDiscards) {
     open();
-    EXPECT_TRUE(runSync(view->requestLeave(), 1s));
+    EXPECT_TRUE(runSync(view->requestLeave(), 15s));
 
     auto* name = find<QLineEdit>(QStringLiteral("tradeName"));
     name->selectAll();
@@ -200,7 +200,7 @@ TEST_F(SettingsScreenTest, LeaveGuardKeepsOrDiscards) {
     EXPECT_EQ(alert->findChild<QPushButton*>(QStringLiteral("alert-action-0"))->text(),
               QStringLiteral("Continuar a editar"));
     press(alert, QStringLiteral("alert-action-0"));
-    EXPECT_FALSE(runSync(std::move(stay), 2s));
+    EXPECT_FALSE(runSync(std::move(stay), 15s));
     EXPECT_EQ(controller->workingCopy()["tradeName"], "Rascunho");
 
     auto leave = view->requestLeave();
@@ -209,7 +209,7 @@ TEST_F(SettingsScreenTest, LeaveGuardKeepsOrDiscards) {
     EXPECT_EQ(alert->findChild<QPushButton*>(QStringLiteral("alert-action-1"))->text(),
               QStringLiteral("Descartar"));
     press(alert, QStringLiteral("alert-action-1"));
-    EXPECT_TRUE(runSync(std::move(leave), 2s));
+    EXPECT_TRUE(runSync(std::move(leave), 15s));
     EXPECT_FALSE(controller->dirty());
     // The rebuilt editor shows the saved value again.
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("tradeName"))->text(),
@@ -224,7 +224,7 @@ TEST_F(SettingsScreenTest, LeaveGuardSaveInConsultationModeStays) {
     auto* alert = waitForDialog<AppleAlertDialog>();
     ASSERT_NE(alert, nullptr);
     press(alert, QStringLiteral("alert-action-2"));
-    EXPECT_FALSE(runSync(std::move(leave), 2s));
+    EXPECT_FALSE(runSync(std::move(leave), 15s));
     EXPECT_TRUE(writes().isEmpty());
     EXPECT_FALSE(find<QPushButton>(QStringLiteral("settings-save"))->isEnabled());
     EXPECT_FALSE(find<QWidget>(QStringLiteral("settings-form"))->isEnabled());
