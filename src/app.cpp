@@ -57,7 +57,9 @@ QLocale TolvenarApp::localeFor(const QString& code) {
     return QLocale(lang, QLocale::codeToTerritory(country));
 }
 
-TolvenarApp::TolvenarApp(std::function<SessionSetup()> setup, QWidget* parent) : QWidget(parent) {
+TolvenarApp::TolvenarApp(std::function<QCoro::Task<std::unique_ptr<AppSession>>()> connector,
+                         QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("tolvenar-app"));
     // Connected before the theme controller's own listeners, so the picture is of the old theme.
     for (Notifier* notifier :
@@ -75,7 +77,7 @@ TolvenarApp::TolvenarApp(std::function<SessionSetup()> setup, QWidget* parent) :
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_root = new Root([](ThemeMode mode) { themeMode().setValue(mode); }, std::move(setup), this);
+    m_root = new Root([](ThemeMode mode) { themeMode().setValue(mode); }, std::move(connector), this);
     layout->addWidget(m_root);
 
     m_fade = new QLabel(this);

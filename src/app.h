@@ -19,8 +19,9 @@ class QVariantAnimation;
 class TolvenarApp : public QWidget {
     Q_OBJECT
 public:
-    // `setup` is what the start-up view builds the session over; the program's own when empty.
-    explicit TolvenarApp(std::function<SessionSetup()> setup = {}, QWidget* parent = nullptr);
+    // `connector` runs the composition root (see Root); the program's own when empty.
+    explicit TolvenarApp(std::function<QCoro::Task<std::unique_ptr<AppSession>>()> connector = {},
+                         QWidget* parent = nullptr);
     ~TolvenarApp() override;
 
     Root* root() const { return m_root; }

@@ -13,6 +13,7 @@
 #include "features/workspace/presentation/workspace.h"
 #include "platform/deep_links.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -64,8 +65,16 @@ public:
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, std::move(retry));
         layout->addWidget(button, 0, Qt::AlignHCenter);
+        // Up to 520 wide, centred; narrower windows get all of their width.
+        column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        auto* row = new QHBoxLayout();
+        row->addStretch(1);
+        row->addWidget(column, 1000);
+        row->addStretch(1);
         auto* outer = new QVBoxLayout(this);
-        outer->addWidget(column, 0, Qt::AlignCenter);
+        outer->addStretch(1);
+        outer->addLayout(row);
+        outer->addStretch(1);
         followTheme(this, [title, message, button] {
             const ThemeTokens& t = activeTokens();
             setLabelColor(title, t.ink);
@@ -88,11 +97,11 @@ protected:
 // still there; an outcome nobody takes is let go here.
 class RootConnection {
 public:
-    static QCoro::Task<> attempt(QPointer<Root> root, SessionSetup setup, int attempt) {
+    static QCoro::Task<> attempt(QPointer<Root> root, Root::Connector connector, int attempt) {
         std::unique_ptr<AppSession> session;
         std::optional<QString> failure;
         try {
-            auto made = co_await connect(std::move(setup));
+            auto made = co_await connector();
             session = std::move(made);
         } catch (...) {
             failure = feedbackMessage(std::current_exception());
@@ -108,12 +117,12 @@ QString workspaceKey(const Json& profile) {
            textForm(member(profile, "role"));
 }
 
-Root::Root(std::function<void(ThemeMode)> onThemeChanged, std::function<SessionSetup()> setup,
-           QWidget* parent)
-    : QWidget(parent), m_onThemeChanged(std::move(onThemeChanged)), m_setup(std::move(setup)) {
+Root::Root(std::function<void(ThemeMode)> onThemeChanged, Connector connector, QWidget* parent)
+    : QWidget(parent), m_onThemeChanged(std::move(onThemeChanged)),
+      m_connector(std::move(connector)) {
     setObjectName(QStringLiteral("root"));
-    if (!m_setup) {
-        m_setup = [] { return SessionSetup::forProgram(deepLinks().get()); };
+    if (!m_connector) {
+        m_connector = [] { return ::connect(SessionSetup::forProgram(deepLinks().get())); };
     }
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -138,7 +147,7 @@ void Root::retry() {
 void Root::startConnect() {
     const int attempt = ++m_attempt;
     m_state = State::connecting;
-    RootConnection::attempt(QPointer<Root>(this), m_setup(), attempt);
+    RootConnection::attempt(QPointer<Root>(this), m_connector, attempt);
 }
 
 void Root::settle(int attempt, std::unique_ptr<AppSession> session,

@@ -23,10 +23,13 @@ class Root : public QWidget {
 public:
     enum class State { connecting, failed, connected };
 
-    // `setup` gives what each attempt builds the session stack over; the program's own when
-    // empty.
-    explicit Root(std::function<void(ThemeMode)> onThemeChanged,
-                  std::function<SessionSetup()> setup = {}, QWidget* parent = nullptr);
+    // One run of the composition root.
+    using Connector = std::function<QCoro::Task<std::unique_ptr<AppSession>>()>;
+
+    // `connector` runs the composition root; by default `connect` over the program's own
+    // configuration, keychain, preferences and deep links.
+    explicit Root(std::function<void(ThemeMode)> onThemeChanged, Connector connector = {},
+                  QWidget* parent = nullptr);
     ~Root() override;
 
     State state() const { return m_state; }
@@ -52,7 +55,7 @@ private:
     QWidget* buildPage(const QString& key);
 
     std::function<void(ThemeMode)> m_onThemeChanged;
-    std::function<SessionSetup()> m_setup;
+    Connector m_connector;
     State m_state = State::connecting;
     int m_attempt = 0;
     std::unique_ptr<AppSession> m_session;

@@ -128,6 +128,18 @@ void LoginBrandPanel::resizeEvent(QResizeEvent* event) {
     m_backdrop = QImage();
     m_blurred = QImage();
     QWidget::resizeEvent(event);
+    // The headline keeps its two lines: its type shrinks with the panel, down to 26.
+    if (auto* headline = findChild<QLabel*>(QStringLiteral("brand-panel-headline"))) {
+        QFont font = headline->font();
+        font.setPixelSize(40);
+        const QFontMetricsF metrics(font);
+        const double longest =
+            std::max(metrics.horizontalAdvance(QStringLiteral("Crédito que faz")),
+                     metrics.horizontalAdvance(QStringLiteral("crescer possibilidades.")));
+        const double room = contentsRect().width() - 56 * 2 - 4;
+        font.setPixelSize(static_cast<int>(std::clamp(40 * room / longest, 26.0, 40.0)));
+        headline->setFont(font);
+    }
 }
 
 const QImage& LoginBrandPanel::backdrop() {

@@ -77,19 +77,10 @@ LoginPage::LoginPage(LoginOperations operations, QWidget* parent)
     m_formSide = new FormSide(this);
     auto* sideLayout = new QVBoxLayout(m_formSide);
     sideLayout->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(m_formSide);
-    m_scroll->setObjectName(QStringLiteral("login-scroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
-    auto* centre = new QWidget();
-    auto* centreLayout = new QVBoxLayout(centre);
-    centreLayout->setContentsMargins(0, 12, 0, 12);
     m_card = new AuthCard(formContent(), 32);
-    centreLayout->addWidget(m_card, 0, Qt::AlignHCenter | Qt::AlignVCenter);
-    m_scroll->setWidget(centre);
+    m_frame = new AuthCardFrame(m_card, 400);
+    m_scroll = AuthCardFrame::scrolling(m_frame, m_formSide);
+    m_scroll->setObjectName(QStringLiteral("login-scroll"));
     sideLayout->addWidget(m_scroll);
     row->addWidget(m_formSide, 6);
 
@@ -104,19 +95,9 @@ void LoginPage::applyLayout(bool wide) {
     m_brandPanel->setVisible(wide);
     static_cast<FormSide*>(m_formSide)->glow = wide;
     m_logoHeader->setVisible(!wide);
-    if (wide) {
-        m_card->setRoom(40);
-        m_card->setMaximumWidth(400 + 2 * 40);
-        m_card->setMinimumWidth(0);
-    } else {
-        // As wide as the window less 40.
-        m_card->setRoom(20);
-        m_card->setMaximumWidth(QWIDGETSIZE_MAX);
-        m_card->setMinimumWidth(0);
-    }
-    if (auto* layout = m_scroll->widget()->layout()) {
-        layout->setAlignment(m_card, wide ? Qt::AlignHCenter | Qt::AlignVCenter : Qt::AlignVCenter);
-    }
+    // Narrow, the card is as wide as the window less 40: its room is those 20 on each side.
+    m_card->setRoom(wide ? 40 : 20);
+    m_frame->setCardWidth(wide ? std::optional<int>(400) : std::nullopt);
     update();
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 class AuthCard;
+class AuthCardFrame;
 class AuthTextField;
 class BusyButton;
 class LoginBrandPanel;
@@ -75,6 +76,7 @@ private:
     QWidget* m_formSide = nullptr;
     QScrollArea* m_scroll = nullptr;
     AuthCard* m_card = nullptr;
+    AuthCardFrame* m_frame = nullptr;
     QWidget* m_logoHeader = nullptr;
     AuthTextField* m_email = nullptr;
     AuthTextField* m_password = nullptr;

@@ -110,19 +110,8 @@ PasswordRecoveryPage::PasswordRecoveryPage(UpdatePassword updatePassword, QWidge
         setLabelColor(subtitle, activeTokens().muted);
     });
 
-    auto* card = new AuthCard(form, 32);
-    card->setMaximumWidth(460 + 2 * card->room());
-    auto* centre = new QWidget();
-    auto* centreLayout = new QVBoxLayout(centre);
-    centreLayout->setContentsMargins(12, 12, 12, 12);
-    centreLayout->addWidget(card, 0, Qt::AlignCenter);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
-    scroll->setWidget(centre);
+    auto* frame = new AuthCardFrame(new AuthCard(form, 32), 460);
+    QScrollArea* scroll = AuthCardFrame::scrolling(frame, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);

@@ -2,10 +2,13 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/brand.h"
+#include "features/auth/presentation/widgets/glass_surface.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,6 +55,121 @@ QRectF AuthCard::cardRect() const {
     return QRectF(rect()).adjusted(m_room, m_room, -m_room, -m_room);
 }
 
+void paintAuthCardGlows(QPainter& painter, const QRectF& card) {
+    const bool dark = activeTokens().dark;
+    const QColor primary = brandPalette().value()->primary;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintGlowDisc(painter, card.topRight(), 180, 48, withOpacity(primary, dark ? 0.30 : 0.22));
+    paintGlowDisc(painter, card.bottomLeft(), 200, 48, withOpacity(kIndigo, dark ? 0.26 : 0.16));
+    painter.restore();
+}
+
+AuthCardFrame::AuthCardFrame(AuthCard* card, int maxCardWidth, QWidget* parent)
+    : QWidget(parent), m_card(card) {
+    setObjectName(QStringLiteral("auth-card-frame"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 12, 0, 12);
+    column->addStretch(1);
+    m_row = new QHBoxLayout();
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->addStretch(1);
+    card->setParent(this);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_row->addWidget(card, 1000);
+    m_row->addStretch(1);
+    column->addLayout(m_row);
+    column->addStretch(1);
+    setCardWidth(maxCardWidth);
+}
+
+void AuthCardFrame::setCardWidth(std::optional<int> maxCardWidth) {
+    const int room = 2 * m_card->room();
+    m_card->setMaximumWidth(maxCardWidth ? *maxCardWidth + room : QWIDGETSIZE_MAX);
+    // Unbounded, the card takes the whole width: the stretches beside it give way.
+    m_row->setStretch(0, maxCardWidth ? 1 : 0);
+    m_row->setStretch(2, maxCardWidth ? 1 : 0);
+    update();
+}
+
+QScrollArea* AuthCardFrame::scrolling(AuthCardFrame* frame, QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
+    scroll->setWidget(frame);
+    return scroll;
+}
+
+void AuthCardFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPointF at = m_card->pos();
+    paintAuthCardGlows(painter, m_card->cardRect().translated(at));
+    painter.drawImage(m_card->shadowOrigin() + at, m_card->shadows());
+}
+
+namespace {
+
+// How far the shadows reach beyond the card: the widest blur (60) and the largest offset (24).
+constexpr double kShadowReach = 100;
+
+} // namespace
+
+QPointF AuthCard::shadowOrigin() const {
+    return cardRect().topLeft() - QPointF(kShadowReach, kShadowReach);
+}
+
+const QImage& AuthCard::shadows() {
+    const bool dark = activeTokens().dark;
+    const QColor primary = brandPalette().value()->primary;
+    const QRectF card = cardRect();
+    const QString key = QStringLiteral("%1x%2:%3:%4")
+                            .arg(card.width())
+                            .arg(card.height())
+                            .arg(dark)
+                            .arg(primary.rgba());
+    if (key == m_shadowsKey) {
+        return m_shadows;
+    }
+    m_shadowsKey = key;
+    // Shadows are soft: a quarter of the resolution loses nothing and blurs sixteen times faster.
+    constexpr double scale = 0.25;
+    const QRectF canvas(0, 0, card.width() + 2 * kShadowReach, card.height() + 2 * kShadowReach);
+    const QRectF local(kShadowReach, kShadowReach, card.width(), card.height());
+    const QSize small(std::max(1, int(canvas.width() * scale)),
+                      std::max(1, int(canvas.height() * scale)));
+    QImage total(small, QImage::Format_ARGB32_Premultiplied);
+    total.fill(Qt::transparent);
+    QPainter into(&total);
+    ShadowSet layers = AppPalette::shadowStrong(dark);
+    // The coloured shadow lies 10 inside the card's outline (a spread of -10), 24 lower.
+    layers.append(Shadow{withOpacity(primary, dark ? 0.18 : 0.10), QPointF(0, 24), 60});
+    for (qsizetype i = 0; i < layers.size(); ++i) {
+        const Shadow& layer = layers[i];
+        const bool inset = i == layers.size() - 1;
+        QImage image(small, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        painter.translate(layer.offset);
+        painter.fillPath(inset ? FluentTokens::shape(local.adjusted(10, 10, -10, -10), 18)
+                               : FluentTokens::shape(local, 28),
+                         layer.color);
+        painter.end();
+        // A blur radius of b is a Gaussian of about b / 2.
+        boxBlurImage(image, layer.blur / 2 * scale);
+        into.drawImage(0, 0, image);
+    }
+    into.end();
+    m_shadows = total.scaled(canvas.size().toSize(), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+    return m_shadows;
+}
+
 void AuthCard::paintEvent(QPaintEvent*) {
     const ThemeTokens& t = activeTokens();
     const bool dark = t.dark;
@@ -63,16 +181,7 @@ void AuthCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    // The discs behind the card, centred on its top-right and bottom-left corners.
-    paintGlowDisc(painter, card.topRight(), 180, 48, withOpacity(primary, dark ? 0.30 : 0.22));
-    paintGlowDisc(painter, card.bottomLeft(), 200, 48, withOpacity(kIndigo, dark ? 0.26 : 0.16));
-
     const QPainterPath path = FluentTokens::shape(card, 28);
-    m_shadows.paint(painter, path, AppPalette::shadowStrong(dark));
-    // The coloured shadow: 10 inside the card's outline, 24 lower, blurred by 60.
-    const QPainterPath inner = FluentTokens::shape(card.adjusted(10, 10, -10, -10), 18);
-    m_glow.paint(painter, inner,
-                 {Shadow{withOpacity(primary, dark ? 0.18 : 0.10), QPointF(0, 24), 60}});
 
     const QColor base = dark ? QColor::fromRgba(0xFF1C1C1E) : QColor(Qt::white);
     QLinearGradient fill(card.topLeft(), card.bottomRight());

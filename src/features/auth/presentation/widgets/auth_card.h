@@ -2,12 +2,19 @@
 
 #include "app/theme/design_tokens.h"
 
+#include <QImage>
 #include <QWidget>
 
+#include <optional>
+
 // The card that holds the forms of the sign-in screens: continuous corners of 28, a diagonal
-// gradient tinted by the brand colour, a hairline border, a highlight along the top edge, the
-// strong shadow plus a glow in the primary colour, and two soft glow discs at its corners. The
-// shadows and discs fall into `room` around the card, which is part of the widget.
+// gradient tinted by the brand colour, a hairline border, a highlight along the top edge, and the
+// strong shadow plus a glow in the primary colour, and two glow discs at its corners. The card
+// keeps `room` around itself; the shadows and discs reach further, so the AuthCardFrame around it
+// paints them.
+class QHBoxLayout;
+class QScrollArea;
+
 class AuthCard : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +26,11 @@ public:
     int room() const { return m_room; }
     void setRoom(int room);
 
+    // The card's shadows, painted once per size and theme, and where the picture's top-left
+    // corner lies in the card's coordinates (the shadows reach beyond the widget).
+    const QImage& shadows();
+    QPointF shadowOrigin() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -26,6 +38,32 @@ private:
     QWidget* m_content;
     int m_room;
     int m_padding;
-    ShadowCache m_shadows;
-    ShadowCache m_glow;
+    QImage m_shadows;
+    QString m_shadowsKey;
+};
+
+// Paints the card's two glow discs for a card at `card`: the primary colour at the top-right
+// corner and indigo at the bottom-left, blurred by 48.
+void paintAuthCardGlows(QPainter& painter, const QRectF& card);
+
+// The scrolling area's content that centres an AuthCard, at most `maxCardWidth` wide (the card's
+// own width, without its room), and paints the card's glow discs behind it.
+class AuthCardFrame : public QWidget {
+    Q_OBJECT
+public:
+    AuthCardFrame(AuthCard* card, int maxCardWidth, QWidget* parent = nullptr);
+
+    AuthCard* card() const { return m_card; }
+    // Either at most `maxCardWidth` wide and centred, or as wide as the frame allows.
+    void setCardWidth(std::optional<int> maxCardWidth);
+
+    // A transparent scroll area holding `frame`, which scrolls vertically only.
+    static QScrollArea* scrolling(AuthCardFrame* frame, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    AuthCard* m_card;
+    QHBoxLayout* m_row = nullptr;
 };

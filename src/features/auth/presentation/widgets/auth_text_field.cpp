@@ -1,13 +1,16 @@
 #include "features/auth/presentation/widgets/auth_text_field.h"
 
 #include "app/theme/app_theme.h"
+#include "core/widgets/icon_view.h"
 #include "core/widgets/kit_text.h"
 #include "features/auth/presentation/widgets/theme_follow.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QEvent>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,7 +49,7 @@ AuthTextField::AuthTextField(const QString& key, const QString& caption, QWidget
         setLabelColor(label, tokens.ink2);
         setLabelColor(m_helper, tokens.muted);
         if (m_leading != nullptr) {
-            m_leading->setIcon(iconOf(m_leadingGlyph, tokens.muted, 18));
+            m_leading->setColor(tokens.muted);
         }
         showVisibility(!concealed(), m_showTip, m_hideTip);
     });
@@ -71,8 +74,13 @@ void AuthTextField::setHelper(const QString& helper) {
 
 void AuthTextField::setLeadingIcon(const IconGlyph& glyph) {
     m_leadingGlyph = glyph;
-    m_leading =
-        m_input->addAction(iconOf(glyph, activeTokens().muted, 18), QLineEdit::LeadingPosition);
+    if (m_leading == nullptr) {
+        m_leading = new IconView(glyph, 18, activeTokens().muted, m_input);
+        m_leading->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_input->installEventFilter(this);
+    }
+    m_leading->setGlyph(glyph);
+    placeAdornments();
 }
 
 void AuthTextField::setConcealed(bool concealed) {
@@ -85,9 +93,17 @@ bool AuthTextField::concealed() const {
 
 QAction* AuthTextField::addVisibilityToggle() {
     if (m_toggle == nullptr) {
-        m_toggle = m_input->addAction(QIcon(), QLineEdit::TrailingPosition);
+        m_toggle = new QAction(this);
         m_toggle->setObjectName(m_key + QStringLiteral("-toggle"));
-        showVisibility(!concealed());
+        m_toggleButton = new QToolButton(m_input);
+        m_toggleButton->setObjectName(m_key + QStringLiteral("-toggle-button"));
+        m_toggleButton->setDefaultAction(m_toggle);
+        m_toggleButton->setCursor(Qt::PointingHandCursor);
+        m_toggleButton->setIconSize(QSize(18, 18));
+        m_toggleButton->setFocusPolicy(Qt::NoFocus);
+        m_input->installEventFilter(this);
+        showVisibility(!concealed(), m_showTip, m_hideTip);
+        placeAdornments();
     }
     return m_toggle;
 }
@@ -101,6 +117,29 @@ void AuthTextField::showVisibility(bool visible, const QString& showTip, const Q
     const QString name = visible ? QStringLiteral("EyeOff24Regular") : QStringLiteral("Eye24Regular");
     m_toggle->setIcon(iconOf(fluentIcon(name), activeTokens().ink2, 18));
     m_toggle->setToolTip(visible ? hideTip : showTip);
+}
+
+bool AuthTextField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_input && event->type() == QEvent::Resize) {
+        placeAdornments();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AuthTextField::placeAdornments() {
+    const int height = m_input->height();
+    int left = 0;
+    int right = 0;
+    if (m_leading != nullptr) {
+        m_leading->setGeometry(12, (height - 18) / 2, 18, 18);
+        left = 24;
+    }
+    if (m_toggleButton != nullptr) {
+        const int side = 30;
+        m_toggleButton->setGeometry(m_input->width() - side - 8, (height - side) / 2, side, side);
+        right = side;
+    }
+    m_input->setTextMargins(left, 0, right, 0);
 }
 
 bool AuthTextField::validate() {

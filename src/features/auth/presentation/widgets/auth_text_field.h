@@ -9,7 +9,9 @@
 #include <functional>
 #include <optional>
 
+class IconView;
 class QAction;
+class QToolButton;
 class QLabel;
 class QLineEdit;
 
@@ -47,13 +49,20 @@ public:
     // The refusal on show, or empty.
     QString error() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Places the icon and the toggle inside the input and keeps the text clear of them.
+    void placeAdornments();
+
     QString m_key;
     QLineEdit* m_input = nullptr;
     QLabel* m_error = nullptr;
     QLabel* m_helper = nullptr;
     QAction* m_toggle = nullptr;
-    QAction* m_leading = nullptr;
+    IconView* m_leading = nullptr;
+    QToolButton* m_toggleButton = nullptr;
     IconGlyph m_leadingGlyph;
     QString m_showTip;
     QString m_hideTip;

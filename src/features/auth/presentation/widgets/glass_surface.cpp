@@ -11,37 +11,43 @@
 
 namespace {
 
-// One box blur of `radius` along rows (horizontal) or columns, on premultiplied ARGB.
+// One box blur of `radius` along rows (horizontal) or columns, on premultiplied ARGB; the edge
+// pixels repeat beyond the image.
 void boxBlur(QImage& image, int radius, bool horizontal) {
     const int w = image.width();
     const int h = image.height();
     const int lines = horizontal ? h : w;
     const int length = horizontal ? w : h;
     const int window = 2 * radius + 1;
-    std::vector<QRgb> line(static_cast<size_t>(length));
+    const qsizetype stride = image.bytesPerLine() / 4;
+    auto* pixels = reinterpret_cast<QRgb*>(image.bits());
+    // The line with `radius` copies of its end pixels on either side.
+    std::vector<QRgb> padded(static_cast<size_t>(length + 2 * radius));
+    QRgb* line = padded.data();
     for (int l = 0; l < lines; ++l) {
+        QRgb* first = horizontal ? pixels + l * stride : pixels + l;
+        const qsizetype step = horizontal ? 1 : stride;
         for (int i = 0; i < length; ++i) {
-            const int x = horizontal ? i : l;
-            const int y = horizontal ? l : i;
-            line[static_cast<size_t>(i)] = reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+            line[radius + i] = first[i * step];
         }
-        int sum[4] = {0, 0, 0, 0};
-        const auto at = [&](int i) { return line[static_cast<size_t>(std::clamp(i, 0, length - 1))]; };
-        for (int i = -radius; i <= radius; ++i) {
-            const QRgb c = at(i);
-            sum[0] += qAlpha(c), sum[1] += qRed(c), sum[2] += qGreen(c), sum[3] += qBlue(c);
+        for (int i = 0; i < radius; ++i) {
+            line[i] = line[radius];
+            line[radius + length + i] = line[radius + length - 1];
+        }
+        int a = 0, r = 0, g = 0, b = 0;
+        for (int i = 0; i < window; ++i) {
+            a += qAlpha(line[i]), r += qRed(line[i]), g += qGreen(line[i]), b += qBlue(line[i]);
         }
         for (int i = 0; i < length; ++i) {
-            const int x = horizontal ? i : l;
-            const int y = horizontal ? l : i;
-            reinterpret_cast<QRgb*>(image.scanLine(y))[x] =
-                qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
-            const QRgb out = at(i - radius);
-            const QRgb in = at(i + radius + 1);
-            sum[0] += qAlpha(in) - qAlpha(out);
-            sum[1] += qRed(in) - qRed(out);
-            sum[2] += qGreen(in) - qGreen(out);
-            sum[3] += qBlue(in) - qBlue(out);
+            first[i * step] = qRgba(r / window, g / window, b / window, a / window);
+            if (i + 1 < length) {
+                const QRgb out = line[i];
+                const QRgb in = line[i + window];
+                a += qAlpha(in) - qAlpha(out);
+                r += qRed(in) - qRed(out);
+                g += qGreen(in) - qGreen(out);
+                b += qBlue(in) - qBlue(out);
+            }
         }
     }
 }
@@ -59,14 +65,21 @@ QImage blurredImage(const QImage& image, double sigma) {
                               std::max(1, image.height() / factor), Qt::IgnoreAspectRatio,
                               Qt::SmoothTransformation)
                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    // Three boxes of width w approximate a Gaussian with sigma^2 = 3 (w^2 - 1) / 12.
-    const double s = sigma / factor;
-    const int radius = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * s * s + 1) - 1) / 2)));
-    for (int pass = 0; pass < 3; ++pass) {
-        boxBlur(work, radius, true);
-        boxBlur(work, radius, false);
-    }
+    boxBlurImage(work, sigma / factor);
     return work.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void boxBlurImage(QImage& image, double sigma) {
+    if (image.isNull() || sigma <= 0) {
+        return;
+    }
+    // Three boxes of width w approximate a Gaussian with sigma^2 = 3 (w^2 - 1) / 12.
+    const int radius =
+        std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlur(image, radius, true);
+        boxBlur(image, radius, false);
+    }
 }
 
 GlassSurface::GlassSurface(QWidget* content, double radius, QMargins padding, QWidget* parent)

@@ -14,6 +14,8 @@ public:
 // A copy of `image` blurred by a Gaussian of `sigma` logical pixels (approximated by three box
 // blurs on a reduced copy, which is as smooth at this strength and much cheaper).
 QImage blurredImage(const QImage& image, double sigma);
+// Blurs `image` in place by a Gaussian of `sigma` pixels of that image (three box blurs).
+void boxBlurImage(QImage& image, double sigma);
 
 // The frosted-glass panel: whatever the nearest backdrop source paints behind it, blurred (sigma
 // 18), under a fill of white at 14 % and a border of white at 22 %, all clipped to continuous
