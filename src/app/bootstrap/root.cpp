@@ -7,6 +7,7 @@
 #include "core/widgets/icon_view.h"
 #include "core/widgets/kit_text.h"
 #include "features/auth/application/session_service.h"
+#include "features/auth/presentation/login_brand_panel.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/auth/presentation/password_recovery_page.h"
 #include "features/auth/presentation/widgets/theme_follow.h"
@@ -127,6 +128,8 @@ Root::Root(std::function<void(ThemeMode)> onThemeChanged, Connector connector, Q
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    // Most starts end on the sign-in page: its picture decodes while the session is built.
+    preloadAuthBackground();
     rebuild();
     startConnect();
 }
@@ -184,6 +187,31 @@ void Root::scheduleRebuild() {
     });
 }
 
+LoginPage* Root::buildSignIn() {
+    LoginOperations operations;
+    operations.login = [this](QString email, QString password) {
+        return m_session->login(std::move(email), std::move(password));
+    };
+    operations.recoverPassword = [this](QString email) {
+        return m_session->recoverPassword(std::move(email));
+    };
+    operations.enterGuest = [this] { m_session->enterGuest(); };
+    operations.register_ = [this](QString name, QString email, QString password,
+                                  QString organization) {
+        return m_session->register_(std::move(name), std::move(email), std::move(password),
+                                    std::move(organization));
+    };
+    auto* page = new LoginPage(std::move(operations), this);
+    connect(page, &LoginPage::firstPainted, this, [] {
+        static bool told = false;
+        if (!told) {
+            told = true;
+            qCInfo(tolvenarStartup, "first sign-in frame painted");
+        }
+    });
+    return page;
+}
+
 QString Root::wantedKey() const {
     switch (m_state) {
     case State::connecting:
@@ -236,28 +264,7 @@ QWidget* Root::buildPage(const QString& key) {
             this);
     }
     if (key == kSignInKey) {
-        LoginOperations operations;
-        operations.login = [session](QString email, QString password) {
-            return session->login(std::move(email), std::move(password));
-        };
-        operations.recoverPassword = [session](QString email) {
-            return session->recoverPassword(std::move(email));
-        };
-        operations.enterGuest = [session] { session->enterGuest(); };
-        operations.register_ = [session](QString name, QString email, QString password,
-                                         QString organization) {
-            return session->register_(std::move(name), std::move(email), std::move(password),
-                                      std::move(organization));
-        };
-        auto* page = new LoginPage(std::move(operations), this);
-        connect(page, &LoginPage::firstPainted, this, [] {
-            static bool told = false;
-            if (!told) {
-                told = true;
-                qCInfo(tolvenarStartup, "first sign-in frame painted");
-            }
-        });
-        return page;
+        return buildSignIn();
     }
     return new Workspace(*session, m_onThemeChanged, QStringLiteral("dashboard"), this);
 }

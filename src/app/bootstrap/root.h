@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class LoginPage;
 class QVBoxLayout;
 
 Q_DECLARE_LOGGING_CATEGORY(tolvenarStartup)
@@ -53,6 +54,7 @@ private:
     void rebuild();
     QString wantedKey() const;
     QWidget* buildPage(const QString& key);
+    LoginPage* buildSignIn();
 
     std::function<void(ThemeMode)> m_onThemeChanged;
     Connector m_connector;

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <future>
+
 namespace {
 
 QLabel* whiteLabel(const QString& text, double size, int weight, double opacity, QWidget* parent) {
@@ -55,9 +57,29 @@ QWidget* insightPanel(QWidget* parent) {
 
 } // namespace
 
+namespace {
+
+std::shared_future<QImage>& backgroundDecoding() {
+    static std::shared_future<QImage> decoding;
+    return decoding;
+}
+
+QImage decodeAuthBackground() {
+    return QImage(QStringLiteral(":/assets/images/auth-background.png"));
+}
+
+} // namespace
+
+void preloadAuthBackground() {
+    std::shared_future<QImage>& decoding = backgroundDecoding();
+    if (!decoding.valid()) {
+        decoding = std::async(std::launch::async, decodeAuthBackground).share();
+    }
+}
+
 const QImage& authBackgroundImage() {
-    static const QImage image(QStringLiteral(":/assets/images/auth-background.png"));
-    return image;
+    preloadAuthBackground();
+    return backgroundDecoding().get();
 }
 
 void paintCovering(QPainter& painter, const QRectF& target, const QImage& image, bool anchorLeft) {
@@ -177,7 +199,7 @@ const QImage& LoginBrandPanel::backdrop() {
 
 QImage LoginBrandPanel::blurredBackdrop() {
     if (m_blurred.isNull()) {
-        m_blurred = blurredImage(backdrop(), GlassSurface::kSigma);
+        m_blurred = blurredImage(backdrop(), GlassSurface::kSigma, true);
     }
     return m_blurred;
 }

@@ -29,6 +29,9 @@ private:
 
 // The sign-in picture ("assets/images/auth-background.png"), decoded once.
 const QImage& authBackgroundImage();
+// Starts decoding the sign-in picture on another thread, so that it is ready when the sign-in
+// page first paints; authBackgroundImage() waits for it.
+void preloadAuthBackground();
 // Paints `image` so that it covers `target`, cut evenly on the sides that overflow, or from
 // the left edge when `anchorLeft`.
 void paintCovering(QPainter& painter, const QRectF& target, const QImage& image,

@@ -10,7 +10,7 @@
 #include "features/auth/presentation/widgets/theme_follow.h"
 
 #include <QAction>
-#include <QFrame>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +18,20 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The thin line above the footer.
+class Divider : public QWidget {
+public:
+    explicit Divider(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("login-divider"));
+        setFixedHeight(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), withOpacity(activeTokens().scheme.outlineVariant, 0.7));
+    }
+};
 
 QPushButton* textButton(const QString& key, const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
@@ -96,7 +110,6 @@ QWidget* LoginPage::formContent() {
 
     m_forgot = textButton(QStringLiteral("login-forgot"), QStringLiteral("Esqueci a palavra-passe"),
                           form);
-    m_forgot->setStyleSheet(QStringLiteral("QPushButton { font-size: 13px; padding: 6px 8px; }"));
     connect(m_forgot, &QPushButton::clicked, this,
             [this] { detached(recoverPassword(), QStringLiteral("password reset")); });
     column->addWidget(m_forgot, 0, Qt::AlignRight);
@@ -125,9 +138,7 @@ QWidget* LoginPage::formContent() {
     column->addWidget(m_firstUser, 0, Qt::AlignHCenter);
     column->addSpacing(18);
 
-    auto* divider = new QFrame(form);
-    divider->setObjectName(QStringLiteral("login-divider"));
-    divider->setFixedHeight(1);
+    auto* divider = new Divider(form);
     column->addWidget(divider);
     column->addSpacing(14);
     auto* footer = new QHBoxLayout();
@@ -147,8 +158,7 @@ QWidget* LoginPage::formContent() {
         setLabelColor(title, t.ink);
         setLabelColor(subtitle, t.muted);
         setLabelColor(tagline, t.muted);
-        divider->setStyleSheet(QStringLiteral("background: %1; border: none;")
-                                   .arg(cssColor(withOpacity(t.scheme.outlineVariant, 0.7))));
+        divider->update();
     });
     return form;
 }

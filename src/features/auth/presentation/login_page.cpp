@@ -128,12 +128,20 @@ void LoginPage::paintEvent(QPaintEvent*) {
     if (m_wide) {
         painter.fillRect(rect(), t.bg);
     } else {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.fillRect(rect(), Qt::black);
-        paintCovering(painter, QRectF(rect()), authBackgroundImage());
-        painter.fillRect(rect(), withOpacity(Qt::black, t.dark ? 0.72 : 0.48));
+        // The picture under its veil, scaled once per size and brightness.
+        const QString key = QStringLiteral("%1x%2:%3").arg(width()).arg(height()).arg(t.dark);
+        if (key != m_backgroundKey) {
+            m_backgroundKey = key;
+            m_background = QImage(size(), QImage::Format_RGB32);
+            m_background.fill(Qt::black);
+            QPainter into(&m_background);
+            into.setRenderHint(QPainter::SmoothPixmapTransform);
+            paintCovering(into, QRectF(rect()), authBackgroundImage());
+            into.fillRect(rect(), withOpacity(Qt::black, t.dark ? 0.72 : 0.48));
+        }
+        painter.drawImage(0, 0, m_background);
     }
-    if (!m_painted) {
+    if (!m_painted && isVisible()) {
         m_painted = true;
         // Told after this paint has been handed to the window.
         QTimer::singleShot(0, this, [this] { emit firstPainted(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -66,6 +67,8 @@ private:
     void restyle();
 
     LoginOperations m_operations;
+    QImage m_background;
+    QString m_backgroundKey;
     bool m_busy = false;
     bool m_passwordVisible = false;
     bool m_wide = true;

@@ -8,6 +8,7 @@
 #include "features/auth/presentation/widgets/theme_follow.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QLabel>
 
 BusyButton::BusyButton(const QString& key, const IconGlyph& icon, const QString& caption,
@@ -55,8 +56,21 @@ void BusyButton::restyle() {
     const ThemeTokens& t = activeTokens();
     m_icon->setColor(t.onPrimary);
     setLabelColor(m_caption, t.onPrimary);
-    // While busy the button keeps the brand colour, dimmed, so that the white spinner shows.
-    setStyleSheet(QStringLiteral("QPushButton { border-radius: 14px; }"
-                                 "QPushButton:disabled { background: %1; }")
-                      .arg(cssColor(blend(t.primary, t.bg, 0.35))));
+    update();
+}
+
+void BusyButton::paintEvent(QPaintEvent*) {
+    const ThemeTokens& t = activeTokens();
+    QColor fill = t.primary;
+    if (!isEnabled()) {
+        // While busy the button keeps the brand colour, dimmed, so that the white spinner shows.
+        fill = blend(t.primary, t.bg, 0.35);
+    } else if (isDown()) {
+        fill = blend(t.primary, Qt::white, 0.16);
+    } else if (underMouse() || hasFocus()) {
+        fill = blend(t.primary, Qt::white, 0.08);
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(FluentTokens::shape(QRectF(rect()), 12), fill);
 }

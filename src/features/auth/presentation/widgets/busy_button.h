@@ -22,6 +22,9 @@ public:
     // The caption on show.
     QString caption() const;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void restyle();
 

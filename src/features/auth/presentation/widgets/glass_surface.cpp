@@ -54,7 +54,7 @@ void boxBlur(QImage& image, int radius, bool horizontal) {
 
 } // namespace
 
-QImage blurredImage(const QImage& image, double sigma) {
+QImage blurredImage(const QImage& image, double sigma, bool keepReduced) {
     if (image.isNull() || sigma <= 0) {
         return image;
     }
@@ -66,6 +66,9 @@ QImage blurredImage(const QImage& image, double sigma) {
                               Qt::SmoothTransformation)
                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     boxBlurImage(work, sigma / factor);
+    if (keepReduced) {
+        return work;
+    }
     return work.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -109,6 +112,7 @@ void GlassSurface::paintEvent(QPaintEvent*) {
                 painter.setClipPath(path);
                 const QPoint offset = mapTo(ancestor, QPoint(0, 0));
                 const double scale = backdrop.width() / std::max(1.0, double(ancestor->width()));
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
                 painter.drawImage(QRectF(rect()), backdrop,
                                   QRectF(offset.x() * scale, offset.y() * scale,
                                          width() * scale, height() * scale));

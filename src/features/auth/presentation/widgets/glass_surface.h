@@ -4,7 +4,7 @@
 #include <QWidget>
 
 // A surface that hands the frosted panels in front of it a blurred copy of what it paints
-// behind its children, in its own coordinates.
+// behind its children, covering its whole rectangle (at any resolution).
 class BackdropSource {
 public:
     virtual ~BackdropSource() = default;
@@ -12,8 +12,9 @@ public:
 };
 
 // A copy of `image` blurred by a Gaussian of `sigma` logical pixels (approximated by three box
-// blurs on a reduced copy, which is as smooth at this strength and much cheaper).
-QImage blurredImage(const QImage& image, double sigma);
+// blurs on a reduced copy, which is as smooth at this strength and much cheaper). With
+// `keepReduced` the reduced copy itself is returned: whoever draws it scales it up anyway.
+QImage blurredImage(const QImage& image, double sigma, bool keepReduced = false);
 // Blurs `image` in place by a Gaussian of `sigma` pixels of that image (three box blurs).
 void boxBlurImage(QImage& image, double sigma);
 
