@@ -77,7 +77,8 @@ TolvenarApp::TolvenarApp(std::function<QCoro::Task<std::unique_ptr<AppSession>>(
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_root = new Root([](ThemeMode mode) { themeMode().setValue(mode); }, std::move(connector), this);
+    m_root =
+        new Root([](ThemeMode mode) { themeMode().setValue(mode); }, std::move(connector), this);
     layout->addWidget(m_root);
 
     m_fade = new QLabel(this);

@@ -52,8 +52,8 @@ public:
         title->setObjectName(QStringLiteral("connection-error-title"));
         layout->addWidget(title);
         layout->addSpacing(10);
-        QLabel* message = kitLabel(failure, 15, 400, activeTokens().ink2, Qt::AlignCenter,
-                                   std::nullopt, column);
+        QLabel* message =
+            kitLabel(failure, 15, 400, activeTokens().ink2, Qt::AlignCenter, std::nullopt, column);
         message->setObjectName(QStringLiteral("connection-error-message"));
         message->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(message);
@@ -114,8 +114,7 @@ public:
 };
 
 QString workspaceKey(const Json& profile) {
-    return textForm(member(profile, "id")) + QLatin1Char(':') +
-           textForm(member(profile, "role"));
+    return textForm(member(profile, "id")) + QLatin1Char(':') + textForm(member(profile, "role"));
 }
 
 Root::Root(std::function<void(ThemeMode)> onThemeChanged, Connector connector, QWidget* parent)
@@ -250,12 +249,13 @@ void Root::rebuild() {
 
 QWidget* Root::buildPage(const QString& key) {
     if (key == kProgressKey) {
-        return new PremiumProcessingScreen(QStringLiteral("A ligar ao servidor seguro…"),
-                                           QStringLiteral("A validar a sua sessão e a organização."),
-                                           this);
+        return new PremiumProcessingScreen(
+            QStringLiteral("A ligar ao servidor seguro…"),
+            QStringLiteral("A validar a sua sessão e a organização."), this);
     }
     if (key == kErrorKey) {
-        return new ConnectionError(m_failure.value_or(QString()), [this] { retry(); }, this);
+        return new ConnectionError(
+            m_failure.value_or(QString()), [this] { retry(); }, this);
     }
     AppSession* session = m_session.get();
     if (key == kPasswordKey) {

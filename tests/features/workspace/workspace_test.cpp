@@ -14,7 +14,8 @@ const QString kPassword = QStringLiteral("Palavra-Passe 1");
 class WorkspaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.addMember(kEmail, kPassword, QStringLiteral("operator"), QStringLiteral("Ana Macuácua"));
+        world.addMember(kEmail, kPassword, QStringLiteral("operator"),
+                        QStringLiteral("Ana Macuácua"));
         stack = world.compose();
         runSync(stack->login(kEmail, kPassword));
         workspace = std::make_unique<Workspace>(*stack.session, [](ThemeMode) {});

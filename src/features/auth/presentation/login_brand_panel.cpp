@@ -39,7 +39,8 @@ QWidget* markRow(QWidget* parent) {
 }
 
 QWidget* insightPanel(QWidget* parent) {
-    auto* content = new QWidget();
+    auto* glass = new GlassSurface(nullptr, 16, QMargins(18, 16, 18, 16), parent);
+    auto* content = new QWidget(glass);
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
@@ -49,7 +50,7 @@ QWidget* insightPanel(QWidget* parent) {
     row->addWidget(whiteLabel(QStringLiteral("Uma visão mais clara para decisões melhores."), 14,
                               500, 0.92, content),
                    1);
-    auto* glass = new GlassSurface(content, 16, QMargins(18, 16, 18, 16), parent);
+    glass->setContent(content);
     glass->setObjectName(QStringLiteral("brand-panel-insight"));
     glass->setMaximumWidth(460);
     return glass;
@@ -86,8 +87,7 @@ void paintCovering(QPainter& painter, const QRectF& target, const QImage& image,
     if (image.isNull() || target.isEmpty()) {
         return;
     }
-    const double scale =
-        std::max(target.width() / image.width(), target.height() / image.height());
+    const double scale = std::max(target.width() / image.width(), target.height() / image.height());
     const QSizeF shown(target.width() / scale, target.height() / scale);
     const double left = anchorLeft ? 0 : (image.width() - shown.width()) / 2;
     const QRectF source(left, (image.height() - shown.height()) / 2, shown.width(), shown.height());
@@ -104,9 +104,8 @@ LoginBrandPanel::LoginBrandPanel(QWidget* parent) : QWidget(parent) {
     column->addWidget(whiteLabel(QStringLiteral("Microcrédito · Moçambique"), 13, 500, 0.72, this));
     column->addStretch(1);
 
-    QLabel* headline =
-        kitLabel(QStringLiteral("Crédito que faz\ncrescer possibilidades."), 40, 700, Qt::white,
-                 Qt::AlignLeft | Qt::AlignVCenter, -1.0, this);
+    QLabel* headline = kitLabel(QStringLiteral("Crédito que faz\ncrescer possibilidades."), 40, 700,
+                                Qt::white, Qt::AlignLeft | Qt::AlignVCenter, -1.0, this);
     headline->setObjectName(QStringLiteral("brand-panel-headline"));
     column->addWidget(headline);
     column->addSpacing(16);
@@ -124,8 +123,8 @@ LoginBrandPanel::LoginBrandPanel(QWidget* parent) : QWidget(parent) {
                                   QStringLiteral("Dados seguros"), pills));
     wrap->addWidget(new LoginPill(fluentIcon(QStringLiteral("CloudSync24Regular")),
                                   QStringLiteral("Acesso resiliente"), pills));
-    wrap->addWidget(new LoginPill(fluentIcon(QStringLiteral("Money24Regular")),
-                                  QStringLiteral("MZN"), pills));
+    wrap->addWidget(
+        new LoginPill(fluentIcon(QStringLiteral("Money24Regular")), QStringLiteral("MZN"), pills));
     column->addWidget(pills);
     column->addSpacing(20);
     column->addWidget(insightPanel(this));

@@ -15,14 +15,15 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 // The note in a box tinted with the brand colour.
 QLabel* offlineNote() {
-    const QString text =
-        QStringLiteral("Este acesso pode ser utilizado mesmo quando a ligação estiver indisponível.");
+    const QString text = QStringLiteral(
+        "Este acesso pode ser utilizado mesmo quando a ligação estiver indisponível.");
     auto* note = new QLabel(text);
     note->setObjectName(QStringLiteral("first-user-note"));
     note->setWordWrap(true);
@@ -61,9 +62,8 @@ FirstUserDialog::FirstUserDialog(const DialogContext& context, const QString& em
     fields()->addWidget(offlineNote());
 
     m_name = new AuthTextField(QStringLiteral("first-user-name"), QStringLiteral("Nome completo"));
-    m_name->setRule([](const QString& text) {
-        return refuseShorterThan(text, 3, "Indique o nome completo.");
-    });
+    m_name->setRule(
+        [](const QString& text) { return refuseShorterThan(text, 3, "Indique o nome completo."); });
     capitaliseWords(m_name->input());
 
     m_institution = new AuthTextField(QStringLiteral("first-user-institution"),
@@ -73,8 +73,8 @@ FirstUserDialog::FirstUserDialog(const DialogContext& context, const QString& em
     });
     capitaliseWords(m_institution->input());
 
-    m_email = new AuthTextField(QStringLiteral("first-user-email"),
-                                QStringLiteral("Email profissional"));
+    m_email =
+        new AuthTextField(QStringLiteral("first-user-email"), QStringLiteral("Email profissional"));
     m_email->setText(email);
     m_email->input()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     m_email->setRule([](const QString& text) -> std::optional<QString> {
@@ -113,7 +113,13 @@ FirstUserDialog::FirstUserDialog(const DialogContext& context, const QString& em
     connect(cancelButton(), &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(confirmButton(), &QPushButton::clicked, this, [this] { confirm(); });
     finish();
-    m_name->input()->setFocus(Qt::OtherFocusReason);
+    // Once the dialog shows, the name field takes the keyboard.
+    QPointer<QLineEdit> name = m_name->input();
+    QTimer::singleShot(0, name, [name] {
+        if (name) {
+            name->setFocus(Qt::OtherFocusReason);
+        }
+    });
 }
 
 FirstUserInput FirstUserDialog::input() const {
@@ -173,6 +179,6 @@ QCoro::Task<> LoginPage::registerFirstUser() {
     FeedbackOptions done;
     done.kind = FeedbackKind::success;
     done.title = QStringLiteral("Acesso criado");
-    co_await showFeedbackDialog(DialogContext(this), QStringLiteral("Acesso criado. Já pode entrar."),
-                                done);
+    co_await showFeedbackDialog(DialogContext(this),
+                                QStringLiteral("Acesso criado. Já pode entrar."), done);
 }

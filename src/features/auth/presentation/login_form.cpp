@@ -10,10 +10,10 @@
 #include "features/auth/presentation/widgets/theme_follow.h"
 
 #include <QAction>
-#include <QPainter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -43,8 +43,8 @@ QPushButton* textButton(const QString& key, const QString& caption, QWidget* par
 
 } // namespace
 
-QWidget* LoginPage::formContent() {
-    auto* form = new QWidget();
+QWidget* LoginPage::formContent(QWidget* parent) {
+    auto* form = new QWidget(parent);
     form->setObjectName(QStringLiteral("login-form"));
     form->setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(form);
@@ -68,9 +68,9 @@ QWidget* LoginPage::formContent() {
     title->setObjectName(QStringLiteral("login-title"));
     column->addWidget(title);
     column->addSpacing(6);
-    QLabel* subtitle = kitLabel(QStringLiteral("Entre no seu espaço de gestão de crédito."), 14, 400,
-                                activeTokens().muted, Qt::AlignLeft | Qt::AlignVCenter,
-                                std::nullopt, form);
+    QLabel* subtitle =
+        kitLabel(QStringLiteral("Entre no seu espaço de gestão de crédito."), 14, 400,
+                 activeTokens().muted, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, form);
     subtitle->setObjectName(QStringLiteral("login-subtitle"));
     column->addWidget(subtitle);
     column->addSpacing(26);
@@ -108,8 +108,8 @@ QWidget* LoginPage::formContent() {
             [this] { detached(submit(), QStringLiteral("sign-in")); });
     column->addSpacing(4);
 
-    m_forgot = textButton(QStringLiteral("login-forgot"), QStringLiteral("Esqueci a palavra-passe"),
-                          form);
+    m_forgot =
+        textButton(QStringLiteral("login-forgot"), QStringLiteral("Esqueci a palavra-passe"), form);
     connect(m_forgot, &QPushButton::clicked, this,
             [this] { detached(recoverPassword(), QStringLiteral("password reset")); });
     column->addWidget(m_forgot, 0, Qt::AlignRight);
@@ -123,8 +123,8 @@ QWidget* LoginPage::formContent() {
     column->addWidget(m_submit);
     column->addSpacing(14);
 
-    m_guest = textButton(QStringLiteral("login-guest"), QStringLiteral("Explorar como visitante"),
-                         form);
+    m_guest =
+        textButton(QStringLiteral("login-guest"), QStringLiteral("Explorar como visitante"), form);
     connect(m_guest, &QPushButton::clicked, this, [this] {
         if (m_operations.enterGuest) {
             m_operations.enterGuest();
@@ -143,9 +143,9 @@ QWidget* LoginPage::formContent() {
     column->addSpacing(14);
     auto* footer = new QHBoxLayout();
     footer->setSpacing(8);
-    QLabel* tagline = kitLabel(QStringLiteral("Tolvenar · Gestão de crédito em Moçambique"), 11.5,
-                               400, activeTokens().muted, Qt::AlignLeft | Qt::AlignVCenter,
-                               std::nullopt, form);
+    QLabel* tagline =
+        kitLabel(QStringLiteral("Tolvenar · Gestão de crédito em Moçambique"), 11.5, 400,
+                 activeTokens().muted, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, form);
     tagline->setObjectName(QStringLiteral("login-footer"));
     footer->addWidget(tagline, 1);
     auto* signature = new PemrixSignature(form);

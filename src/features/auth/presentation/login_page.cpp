@@ -77,12 +77,14 @@ LoginPage::LoginPage(LoginOperations operations, QWidget* parent)
     m_formSide = new FormSide(this);
     auto* sideLayout = new QVBoxLayout(m_formSide);
     sideLayout->setContentsMargins(0, 0, 0, 0);
-    m_card = new AuthCard(formContent(), 32);
-    m_frame = new AuthCardFrame(m_card, 400);
+    // Built from the outside in, so that no control changes parent once made.
+    m_frame = new AuthCardFrame(32, 400);
     m_scroll = AuthCardFrame::scrolling(m_frame, m_formSide);
     m_scroll->setObjectName(QStringLiteral("login-scroll"));
     sideLayout->addWidget(m_scroll);
     row->addWidget(m_formSide, 6);
+    m_card = m_frame->card();
+    m_card->setContent(formContent(m_card));
 
     setPasswordVisible(false);
     applyLayout(true);
@@ -226,6 +228,6 @@ QCoro::Task<> LoginPage::recoverPassword() {
     sent.kind = FeedbackKind::info;
     sent.title = QStringLiteral("Verifique o seu email");
     co_await showFeedbackDialog(
-        DialogContext(this), QStringLiteral("Enviámos as instruções de recuperação para o seu email."),
-        sent);
+        DialogContext(this),
+        QStringLiteral("Enviámos as instruções de recuperação para o seu email."), sent);
 }

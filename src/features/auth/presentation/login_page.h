@@ -59,7 +59,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* formContent();
+    QWidget* formContent(QWidget* parent);
     QCoro::Task<> registerFirstUser();
     void setBusy(bool busy);
     void setPasswordVisible(bool visible);

@@ -50,7 +50,13 @@ PasswordRecoveryPage::PasswordRecoveryPage(UpdatePassword updatePassword, QWidge
     : QWidget(parent), m_updatePassword(std::move(updatePassword)) {
     setObjectName(QStringLiteral("password-recovery-page"));
 
-    auto* form = new QWidget();
+    // Built from the outside in, so that no control changes parent once made.
+    auto* frame = new AuthCardFrame(32, 460);
+    QScrollArea* scroll = AuthCardFrame::scrolling(frame, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    auto* form = new QWidget(frame->card());
     form->setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
@@ -97,10 +103,9 @@ PasswordRecoveryPage::PasswordRecoveryPage(UpdatePassword updatePassword, QWidge
     connect(m_confirmation->input(), &QLineEdit::returnPressed, this,
             [this] { detached(submit(), QStringLiteral("new password")); });
 
-    m_save = new BusyButton(QStringLiteral("recovery-save"),
-                            fluentIcon(QStringLiteral("Checkmark24Regular")),
-                            QStringLiteral("Guardar nova palavra-passe"),
-                            QStringLiteral("A atualizar…"), form);
+    m_save = new BusyButton(
+        QStringLiteral("recovery-save"), fluentIcon(QStringLiteral("Checkmark24Regular")),
+        QStringLiteral("Guardar nova palavra-passe"), QStringLiteral("A atualizar…"), form);
     connect(m_save, &QPushButton::clicked, this,
             [this] { detached(submit(), QStringLiteral("new password")); });
     column->addWidget(m_save);
@@ -110,11 +115,7 @@ PasswordRecoveryPage::PasswordRecoveryPage(UpdatePassword updatePassword, QWidge
         setLabelColor(subtitle, activeTokens().muted);
     });
 
-    auto* frame = new AuthCardFrame(new AuthCard(form, 32), 460);
-    QScrollArea* scroll = AuthCardFrame::scrolling(frame, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    frame->card()->setContent(form);
     setPasswordVisible(false);
 }
 
@@ -173,7 +174,7 @@ QCoro::Task<> PasswordRecoveryPage::submit() {
     }
     options.kind = FeedbackKind::success;
     options.title = QStringLiteral("Palavra-passe atualizada");
-    co_await showFeedbackDialog(DialogContext(this),
-                                QStringLiteral("A sua palavra-passe foi alterada. Entre novamente."),
-                                options);
+    co_await showFeedbackDialog(
+        DialogContext(this), QStringLiteral("A sua palavra-passe foi alterada. Entre novamente."),
+        options);
 }

@@ -1,7 +1,7 @@
+#include "features/auth/presentation/ui_driver.h"
 #include "features/auth/presentation/widgets/change_password_dialog.h"
 #include "features/auth/presentation/widgets/glass_surface.h"
 #include "features/auth/presentation/widgets/pemrix_signature.h"
-#include "features/auth/presentation/ui_driver.h"
 #include "platform/url_opener.h"
 #include "support/fake_url_opener.h"
 
@@ -56,7 +56,8 @@ TEST_F(ChangePasswordDialogTest, RefusalsShowUnderTheirFieldsWhenConfirmed) {
               QStringLiteral("As palavras-passe não coincidem."));
     EXPECT_TRUE(dialog->isVisible());
 
-    enter(QStringLiteral("Antiga 2024"), QStringLiteral(" Nova 2025 "), QStringLiteral(" Nova 2025 "));
+    enter(QStringLiteral("Antiga 2024"), QStringLiteral(" Nova 2025 "),
+          QStringLiteral(" Nova 2025 "));
     ui::click(dialog, QStringLiteral("change-password-confirm"));
     const std::optional<PasswordChange> change = runSync(std::move(answer));
     ASSERT_TRUE(change);

@@ -2,8 +2,8 @@
 
 #include "core/domain/failures.h"
 #include "features/auth/presentation/login_first_user.h"
-#include "features/auth/presentation/widgets/busy_button.h"
 #include "features/auth/presentation/ui_driver.h"
+#include "features/auth/presentation/widgets/busy_button.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,9 @@ LoginOperations operationsOf(const std::shared_ptr<Script>& script) {
     operations.enterGuest = [script] { script->calls.append(QStringLiteral("guest")); };
     operations.register_ = [script](QString name, QString email, QString password,
                                     QString organization) {
-        return answer(script,
-                      QStringLiteral("register|%1|%2|%3|%4").arg(name, email, password, organization));
+        return answer(
+            script,
+            QStringLiteral("register|%1|%2|%3|%4").arg(name, email, password, organization));
     };
     return operations;
 }
@@ -92,7 +93,8 @@ TEST_F(LoginPageTest, TheFormRefusesInvalidInputWithoutAskingTheSession) {
     ui::type(page.get(), QStringLiteral("login-email"), QStringLiteral("ana.tolvenar.test"));
     ui::click(page.get(), QStringLiteral("login-submit"));
     pumpEvents(5);
-    EXPECT_EQ(fieldError(QStringLiteral("login-email")), QStringLiteral("Indique um email válido."));
+    EXPECT_EQ(fieldError(QStringLiteral("login-email")),
+              QStringLiteral("Indique um email válido."));
     EXPECT_EQ(fieldError(QStringLiteral("login-password")),
               QStringLiteral("Indique a sua palavra-passe."));
     EXPECT_TRUE(script->calls.isEmpty());
@@ -157,7 +159,8 @@ TEST_F(LoginPageTest, PasswordResetChecksTheAddressThenReports) {
     EXPECT_EQ(shown->title, QStringLiteral("Informação"));
     EXPECT_EQ(shown->message, QStringLiteral("Indique primeiro um email válido."));
     EXPECT_TRUE(script->calls.isEmpty());
-    EXPECT_TRUE(fieldError(QStringLiteral("login-password")).isEmpty()) << "the form is not checked";
+    EXPECT_TRUE(fieldError(QStringLiteral("login-password")).isEmpty())
+        << "the form is not checked";
 
     ui::type(page.get(), QStringLiteral("login-email"), QStringLiteral(" ana@tolvenar.test "));
     ui::click(page.get(), QStringLiteral("login-forgot"));
@@ -220,6 +223,7 @@ TEST_F(FirstUserTest, TheDialogStartsFromTheSignInAddressAndCancelCallsNothing) 
               QStringLiteral(" gestora@tolvenar.test"));
     EXPECT_EQ(ui::labelText(dialog, QStringLiteral("first-user-password-helper")),
               QStringLiteral("Use pelo menos 8 caracteres."));
+    ui::grabTo(dialog, QStringLiteral("first-user-dialog.png"));
     ui::click(dialog, QStringLiteral("first-user-cancel"));
     pumpEvents(20);
     EXPECT_FALSE(ui::anyVisibleDialog());

@@ -4,10 +4,10 @@
 #include "app/theme/brand.h"
 #include "features/auth/presentation/widgets/glass_surface.h"
 
+#include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
-#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -38,10 +38,23 @@ AuthCard::AuthCard(QWidget* content, int padding, int room, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(room + padding, room + padding, room + padding, room + padding);
     layout->setSpacing(0);
-    if (content != nullptr) {
-        content->setParent(this);
-        layout->addWidget(content);
+    m_content = nullptr;
+    setContent(content);
+}
+
+void AuthCard::setContent(QWidget* content) {
+    if (content == nullptr || content == m_content) {
+        return;
     }
+    if (m_content != nullptr) {
+        layout()->removeWidget(m_content);
+        m_content->deleteLater();
+    }
+    if (content->parentWidget() != this) {
+        content->setParent(this);
+    }
+    m_content = content;
+    layout()->addWidget(content);
 }
 
 void AuthCard::setRoom(int room) {
@@ -65,8 +78,8 @@ void paintAuthCardGlows(QPainter& painter, const QRectF& card) {
     painter.restore();
 }
 
-AuthCardFrame::AuthCardFrame(AuthCard* card, int maxCardWidth, QWidget* parent)
-    : QWidget(parent), m_card(card) {
+AuthCardFrame::AuthCardFrame(int padding, int maxCardWidth, QWidget* parent)
+    : QWidget(parent), m_card(new AuthCard(nullptr, padding, 40, this)) {
     setObjectName(QStringLiteral("auth-card-frame"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(this);
@@ -75,9 +88,8 @@ AuthCardFrame::AuthCardFrame(AuthCard* card, int maxCardWidth, QWidget* parent)
     m_row = new QHBoxLayout();
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->addStretch(1);
-    card->setParent(this);
-    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_row->addWidget(card, 1000);
+    m_card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_row->addWidget(m_card, 1000);
     m_row->addStretch(1);
     column->addLayout(m_row);
     column->addStretch(1);
@@ -98,8 +110,15 @@ QScrollArea* AuthCardFrame::scrolling(AuthCardFrame* frame, QWidget* parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
+    // Transparent through the palette: a style sheet of its own here would have the whole form
+    // below it polished anew, which costs a good part of the sign-in page's first frame.
+    for (QWidget* layer :
+         {static_cast<QWidget*>(scroll), scroll->viewport(), static_cast<QWidget*>(frame)}) {
+        QPalette palette = layer->palette();
+        palette.setBrush(QPalette::Window, Qt::transparent);
+        palette.setBrush(QPalette::Base, Qt::transparent);
+        layer->setPalette(palette);
+    }
     scroll->setWidget(frame);
     return scroll;
 }
@@ -165,8 +184,8 @@ const QImage& AuthCard::shadows() {
         into.drawImage(0, 0, image);
     }
     into.end();
-    m_shadows = total.scaled(canvas.size().toSize(), Qt::IgnoreAspectRatio,
-                             Qt::SmoothTransformation);
+    m_shadows =
+        total.scaled(canvas.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return m_shadows;
 }
 

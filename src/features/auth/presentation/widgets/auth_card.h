@@ -21,6 +21,9 @@ public:
     AuthCard(QWidget* content, int padding, int room = 40, QWidget* parent = nullptr);
 
     QWidget* content() const { return m_content; }
+    // Puts `content` in the card (best created with the card as its parent already: moving a
+    // built form between parents has every control polished again).
+    void setContent(QWidget* content);
     // The card's own rectangle inside the widget.
     QRectF cardRect() const;
     int room() const { return m_room; }
@@ -51,7 +54,8 @@ void paintAuthCardGlows(QPainter& painter, const QRectF& card);
 class AuthCardFrame : public QWidget {
     Q_OBJECT
 public:
-    AuthCardFrame(AuthCard* card, int maxCardWidth, QWidget* parent = nullptr);
+    // A frame with an empty card of inner spacing `padding`; the caller fills the card.
+    AuthCardFrame(int padding, int maxCardWidth, QWidget* parent = nullptr);
 
     AuthCard* card() const { return m_card; }
     // Either at most `maxCardWidth` wide and centred, or as wide as the frame allows.

@@ -11,7 +11,8 @@
 AuthFormDialog::AuthFormDialog(const DialogContext& context, QWidget* title, int contentWidth,
                                const QString& cancelLabel, const QString& confirmLabel,
                                const QString& keyPrefix)
-    : KitDialog(context), m_width(std::min(contentWidth, std::max(260, mediaSize().width() - 120))) {
+    : KitDialog(context),
+      m_width(std::min(contentWidth, std::max(260, mediaSize().width() - 120))) {
     setObjectName(keyPrefix + QStringLiteral("-dialog"));
     const ThemeTokens& t = activeTokens();
     auto* panel = new DialogPanel(24, t.elevated, t.scheme.outlineVariant, this);
@@ -58,8 +59,8 @@ void AuthFormDialog::finish() {
     }
     scroll->setFixedWidth(m_width);
     m_body->adjustSize();
-    const int wanted = m_body->hasHeightForWidth() ? m_body->heightForWidth(m_width)
-                                                   : m_body->sizeHint().height();
+    const int wanted =
+        m_body->hasHeightForWidth() ? m_body->heightForWidth(m_width) : m_body->sizeHint().height();
     // Refusals add lines under the fields; the scroll area then scrolls within the window.
     scroll->setMinimumHeight(std::min(wanted, std::max(160, mediaSize().height() - 80)));
     scroll->setMaximumHeight(std::max(160, mediaSize().height() - 80));

@@ -25,8 +25,9 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(FluentTokens::shape(QRectF(rect()), 12),
                          AppPalette::soft(primary, activeTokens().dark));
-        painter.drawPixmap(QPointF(9, 9), iconPixmap(fluentIcon(QStringLiteral("PersonAdd24Regular")),
-                                                     22, primary, devicePixelRatioF()));
+        painter.drawPixmap(QPointF(9, 9),
+                           iconPixmap(fluentIcon(QStringLiteral("PersonAdd24Regular")), 22, primary,
+                                      devicePixelRatioF()));
     }
 };
 

@@ -6,9 +6,9 @@
 #include "features/auth/presentation/widgets/theme_follow.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,16 +26,16 @@ AuthTextField::AuthTextField(const QString& key, const QString& caption, QWidget
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    QLabel* label = kitLabel(caption, 13, 600, t.ink2, Qt::AlignLeft | Qt::AlignVCenter,
-                             std::nullopt, this);
+    QLabel* label =
+        kitLabel(caption, 13, 600, t.ink2, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, this);
     label->setObjectName(key + QStringLiteral("-label"));
     column->addWidget(label);
     m_input = new QLineEdit(this);
     m_input->setObjectName(key);
     label->setBuddy(m_input);
     column->addWidget(m_input);
-    m_helper = kitLabel(QString(), 12, 400, t.muted, Qt::AlignLeft | Qt::AlignVCenter,
-                        std::nullopt, this);
+    m_helper =
+        kitLabel(QString(), 12, 400, t.muted, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, this);
     m_helper->setObjectName(key + QStringLiteral("-helper"));
     m_helper->hide();
     column->addWidget(m_helper);
@@ -114,7 +114,8 @@ void AuthTextField::showVisibility(bool visible, const QString& showTip, const Q
     if (m_toggle == nullptr) {
         return;
     }
-    const QString name = visible ? QStringLiteral("EyeOff24Regular") : QStringLiteral("Eye24Regular");
+    const QString name =
+        visible ? QStringLiteral("EyeOff24Regular") : QStringLiteral("Eye24Regular");
     m_toggle->setIcon(iconOf(fluentIcon(name), activeTokens().ink2, 18));
     m_toggle->setToolTip(visible ? hideTip : showTip);
 }

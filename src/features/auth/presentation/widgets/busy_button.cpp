@@ -8,8 +8,8 @@
 #include "features/auth/presentation/widgets/theme_follow.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QLabel>
+#include <QPainter>
 
 BusyButton::BusyButton(const QString& key, const IconGlyph& icon, const QString& caption,
                        const QString& busyCaption, QWidget* parent)

@@ -60,11 +60,11 @@ QImage blurredImage(const QImage& image, double sigma, bool keepReduced) {
     }
     // A quarter of the size keeps every detail the blur would leave.
     const int factor = sigma >= 8 ? 4 : 1;
-    QImage work = image
-                      .scaled(std::max(1, image.width() / factor),
-                              std::max(1, image.height() / factor), Qt::IgnoreAspectRatio,
-                              Qt::SmoothTransformation)
-                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage work =
+        image
+            .scaled(std::max(1, image.width() / factor), std::max(1, image.height() / factor),
+                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     boxBlurImage(work, sigma / factor);
     if (keepReduced) {
         return work;
@@ -91,10 +91,17 @@ GlassSurface::GlassSurface(QWidget* content, double radius, QMargins padding, QW
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(padding);
     layout->setSpacing(0);
-    if (content != nullptr) {
-        content->setParent(this);
-        layout->addWidget(content);
+    setContent(content);
+}
+
+void GlassSurface::setContent(QWidget* content) {
+    if (content == nullptr) {
+        return;
     }
+    if (content->parentWidget() != this) {
+        content->setParent(this);
+    }
+    layout()->addWidget(content);
 }
 
 void GlassSurface::paintEvent(QPaintEvent*) {
@@ -114,8 +121,8 @@ void GlassSurface::paintEvent(QPaintEvent*) {
                 const double scale = backdrop.width() / std::max(1.0, double(ancestor->width()));
                 painter.setRenderHint(QPainter::SmoothPixmapTransform);
                 painter.drawImage(QRectF(rect()), backdrop,
-                                  QRectF(offset.x() * scale, offset.y() * scale,
-                                         width() * scale, height() * scale));
+                                  QRectF(offset.x() * scale, offset.y() * scale, width() * scale,
+                                         height() * scale));
                 painter.restore();
             }
             break;

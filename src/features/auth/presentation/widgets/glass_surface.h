@@ -27,6 +27,8 @@ public:
     GlassSurface(QWidget* content, double radius, QMargins padding, QWidget* parent = nullptr);
 
     double radius() const { return m_radius; }
+    // Puts `content` inside the padding (best created with this surface as its parent).
+    void setContent(QWidget* content);
     static constexpr double kSigma = 18;
 
 protected:

@@ -57,9 +57,8 @@ QString PemrixSignature::wordmarkPath(bool dark) {
 QSize PemrixSignature::sizeHint() const {
     const double by = QFontMetricsF(byFont()).horizontalAdvance(QStringLiteral("by"));
     const double mark =
-        showsWordmark()
-            ? m_wordmark.width() * kWordmarkHeight / std::max(1, m_wordmark.height())
-            : QFontMetricsF(nameFont()).horizontalAdvance(makerName()) + 1;
+        showsWordmark() ? m_wordmark.width() * kWordmarkHeight / std::max(1, m_wordmark.height())
+                        : QFontMetricsF(nameFont()).horizontalAdvance(makerName()) + 1;
     return {static_cast<int>(std::ceil(by + kGap + mark)) + 2 * kInset, 22};
 }
 
