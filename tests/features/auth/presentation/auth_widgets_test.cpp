@@ -1,4 +1,6 @@
+#include "app/theme/app_theme.h"
 #include "features/auth/presentation/ui_driver.h"
+#include "features/auth/presentation/widgets/auth_card.h"
 #include "features/auth/presentation/widgets/change_password_dialog.h"
 #include "features/auth/presentation/widgets/glass_surface.h"
 #include "features/auth/presentation/widgets/pemrix_signature.h"
@@ -131,6 +133,45 @@ TEST(GlassSurfaceTest, BlurSpreadsAnEdgeAndKeepsAFlatArea) {
     EXPECT_GT(atEdge, 70);
     EXPECT_LT(atEdge, 185);
     EXPECT_GT(blurred.pixelColor(90, 50).lightness(), 15);
+}
+
+} // namespace
+
+namespace {
+
+// A large card's shadows are put together from the corners of a small one; they must match the
+// shadows painted whole.
+TEST(AuthCardTest, ShadowsOfALargeCardMatchThoseOfTheWholeCard) {
+    auto* content = new QWidget();
+    AuthCard card(content, 32);
+    card.resize(400 + 2 * card.room(), 577 + 2 * card.room());
+    const QImage composed = card.shadows();
+    const QRectF inner = card.cardRect();
+    const QImage whole =
+        paintAuthCardShadows(inner.size(), false, brandPalette().value()->primary)
+            .scaled(composed.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    ASSERT_EQ(composed.size(), whole.size());
+    int worst = 0;
+    QPoint where;
+    for (int y = 0; y < composed.height(); y += 3) {
+        for (int x = 0; x < composed.width(); x += 3) {
+            const QColor a = composed.pixelColor(x, y);
+            const QColor b = whole.pixelColor(x, y);
+            // Compared as painted (premultiplied): the colour of a nearly clear pixel is noise.
+            const auto blue = [](const QColor& c) { return c.blue() * c.alpha() / 255; };
+            const int diff = std::max(std::abs(a.alpha() - b.alpha()), std::abs(blue(a) - blue(b)));
+            if (diff > worst) {
+                worst = diff;
+                where = QPoint(x, y);
+            }
+        }
+    }
+    EXPECT_LE(worst, 8) << where.x() << "," << where.y() << " of " << composed.width() << "x"
+                        << composed.height();
+    // And there is a shadow: below the card it is darker than far out.
+    const int below = composed.pixelColor(composed.width() / 2, composed.height() - 80).alpha();
+    EXPECT_GT(below, 4);
+    EXPECT_EQ(composed.pixelColor(2, 2).alpha(), 0);
 }
 
 } // namespace

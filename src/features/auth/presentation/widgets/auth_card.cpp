@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 const QColor kIndigo = QColor::fromRgba(0xFF5856D6);
@@ -134,32 +136,20 @@ namespace {
 
 // How far the shadows reach beyond the card: the widest blur (60) and the largest offset (24).
 constexpr double kShadowReach = 100;
+// How far from a corner the shadows still differ from those along a straight edge: the corner's
+// own reach (28 × 1.28), three times the widest blur's spread (30) and the largest offset.
+constexpr double kCornerInfluence = 36 + 90 + 24;
 
 } // namespace
 
-QPointF AuthCard::shadowOrigin() const {
-    return cardRect().topLeft() - QPointF(kShadowReach, kShadowReach);
-}
-
-const QImage& AuthCard::shadows() {
-    const bool dark = activeTokens().dark;
-    const QColor primary = brandPalette().value()->primary;
-    const QRectF card = cardRect();
-    const QString key = QStringLiteral("%1x%2:%3:%4")
-                            .arg(card.width())
-                            .arg(card.height())
-                            .arg(dark)
-                            .arg(primary.rgba());
-    if (key == m_shadowsKey) {
-        return m_shadows;
-    }
-    m_shadowsKey = key;
-    // Shadows are soft: a quarter of the resolution loses nothing and blurs sixteen times faster.
+// Drawn at a quarter of the resolution: they are soft, so nothing is lost, and the blur runs
+// sixteen times faster.
+QImage paintAuthCardShadows(QSizeF card, bool dark, const QColor& primary) {
     constexpr double scale = 0.25;
     const QRectF canvas(0, 0, card.width() + 2 * kShadowReach, card.height() + 2 * kShadowReach);
-    const QRectF local(kShadowReach, kShadowReach, card.width(), card.height());
-    const QSize small(std::max(1, int(canvas.width() * scale)),
-                      std::max(1, int(canvas.height() * scale)));
+    const QRectF local(QPointF(kShadowReach, kShadowReach), card);
+    const QSize small(std::max(1, int(std::ceil(canvas.width() * scale))),
+                      std::max(1, int(std::ceil(canvas.height() * scale))));
     QImage total(small, QImage::Format_ARGB32_Premultiplied);
     total.fill(Qt::transparent);
     QPainter into(&total);
@@ -183,9 +173,57 @@ const QImage& AuthCard::shadows() {
         boxBlurImage(image, layer.blur / 2 * scale);
         into.drawImage(0, 0, image);
     }
-    into.end();
-    m_shadows =
-        total.scaled(canvas.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return total;
+}
+
+QPointF AuthCard::shadowOrigin() const {
+    return cardRect().topLeft() - QPointF(kShadowReach, kShadowReach);
+}
+
+const QImage& AuthCard::shadows() {
+    const bool dark = activeTokens().dark;
+    const QColor primary = brandPalette().value()->primary;
+    const QRectF card = cardRect();
+    const QString look = QStringLiteral("%1:%2").arg(dark).arg(primary.rgba());
+    const QString key = QStringLiteral("%1x%2:").arg(card.width()).arg(card.height()) + look;
+    if (key == m_shadowsKey) {
+        return m_shadows;
+    }
+    m_shadowsKey = key;
+    const QSize canvas =
+        QSizeF(card.width() + 2 * kShadowReach, card.height() + 2 * kShadowReach).toSize();
+    m_shadows = QImage(canvas, QImage::Format_ARGB32_Premultiplied);
+    m_shadows.fill(Qt::transparent);
+    QPainter painter(&m_shadows);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Along the straight edges the shadows do not change: one picture of a card just large enough
+    // for its corners serves every size, its middle row and column stretched (nine slices).
+    const double side = 2 * kCornerInfluence;
+    if (card.width() < side || card.height() < side) {
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(canvas)),
+                          paintAuthCardShadows(card.size(), dark, primary));
+        return m_shadows;
+    }
+    if (look != m_sliceKey) {
+        m_sliceKey = look;
+        m_slices = paintAuthCardShadows(QSizeF(side, side), dark, primary);
+    }
+    const double edge = kShadowReach + kCornerInfluence;
+    const double scale = m_slices.width() / (side + 2 * kShadowReach);
+    const double sourceMiddle = 1; // one column (row) of the picture's middle, stretched
+    const double sourceEdge = edge * scale;
+    const double xs[] = {0, sourceEdge, sourceEdge + sourceMiddle, m_slices.width() * 1.0};
+    const double ys[] = {0, sourceEdge, sourceEdge + sourceMiddle, m_slices.height() * 1.0};
+    const double xt[] = {0, edge, canvas.width() - edge, canvas.width() * 1.0};
+    const double yt[] = {0, edge, canvas.height() - edge, canvas.height() * 1.0};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            painter.drawImage(
+                QRectF(QPointF(xt[column], yt[row]), QPointF(xt[column + 1], yt[row + 1])),
+                m_slices,
+                QRectF(QPointF(xs[column], ys[row]), QPointF(xs[column + 1], ys[row + 1])));
+        }
+    }
     return m_shadows;
 }
 

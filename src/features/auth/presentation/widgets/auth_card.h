@@ -43,7 +43,14 @@ private:
     int m_padding;
     QImage m_shadows;
     QString m_shadowsKey;
+    // The shadows of the smallest card that has all four corners whole, cut in nine slices.
+    QImage m_slices;
+    QString m_sliceKey;
 };
+
+// The shadows of a card of `card` size painted whole (at a quarter of the resolution), with
+// 100 of room on every side; AuthCard composes larger cards from the corners of a small one.
+QImage paintAuthCardShadows(QSizeF card, bool dark, const QColor& primary);
 
 // Paints the card's two glow discs for a card at `card`: the primary colour at the top-right
 // corner and indigo at the bottom-left, blurred by 48.
