@@ -130,8 +130,11 @@ TEST_F(RootTest, ARootGoneBeforeTheConnectionEndsLetsTheSessionGo) {
     const SessionSetup setup = world.setup(&links);
     start([setup] { return composeLater(setup, std::chrono::milliseconds(50)); });
     app.reset();
-    pumpEvents(200);
-    SUCCEED() << "no page was built over a gone root";
+    const int readsBefore = world.keychain->reads;
+    // The composition still runs to its end (it reads the keychain for a stored session) and
+    // lets what it built go; the sanitizers watch for a page built over the gone root.
+    ASSERT_TRUE(waitUntil([&] { return world.keychain->reads > readsBefore; }, 2000));
+    pumpEvents(50);
 }
 
 // Sign-in through the page's own controls over the loopback services, the workspace of that
