@@ -1,5 +1,7 @@
 #include "main.h"
 
+#include "app.h"
+#include "features/settings/application/appearance_cache.h"
 #include "platform/deep_links.h"
 #include "platform/file_dialogs.h"
 #include "platform/key_value_store.h"
@@ -10,7 +12,6 @@
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QMainWindow>
-#include <QWidget>
 
 namespace {
 
@@ -90,10 +91,17 @@ int tolvenarMain(PlatformRegistry& registry) {
         return 1;
     }
     InstalledServices services(registry);
-    if (window->centralWidget() == nullptr) {
-        window->setCentralWidget(new QWidget(window));
-    }
-    window->setWindowTitle(QStringLiteral("Tolvenar"));
+    // The first frame already has the institution's colours and mode.
+    applyCachedAppearance();
+    auto* app = new TolvenarApp();
+    // The window keeps the frame it had when its content changes.
+    const QRect frame = window->geometry();
+    window->setCentralWidget(app);
+    window->setGeometry(frame);
+    window->setWindowTitle(TolvenarApp::title());
     window->show();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // The session and its pages end while the host's services are still installed.
+    delete app;
+    return code;
 }

@@ -1,7 +1,5 @@
 #include "app/theme/icon_fonts.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 Q_LOGGING_CATEGORY(tolvenarIcons, "tolvenar.icons")
 
@@ -81,16 +80,41 @@ void readMap(IconFont font) {
     if (registry().folder.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         return;
     }
-    try {
-        const auto map = nlohmann::json::parse(file.readAll().toStdString());
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            if (it.value().is_number_unsigned()) {
-                target.codePoints.insert(QString::fromStdString(it.key()),
-                                         it.value().get<char32_t>());
-            }
+    // The map is one flat object of "name": code point; a plain scan reads it in a fraction of
+    // the time a JSON parser takes, which matters because the first icon is drawn at start-up.
+    const QByteArray bytes = file.readAll();
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char* open = static_cast<const char*>(std::memchr(p, '"', size_t(end - p)));
+        if (open == nullptr) {
+            break;
         }
-    } catch (const std::exception& e) {
-        qCWarning(tolvenarIcons) << "icon map unreadable:" << e.what();
+        const char* close =
+            static_cast<const char*>(std::memchr(open + 1, '"', size_t(end - open - 1)));
+        if (close == nullptr) {
+            break;
+        }
+        p = close + 1;
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) {
+            ++p;
+        }
+        if (p >= end || *p != ':') {
+            continue;
+        }
+        ++p;
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) {
+            ++p;
+        }
+        char32_t value = 0;
+        const char* digits = p;
+        while (p < end && *p >= '0' && *p <= '9' && value < 0x110000) {
+            value = value * 10 + char32_t(*p - '0');
+            ++p;
+        }
+        if (p > digits && value < 0x110000) {
+            target.codePoints.insert(QString::fromLatin1(open + 1, close - open - 1), value);
+        }
     }
 }
 

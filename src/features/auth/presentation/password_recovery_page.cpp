@@ -1,0 +1,180 @@
+#include "features/auth/presentation/password_recovery_page.h"
+
+#include "app/theme/app_theme.h"
+#include "app/theme/brand.h"
+#include "app/theme/design_tokens.h"
+#include "core/application/failure_message.h"
+#include "core/async/detached.h"
+#include "core/widgets/kit_text.h"
+#include "core/widgets/operation_feedback.h"
+#include "features/auth/presentation/widgets/auth_card.h"
+#include "features/auth/presentation/widgets/auth_text_field.h"
+#include "features/auth/presentation/widgets/busy_button.h"
+#include "features/auth/presentation/widgets/theme_follow.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The 64 by 64 tile with the lock in the brand colour.
+class LockTile : public QWidget {
+public:
+    explicit LockTile(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("recovery-lock"));
+        setFixedSize(64, 64);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const QColor primary = brandPalette().value()->primary;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(FluentTokens::shape(QRectF(rect()), 18),
+                         AppPalette::soft(primary, activeTokens().dark));
+        painter.drawPixmap(QPointF(18, 18),
+                           iconPixmap(fluentIcon(QStringLiteral("LockClosed24Regular")), 28,
+                                      primary, devicePixelRatioF()));
+    }
+};
+
+} // namespace
+
+PasswordRecoveryPage::PasswordRecoveryPage(UpdatePassword updatePassword, QWidget* parent)
+    : QWidget(parent), m_updatePassword(std::move(updatePassword)) {
+    setObjectName(QStringLiteral("password-recovery-page"));
+
+    // Built from the outside in, so that no control changes parent once made.
+    auto* frame = new AuthCardFrame(32, 460);
+    QScrollArea* scroll = AuthCardFrame::scrolling(frame, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    auto* form = new QWidget(frame->card());
+    form->setAttribute(Qt::WA_TranslucentBackground);
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new LockTile(form), 0, Qt::AlignHCenter);
+    column->addSpacing(20);
+    QLabel* title = kitLabel(QStringLiteral("Definir nova palavra-passe"), 24, 700,
+                             activeTokens().ink, Qt::AlignCenter, -0.5, form);
+    title->setObjectName(QStringLiteral("recovery-title"));
+    column->addWidget(title);
+    column->addSpacing(6);
+    QLabel* subtitle = kitLabel(QStringLiteral("Escolha uma palavra-passe segura para continuar."),
+                                14, 400, activeTokens().muted, Qt::AlignCenter, std::nullopt, form);
+    column->addWidget(subtitle);
+    column->addSpacing(26);
+
+    m_password = new AuthTextField(QStringLiteral("recovery-password"),
+                                   QStringLiteral("Nova palavra-passe"), form);
+    m_password->setLeadingIcon(fluentIcon(QStringLiteral("LockClosed24Regular")));
+    m_password->setRule([](const QString& text) -> std::optional<QString> {
+        if (text.trimmed().size() < 8) {
+            return QStringLiteral("Utilize pelo menos 8 caracteres.");
+        }
+        return std::nullopt;
+    });
+    connect(m_password->addVisibilityToggle(), &QAction::triggered, this,
+            [this] { setPasswordVisible(!m_passwordVisible); });
+    column->addWidget(m_password);
+    column->addSpacing(16);
+
+    m_confirmation = new AuthTextField(QStringLiteral("recovery-confirmation"),
+                                       QStringLiteral("Confirmar palavra-passe"), form);
+    m_confirmation->setLeadingIcon(fluentIcon(QStringLiteral("LockClosed24Regular")));
+    m_confirmation->setRule([this](const QString& text) -> std::optional<QString> {
+        if (text != m_password->text()) {
+            return QStringLiteral("As palavras-passe não coincidem.");
+        }
+        return std::nullopt;
+    });
+    column->addWidget(m_confirmation);
+    column->addSpacing(24);
+    connect(m_password->input(), &QLineEdit::returnPressed, this,
+            [this] { m_confirmation->input()->setFocus(Qt::TabFocusReason); });
+    connect(m_confirmation->input(), &QLineEdit::returnPressed, this,
+            [this] { detached(submit(), QStringLiteral("new password")); });
+
+    m_save = new BusyButton(
+        QStringLiteral("recovery-save"), fluentIcon(QStringLiteral("Checkmark24Regular")),
+        QStringLiteral("Guardar nova palavra-passe"), QStringLiteral("A atualizar…"), form);
+    connect(m_save, &QPushButton::clicked, this,
+            [this] { detached(submit(), QStringLiteral("new password")); });
+    column->addWidget(m_save);
+
+    followTheme(form, [title, subtitle] {
+        setLabelColor(title, activeTokens().ink);
+        setLabelColor(subtitle, activeTokens().muted);
+    });
+
+    frame->card()->setContent(form);
+    setPasswordVisible(false);
+}
+
+void PasswordRecoveryPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_focused) {
+        m_focused = true;
+        QPointer<QLineEdit> input = m_password->input();
+        QTimer::singleShot(0, input, [input] {
+            if (input) {
+                input->setFocus(Qt::OtherFocusReason);
+            }
+        });
+    }
+}
+
+void PasswordRecoveryPage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), activeTokens().bg);
+}
+
+void PasswordRecoveryPage::setBusy(bool busy) {
+    m_busy = busy;
+    m_save->setBusy(busy);
+}
+
+void PasswordRecoveryPage::setPasswordVisible(bool visible) {
+    m_passwordVisible = visible;
+    m_password->setConcealed(!visible);
+    m_confirmation->setConcealed(!visible);
+    m_password->showVisibility(visible);
+}
+
+QCoro::Task<> PasswordRecoveryPage::submit() {
+    if (m_busy || !validateFields({m_password, m_confirmation})) {
+        co_return;
+    }
+    QPointer<PasswordRecoveryPage> self(this);
+    setBusy(true);
+    std::optional<QString> failure;
+    try {
+        co_await m_updatePassword(m_password->text());
+    } catch (...) {
+        failure = feedbackMessage(std::current_exception());
+    }
+    if (!self) {
+        co_return;
+    }
+    setBusy(false);
+    FeedbackOptions options;
+    if (failure) {
+        options.kind = FeedbackKind::error;
+        options.title = QStringLiteral("Não foi possível atualizar");
+        co_await showFeedbackDialog(DialogContext(this), *failure, options);
+        co_return;
+    }
+    options.kind = FeedbackKind::success;
+    options.title = QStringLiteral("Palavra-passe atualizada");
+    co_await showFeedbackDialog(
+        DialogContext(this), QStringLiteral("A sua palavra-passe foi alterada. Entre novamente."),
+        options);
+}

@@ -1,0 +1,149 @@
+#include "features/workspace/presentation/workspace.h"
+
+#include "app/theme/app_theme.h"
+#include "app/theme/widgets/brand_logo.h"
+#include "core/application/failure_message.h"
+#include "core/async/detached.h"
+#include "core/widgets/kit_text.h"
+#include "core/widgets/operation_feedback.h"
+#include "features/auth/application/session_view_model.h"
+#include "features/auth/domain/user_display.h"
+#include "features/auth/domain/user_profile.h"
+#include "features/auth/presentation/widgets/change_password_dialog.h"
+#include "features/auth/presentation/widgets/theme_follow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Workspace::Workspace(AppSession& session, std::function<void(ThemeMode)> onThemeChanged,
+                     QString initialRoute, QWidget* parent)
+    : QWidget(parent), m_session(session), m_onThemeChanged(std::move(onThemeChanged)),
+      m_route(std::move(initialRoute)) {
+    setObjectName(QStringLiteral("workspace"));
+    const ThemeTokens& t = activeTokens();
+
+    auto* card = new QFrame(this);
+    card->setObjectName(QStringLiteral("workspace-account"));
+    card->setProperty("card", true);
+    card->setMaximumWidth(520);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(32, 32, 32, 28);
+    column->setSpacing(0);
+    column->addWidget(new BrandLogo(44, card), 0, Qt::AlignLeft);
+    column->addSpacing(18);
+    m_name = kitLabel(QString(), 24, 700, t.ink, Qt::AlignLeft | Qt::AlignVCenter, -0.5, card);
+    m_name->setObjectName(QStringLiteral("workspace-user-name"));
+    column->addWidget(m_name);
+    column->addSpacing(6);
+    m_role = kitLabel(QString(), 15, 500, t.accentText, Qt::AlignLeft | Qt::AlignVCenter,
+                      std::nullopt, card);
+    m_role->setObjectName(QStringLiteral("workspace-user-role"));
+    column->addWidget(m_role);
+    column->addSpacing(4);
+    m_organization =
+        kitLabel(QString(), 14, 400, t.muted, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, card);
+    m_organization->setObjectName(QStringLiteral("workspace-organization"));
+    column->addWidget(m_organization);
+    column->addSpacing(28);
+
+    auto* actions = new QHBoxLayout();
+    actions->setSpacing(10);
+    m_changePassword = new QPushButton(QStringLiteral("Alterar palavra-passe"), card);
+    m_changePassword->setObjectName(QStringLiteral("workspace-change-password"));
+    m_signOut = new QPushButton(QStringLiteral("Terminar sessão"), card);
+    m_signOut->setObjectName(QStringLiteral("workspace-sign-out"));
+    m_signOut->setProperty("kind", QStringLiteral("filled"));
+    actions->addStretch(1);
+    actions->addWidget(m_changePassword);
+    actions->addWidget(m_signOut);
+    column->addLayout(actions);
+    connect(m_changePassword, &QPushButton::clicked, this,
+            [this] { detached(changePassword(), QStringLiteral("password change")); });
+    connect(m_signOut, &QPushButton::clicked, this,
+            [this] { detached(signOut(), QStringLiteral("sign-out")); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addWidget(card, 0, Qt::AlignCenter);
+
+    // The name may change under the same key (a later verification); the labels follow it.
+    connect(&m_session, &Notifier::changed, this, &Workspace::refresh);
+    followTheme(this, [this] {
+        const ThemeTokens& tokens = activeTokens();
+        setLabelColor(m_name, tokens.ink);
+        setLabelColor(m_role, tokens.accentText);
+        setLabelColor(m_organization, tokens.muted);
+    });
+    refresh();
+}
+
+void Workspace::refresh() {
+    const std::optional<Json>& profile = m_session.profile();
+    if (!profile) {
+        return;
+    }
+    const UserProfile user(*profile);
+    m_name->setText(displayUserName(user.name()));
+    m_role->setText(displayRole(user.role()));
+    m_organization->setText(user.isGuest() ? QStringLiteral("Modo visitante")
+                                           : user.organizationName());
+    m_organization->setVisible(!m_organization->text().isEmpty());
+    // A guest has no password of their own to change.
+    m_changePassword->setVisible(!user.isGuest());
+}
+
+void Workspace::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), activeTokens().bg);
+}
+
+QCoro::Task<> Workspace::changePassword() {
+    if (m_busy) {
+        co_return;
+    }
+    QPointer<Workspace> self(this);
+    const std::optional<PasswordChange> change =
+        co_await ChangePasswordDialog::ask(DialogContext(this));
+    if (!self || !change) {
+        co_return;
+    }
+    AppSession* session = &m_session;
+    co_await runWithFeedback(
+        DialogContext(this),
+        [session, change] {
+            return session->changePassword(change->currentPassword, change->newPassword);
+        },
+        QStringLiteral("A sua palavra-passe foi alterada."),
+        QStringLiteral("Palavra-passe alterada"));
+}
+
+QCoro::Task<> Workspace::signOut() {
+    if (m_busy) {
+        co_return;
+    }
+    m_busy = true;
+    m_signOut->setEnabled(false);
+    QPointer<Workspace> self(this);
+    std::optional<QString> failure;
+    try {
+        co_await m_session.logout();
+    } catch (...) {
+        failure = feedbackMessage(std::current_exception());
+    }
+    if (!self) {
+        co_return;
+    }
+    m_busy = false;
+    m_signOut->setEnabled(true);
+    if (failure) {
+        // The session is closed on this device all the same; the root shows the sign-in page.
+        FeedbackOptions options;
+        options.kind = FeedbackKind::error;
+        options.title = QStringLiteral("Sessão terminada neste dispositivo");
+        co_await showFeedbackDialog(DialogContext(this), *failure, options);
+    }
+}

@@ -1,0 +1,218 @@
+#include "app/bootstrap/root.h"
+
+#include "app.h"
+#include "app/theme/widgets/premium_processing_screen.h"
+#include "features/auth/application/session_world.h"
+#include "features/auth/infrastructure/guest_repository.h"
+#include "features/auth/presentation/login_page.h"
+#include "features/auth/presentation/password_recovery_page.h"
+#include "features/auth/presentation/ui_driver.h"
+#include "features/workspace/presentation/workspace.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoro/QCoroTimer>
+#include <QPushButton>
+
+#include <chrono>
+
+namespace {
+
+const QString kEmail = QStringLiteral("ana@tolvenar.test");
+const QString kPassword = QStringLiteral("Palavra-Passe 1");
+
+QCoro::Task<std::unique_ptr<AppSession>> composeLater(SessionSetup setup,
+                                                      std::chrono::milliseconds delay) {
+    co_await QCoro::sleepFor(delay);
+    co_return co_await composeSession(std::move(setup));
+}
+
+QCoro::Task<std::unique_ptr<AppSession>> connectLater(SessionSetup setup,
+                                                      std::chrono::milliseconds delay) {
+    co_await QCoro::sleepFor(delay);
+    co_return co_await connect(std::move(setup));
+}
+
+// The whole program's view over the loopback services of a SessionWorld, in a window of the
+// program's size.
+class RootTest : public ::testing::Test {
+protected:
+    void start(Root::Connector connector) {
+        app = std::make_unique<TolvenarApp>(std::move(connector));
+        app->resize(1280, 800);
+        app->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+    }
+    void startOverWorld() {
+        SessionSetup setup = world.setup(&links);
+        start([setup] { return composeSession(setup); });
+    }
+    Root* root() const { return app->root(); }
+    bool showing(const QString& key, int limitMs = 5000) const {
+        return waitUntil([&] { return root()->pageKey() == key; }, limitMs);
+    }
+    // A configuration the build check refuses: the back end is not https.
+    SessionSetup refusedSetup() {
+        SessionSetup setup = world.setup(&links);
+        setup.config.apiBaseUrl = QStringLiteral("http://api.tolvenar.test/v1");
+        return setup;
+    }
+
+    SessionWorld world;
+    FakeDeepLinks links;
+    std::unique_ptr<TolvenarApp> app;
+};
+
+TEST_F(RootTest, AnUnusableConfigurationStopsOnTheErrorScreenAndEveryRetryFailsAlike) {
+    int attempts = 0;
+    const SessionSetup setup = refusedSetup();
+    start([setup, &attempts] {
+        ++attempts;
+        return connect(setup);
+    });
+    ASSERT_TRUE(showing(QStringLiteral("error")));
+    EXPECT_EQ(root()->state(), Root::State::failed);
+    EXPECT_EQ(ui::labelText(root(), QStringLiteral("connection-error-title")),
+              QStringLiteral("Não foi possível ligar ao Tolvenar"));
+    EXPECT_EQ(ui::labelText(root(), QStringLiteral("connection-error-message")),
+              QStringLiteral("Configure API_BASE_URL com uma URL HTTPS válida."));
+    auto* retry = ui::find<QPushButton>(root(), QStringLiteral("connection-retry"));
+    ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(retry->text(), QStringLiteral("Tentar novamente"));
+    ui::grabTo(app.get(), QStringLiteral("connection-error.png"));
+
+    QTest::mouseClick(retry, Qt::LeftButton);
+    pumpEvents(20);
+    EXPECT_EQ(attempts, 2);
+    ASSERT_EQ(root()->pageKey(), QStringLiteral("error"));
+    EXPECT_EQ(ui::labelText(root(), QStringLiteral("connection-error-message")),
+              QStringLiteral("Configure API_BASE_URL com uma URL HTTPS válida."));
+    EXPECT_EQ(root()->session(), nullptr);
+}
+
+TEST_F(RootTest, ARetryKeepsTheFailureOnShowUntilItEndsThenShowsTheSession) {
+    int attempts = 0;
+    const SessionSetup refused = refusedSetup();
+    const SessionSetup usable = world.setup(&links);
+    start([&attempts, refused, usable]() -> QCoro::Task<std::unique_ptr<AppSession>> {
+        // The first attempt finds the build unusable; the second one takes its time.
+        return ++attempts == 1 ? connect(refused)
+                               : composeLater(usable, std::chrono::milliseconds(200));
+    });
+    ASSERT_TRUE(showing(QStringLiteral("error")));
+    QWidget* failed = root()->page();
+    ui::click(root(), QStringLiteral("connection-retry"));
+    pumpEvents(60);
+    EXPECT_EQ(root()->state(), Root::State::connecting);
+    EXPECT_EQ(root()->page(), failed) << "the previous failure stays while the retry runs";
+    EXPECT_TRUE(root()->failure());
+    ASSERT_TRUE(showing(QStringLiteral("sign-in")));
+    EXPECT_EQ(root()->state(), Root::State::connected);
+    EXPECT_FALSE(root()->failure());
+}
+
+TEST_F(RootTest, TheProgressScreenShowsWhileConnecting) {
+    const SessionSetup setup = world.setup(&links);
+    start([setup] { return composeLater(setup, std::chrono::milliseconds(300)); });
+    EXPECT_EQ(root()->pageKey(), QStringLiteral("progress"));
+    auto* progress = qobject_cast<PremiumProcessingScreen*>(root()->page());
+    ASSERT_NE(progress, nullptr);
+    QStringList texts;
+    for (QLabel* label : progress->findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("A ligar ao servidor seguro…")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("A validar a sua sessão e a organização.")));
+    ASSERT_TRUE(showing(QStringLiteral("sign-in")));
+}
+
+TEST_F(RootTest, ARootGoneBeforeTheConnectionEndsLetsTheSessionGo) {
+    const SessionSetup setup = world.setup(&links);
+    start([setup] { return composeLater(setup, std::chrono::milliseconds(50)); });
+    app.reset();
+    const int readsBefore = world.keychain->reads;
+    // The composition still runs to its end (it reads the keychain for a stored session) and
+    // lets what it built go; the sanitizers watch for a page built over the gone root.
+    ASSERT_TRUE(waitUntil([&] { return world.keychain->reads > readsBefore; }, 2000));
+    pumpEvents(50);
+}
+
+// Sign-in through the page's own controls over the loopback services, the workspace of that
+// user and role, sign-out, and a recovery link that opens the password page.
+TEST_F(RootTest, SignInWorkspaceSignOutAndARecoveryLink) {
+    const QString id = world.addMember(kEmail, kPassword);
+    startOverWorld();
+    ASSERT_TRUE(showing(QStringLiteral("sign-in")));
+    auto* page = qobject_cast<LoginPage*>(root()->page());
+    ASSERT_NE(page, nullptr);
+
+    QTest::keyClicks(ui::find<QLineEdit>(page, QStringLiteral("login-email")), kEmail);
+    QTest::keyClicks(ui::find<QLineEdit>(page, QStringLiteral("login-password")), kPassword);
+    ui::click(page, QStringLiteral("login-submit"));
+    ASSERT_TRUE(showing(QStringLiteral("workspace:") + id + QStringLiteral(":manager")))
+        << root()->pageKey().toStdString();
+    auto* workspace = qobject_cast<Workspace*>(root()->page());
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_EQ(workspace->route(), QStringLiteral("dashboard"));
+    EXPECT_EQ(ui::labelText(workspace, QStringLiteral("workspace-user-name")),
+              QStringLiteral("Ana Macuácua"));
+    EXPECT_EQ(ui::labelText(workspace, QStringLiteral("workspace-user-role")),
+              QStringLiteral("Gestor de Crédito"));
+    EXPECT_EQ(ui::labelText(workspace, QStringLiteral("workspace-organization")),
+              QStringLiteral("Crédito Rápido Lda"));
+
+    // A new name under the same key keeps the workspace; a new role builds another one.
+    world.profiles[id]["name"] = "Ana M. Macuácua";
+    runSync(root()->session()->verify());
+    pumpEvents(10);
+    EXPECT_EQ(root()->page(), workspace);
+    world.profiles[id]["role"] = "analyst";
+    runSync(root()->session()->verify());
+    ASSERT_TRUE(showing(QStringLiteral("workspace:") + id + QStringLiteral(":analyst")));
+    EXPECT_NE(root()->page(), workspace);
+
+    ui::click(root()->page(), QStringLiteral("workspace-sign-out"));
+    ASSERT_TRUE(showing(QStringLiteral("sign-in")));
+    EXPECT_FALSE(root()->session()->profile());
+
+    links.deliver(world.auth.callbackLink(kEmail, kRecoveryRedirect, "recovery"));
+    ASSERT_TRUE(showing(QStringLiteral("password")));
+    auto* recovery = qobject_cast<PasswordRecoveryPage*>(root()->page());
+    ASSERT_NE(recovery, nullptr);
+    ui::type(recovery, QStringLiteral("recovery-password"), QStringLiteral("Nova Palavra 22"));
+    ui::type(recovery, QStringLiteral("recovery-confirmation"), QStringLiteral("Nova Palavra 22"));
+    ui::click(recovery, QStringLiteral("recovery-save"));
+    const auto shown = ui::takeFeedback(5000);
+    ASSERT_TRUE(shown) << "the page reports before the root replaces it";
+    EXPECT_EQ(shown->title, QStringLiteral("Palavra-passe atualizada"));
+    EXPECT_EQ(shown->message, QStringLiteral("A sua palavra-passe foi alterada. Entre novamente."));
+    ASSERT_TRUE(showing(QStringLiteral("sign-in")));
+    EXPECT_EQ(world.auth.user(kEmail)->password, QStringLiteral("Nova Palavra 22"));
+}
+
+TEST_F(RootTest, GuestEntryReachesTheGuestsWorkspace) {
+    startOverWorld();
+    ASSERT_TRUE(showing(QStringLiteral("sign-in")));
+    ui::click(root()->page(), QStringLiteral("login-guest"));
+    const QString key = QStringLiteral("workspace:") + workspaceKey(guestProfile());
+    ASSERT_TRUE(showing(key));
+    EXPECT_EQ(ui::labelText(root()->page(), QStringLiteral("workspace-organization")),
+              QStringLiteral("Modo visitante"));
+    EXPECT_TRUE(ui::find(root()->page(), QStringLiteral("workspace-change-password"))->isHidden());
+    ui::click(root()->page(), QStringLiteral("workspace-sign-out"));
+    ASSERT_TRUE(showing(QStringLiteral("sign-in")));
+    EXPECT_TRUE(world.auth.requestsTo(QStringLiteral("/logout")).isEmpty());
+}
+
+TEST_F(RootTest, ARecoveryLinkWinsOverASignedInProfile) {
+    world.addMember(kEmail, kPassword);
+    startOverWorld();
+    ASSERT_TRUE(showing(QStringLiteral("sign-in")));
+    runSync(root()->session()->login(kEmail, kPassword));
+    ASSERT_TRUE(waitUntil([&] { return root()->pageKey().startsWith("workspace:"); }));
+    links.deliver(world.auth.callbackLink(kEmail, kRecoveryRedirect, "recovery"));
+    ASSERT_TRUE(showing(QStringLiteral("password")));
+    ui::grabTo(app.get(), QStringLiteral("password-page.png"));
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+#include "features/auth/presentation/password_recovery_page.h"
+
+#include "core/domain/failures.h"
+#include "features/auth/presentation/ui_driver.h"
+#include "features/auth/presentation/widgets/busy_button.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+struct Updates {
+    QStringList passwords;
+    std::optional<ApiFailure> failure;
+    std::chrono::milliseconds delay{0};
+};
+
+QCoro::Task<> update(std::shared_ptr<Updates> updates, QString password) {
+    updates->passwords.append(password);
+    if (updates->delay.count() > 0) {
+        co_await QCoro::sleepFor(updates->delay);
+    }
+    if (updates->failure) {
+        throw *updates->failure;
+    }
+}
+
+class PasswordRecoveryPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        page = std::make_unique<PasswordRecoveryPage>(
+            [u = updates](QString password) { return update(u, std::move(password)); });
+        page->resize(900, 760);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    }
+    void enter(const QString& password, const QString& confirmation) {
+        ui::type(page.get(), QStringLiteral("recovery-password"), password);
+        ui::type(page.get(), QStringLiteral("recovery-confirmation"), confirmation);
+    }
+    QString error(const char* key) const {
+        return ui::labelText(page.get(), QString::fromLatin1(key) + QStringLiteral("-error"));
+    }
+
+    std::shared_ptr<Updates> updates = std::make_shared<Updates>();
+    std::unique_ptr<PasswordRecoveryPage> page;
+};
+
+TEST_F(PasswordRecoveryPageTest, TheNewPasswordNeedsEightCharactersBesidesBlanksAndAnExactMatch) {
+    struct Case {
+        QString password;
+        QString confirmation;
+        QString passwordError;
+        QString confirmationError;
+    };
+    const QString tooShort = QStringLiteral("Utilize pelo menos 8 caracteres.");
+    const QString differs = QStringLiteral("As palavras-passe não coincidem.");
+    const QList<Case> cases{
+        {QStringLiteral("        a"), QStringLiteral("        a"), tooShort, {}},
+        {QStringLiteral("  abcdefg "), QStringLiteral("  abcdefg "), tooShort, {}},
+        {QStringLiteral("abcdefghi"), QStringLiteral("abcdefghi "), {}, differs},
+    };
+    for (const Case& c : cases) {
+        enter(c.password, c.confirmation);
+        ui::click(page.get(), QStringLiteral("recovery-save"));
+        pumpEvents(5);
+        EXPECT_EQ(error("recovery-password"), c.passwordError) << c.password.toStdString();
+        EXPECT_EQ(error("recovery-confirmation"), c.confirmationError) << c.password.toStdString();
+    }
+    EXPECT_TRUE(updates->passwords.isEmpty());
+
+    // Nine letters pass; the password goes exactly as typed.
+    enter(QStringLiteral(" abcdefghi"), QStringLiteral(" abcdefghi"));
+    QTest::keyClick(ui::find<QLineEdit>(page.get(), QStringLiteral("recovery-confirmation")),
+                    Qt::Key_Return);
+    const auto shown = ui::takeFeedback();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(updates->passwords, QStringList{QStringLiteral(" abcdefghi")});
+    EXPECT_EQ(shown->kind, FeedbackKind::success);
+    EXPECT_EQ(shown->title, QStringLiteral("Palavra-passe atualizada"));
+    EXPECT_EQ(shown->message, QStringLiteral("A sua palavra-passe foi alterada. Entre novamente."));
+}
+
+TEST_F(PasswordRecoveryPageTest, WhileBusyOnlyTheToggleWorksAndAFailureKeepsTheInputs) {
+    updates->delay = std::chrono::milliseconds(150);
+    updates->failure = ApiFailure(
+        QStringLiteral("A sessão do convite não foi concluída. Abra um convite novo e tente "
+                       "novamente."),
+        401);
+    enter(QStringLiteral("Nova Palavra 22"), QStringLiteral("Nova Palavra 22"));
+    ui::click(page.get(), QStringLiteral("recovery-save"));
+    pumpEvents(10);
+    ASSERT_TRUE(page->busy());
+    auto* save = ui::find<BusyButton>(page.get(), QStringLiteral("recovery-save"));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(save->caption(), QStringLiteral("A atualizar…"));
+
+    auto* password = ui::find<QLineEdit>(page.get(), QStringLiteral("recovery-password"));
+    auto* confirmation = ui::find<QLineEdit>(page.get(), QStringLiteral("recovery-confirmation"));
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(confirmation->echoMode(), QLineEdit::Password);
+    page->findChild<QAction*>(QStringLiteral("recovery-password-toggle"))->trigger();
+    EXPECT_TRUE(page->passwordVisible());
+    EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(confirmation->echoMode(), QLineEdit::Normal);
+
+    const auto shown = ui::takeFeedback();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->kind, FeedbackKind::error);
+    EXPECT_EQ(shown->title, QStringLiteral("Não foi possível atualizar"));
+    EXPECT_EQ(shown->message, updates->failure->message());
+    EXPECT_FALSE(page->busy());
+    EXPECT_EQ(save->caption(), QStringLiteral("Guardar nova palavra-passe"));
+    EXPECT_EQ(password->text(), QStringLiteral("Nova Palavra 22"));
+    EXPECT_EQ(confirmation->text(), QStringLiteral("Nova Palavra 22"));
+}
+
+} // namespace
