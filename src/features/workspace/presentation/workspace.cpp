@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/workspace.h"
 
+#include "app/config/config.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/widgets/brand_logo.h"
 #include "core/application/failure_message.h"
@@ -11,13 +12,29 @@
 #include "features/auth/domain/user_profile.h"
 #include "features/auth/presentation/widgets/change_password_dialog.h"
 #include "features/auth/presentation/widgets/theme_follow.h"
+#include "features/settings/presentation/institution_settings_view.h"
+#include "features/settings/settings_module.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// Holds the controller until its load ends, even when the workspace closes first.
+QCoro::Task<> loadSettings(std::shared_ptr<InstitutionSettingsController> controller) {
+    try {
+        co_await controller->load();
+    } catch (...) {
+        logDetachedFailure(QStringLiteral("institution settings load"), std::current_exception());
+    }
+}
+
+} // namespace
 
 Workspace::Workspace(AppSession& session, std::function<void(ThemeMode)> onThemeChanged,
                      QString initialRoute, QWidget* parent)
@@ -26,7 +43,17 @@ Workspace::Workspace(AppSession& session, std::function<void(ThemeMode)> onTheme
     setObjectName(QStringLiteral("workspace"));
     const ThemeTokens& t = activeTokens();
 
-    auto* card = new QFrame(this);
+    const Json profile = m_session.profile().value_or(Json::object());
+    const UserProfile user(profile);
+    const QString actor =
+        user.name().trimmed().isEmpty() ? QStringLiteral("Gestor") : user.name().trimmed();
+    m_settings = institutionSettingsController(actor, user.organizationName(), m_session.api(),
+                                               AppConfig::current().scope());
+    loadSettings(m_settings);
+
+    m_pages = new QStackedWidget(this);
+    m_profilePage = new QWidget(m_pages);
+    auto* card = new QFrame(m_profilePage);
     card->setObjectName(QStringLiteral("workspace-account"));
     card->setProperty("card", true);
     card->setMaximumWidth(520);
@@ -57,7 +84,10 @@ Workspace::Workspace(AppSession& session, std::function<void(ThemeMode)> onTheme
     m_signOut = new QPushButton(QStringLiteral("Terminar sessão"), card);
     m_signOut->setObjectName(QStringLiteral("workspace-sign-out"));
     m_signOut->setProperty("kind", QStringLiteral("filled"));
+    auto* openSettingsButton = new QPushButton(QStringLiteral("Definições institucionais"), card);
+    openSettingsButton->setObjectName(QStringLiteral("workspace-open-settings"));
     actions->addStretch(1);
+    actions->addWidget(openSettingsButton);
     actions->addWidget(m_changePassword);
     actions->addWidget(m_signOut);
     column->addLayout(actions);
@@ -65,10 +95,16 @@ Workspace::Workspace(AppSession& session, std::function<void(ThemeMode)> onTheme
             [this] { detached(changePassword(), QStringLiteral("password change")); });
     connect(m_signOut, &QPushButton::clicked, this,
             [this] { detached(signOut(), QStringLiteral("sign-out")); });
+    connect(openSettingsButton, &QPushButton::clicked, this, &Workspace::openSettings);
+
+    auto* profileLayout = new QVBoxLayout(m_profilePage);
+    profileLayout->setContentsMargins(24, 24, 24, 24);
+    profileLayout->addWidget(card, 0, Qt::AlignCenter);
+    m_pages->addWidget(m_profilePage);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->addWidget(card, 0, Qt::AlignCenter);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages);
 
     // The name may change under the same key (a later verification); the labels follow it.
     connect(&m_session, &Notifier::changed, this, &Workspace::refresh);
@@ -79,6 +115,61 @@ Workspace::Workspace(AppSession& session, std::function<void(ThemeMode)> onTheme
         setLabelColor(m_organization, tokens.muted);
     });
     refresh();
+}
+
+Workspace::~Workspace() {
+    // The screen reads the controller; it goes before the controller is let go.
+    delete m_settingsPage;
+    m_settingsPage = nullptr;
+    m_settingsView = nullptr;
+    m_settings->dispose();
+}
+
+InstitutionSettingsView* Workspace::settingsView() const {
+    return m_pages->currentWidget() == m_settingsPage ? m_settingsView : nullptr;
+}
+
+void Workspace::openSettings() {
+    if (!m_settingsPage) {
+        m_settingsPage = new QWidget(m_pages);
+        m_settingsPage->setObjectName(QStringLiteral("workspace-settings"));
+        auto* column = new QVBoxLayout(m_settingsPage);
+        column->setContentsMargins(16, 12, 16, 0);
+        column->setSpacing(8);
+        auto* back = new QPushButton(QStringLiteral("Voltar"), m_settingsPage);
+        back->setObjectName(QStringLiteral("workspace-close-settings"));
+        column->addWidget(back, 0, Qt::AlignLeft);
+        m_settingsView =
+            new InstitutionSettingsView(*m_settings, m_session.manager(), false, m_settingsPage);
+        column->addWidget(m_settingsView, 1);
+        m_pages->addWidget(m_settingsPage);
+        connect(back, &QPushButton::clicked, this,
+                [this] { detached(closeSettings(), QStringLiteral("leaving the settings")); });
+    }
+    m_pages->setCurrentWidget(m_settingsPage);
+}
+
+QCoro::Task<> Workspace::closeSettings() {
+    if (m_leaving || !m_settingsView || m_pages->currentWidget() != m_settingsPage) {
+        co_return;
+    }
+    m_leaving = true;
+    QPointer<Workspace> self(this);
+    try {
+        const bool mayLeave = co_await m_settingsView->requestLeave();
+        if (!self) {
+            co_return;
+        }
+        m_leaving = false;
+        if (mayLeave) {
+            m_pages->setCurrentWidget(m_profilePage);
+        }
+    } catch (...) {
+        if (self) {
+            m_leaving = false;
+        }
+        throw;
+    }
 }
 
 void Workspace::refresh() {
