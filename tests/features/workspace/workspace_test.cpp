@@ -3,6 +3,12 @@
 #include "features/auth/application/session_world.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/auth/presentation/widgets/change_password_dialog.h"
+#include "core/widgets/apple_alert.h"
+#include "features/settings/application/institution_branding.h"
+#include "features/settings/application/settings_controller.h"
+#include "features/settings/domain/settings_schema.h"
+#include "features/settings/presentation/institution_settings_view.h"
+#include "features/settings/settings_controller_support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +16,28 @@ namespace {
 
 const QString kEmail = QStringLiteral("ana@tolvenar.test");
 const QString kPassword = QStringLiteral("Palavra-Passe 1");
+const QString kSettingsPage = QStringLiteral("/organization-settings?limit=100&offset=0");
+const QString kSecondSettingsPage = QStringLiteral("/organization-settings?limit=100&offset=100");
+
+Json institutionSettings() {
+    Json settings = defaultSettings();
+    settings["tradeName"] = "Banco Exemplo";
+    settings["primaryColor"] = "#112233";
+    return settings;
+}
 
 class WorkspaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.addMember(kEmail, kPassword, QStringLiteral("operator"),
-                        QStringLiteral("Ana Macuácua"));
+        world.addMember(kEmail, kPassword, role, QStringLiteral("Ana Macuácua"));
+        // The settings span two pages of a hundred rows.
+        const Json rows = backendRows(institutionSettings());
+        Json first = Json::array(), second = Json::array();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            (i < 100 ? first : second).push_back(rows[i]);
+        }
+        world.backend.answer("GET", kSettingsPage, ScriptedReply::json(Json{{"data", first}}));
+        world.backend.answer("GET", kSecondSettingsPage, ScriptedReply::json(second));
         stack = world.compose();
         runSync(stack->login(kEmail, kPassword));
         workspace = std::make_unique<Workspace>(*stack.session, [](ThemeMode) {});
@@ -24,10 +46,87 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
     }
 
+    void TearDown() override {
+        workspace.reset();
+        applyInstitutionSettings(defaultSettings());
+    }
+
+    bool settingsLoaded() {
+        return waitUntil([&] { return !workspace->settings().loading(); });
+    }
+
+    QString role = QStringLiteral("operator");
     SessionWorld world;
     SessionStack stack;
     std::unique_ptr<Workspace> workspace;
 };
+
+class ManagerWorkspaceTest : public WorkspaceTest {
+protected:
+    ManagerWorkspaceTest() { role = QStringLiteral("manager"); }
+};
+
+TEST_F(WorkspaceTest, LoadsTheInstitutionSettingsOnceAndAppliesTheBranding) {
+    ASSERT_TRUE(settingsLoaded());
+    QStringList reads;
+    for (const RecordedRequest& request : world.backend.requests()) {
+        if (request.target.startsWith(QLatin1String("/organization-settings"))) {
+            reads << QString::fromLatin1(request.method) + ' ' + request.target;
+        }
+    }
+    EXPECT_EQ(reads, (QStringList{"GET " + kSettingsPage, "GET " + kSecondSettingsPage}));
+    const InstitutionSettingsController& settings = workspace->settings();
+    EXPECT_FALSE(settings.error().has_value()) << settings.error().value_or(QString()).toStdString();
+    EXPECT_EQ(settings.saved()["tradeName"], "Banco Exemplo");
+    EXPECT_EQ(brandPalette().value()->primary, QColor(0x11, 0x22, 0x33));
+}
+
+TEST_F(WorkspaceTest, OpensTheSettingsInConsultationModeForAnOperator) {
+    EXPECT_EQ(workspace->settingsView(), nullptr);
+    ui::click(workspace.get(), QStringLiteral("workspace-open-settings"));
+    InstitutionSettingsView* view = workspace->settingsView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(view->canEdit());
+    EXPECT_FALSE(view->generalMode());
+    EXPECT_EQ(&view->controller(), &workspace->settings());
+    EXPECT_FALSE(ui::find(workspace.get(), QStringLiteral("workspace-account"))->isVisible());
+}
+
+TEST_F(ManagerWorkspaceTest, LeavingTheSettingsAsksAboutUnsavedChanges) {
+    ASSERT_TRUE(settingsLoaded());
+    ui::click(workspace.get(), QStringLiteral("workspace-open-settings"));
+    ASSERT_NE(workspace->settingsView(), nullptr);
+    EXPECT_TRUE(workspace->settingsView()->canEdit());
+
+    // Nothing changed: "Voltar" leaves at once.
+    ui::click(workspace.get(), QStringLiteral("workspace-close-settings"));
+    ASSERT_TRUE(waitUntil([&] { return workspace->settingsView() == nullptr; }));
+    EXPECT_FALSE(ui::anyVisibleDialog());
+    EXPECT_TRUE(ui::find(workspace.get(), QStringLiteral("workspace-account"))->isVisible());
+
+    ui::click(workspace.get(), QStringLiteral("workspace-open-settings"));
+    ASSERT_NE(workspace->settingsView(), nullptr);
+    workspace->settings().set(QStringLiteral("tradeName"), "Rascunho");
+
+    ui::click(workspace.get(), QStringLiteral("workspace-close-settings"));
+    auto* alert = ui::waitForDialog<AppleAlertDialog>(15000);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(ui::labelText(alert, QStringLiteral("alert-title")),
+              QStringLiteral("Alterações não guardadas"));
+    ui::click(alert, QStringLiteral("alert-action-0")); // "Continuar a editar"
+    ASSERT_TRUE(waitUntil([] { return !ui::anyVisibleDialog(); }));
+    pumpEvents(20);
+    ASSERT_NE(workspace->settingsView(), nullptr);
+    EXPECT_EQ(workspace->settings().workingCopy()["tradeName"], "Rascunho");
+
+    ui::click(workspace.get(), QStringLiteral("workspace-close-settings"));
+    alert = ui::waitForDialog<AppleAlertDialog>(15000);
+    ASSERT_NE(alert, nullptr);
+    ui::click(alert, QStringLiteral("alert-action-1")); // "Descartar"
+    ASSERT_TRUE(waitUntil([&] { return workspace->settingsView() == nullptr; }));
+    EXPECT_FALSE(workspace->settings().dirty());
+}
 
 TEST_F(WorkspaceTest, ShowsWhoIsSignedInAndOpensOnTheDashboard) {
     EXPECT_EQ(workspace->route(), QStringLiteral("dashboard"));

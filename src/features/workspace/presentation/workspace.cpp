@@ -12,6 +12,7 @@
 #include "features/auth/domain/user_profile.h"
 #include "features/auth/presentation/widgets/change_password_dialog.h"
 #include "features/auth/presentation/widgets/theme_follow.h"
+#include "features/settings/application/institution_branding.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/settings/settings_module.h"
 
@@ -29,6 +30,11 @@ namespace {
 QCoro::Task<> loadSettings(std::shared_ptr<InstitutionSettingsController> controller) {
     try {
         co_await controller->load();
+        // The branding follows the institution's saved settings once they are read; a closed
+        // workspace or a failed read leaves it as it is.
+        if (!controller->disposed() && !controller->error()) {
+            applyInstitutionSettings(controller->saved());
+        }
     } catch (...) {
         logDetachedFailure(QStringLiteral("institution settings load"), std::current_exception());
     }
