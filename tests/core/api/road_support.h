@@ -2,6 +2,7 @@
 
 #include "core/api/http_repository.h"
 #include "core/domain/failures.h"
+#include "support/api_failure_of.h"
 #include "support/fake_backend.h"
 #include "support/memory_key_value_store.h"
 #include "support/run_sync.h"
@@ -46,20 +47,6 @@ inline std::unique_ptr<HttpTransport> makeTransport(const QString& baseUrl, Test
     return std::make_unique<HttpTransport>(
         baseUrl, [session] { return session->user; }, [session] { return sessionToken(session); },
         [session] { return sessionRefresh(session); }, timeout, repeatDelay);
-}
-
-// The failure a task ends with; a test failure when it succeeds or fails otherwise.
-template <typename T> ApiFailure apiFailureOf(QCoro::Task<T> task) {
-    try {
-        runSync(std::move(task));
-    } catch (const ApiFailure& failure) {
-        return failure;
-    } catch (const std::exception& other) {
-        ADD_FAILURE() << "expected an ApiFailure, got: " << other.what();
-        return ApiFailure(QString(), -1);
-    }
-    ADD_FAILURE() << "expected an ApiFailure, the task succeeded";
-    return ApiFailure(QString(), -1);
 }
 
 inline const QString kScope = QStringLiteral("scope0123");

@@ -70,7 +70,7 @@ TEST_F(SessionServiceTest, SignInVerifiesTheProfileAndTellsEveryListenerOnce) {
 
     // A wrong password changes nothing and says so in one text.
     const ApiFailure refused =
-        sessionFailureOf(stack->login(kEmail, QStringLiteral("palavra-passe 1")));
+        apiFailureOf(stack->login(kEmail, QStringLiteral("palavra-passe 1")));
     EXPECT_EQ(
         refused.message(),
         QStringLiteral("Não foi possível entrar. Verifique o email, a palavra-passe e a ligação."));
@@ -93,7 +93,7 @@ TEST_F(SessionServiceTest, AProfileWithoutAccessIsRefusedAndSignedOutLocally) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         world.profiles[userId] = c.answer;
-        const ApiFailure failure = sessionFailureOf(stack->login(kEmail, kPassword));
+        const ApiFailure failure = apiFailureOf(stack->login(kEmail, kPassword));
         EXPECT_EQ(failure.message(), kNoAccess);
         EXPECT_EQ(failure.status(), 403);
         EXPECT_FALSE(stack.signedIn());
@@ -105,7 +105,7 @@ TEST_F(SessionServiceTest, AProfileWithoutAccessIsRefusedAndSignedOutLocally) {
     login();
     ASSERT_TRUE(stack.signedIn());
     world.profiles[userId]["active"] = false;
-    EXPECT_EQ(sessionFailureOf(stack->verify()).message(), kNoAccess);
+    EXPECT_EQ(apiFailureOf(stack->verify()).message(), kNoAccess);
     EXPECT_FALSE(stack.signedIn());
     EXPECT_EQ(stack.changeCount(), 2);
 
@@ -113,7 +113,7 @@ TEST_F(SessionServiceTest, AProfileWithoutAccessIsRefusedAndSignedOutLocally) {
     world.profiles[userId]["active"] = true;
     login();
     world.profiles.remove(userId);
-    EXPECT_EQ(sessionFailureOf(stack->verify()).status(), 403);
+    EXPECT_EQ(apiFailureOf(stack->verify()).status(), 403);
     EXPECT_FALSE(stack.signedIn());
     EXPECT_EQ(stack.changeCount(), 4);
 }
@@ -171,7 +171,7 @@ TEST_F(SessionServiceTest, ARefreshTokenAlreadyUsedElsewhereReturnsToSignIn) {
     runSync(other->verify());
     ASSERT_EQ(refreshGrants(), 1);
 
-    const ApiFailure failure = sessionFailureOf(stack->verify());
+    const ApiFailure failure = apiFailureOf(stack->verify());
     EXPECT_EQ(failure.message(), kExpired);
     EXPECT_EQ(failure.status(), 401);
     EXPECT_FALSE(stack.signedIn());
@@ -202,7 +202,7 @@ TEST_F(SessionServiceTest, SignOutClearsTheKeychainEntry) {
 TEST_F(SessionServiceTest, SignOutWithoutTheServiceStillSignsOutAndReports) {
     login();
     world.auth.failNext(QStringLiteral("/logout"), ScriptedReply::drop(), 2);
-    const ApiFailure failure = sessionFailureOf(stack->logout());
+    const ApiFailure failure = apiFailureOf(stack->logout());
     EXPECT_EQ(failure.message(),
               QStringLiteral("Não foi possível contactar o serviço de autenticação."));
     EXPECT_EQ(failure.status(), 0);
@@ -224,7 +224,7 @@ TEST_F(SessionServiceTest, AGuestLooksAroundWithoutAnAccount) {
 
     runSync(stack->verify());
     EXPECT_EQ(runSync(stack->api().get(QStringLiteral("/loans?limit=100"))), Json::array());
-    const ApiFailure refused = sessionFailureOf(
+    const ApiFailure refused = apiFailureOf(
         stack->api().write(QStringLiteral("POST"), QStringLiteral("/clients"), Json::object()));
     EXPECT_EQ(refused.status(), 403);
     EXPECT_EQ(world.backend.requests().size(), 0) << "a guest never reaches the back end";
@@ -312,7 +312,7 @@ TEST_F(SessionServiceTest, ARepeatedRegistrationSendsTheSameOperation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         world.backend.queue("POST", QStringLiteral("/organizations/register"), c.reply);
-        const ApiFailure failure = sessionFailureOf(attempt());
+        const ApiFailure failure = apiFailureOf(attempt());
         EXPECT_EQ(failure.message(), c.message);
         EXPECT_EQ(failure.status(), c.status);
         EXPECT_FALSE(stack.signedIn());
@@ -331,7 +331,7 @@ TEST_F(SessionServiceTest, ARepeatedRegistrationSendsTheSameOperation) {
     // The next registration is a new operation, even within the same microsecond; an address
     // that already has an account is told so.
     runSync(stack->logout());
-    const ApiFailure taken = sessionFailureOf(
+    const ApiFailure taken = apiFailureOf(
         stack->register_(QStringLiteral("Ana"), kEmail, kPassword, QStringLiteral("Outra")));
     EXPECT_EQ(taken.message(), kEmailRegistered);
     const QString nextId = readText(
@@ -346,7 +346,7 @@ TEST_F(SessionServiceTest, ThePasswordResetNeedsAPlausibleAddress) {
                                 "ana@@x.co", "ana@tolvenar .test"}) {
         SCOPED_TRACE(address);
         const ApiFailure failure =
-            sessionFailureOf(stack->recoverPassword(QString::fromUtf8(address)));
+            apiFailureOf(stack->recoverPassword(QString::fromUtf8(address)));
         EXPECT_EQ(failure.message(), QStringLiteral("Indique um email profissional válido."));
         EXPECT_EQ(failure.status(), 0);
     }
@@ -360,7 +360,7 @@ TEST_F(SessionServiceTest, ThePasswordResetNeedsAPlausibleAddress) {
 
 TEST_F(SessionServiceTest, NewPasswordsNeedEightCharactersAfterTrimming) {
     const auto expectTooShort = [](QCoro::Task<> task) {
-        const ApiFailure failure = sessionFailureOf(std::move(task));
+        const ApiFailure failure = apiFailureOf(std::move(task));
         EXPECT_EQ(failure.message(), kTooShort);
         EXPECT_EQ(failure.status(), 0);
     };
@@ -369,7 +369,7 @@ TEST_F(SessionServiceTest, NewPasswordsNeedEightCharactersAfterTrimming) {
     EXPECT_TRUE(world.auth.requestsTo(QStringLiteral("/user")).isEmpty());
 
     login();
-    const ApiFailure wrong = sessionFailureOf(
+    const ApiFailure wrong = apiFailureOf(
         stack->changePassword(QStringLiteral("errada"), QStringLiteral("Nova Senha 9")));
     EXPECT_EQ(wrong.message(), QStringLiteral("A palavra-passe actual está incorrecta."));
     EXPECT_EQ(wrong.status(), 401);
@@ -420,7 +420,7 @@ TEST_F(SessionServiceTest, AnInvitationThatOpensTheProgramLeadsToThePasswordPage
         << "no stored session is verified while a link is handled";
 
     // A profile that is not active yet cannot enter before the invitation is accepted.
-    EXPECT_EQ(sessionFailureOf(opened->verify()).message(), kNoAccess);
+    EXPECT_EQ(apiFailureOf(opened->verify()).message(), kNoAccess);
     EXPECT_TRUE(opened->passwordRecoveryPending());
 
     runSync(opened->updatePassword(QStringLiteral("Primeira Senha 1")));
@@ -442,7 +442,7 @@ TEST_F(SessionServiceTest, AnInvitationWithoutItsSessionIsReported) {
     SessionStack opened = world.compose(world.auth.errorLink(kCallback + "?auth_action=invite"));
     EXPECT_TRUE(opened->passwordRecoveryPending());
     const ApiFailure failure =
-        sessionFailureOf(opened->updatePassword(QStringLiteral("Primeira Senha 1")));
+        apiFailureOf(opened->updatePassword(QStringLiteral("Primeira Senha 1")));
     EXPECT_EQ(failure.message(),
               QStringLiteral("A sessão do convite não foi concluída. Abra um convite novo e tente "
                              "novamente."));

@@ -2,6 +2,7 @@
 
 #include "app/bootstrap/composition.h"
 #include "features/auth/application/session_service.h"
+#include "support/api_failure_of.h"
 #include "support/auth_fixture.h"
 #include "support/fake_backend.h"
 #include "support/memory_key_value_store.h"
@@ -65,16 +66,3 @@ private:
     std::optional<ScriptedReply> serve(const RecordedRequest& request);
 };
 
-// The failure a task ends with; a test failure when it succeeds or fails otherwise.
-template <typename T> ApiFailure sessionFailureOf(QCoro::Task<T> task) {
-    try {
-        runSync(std::move(task));
-    } catch (const ApiFailure& failure) {
-        return failure;
-    } catch (const std::exception& other) {
-        ADD_FAILURE() << "expected an ApiFailure, got: " << other.what();
-        return ApiFailure(QString(), -1);
-    }
-    ADD_FAILURE() << "expected an ApiFailure, the task succeeded";
-    return ApiFailure(QString(), -1);
-}
