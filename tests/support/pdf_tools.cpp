@@ -66,8 +66,3 @@ bool renderPdfPage(const QByteArray& pdf, int page, const QString& pngPath, int 
     return QFile::exists(pngPath);
 }
 
-QString screenshotDirectory() {
-    const QString dir = QStringLiteral(TOLVENAR_BUILD_DIR "/screenshots");
-    QDir().mkpath(dir);
-    return dir;
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/screenshots.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -13,5 +15,3 @@ QString pdfTool(const QString& tool, const QByteArray& pdf, const QStringList& a
 int pdfPageCount(const QByteArray& pdf);
 // Renders one page to a PNG file at `dpi`; true when the file was written.
 bool renderPdfPage(const QByteArray& pdf, int page, const QString& pngPath, int dpi = 80);
-// A folder of the build for pictures a reviewer may look at.
-QString screenshotDirectory();

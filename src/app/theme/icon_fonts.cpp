@@ -9,6 +9,8 @@
 #include <QLoggingCategory>
 #include <QPainter>
 
+#include <dlfcn.h>
+
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -43,6 +45,8 @@ FontSlot& slot(IconFont font) {
     return registry().entries[font == IconFont::Filled ? 1 : 0];
 }
 
+QString findFolder();
+
 // The build copies the fonts into "fonts" beside the library and the programs.
 QString findFolder() {
     QStringList candidates = registry().searchFolders;
@@ -54,12 +58,16 @@ QString findFolder() {
         }
         return {};
     }
+    // Beside the library first (the build folder, or lib/tolvenar once installed), then beside
+    // the program.
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&findFolder), &info) != 0 && info.dli_fname != nullptr) {
+        candidates << QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() +
+                          QStringLiteral("/fonts");
+    }
     if (QCoreApplication::instance() != nullptr) {
         candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/fonts");
     }
-#ifdef TOLVENAR_BUILD_DIR
-    candidates << QStringLiteral(TOLVENAR_BUILD_DIR "/fonts");
-#endif
     for (const QString& candidate : candidates) {
         if (QFileInfo::exists(candidate + QStringLiteral("/FluentSystemIcons-Regular.ttf"))) {
             return candidate;

@@ -1,4 +1,5 @@
 #include "app/theme/app_theme.h"
+#include "support/screenshots.h"
 #include "app/theme/icon_fonts.h"
 #include "core/widgets/apple_alert.h"
 #include "core/widgets/kit_gallery.h"
@@ -17,11 +18,6 @@
 
 namespace {
 
-QString screenshotPath(const QString& name) {
-    const QString dir = QStringLiteral(TOLVENAR_BUILD_DIR "/screenshots");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + name;
-}
 
 int inkedPixels(const QImage& image, const QColor& background) {
     int count = 0;

@@ -1,4 +1,5 @@
 #include "app/theme/app_theme.h"
+#include "support/screenshots.h"
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/color_picker.h"
 #include "core/widgets/date_picker_field.h"
@@ -82,11 +83,6 @@ QList<Field> everyKind() {
         notes};
 }
 
-QString screenshotPath(const QString& name) {
-    const QString dir = QStringLiteral(TOLVENAR_BUILD_DIR "/screenshots");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + name;
-}
 
 class RecordFormTest : public ::testing::Test {
 protected:

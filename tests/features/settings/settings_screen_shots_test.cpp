@@ -1,4 +1,5 @@
 #include "settings_screen_support.h"
+#include "support/screenshots.h"
 
 #include "app/theme/app_theme.h"
 
@@ -7,8 +8,7 @@
 
 // Grabs three categories in both brightnesses so a reviewer can look at the screen.
 TEST_F(SettingsScreenTest, ScreenshotsOfThreeCategoriesInBothThemes) {
-    const QString dir = QStringLiteral(TOLVENAR_BUILD_DIR "/screenshots");
-    QDir().mkpath(dir);
+    const QString dir = screenshotDirectory();
     struct Shot {
         const char* category;
         bool general;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/result_dialog.h"
+#include "support/screenshots.h"
 #include "support/auth_fixture.h"
 #include "support/run_sync.h"
 
@@ -86,11 +87,6 @@ inline std::optional<Feedback> takeFeedback(int limitMs = 3000) {
     return shown;
 }
 
-inline QString screenshotPath(const QString& name) {
-    const QString dir = QStringLiteral(TOLVENAR_BUILD_DIR "/screenshots");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + name;
-}
 
 // Grabs `widget` after pending paints and keeps the picture under the build's screenshots.
 inline QImage grabTo(QWidget* widget, const QString& name) {
