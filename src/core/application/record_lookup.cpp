@@ -1,15 +1,7 @@
 #include "core/application/record_lookup.h"
 
 #include "core/domain/failures.h"
-
-#include <QUrl>
-
-namespace {
-// A query component as forms encode it: blanks become "+".
-QString encodeQueryComponent(const QString& text) {
-    return QString::fromLatin1(QUrl::toPercentEncoding(text, "!*'()").replace("%20", "+"));
-}
-} // namespace
+#include "core/domain/url_encoding.h"
 
 QString RecordLookup::pathFor(const QString& resource, const QString& query, const QString& sort,
                               const QString& direction, int offset) {
@@ -17,8 +9,9 @@ QString RecordLookup::pathFor(const QString& resource, const QString& query, con
         return QStringLiteral("/payment-accounts");
     }
     return QStringLiteral("/%1?limit=50&offset=%2&q=%3&sort=%4&direction=%5")
-        .arg(resource, QString::number(offset), encodeQueryComponent(query.trimmed()), sort,
-             direction);
+        .arg(encodePathSegment(resource), QString::number(offset),
+             encodeQueryComponent(query.trimmed()), encodeQueryComponent(sort),
+             encodeQueryComponent(direction));
 }
 
 QCoro::Task<QList<Json>> RecordLookup::find(QString resource, QString query, QString sort,

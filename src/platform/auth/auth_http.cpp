@@ -1,5 +1,6 @@
 #include "platform/auth/auth_http.h"
 
+#include "core/domain/url_encoding.h"
 #include "platform/auth/auth_failure.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -100,7 +101,8 @@ QByteArray encodedQuery(const QList<QPair<QString, QString>>& query) {
         if (!text.isEmpty()) {
             text += '&';
         }
-        text += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+        text +=
+            encodeQueryComponent(name).toLatin1() + '=' + encodeQueryComponent(value).toLatin1();
     }
     return text;
 }
