@@ -1,0 +1,8 @@
+#include "features/credit/domain/restructuring.h"
+
+QString dateOnly(QDate date) {
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
