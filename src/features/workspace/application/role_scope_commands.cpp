@@ -35,7 +35,8 @@ QCoro::Task<std::optional<QStringList>> scopeOf(Repository* repository, Workspac
         co_return std::nullopt;
     }
     for (const RoleScope& scope : scopes) {
-        if (scope.role == role) {
+        // A scope whose role text names no known role reads as `none`; it belongs to nobody.
+        if (scope.role == role && scope.role != WorkspaceRole::none) {
             co_return scope.routes;
         }
     }

@@ -21,6 +21,7 @@ public:
     QCoro::Task<QList<RoleScope>> list() const;
     // The routes of the first scope of `role`; nothing for a manager (without a request), when no
     // scope matches or when anything about the read fails, so that the defaults stay in force.
+    // A scope of an unknown role matches no one, not even a user without a role.
     QCoro::Task<std::optional<QStringList>> forRole(WorkspaceRole role) const;
     // PUT "/role-scopes/<role name>" {"routes": [...]}, in the given order without repeats.
     QCoro::Task<> save(WorkspaceRole role, QStringList routes) const;

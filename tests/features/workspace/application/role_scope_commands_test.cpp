@@ -54,6 +54,17 @@ TEST(RoleScopeCommands, ForRoleTakesTheFirstScopeOfTheRole) {
     EXPECT_EQ(repository.getCount(QStringLiteral("/role-scopes")), 2);
 }
 
+TEST(RoleScopeCommands, AScopeOfAnUnknownRoleOpensNothingForAUserWithoutRole) {
+    FakeRepository repository;
+    repository.reply(QStringLiteral("/role-scopes"),
+                     Json::parse(R"([{"role": "auditor", "routes": ["admin-users"]},
+                                     {"role": "operator", "routes": ["clients"]}])"));
+    const RoleScopeCommands commands(repository);
+    EXPECT_EQ(runSync(commands.forRole(WorkspaceRole::none)), std::nullopt);
+    EXPECT_EQ(runSync(commands.forRole(WorkspaceRole::operator_)),
+              QStringList{QStringLiteral("clients")});
+}
+
 TEST(RoleScopeCommands, ForRoleAsksNothingForAManagerAndSwallowsEveryFailure) {
     FakeRepository repository;
     repository.reply(QStringLiteral("/role-scopes"), scopesReply());
