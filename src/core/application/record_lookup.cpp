@@ -1,6 +1,6 @@
 #include "core/application/record_lookup.h"
 
-#include "core/domain/failures.h"
+#include "core/domain/reply_shape.h"
 #include "core/domain/url_encoding.h"
 
 QString RecordLookup::pathFor(const QString& resource, const QString& query, const QString& sort,
@@ -18,16 +18,5 @@ QCoro::Task<QList<Json>> RecordLookup::find(QString resource, QString query, QSt
                                             QString direction, int offset) {
     const Json answer =
         co_await m_repository->get(pathFor(resource, query, sort, direction, offset));
-    if (!answer.is_array()) {
-        throw FormatError(QStringLiteral("Resposta inválida do servidor."));
-    }
-    QList<Json> records;
-    records.reserve(qsizetype(answer.size()));
-    for (const Json& item : answer) {
-        if (!item.is_object()) {
-            throw FormatError(QStringLiteral("Resposta inválida do servidor."));
-        }
-        records.append(item);
-    }
-    co_return records;
+    co_return recordsOf(answer);
 }

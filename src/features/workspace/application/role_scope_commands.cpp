@@ -1,6 +1,6 @@
 #include "features/workspace/application/role_scope_commands.h"
 
-#include "core/domain/failures.h"
+#include "core/domain/reply_shape.h"
 #include "core/domain/url_encoding.h"
 
 namespace {
@@ -9,15 +9,8 @@ const QString kScopesPath = QStringLiteral("/role-scopes");
 
 QCoro::Task<QList<RoleScope>> listScopes(Repository* repository) {
     const Json reply = co_await repository->get(kScopesPath);
-    if (!reply.is_array()) {
-        throw FormatError(QStringLiteral("Resposta inválida do servidor."));
-    }
     QList<RoleScope> scopes;
-    scopes.reserve(qsizetype(reply.size()));
-    for (const Json& item : reply) {
-        if (!item.is_object()) {
-            throw FormatError(QStringLiteral("Resposta inválida do servidor."));
-        }
+    for (const Json& item : recordsOf(reply)) {
         scopes.append(RoleScope::fromJson(item));
     }
     co_return scopes;
