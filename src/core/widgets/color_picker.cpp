@@ -8,6 +8,7 @@
 #include "core/widgets/equal_button_group.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/kit_text.h"
+#include "core/widgets/transparent_scroll.h"
 #include "core/widgets/wrap_layout.h"
 
 #include <QAbstractButton>
@@ -400,13 +401,7 @@ ColorPickerDialog::ColorPickerDialog(const DialogContext& context, const QColor&
     previewRow->addWidget(m_name, 1);
     body->addLayout(previewRow);
 
-    auto* scroll = new QScrollArea(panel);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
-    scroll->setWidget(content);
+    QScrollArea* scroll = transparentScroll(content, panel);
     const int contentWidth = 340 + 2 * kThumbRoom;
     content->setFixedWidth(contentWidth);
     scroll->setFixedWidth(contentWidth);

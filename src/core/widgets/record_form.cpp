@@ -16,6 +16,7 @@
 #include "core/widgets/money_input_formatter.h"
 #include "core/widgets/picker.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/transparent_scroll.h"
 #include "core/widgets/upper_case_formatter.h"
 
 #include <QKeyEvent>
@@ -368,14 +369,8 @@ RecordForm::RecordForm(const DialogContext& context, Repository& repository, QSt
     const int width = contentWidth();
     body->setFixedWidth(width + 4);
 
-    auto* scroll = new QScrollArea(panel);
+    QScrollArea* scroll = transparentScroll(body, panel);
     scroll->setObjectName(QStringLiteral("record-form-scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
-    scroll->setWidget(body);
     scroll->setFixedWidth(width + 4 + 12);
     column->addWidget(scroll, 1);
     column->addSpacing(18);
