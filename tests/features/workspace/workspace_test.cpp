@@ -39,7 +39,7 @@ protected:
         world.backend.answer("GET", kSettingsPage, ScriptedReply::json(Json{{"data", first}}));
         world.backend.answer("GET", kSecondSettingsPage, ScriptedReply::json(second));
         stack = world.compose();
-        runSync(stack->login(kEmail, kPassword));
+        runSync(stack->service().login(kEmail, kPassword));
         workspace = std::make_unique<Workspace>(*stack.session, [](ThemeMode) {});
         workspace->resize(1000, 700);
         workspace->show();
