@@ -3,10 +3,9 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/brand.h"
 #include "app/theme/design_tokens.h"
-#include "core/application/failure_message.h"
 #include "core/async/detached.h"
 #include "core/widgets/kit_text.h"
-#include "core/widgets/operation_feedback.h"
+#include "features/auth/presentation/sign_in_step.h"
 #include "features/auth/presentation/widgets/auth_card.h"
 #include "features/auth/presentation/widgets/auth_text_field.h"
 #include "features/auth/presentation/widgets/busy_button.h"
@@ -153,28 +152,10 @@ QCoro::Task<> PasswordRecoveryPage::submit() {
     if (m_busy || !validateFields({m_password, m_confirmation})) {
         co_return;
     }
-    QPointer<PasswordRecoveryPage> self(this);
-    setBusy(true);
-    std::optional<QString> failure;
-    try {
-        co_await m_updatePassword(m_password->text());
-    } catch (...) {
-        failure = feedbackMessage(std::current_exception());
-    }
-    if (!self) {
-        co_return;
-    }
-    setBusy(false);
-    FeedbackOptions options;
-    if (failure) {
-        options.kind = FeedbackKind::error;
-        options.title = QStringLiteral("Não foi possível atualizar");
-        co_await showFeedbackDialog(DialogContext(this), *failure, options);
-        co_return;
-    }
-    options.kind = FeedbackKind::success;
-    options.title = QStringLiteral("Palavra-passe atualizada");
-    co_await showFeedbackDialog(
-        DialogContext(this), QStringLiteral("A sua palavra-passe foi alterada. Entre novamente."),
-        options);
+    co_await runSignInStep(
+        this, [this](bool busy) { setBusy(busy); },
+        [this] { return m_updatePassword(m_password->text()); },
+        QStringLiteral("Não foi possível atualizar"),
+        SignInFeedback{FeedbackKind::success, QStringLiteral("Palavra-passe atualizada"),
+                       QStringLiteral("A sua palavra-passe foi alterada. Entre novamente.")});
 }
