@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -111,12 +110,7 @@ FirstUserDialog::FirstUserDialog(const DialogContext& context, const QString& em
     connect(confirmButton(), &QPushButton::clicked, this, [this] { confirm(); });
     finish();
     // Once the dialog shows, the name field takes the keyboard.
-    QPointer<QLineEdit> name = m_name->input();
-    QTimer::singleShot(0, name, [name] {
-        if (name) {
-            name->setFocus(Qt::OtherFocusReason);
-        }
-    });
+    m_name->focusSoon();
 }
 
 FirstUserInput FirstUserDialog::input() const {

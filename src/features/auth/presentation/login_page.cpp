@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QRegularExpression>
@@ -108,12 +107,7 @@ void LoginPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_focused) {
         m_focused = true;
-        QPointer<QLineEdit> email = m_email->input();
-        QTimer::singleShot(0, email, [email] {
-            if (email) {
-                email->setFocus(Qt::OtherFocusReason);
-            }
-        });
+        m_email->focusSoon();
     }
 }
 

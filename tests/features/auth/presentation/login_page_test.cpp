@@ -59,6 +59,11 @@ protected:
     std::unique_ptr<LoginPage> page;
 };
 
+TEST_F(LoginPageTest, TheEmailFieldHasTheKeyboardWhenThePageOpens) {
+    auto* email = ui::find<QLineEdit>(page.get(), QStringLiteral("login-email"));
+    EXPECT_TRUE(waitUntil([&] { return page->focusWidget() == email; }));
+}
+
 TEST_F(LoginPageTest, TheBrandPanelStandsBesideTheFormFrom820Wide) {
     page->resize(820, 700);
     pumpEvents(5);
@@ -207,6 +212,8 @@ TEST_F(FirstUserTest, TheDialogStartsFromTheSignInAddressAndCancelCallsNothing) 
     ui::type(page.get(), QStringLiteral("login-email"), QStringLiteral(" gestora@tolvenar.test"));
     FirstUserDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
+    auto* name = ui::find<QLineEdit>(dialog, QStringLiteral("first-user-name"));
+    EXPECT_TRUE(waitUntil([&] { return dialog->focusWidget() == name; }));
     EXPECT_EQ(ui::find<QLineEdit>(dialog, QStringLiteral("first-user-email"))->text(),
               QStringLiteral(" gestora@tolvenar.test"));
     EXPECT_EQ(ui::labelText(dialog, QStringLiteral("first-user-password-helper")),

@@ -35,6 +35,11 @@ protected:
     std::unique_ptr<PasswordRecoveryPage> page;
 };
 
+TEST_F(PasswordRecoveryPageTest, TheNewPasswordHasTheKeyboardWhenThePageOpens) {
+    auto* password = ui::find<QLineEdit>(page.get(), QStringLiteral("recovery-password"));
+    EXPECT_TRUE(waitUntil([&] { return page->focusWidget() == password; }));
+}
+
 TEST_F(PasswordRecoveryPageTest, TheNewPasswordNeedsEightCharactersBesidesBlanksAndAnExactMatch) {
     struct Case {
         QString password;
