@@ -5,6 +5,7 @@
 #include "features/auth/presentation/ui_driver.h"
 #include "features/auth/presentation/widgets/busy_button.h"
 #include "support/scripted_operation.h"
+#include "support/widget_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,7 @@ class LoginPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         page = std::make_unique<LoginPage>(operationsOf(script));
-        page->resize(1100, 760);
-        page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        ASSERT_TRUE(showExposed(page.get(), QSize(1100, 760)));
     }
 
     QString fieldError(const QString& key) const {

@@ -4,6 +4,7 @@
 #include "features/auth/presentation/ui_driver.h"
 #include "features/auth/presentation/widgets/busy_button.h"
 #include "support/scripted_operation.h"
+#include "support/widget_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,7 @@ protected:
     void SetUp() override {
         page = std::make_unique<PasswordRecoveryPage>(
             [u = updates](QString password) { return answer(u, std::move(password)); });
-        page->resize(900, 760);
-        page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        ASSERT_TRUE(showExposed(page.get(), QSize(900, 760)));
     }
     void enter(const QString& password, const QString& confirmation) {
         ui::type(page.get(), QStringLiteral("recovery-password"), password);
