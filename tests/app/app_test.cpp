@@ -11,6 +11,7 @@
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"
 #include "platform/key_value_store.h"
+#include "support/widget_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -48,9 +49,7 @@ protected:
     LoginPage* startAtSignIn(QSize size = {1280, 800}) {
         const SessionSetup setup = world.setup(&links);
         app = std::make_unique<TolvenarApp>([setup] { return composeSession(setup); });
-        app->resize(size);
-        app->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+        EXPECT_TRUE(showExposed(app.get(), size));
         EXPECT_TRUE(waitUntil([&] { return app->root()->pageKey() == "sign-in"; }));
         return qobject_cast<LoginPage*>(app->root()->page());
     }

@@ -2,11 +2,11 @@
 #include "support/fake_file_dialogs.h"
 #include "support/qt_printers.h"
 #include "support/run_sync.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
 
@@ -70,11 +70,7 @@ TEST(QtFileDialogs, ClosingTheWindowUnderTheDialogGivesNothing) {
 TEST(QtFileDialogs, OpenDialogFiltersByTypeAndGivesAnExistingFile) {
     QTemporaryDir dir;
     const QString existing = dir.filePath(QStringLiteral("definicoes.json"));
-    {
-        QFile file(existing);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("{}");
-    }
+    ASSERT_TRUE(writeTestFile(existing, "{}"));
     QtFileDialogs dialogs;
     auto task =
         dialogs.openFile(QStringLiteral("Importar definições"), {QStringLiteral("JSON (*.json)")});

@@ -1,12 +1,12 @@
 #include "platform/key_value_store.h"
 #include "platform/native/native_preferences.h"
 #include "support/qt_printers.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -56,11 +56,7 @@ TEST(DirectoryKeyValueStore, ReportsWhatItCouldNotSave) {
     QTemporaryDir root;
     // A file where the folder should be: the folder can never be made (root ignores modes).
     const QString blocked = root.filePath(QStringLiteral("preferences"));
-    {
-        QFile file(blocked);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("not a folder");
-    }
+    ASSERT_TRUE(writeTestFile(blocked, "not a folder"));
     DirectoryKeyValueStore store(blocked);
     EXPECT_FALSE(store.write(QStringLiteral("k"), QStringLiteral("v")));
     EXPECT_EQ(store.read(QStringLiteral("k")), std::nullopt);

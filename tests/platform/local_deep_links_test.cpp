@@ -1,10 +1,10 @@
 #include "platform/native/local_deep_links.h"
 #include "support/qt_printers.h"
 #include "support/run_sync.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -106,10 +106,8 @@ TEST_F(LocalDeepLinksTest, SeveralStartsEachDeliverTheirLinkInOrder) {
 }
 
 TEST_F(LocalDeepLinksTest, TakesOverASocketLeftBehindByAProgramThatEnded) {
-    {
-        QFile leftBehind(socketName());
-        ASSERT_TRUE(leftBehind.open(QIODevice::WriteOnly));
-    }
+    // The socket file that a program which ended left behind.
+    ASSERT_TRUE(writeTestFile(socketName()));
     LocalDeepLinks links(socketName(), kInvite);
     EXPECT_EQ(links.start(), LocalDeepLinks::Start::Listening);
     EXPECT_EQ(links.initialLink().toString(), kInvite.toString());

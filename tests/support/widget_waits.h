@@ -3,6 +3,8 @@
 #include "support/run_sync.h"
 
 #include <QElapsedTimer>
+#include <QSize>
+#include <QTest>
 #include <QWidget>
 
 // The first visible widget of type W under `scope`, waiting for it while the event loop runs.
@@ -19,4 +21,11 @@ template <typename W> W* waitForVisible(const QWidget* scope, int ms = 15000) {
         pumpEvents(5);
     } while (clock.elapsed() < ms);
     return nullptr;
+}
+
+// Shows `widget` as a window of `size` and waits until it is on screen.
+inline bool showExposed(QWidget* widget, QSize size) {
+    widget->resize(size);
+    widget->show();
+    return QTest::qWaitForWindowExposed(widget);
 }

@@ -189,16 +189,16 @@ void Root::scheduleRebuild() {
 LoginPage* Root::buildSignIn() {
     LoginOperations operations;
     operations.login = [this](QString email, QString password) {
-        return m_session->login(std::move(email), std::move(password));
+        return m_session->service().login(std::move(email), std::move(password));
     };
     operations.recoverPassword = [this](QString email) {
-        return m_session->recoverPassword(std::move(email));
+        return m_session->service().recoverPassword(std::move(email));
     };
-    operations.enterGuest = [this] { m_session->enterGuest(); };
+    operations.enterGuest = [this] { m_session->service().enterGuest(); };
     operations.register_ = [this](QString name, QString email, QString password,
                                   QString organization) {
-        return m_session->register_(std::move(name), std::move(email), std::move(password),
-                                    std::move(organization));
+        return m_session->service().register_(std::move(name), std::move(email),
+                                              std::move(password), std::move(organization));
     };
     auto* page = new LoginPage(std::move(operations), this);
     connect(page, &LoginPage::firstPainted, this, [] {
@@ -220,7 +220,7 @@ QString Root::wantedKey() const {
     case State::connected:
         break;
     }
-    if (m_session->passwordRecoveryPending()) {
+    if (m_session->service().passwordRecoveryPending()) {
         return kPasswordKey;
     }
     if (!m_session->profile()) {
@@ -260,7 +260,9 @@ QWidget* Root::buildPage(const QString& key) {
     AppSession* session = m_session.get();
     if (key == kPasswordKey) {
         return new PasswordRecoveryPage(
-            [session](QString password) { return session->updatePassword(std::move(password)); },
+            [session](QString password) {
+                return session->service().updatePassword(std::move(password));
+            },
             this);
     }
     if (key == kSignInKey) {

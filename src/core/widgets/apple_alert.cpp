@@ -4,6 +4,7 @@
 #include "app/theme/design_tokens.h"
 #include "core/widgets/dialog_panel.h"
 #include "core/widgets/kit_text.h"
+#include "core/widgets/transparent_scroll.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -132,19 +133,8 @@ AppleAlertDialog::AppleAlertDialog(const DialogContext& context, const QString& 
         }
     }
 
-    auto* scroll = new QScrollArea();
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
-    scroll->setWidget(content);
-    content->setFixedWidth(m_panelWidth);
-    scroll->setFixedWidth(m_panelWidth);
-    const int wanted = content->heightForWidth(m_panelWidth) > 0
-                           ? content->heightForWidth(m_panelWidth)
-                           : content->sizeHint().height();
-    scroll->setFixedHeight(std::min(wanted, std::max(120, mediaSize().height() - 48)));
+    QScrollArea* scroll = transparentScroll(content);
+    fitScrollToContent(scroll, m_panelWidth, std::max(120, mediaSize().height() - 48));
     panel->content()->addWidget(scroll);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

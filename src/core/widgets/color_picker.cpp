@@ -8,6 +8,8 @@
 #include "core/widgets/equal_button_group.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/kit_text.h"
+#include "core/widgets/titled_panel.h"
+#include "core/widgets/transparent_scroll.h"
 #include "core/widgets/wrap_layout.h"
 
 #include <QAbstractButton>
@@ -324,18 +326,15 @@ ColorPickerDialog::ColorPickerDialog(const DialogContext& context, const QColor&
     : KitDialog(context, true), m_hsv(HsvColor::fromColor(initial)) {
     setObjectName(QStringLiteral("color-picker"));
     const ThemeTokens& t = activeTokens();
-    auto* panel = new DialogPanel(22, t.elevated, t.scheme.outlineVariant, this);
-    m_panel = panel;
-    auto* column = new QVBoxLayout();
     // The box and the bar reach into the side margins by the thumbs' room; the rest is inset.
-    column->setContentsMargins(24 - kThumbRoom, 22, 24 - kThumbRoom, 18);
-    column->setSpacing(0);
+    const TitledPanel frame =
+        titledPanel(this, title, QStringLiteral("color-picker-title"),
+                    QMargins(24 - kThumbRoom, 22, 24 - kThumbRoom, 18), DialogTitleSize::chooser);
+    DialogPanel* panel = frame.panel;
+    m_panel = panel;
+    QVBoxLayout* column = frame.column;
     const QMargins inset(kThumbRoom, 0, kThumbRoom, 0);
-    QLabel* heading =
-        kitLabel(title, 18, 600, t.ink, Qt::AlignLeft | Qt::AlignVCenter, -0.3, panel);
-    heading->setContentsMargins(inset);
-    heading->setObjectName(QStringLiteral("color-picker-title"));
-    column->addWidget(heading);
+    frame.title->setContentsMargins(inset);
     column->addSpacing(16);
 
     auto* content = new QWidget();
@@ -400,13 +399,7 @@ ColorPickerDialog::ColorPickerDialog(const DialogContext& context, const QColor&
     previewRow->addWidget(m_name, 1);
     body->addLayout(previewRow);
 
-    auto* scroll = new QScrollArea(panel);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
-    scroll->setWidget(content);
+    QScrollArea* scroll = transparentScroll(content, panel);
     const int contentWidth = 340 + 2 * kThumbRoom;
     content->setFixedWidth(contentWidth);
     scroll->setFixedWidth(contentWidth);
@@ -435,7 +428,6 @@ ColorPickerDialog::ColorPickerDialog(const DialogContext& context, const QColor&
         m_chosen = color();
         done(QDialog::Accepted);
     });
-    panel->content()->addLayout(column);
     const QMargins room = DialogPanel::shadowRoom();
     panel->setFixedWidth(contentWidth + 2 * (24 - kThumbRoom) + room.left() + room.right());
 

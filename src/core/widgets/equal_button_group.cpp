@@ -8,32 +8,7 @@
 
 EqualButtonLayout::EqualButtonLayout(WrapAlignment alignment, QWidget* parent, int spacing,
                                      int runSpacing)
-    : QLayout(parent), m_alignment(alignment), m_gap(spacing), m_runGap(runSpacing) {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-EqualButtonLayout::~EqualButtonLayout() {
-    while (QLayoutItem* item = takeAt(0)) {
-        delete item;
-    }
-}
-
-void EqualButtonLayout::addItem(QLayoutItem* item) {
-    m_items.append(item);
-    invalidate();
-}
-
-QLayoutItem* EqualButtonLayout::itemAt(int index) const {
-    return index >= 0 && index < m_items.size() ? m_items[index] : nullptr;
-}
-
-QLayoutItem* EqualButtonLayout::takeAt(int index) {
-    if (index < 0 || index >= m_items.size()) {
-        return nullptr;
-    }
-    invalidate();
-    return m_items.takeAt(index);
-}
+    : ItemListLayout(parent), m_alignment(alignment), m_gap(spacing), m_runGap(runSpacing) {}
 
 QSize EqualButtonLayout::buttonSize(double availableWidth) const {
     int widest = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLayout>
+#include "core/widgets/item_list_layout.h"
+
 #include <QList>
 #include <QSize>
 #include <QWidget>
@@ -10,16 +11,11 @@ enum class WrapAlignment { start, end, center, spaceBetween, spaceAround, spaceE
 
 // Lays buttons out at one size (that of the largest, at least 48 high), as many side by side as
 // fit, wrapping the rest into further rows aligned by `alignment`.
-class EqualButtonLayout : public QLayout {
+class EqualButtonLayout : public ItemListLayout {
 public:
     explicit EqualButtonLayout(WrapAlignment alignment = WrapAlignment::start,
                                QWidget* parent = nullptr, int spacing = 12, int runSpacing = 12);
-    ~EqualButtonLayout() override;
 
-    void addItem(QLayoutItem* item) override;
-    int count() const override { return static_cast<int>(m_items.size()); }
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
     Qt::Orientations expandingDirections() const override { return {}; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -36,7 +32,6 @@ public:
     WrapAlignment alignment() const { return m_alignment; }
 
 private:
-    QList<QLayoutItem*> m_items;
     WrapAlignment m_alignment;
     int m_gap;
     int m_runGap;

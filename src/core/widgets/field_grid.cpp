@@ -17,32 +17,7 @@ QList<int> balancedRows(int count, int columns) {
 }
 
 FieldGridLayout::FieldGridLayout(int columns, int spacing, int runSpacing, QWidget* parent)
-    : QLayout(parent), m_columns(columns), m_spacing(spacing), m_runSpacing(runSpacing) {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-FieldGridLayout::~FieldGridLayout() {
-    while (QLayoutItem* item = takeAt(0)) {
-        delete item;
-    }
-}
-
-void FieldGridLayout::addItem(QLayoutItem* item) {
-    m_items.append(item);
-    invalidate();
-}
-
-QLayoutItem* FieldGridLayout::itemAt(int index) const {
-    return index >= 0 && index < m_items.size() ? m_items[index] : nullptr;
-}
-
-QLayoutItem* FieldGridLayout::takeAt(int index) {
-    if (index < 0 || index >= m_items.size()) {
-        return nullptr;
-    }
-    invalidate();
-    return m_items.takeAt(index);
-}
+    : ItemListLayout(parent), m_columns(columns), m_spacing(spacing), m_runSpacing(runSpacing) {}
 
 void FieldGridLayout::setColumns(int columns) {
     if (columns != m_columns) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLayout>
+#include "core/widgets/item_list_layout.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -10,15 +11,10 @@ QList<int> balancedRows(int count, int columns);
 
 // Places its items in balanced rows: equal shares of the width, `spacing` apart, tops aligned,
 // rows `runSpacing` apart. As tall as its rows, as wide as it is given.
-class FieldGridLayout : public QLayout {
+class FieldGridLayout : public ItemListLayout {
 public:
     FieldGridLayout(int columns, int spacing, int runSpacing, QWidget* parent = nullptr);
-    ~FieldGridLayout() override;
 
-    void addItem(QLayoutItem* item) override;
-    int count() const override { return static_cast<int>(m_items.size()); }
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -32,7 +28,6 @@ public:
 private:
     int arrange(const QRect& rect, bool apply) const;
 
-    QList<QLayoutItem*> m_items;
     int m_columns;
     int m_spacing;
     int m_runSpacing;

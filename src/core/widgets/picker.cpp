@@ -9,6 +9,7 @@
 #include "core/widgets/equal_button_group.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/record_form.h"
+#include "core/widgets/titled_panel.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -104,14 +105,10 @@ Picker::Picker(const DialogContext& context, Repository& repository, QString res
     : KitDialog(context), m_repository(&repository), m_resource(std::move(resource)) {
     setObjectName(QStringLiteral("record-picker"));
     const ThemeTokens& t = activeTokens();
-    auto* panel = new DialogPanel(22, t.elevated, t.scheme.outlineVariant, this);
-    auto* column = new QVBoxLayout();
-    column->setContentsMargins(24, 22, 24, 18);
-    column->setSpacing(0);
-    QLabel* heading =
-        kitLabel(title, 18, 600, t.ink, Qt::AlignLeft | Qt::AlignVCenter, -0.3, panel);
-    heading->setObjectName(QStringLiteral("picker-title"));
-    column->addWidget(heading);
+    const TitledPanel frame = titledPanel(this, title, QStringLiteral("picker-title"),
+                                          QMargins(24, 22, 24, 18), DialogTitleSize::chooser);
+    DialogPanel* panel = frame.panel;
+    QVBoxLayout* column = frame.column;
     column->addSpacing(14);
 
     auto* body = new QWidget(panel);
@@ -220,7 +217,6 @@ Picker::Picker(const DialogContext& context, Repository& repository, QString res
     connect(close, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     actions->addWidget(close);
     column->addLayout(actions);
-    panel->content()->addLayout(column);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(panel);

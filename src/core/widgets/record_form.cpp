@@ -16,6 +16,8 @@
 #include "core/widgets/money_input_formatter.h"
 #include "core/widgets/picker.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/titled_panel.h"
+#include "core/widgets/transparent_scroll.h"
 #include "core/widgets/upper_case_formatter.h"
 
 #include <QKeyEvent>
@@ -336,14 +338,11 @@ RecordForm::RecordForm(const DialogContext& context, Repository& repository, QSt
     m_wide = RecordFormRules::isWide(specs.size(), mediaSize().width());
     m_groups = RecordFormRules::groups(specs, m_wide);
 
-    auto* panel = new DialogPanel(22, t.elevated, t.scheme.outlineVariant, this);
-    auto* column = new QVBoxLayout();
-    column->setContentsMargins(24, 22, 24, 20);
-    column->setSpacing(0);
-    QLabel* heading =
-        kitLabel(title, 20, 600, t.ink, Qt::AlignLeft | Qt::AlignVCenter, -0.4, panel);
-    heading->setObjectName(QStringLiteral("record-form-title"));
-    column->addWidget(heading);
+    const TitledPanel frame = titledPanel(this, title, QStringLiteral("record-form-title"),
+                                          QMargins(24, 22, 24, 20), DialogTitleSize::form);
+    DialogPanel* panel = frame.panel;
+    QVBoxLayout* column = frame.column;
+    QLabel* heading = frame.title;
     column->addSpacing(4);
     QLabel* note = kitLabel(QStringLiteral("Os campos marcados com * são obrigatórios."), 12.5, 400,
                             t.muted, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, panel);
@@ -368,14 +367,8 @@ RecordForm::RecordForm(const DialogContext& context, Repository& repository, QSt
     const int width = contentWidth();
     body->setFixedWidth(width + 4);
 
-    auto* scroll = new QScrollArea(panel);
+    QScrollArea* scroll = transparentScroll(body, panel);
     scroll->setObjectName(QStringLiteral("record-form-scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
-    scroll->setWidget(body);
     scroll->setFixedWidth(width + 4 + 12);
     column->addWidget(scroll, 1);
     column->addSpacing(18);
@@ -396,7 +389,6 @@ RecordForm::RecordForm(const DialogContext& context, Repository& repository, QSt
     column->addWidget(actions);
     connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(proceed, &QPushButton::clicked, this, &RecordForm::submit);
-    panel->content()->addLayout(column);
 
     const QMargins room = DialogPanel::shadowRoom();
     panel->setFixedWidth(width + 4 + 12 + 48 + room.left() + room.right());

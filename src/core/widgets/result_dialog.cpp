@@ -6,6 +6,7 @@
 #include "core/widgets/fade_scale_effect.h"
 #include "core/widgets/feedback_icon.h"
 #include "core/widgets/kit_text.h"
+#include "core/widgets/transparent_scroll.h"
 
 #include <QPushButton>
 #include <QScrollArea>
@@ -66,22 +67,12 @@ ResultDialog::ResultDialog(const DialogContext& context, FeedbackKind kind, QStr
     connect(close, &QPushButton::clicked, this, &ResultDialog::closeAnimated);
     column->addWidget(close);
 
-    auto* scroll = new QScrollArea();
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
-    scroll->setWidget(content);
+    QScrollArea* scroll = transparentScroll(content);
     m_panel->content()->addWidget(scroll);
 
     const QMargins room = DialogPanel::shadowRoom();
     const int panelWidth = maxPanelWidth();
-    content->setFixedWidth(panelWidth);
-    scroll->setFixedWidth(panelWidth);
-    const int wanted = content->heightForWidth(panelWidth) > 0 ? content->heightForWidth(panelWidth)
-                                                               : content->sizeHint().height();
-    scroll->setFixedHeight(std::min(wanted, maxPanelHeight()));
+    fitScrollToContent(scroll, panelWidth, maxPanelHeight());
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -5,27 +5,8 @@
 #include <algorithm>
 
 WrapLayout::WrapLayout(QWidget* parent, int hSpacing, int vSpacing, Qt::Alignment rowAlignment)
-    : QLayout(parent), m_hSpacing(hSpacing), m_vSpacing(vSpacing), m_rowAlignment(rowAlignment) {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-WrapLayout::~WrapLayout() {
-    while (QLayoutItem* item = takeAt(0)) {
-        delete item;
-    }
-}
-
-void WrapLayout::addItem(QLayoutItem* item) {
-    m_items.append(item);
-}
-
-QLayoutItem* WrapLayout::itemAt(int index) const {
-    return index >= 0 && index < m_items.size() ? m_items[index] : nullptr;
-}
-
-QLayoutItem* WrapLayout::takeAt(int index) {
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-}
+    : ItemListLayout(parent), m_hSpacing(hSpacing), m_vSpacing(vSpacing),
+      m_rowAlignment(rowAlignment) {}
 
 int WrapLayout::heightForWidth(int width) const {
     return arrange(QRect(0, 0, width, 0), false);

@@ -22,7 +22,7 @@ protected:
     // Signs in on a first run of the program and ends it, leaving the stored session behind.
     void signInAndQuit() {
         SessionStack first = world.compose();
-        runSync(first->login(kEmail, kPassword));
+        runSync(first->service().login(kEmail, kPassword));
         ASSERT_TRUE(first.signedIn());
         // The device copy of "/me" is written once the reply has been handed back.
         ASSERT_TRUE(waitUntil([&] { return world.preferences->writes > 0; }));
@@ -51,7 +51,7 @@ TEST_F(CompositionTest, ConnectRefusesAnUnusableConfigurationBeforeTouchingAnyth
     auto session = runSync(connect(setup));
     ASSERT_TRUE(session);
     EXPECT_FALSE(session->profile());
-    EXPECT_FALSE(session->passwordRecoveryPending());
+    EXPECT_FALSE(session->service().passwordRecoveryPending());
     EXPECT_EQ(&session->api(), &session->service().api());
     EXPECT_GT(world.keychain->reads, 0) << "the stored session was looked for";
     EXPECT_TRUE(world.keychain->values.isEmpty());
@@ -103,7 +103,7 @@ TEST_F(CompositionTest, ARestartWhoseProfileIsRefusedShowsTheSignIn) {
     world.profiles[userId]["active"] = false;
     SessionStack restarted = world.compose();
     EXPECT_FALSE(restarted.signedIn());
-    EXPECT_FALSE(restarted->passwordRecoveryPending());
+    EXPECT_FALSE(restarted->service().passwordRecoveryPending());
 
     // An unreadable stored session is not a failure either.
     world.keychain->values.insert(world.sessionKey(), QStringLiteral("{\"access_token\":"));
@@ -117,7 +117,7 @@ TEST_F(CompositionTest, APasswordSetupLinkSkipsTheRestore) {
     world.backend.clearRequests();
     SessionStack opened =
         world.compose(world.auth.callbackLink(kEmail, kRecoveryRedirect, "recovery"));
-    EXPECT_TRUE(opened->passwordRecoveryPending());
+    EXPECT_TRUE(opened->service().passwordRecoveryPending());
     EXPECT_FALSE(opened.signedIn());
     EXPECT_EQ(world.backend.count("GET", QStringLiteral("/me")), 0);
     EXPECT_TRUE(opened.service().gateway().hasSession()) << "the link's session";
@@ -127,7 +127,7 @@ TEST_F(CompositionTest, TheSessionOwnsTheWholeStack) {
     auto stack = world.compose();
     QPointer<AuthClient> client = stack.session->findChild<AuthClient*>();
     ASSERT_TRUE(client);
-    runSync(stack->login(kEmail, kPassword));
+    runSync(stack->service().login(kEmail, kPassword));
     stack.session.reset();
     EXPECT_FALSE(client) << "the authentication client goes with its session";
     pumpEvents(20);
@@ -140,9 +140,9 @@ void expectSignInWithKeychain(SessionWorld& world, SecretStore& keychain, bool k
     CapturedLog log;
     SessionStack stack = world.compose();
     EXPECT_FALSE(stack.signedIn());
-    runSync(stack->login(kEmail, kPassword), std::chrono::seconds(20));
+    runSync(stack->service().login(kEmail, kPassword), std::chrono::seconds(20));
     ASSERT_TRUE(stack.signedIn());
-    runSync(stack->verify(), std::chrono::seconds(20));
+    runSync(stack->service().verify(), std::chrono::seconds(20));
     const QString token = runSync(stack.service().gateway().accessToken()).value_or(QString());
     ASSERT_FALSE(token.isEmpty());
     pumpEvents(20);
@@ -150,7 +150,7 @@ void expectSignInWithKeychain(SessionWorld& world, SecretStore& keychain, bool k
     SessionStack restarted = world.compose();
     EXPECT_EQ(restarted.signedIn(), keychainAnswers);
     if (keychainAnswers) {
-        runSync(stack->logout(), std::chrono::seconds(20));
+        runSync(stack->service().logout(), std::chrono::seconds(20));
         EXPECT_EQ(runSync(keychain.read(world.sessionKey())), std::nullopt);
     } else {
         const QStringList warnings =
@@ -158,7 +158,7 @@ void expectSignInWithKeychain(SessionWorld& world, SecretStore& keychain, bool k
         ASSERT_EQ(warnings.size(), 1) << log.text().toStdString();
         EXPECT_TRUE(warnings.first().contains(QStringLiteral("código")));
         try {
-            runSync(stack->logout(), std::chrono::seconds(20));
+            runSync(stack->service().logout(), std::chrono::seconds(20));
             ADD_FAILURE() << "signing out vouched for a keychain it cannot reach";
         } catch (const SecretStoreFailure& failure) {
             EXPECT_TRUE(failure.message().startsWith(

@@ -163,11 +163,11 @@ TEST_F(RootTest, SignInWorkspaceSignOutAndARecoveryLink) {
 
     // A new name under the same key keeps the workspace; a new role builds another one.
     world.profiles[id]["name"] = "Ana M. Macuácua";
-    runSync(root()->session()->verify());
+    runSync(root()->session()->service().verify());
     pumpEvents(10);
     EXPECT_EQ(root()->page(), workspace);
     world.profiles[id]["role"] = "analyst";
-    runSync(root()->session()->verify());
+    runSync(root()->session()->service().verify());
     ASSERT_TRUE(showing(QStringLiteral("workspace:") + id + QStringLiteral(":analyst")));
     EXPECT_NE(root()->page(), workspace);
 
@@ -208,7 +208,7 @@ TEST_F(RootTest, ARecoveryLinkWinsOverASignedInProfile) {
     world.addMember(kEmail, kPassword);
     startOverWorld();
     ASSERT_TRUE(showing(QStringLiteral("sign-in")));
-    runSync(root()->session()->login(kEmail, kPassword));
+    runSync(root()->session()->service().login(kEmail, kPassword));
     ASSERT_TRUE(waitUntil([&] { return root()->pageKey().startsWith("workspace:"); }));
     links.deliver(world.auth.callbackLink(kEmail, kRecoveryRedirect, "recovery"));
     ASSERT_TRUE(showing(QStringLiteral("password")));

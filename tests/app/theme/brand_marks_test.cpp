@@ -5,10 +5,10 @@
 #include "app/theme/widgets/centered_loading_state.h"
 #include "app/theme/widgets/premium_processing_screen.h"
 #include "app/theme/widgets/tolvenar_progress_indicator.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
@@ -20,12 +20,7 @@
 namespace {
 
 QString pngDataUri(QColor color, int size = 8) {
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray bytes = encodedPng(filledImage(size, size, color));
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
 }
 
@@ -55,9 +50,7 @@ TEST(BrandImageTest, DataAddressesAndFiles) {
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("logo.png"));
-    QImage file(10, 10, QImage::Format_ARGB32);
-    file.fill(Qt::green);
-    ASSERT_TRUE(file.save(path));
+    ASSERT_TRUE(filledImage(10, 10, Qt::green).save(path));
     const auto local = brandImage(path, 20);
     ASSERT_TRUE(local.has_value());
     EXPECT_EQ(centreOf(*local), QColor(Qt::green));

@@ -1,10 +1,10 @@
 #include "app/theme/brand.h"
 #include "app/theme/local_brand_image_io.h"
 #include "support/qt_printers.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -103,9 +103,7 @@ TEST(LocalBrandImage, NothingWithoutAFile) {
 TEST(LocalBrandImage, ASquareOfTheAskedSize) {
     QTemporaryDir dir;
     const QString wide = dir.filePath(QStringLiteral("logo.png"));
-    QImage image(200, 100, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    ASSERT_TRUE(image.save(wide));
+    ASSERT_TRUE(filledImage(200, 100, Qt::red).save(wide));
     const auto pixmap = localBrandImage(wide, 64);
     ASSERT_TRUE(pixmap.has_value());
     EXPECT_EQ(pixmap->deviceIndependentSize(), QSizeF(64, 64));
@@ -114,10 +112,7 @@ TEST(LocalBrandImage, ASquareOfTheAskedSize) {
     EXPECT_EQ(qAlpha(shown.pixel(shown.width() / 2, 2)), 0); // letterboxed, not stretched
 
     const QString notAnImage = dir.filePath(QStringLiteral("logo.txt"));
-    QFile file(notAnImage);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("não é uma imagem");
-    file.close();
+    ASSERT_TRUE(writeTestFile(notAnImage, "não é uma imagem"));
     const auto empty = localBrandImage(notAnImage, 32);
     ASSERT_TRUE(empty.has_value());
     EXPECT_EQ(empty->deviceIndependentSize(), QSizeF(32, 32));

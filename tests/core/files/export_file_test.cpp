@@ -3,6 +3,7 @@
 #include "support/fake_file_dialogs.h"
 #include "support/qt_printers.h"
 #include "support/run_sync.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,7 @@ TEST_F(ExportFile, WritesTheBytesWhereTheUserChose) {
 
 TEST_F(ExportFile, ReplacesAnExistingFile) {
     const QString path = dir.filePath(QStringLiteral("x.json"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(1000, 'x'));
-    }
+    ASSERT_TRUE(writeTestFile(path, QByteArray(1000, 'x')));
     dialogs->savePath = path;
     runSync(exportFile(QByteArray("{}"), QStringLiteral("x.json")));
     EXPECT_EQ(readAll(path), QByteArray("{}"));

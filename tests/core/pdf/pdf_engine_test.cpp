@@ -1,23 +1,17 @@
 #include "core/pdf/pdf.h"
 
 #include "support/pdf_tools.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QRegularExpression>
 
 namespace {
 
 QByteArray redSquare() {
-    QImage image(40, 40, QImage::Format_RGB32);
-    image.fill(QColor(255, 0, 0));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return encodedPng(filledImage(40, 40, QColor(255, 0, 0), QImage::Format_RGB32));
 }
 
 pdf::Document numberedDocument() {

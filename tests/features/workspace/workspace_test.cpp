@@ -9,6 +9,7 @@
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/settings/settings_controller_support.h"
+#include "support/widget_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +40,9 @@ protected:
         world.backend.answer("GET", kSettingsPage, ScriptedReply::json(Json{{"data", first}}));
         world.backend.answer("GET", kSecondSettingsPage, ScriptedReply::json(second));
         stack = world.compose();
-        runSync(stack->login(kEmail, kPassword));
+        runSync(stack->service().login(kEmail, kPassword));
         workspace = std::make_unique<Workspace>(*stack.session, [](ThemeMode) {});
-        workspace->resize(1000, 700);
-        workspace->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+        ASSERT_TRUE(showExposed(workspace.get(), QSize(1000, 700)));
     }
 
     void TearDown() override {

@@ -25,46 +25,6 @@ const std::optional<Json>& AppSession::profile() const {
     return m_service->profile();
 }
 
-bool AppSession::passwordRecoveryPending() const {
-    return m_service->passwordRecoveryPending();
-}
-
-// The operations return the service's own tasks: nothing of this object is kept across a
-// suspension.
-QCoro::Task<> AppSession::verify() {
-    return m_service->verify();
-}
-
-QCoro::Task<> AppSession::login(QString email, QString password) {
-    return m_service->login(std::move(email), std::move(password));
-}
-
-QCoro::Task<> AppSession::register_(QString managerName, QString managerEmail, QString password,
-                                    QString organizationName) {
-    return m_service->register_(std::move(managerName), std::move(managerEmail),
-                                std::move(password), std::move(organizationName));
-}
-
-QCoro::Task<> AppSession::recoverPassword(QString email) {
-    return m_service->recoverPassword(std::move(email));
-}
-
-QCoro::Task<> AppSession::updatePassword(QString password) {
-    return m_service->updatePassword(std::move(password));
-}
-
-QCoro::Task<> AppSession::changePassword(QString currentPassword, QString newPassword) {
-    return m_service->changePassword(std::move(currentPassword), std::move(newPassword));
-}
-
-QCoro::Task<> AppSession::logout() {
-    return m_service->logout();
-}
-
-void AppSession::enterGuest() {
-    m_service->enterGuest();
-}
-
 void AppSession::dispose() {
     if (m_disposed) {
         return;

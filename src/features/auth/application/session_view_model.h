@@ -5,7 +5,6 @@
 #include "core/domain/json.h"
 #include "features/auth/domain/workspace_role.h"
 
-#include <QCoro/QCoroTask>
 #include <QMetaObject>
 
 #include <memory>
@@ -29,8 +28,8 @@ public:
 };
 
 // The one session of the program, which the start-up view, the sign-in pages and the workspace
-// listen to. It owns the session service and forwards every operation to it; each change of the
-// service reaches this notifier's listeners at once.
+// listen to. It owns the session service, whose changes reach this notifier's listeners at once;
+// the account operations are the service's own (`service().login(...)`).
 class AppSession final : public WorkspaceSession {
 public:
     explicit AppSession(std::unique_ptr<SessionService> service, QObject* parent = nullptr);
@@ -40,17 +39,6 @@ public:
     // The active repository: the guest's while in guest mode, else the signed-in one.
     Repository& api() const override;
     const std::optional<Json>& profile() const override;
-    bool passwordRecoveryPending() const;
-
-    QCoro::Task<> verify();
-    QCoro::Task<> login(QString email, QString password);
-    QCoro::Task<> register_(QString managerName, QString managerEmail, QString password,
-                            QString organizationName);
-    QCoro::Task<> recoverPassword(QString email);
-    QCoro::Task<> updatePassword(QString password);
-    QCoro::Task<> changePassword(QString currentPassword, QString newPassword);
-    QCoro::Task<> logout();
-    void enterGuest();
     // Stops following the service, disposes of it and lets go of every listener.
     void dispose();
 

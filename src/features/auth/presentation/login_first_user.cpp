@@ -5,8 +5,8 @@
 #include "app/theme/design_tokens.h"
 #include "core/application/failure_message.h"
 #include "core/widgets/kit_text.h"
-#include "core/widgets/operation_feedback.h"
 #include "features/auth/presentation/login_page.h"
+#include "features/auth/presentation/sign_in_step.h"
 #include "features/auth/presentation/widgets/auth_popup_title.h"
 #include "features/auth/presentation/widgets/auth_text_field.h"
 #include "features/auth/presentation/widgets/theme_follow.h"
@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,11 +46,8 @@ std::optional<QString> refuseShorterThan(const QString& text, int length, const 
     return std::nullopt;
 }
 
-FeedbackOptions registrationFailure() {
-    FeedbackOptions options;
-    options.kind = FeedbackKind::error;
-    options.title = QStringLiteral("Não foi possível criar o acesso");
-    return options;
+QString registrationFailure() {
+    return QStringLiteral("Não foi possível criar o acesso");
 }
 
 } // namespace
@@ -114,12 +110,7 @@ FirstUserDialog::FirstUserDialog(const DialogContext& context, const QString& em
     connect(confirmButton(), &QPushButton::clicked, this, [this] { confirm(); });
     finish();
     // Once the dialog shows, the name field takes the keyboard.
-    QPointer<QLineEdit> name = m_name->input();
-    QTimer::singleShot(0, name, [name] {
-        if (name) {
-            name->setFocus(Qt::OtherFocusReason);
-        }
-    });
+    m_name->focusSoon();
 }
 
 FirstUserInput FirstUserDialog::input() const {
@@ -143,7 +134,7 @@ QCoro::Task<> LoginPage::createFirstUser() {
     }
     if (failure && self) {
         setBusy(false);
-        co_await showFeedbackDialog(DialogContext(this), *failure, registrationFailure());
+        co_await showSignInFeedback(this, {FeedbackKind::error, registrationFailure(), *failure});
     }
 }
 
@@ -158,27 +149,13 @@ QCoro::Task<> LoginPage::registerFirstUser() {
         co_return;
     }
     const FirstUserInput input = dialog->input();
-    setBusy(true);
-    QString failure;
-    bool failed = false;
-    try {
-        co_await m_operations.register_(input.fullName.trimmed(), input.email.trimmed(),
-                                        input.password, input.institutionName.trimmed());
-    } catch (...) {
-        failed = true;
-        failure = feedbackMessage(std::current_exception());
-    }
-    if (!self) {
-        co_return;
-    }
-    setBusy(false);
-    if (failed) {
-        co_await showFeedbackDialog(DialogContext(this), failure, registrationFailure());
-        co_return;
-    }
-    FeedbackOptions done;
-    done.kind = FeedbackKind::success;
-    done.title = QStringLiteral("Acesso criado");
-    co_await showFeedbackDialog(DialogContext(this),
-                                QStringLiteral("Acesso criado. Já pode entrar."), done);
+    co_await runSignInStep(
+        this, [this](bool busy) { setBusy(busy); },
+        [this, input] {
+            return m_operations.register_(input.fullName.trimmed(), input.email.trimmed(),
+                                          input.password, input.institutionName.trimmed());
+        },
+        registrationFailure(),
+        SignInFeedback{FeedbackKind::success, QStringLiteral("Acesso criado"),
+                       QStringLiteral("Acesso criado. Já pode entrar.")});
 }

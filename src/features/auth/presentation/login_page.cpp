@@ -3,10 +3,10 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/brand.h"
 #include "app/theme/design_tokens.h"
-#include "core/application/failure_message.h"
 #include "core/async/detached.h"
 #include "core/widgets/operation_feedback.h"
 #include "features/auth/presentation/login_brand_panel.h"
+#include "features/auth/presentation/sign_in_step.h"
 #include "features/auth/presentation/widgets/auth_card.h"
 #include "features/auth/presentation/widgets/auth_text_field.h"
 #include "features/auth/presentation/widgets/busy_button.h"
@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QRegularExpression>
@@ -54,13 +53,6 @@ protected:
 const QRegularExpression& emailPattern() {
     static const QRegularExpression pattern(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"));
     return pattern;
-}
-
-FeedbackOptions errorFeedback(const QString& title) {
-    FeedbackOptions options;
-    options.kind = FeedbackKind::error;
-    options.title = title;
-    return options;
 }
 
 } // namespace
@@ -115,12 +107,7 @@ void LoginPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_focused) {
         m_focused = true;
-        QPointer<QLineEdit> email = m_email->input();
-        QTimer::singleShot(0, email, [email] {
-            if (email) {
-                email->setFocus(Qt::OtherFocusReason);
-            }
-        });
+        m_email->focusSoon();
     }
 }
 
@@ -169,27 +156,10 @@ QCoro::Task<> LoginPage::submit() {
     if (m_busy || !validateFields({m_email, m_password})) {
         co_return;
     }
-    QPointer<LoginPage> self(this);
-    setBusy(true);
-    QString failure;
-    bool failed = false;
-    try {
-        co_await m_operations.login(m_email->text().trimmed(), m_password->text());
-    } catch (const std::exception& error) {
-        failed = true;
-        failure = feedbackMessage(error);
-    } catch (...) {
-        failed = true;
-        failure = feedbackMessage(std::current_exception());
-    }
-    if (!self) {
-        co_return;
-    }
-    setBusy(false);
-    if (failed) {
-        co_await showFeedbackDialog(DialogContext(this), failure,
-                                    errorFeedback(QStringLiteral("Não foi possível entrar")));
-    }
+    co_await runSignInStep(
+        this, [this](bool busy) { setBusy(busy); },
+        [this] { return m_operations.login(m_email->text().trimmed(), m_password->text()); },
+        QStringLiteral("Não foi possível entrar"));
 }
 
 QCoro::Task<> LoginPage::recoverPassword() {
@@ -204,30 +174,10 @@ QCoro::Task<> LoginPage::recoverPassword() {
                                     QStringLiteral("Indique primeiro um email válido."), info);
         co_return;
     }
-    QPointer<LoginPage> self(this);
-    setBusy(true);
-    QString failure;
-    bool failed = false;
-    try {
-        co_await m_operations.recoverPassword(email);
-    } catch (...) {
-        failed = true;
-        failure = feedbackMessage(std::current_exception());
-    }
-    if (!self) {
-        co_return;
-    }
-    setBusy(false);
-    if (failed) {
-        co_await showFeedbackDialog(
-            DialogContext(this), failure,
-            errorFeedback(QStringLiteral("Não foi possível recuperar o acesso")));
-        co_return;
-    }
-    FeedbackOptions sent;
-    sent.kind = FeedbackKind::info;
-    sent.title = QStringLiteral("Verifique o seu email");
-    co_await showFeedbackDialog(
-        DialogContext(this),
-        QStringLiteral("Enviámos as instruções de recuperação para o seu email."), sent);
+    co_await runSignInStep(
+        this, [this](bool busy) { setBusy(busy); },
+        [this, email] { return m_operations.recoverPassword(email); },
+        QStringLiteral("Não foi possível recuperar o acesso"),
+        SignInFeedback{FeedbackKind::info, QStringLiteral("Verifique o seu email"),
+                       QStringLiteral("Enviámos as instruções de recuperação para o seu email.")});
 }

@@ -1,14 +1,12 @@
 #include "features/auth/presentation/password_recovery_page.h"
 
 #include "app/theme/app_theme.h"
-#include "app/theme/brand.h"
-#include "app/theme/design_tokens.h"
-#include "core/application/failure_message.h"
 #include "core/async/detached.h"
 #include "core/widgets/kit_text.h"
-#include "core/widgets/operation_feedback.h"
+#include "features/auth/presentation/sign_in_step.h"
 #include "features/auth/presentation/widgets/auth_card.h"
 #include "features/auth/presentation/widgets/auth_text_field.h"
+#include "features/auth/presentation/widgets/brand_icon_tile.h"
 #include "features/auth/presentation/widgets/busy_button.h"
 #include "features/auth/presentation/widgets/theme_follow.h"
 
@@ -16,35 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-// The 64 by 64 tile with the lock in the brand colour.
-class LockTile : public QWidget {
-public:
-    explicit LockTile(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("recovery-lock"));
-        setFixedSize(64, 64);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const QColor primary = brandPalette().value()->primary;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(FluentTokens::shape(QRectF(rect()), 18),
-                         AppPalette::soft(primary, activeTokens().dark));
-        painter.drawPixmap(QPointF(18, 18),
-                           iconPixmap(fluentIcon(QStringLiteral("LockClosed24Regular")), 28,
-                                      primary, devicePixelRatioF()));
-    }
-};
-
-} // namespace
 
 PasswordRecoveryPage::PasswordRecoveryPage(UpdatePassword updatePassword, QWidget* parent)
     : QWidget(parent), m_updatePassword(std::move(updatePassword)) {
@@ -61,7 +32,10 @@ PasswordRecoveryPage::PasswordRecoveryPage(UpdatePassword updatePassword, QWidge
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new LockTile(form), 0, Qt::AlignHCenter);
+    auto* lock =
+        new BrandIconTile(fluentIcon(QStringLiteral("LockClosed24Regular")), 64, 18, 28, form);
+    lock->setObjectName(QStringLiteral("recovery-lock"));
+    column->addWidget(lock, 0, Qt::AlignHCenter);
     column->addSpacing(20);
     QLabel* title = kitLabel(QStringLiteral("Definir nova palavra-passe"), 24, 700,
                              activeTokens().ink, Qt::AlignCenter, -0.5, form);
@@ -123,12 +97,7 @@ void PasswordRecoveryPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_focused) {
         m_focused = true;
-        QPointer<QLineEdit> input = m_password->input();
-        QTimer::singleShot(0, input, [input] {
-            if (input) {
-                input->setFocus(Qt::OtherFocusReason);
-            }
-        });
+        m_password->focusSoon();
     }
 }
 
@@ -153,28 +122,10 @@ QCoro::Task<> PasswordRecoveryPage::submit() {
     if (m_busy || !validateFields({m_password, m_confirmation})) {
         co_return;
     }
-    QPointer<PasswordRecoveryPage> self(this);
-    setBusy(true);
-    std::optional<QString> failure;
-    try {
-        co_await m_updatePassword(m_password->text());
-    } catch (...) {
-        failure = feedbackMessage(std::current_exception());
-    }
-    if (!self) {
-        co_return;
-    }
-    setBusy(false);
-    FeedbackOptions options;
-    if (failure) {
-        options.kind = FeedbackKind::error;
-        options.title = QStringLiteral("Não foi possível atualizar");
-        co_await showFeedbackDialog(DialogContext(this), *failure, options);
-        co_return;
-    }
-    options.kind = FeedbackKind::success;
-    options.title = QStringLiteral("Palavra-passe atualizada");
-    co_await showFeedbackDialog(
-        DialogContext(this), QStringLiteral("A sua palavra-passe foi alterada. Entre novamente."),
-        options);
+    co_await runSignInStep(
+        this, [this](bool busy) { setBusy(busy); },
+        [this] { return m_updatePassword(m_password->text()); },
+        QStringLiteral("Não foi possível atualizar"),
+        SignInFeedback{FeedbackKind::success, QStringLiteral("Palavra-passe atualizada"),
+                       QStringLiteral("A sua palavra-passe foi alterada. Entre novamente.")});
 }

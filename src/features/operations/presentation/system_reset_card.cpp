@@ -9,6 +9,7 @@
 #include "core/widgets/kit_text.h"
 #include "core/widgets/operation_feedback.h"
 #include "core/widgets/responsive_header.h"
+#include "core/widgets/transparent_scroll.h"
 #include "features/operations/application/organization_reset.h"
 
 #include <QAction>
@@ -169,18 +170,8 @@ ResetDialog::ResetDialog(const DialogContext& context, ResetCopy copy, QString l
     });
     refresh();
 
-    auto* scroll = new QScrollArea();
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
-    scroll->setWidget(content);
-    content->setFixedWidth(width);
-    scroll->setFixedWidth(width);
-    const int wanted = content->heightForWidth(width) > 0 ? content->heightForWidth(width)
-                                                          : content->sizeHint().height();
-    scroll->setFixedHeight(std::min(wanted, std::max(160, mediaSize().height() - 48)));
+    QScrollArea* scroll = transparentScroll(content);
+    fitScrollToContent(scroll, width, std::max(160, mediaSize().height() - 48));
     panel->content()->addWidget(scroll);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -7,6 +7,7 @@
 #include "core/async/detached.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/operation_feedback.h"
+#include "features/auth/application/session_service.h"
 #include "features/auth/application/session_view_model.h"
 #include "features/auth/domain/user_display.h"
 #include "features/auth/domain/user_profile.h"
@@ -212,7 +213,7 @@ QCoro::Task<> Workspace::changePassword() {
     co_await runWithFeedback(
         DialogContext(this),
         [session, change] {
-            return session->changePassword(change->currentPassword, change->newPassword);
+            return session->service().changePassword(change->currentPassword, change->newPassword);
         },
         QStringLiteral("A sua palavra-passe foi alterada."),
         QStringLiteral("Palavra-passe alterada"));
@@ -227,7 +228,7 @@ QCoro::Task<> Workspace::signOut() {
     QPointer<Workspace> self(this);
     std::optional<QString> failure;
     try {
-        co_await m_session.logout();
+        co_await m_session.service().logout();
     } catch (...) {
         failure = feedbackMessage(std::current_exception());
     }

@@ -34,43 +34,44 @@ TEST(SessionSecrets, NeverReachLogsPreferencesOrFailureTexts) {
     };
 
     SessionStack stack = world.compose();
-    attempt(stack->login(email, wrong));
-    attempt(stack->login(email, password));
+    attempt(stack->service().login(email, wrong));
+    attempt(stack->service().login(email, password));
     // A refusal of the back end, a refresh, a refused refresh.
     world.backend.queue("GET", QStringLiteral("/me"),
                         ScriptedReply::json(Json{{"message", "jwt expired"}}, 401));
-    attempt(stack->verify());
-    attempt(stack->changePassword(wrong, changed));
-    attempt(stack->changePassword(password, changed));
+    attempt(stack->service().verify());
+    attempt(stack->service().changePassword(wrong, changed));
+    attempt(stack->service().changePassword(password, changed));
     world.auth.failNext(QStringLiteral("/token"),
                         ScriptedReply::json(Json{{"code", "refresh_token_not_found"}}, 400), 1,
                         QStringLiteral("refresh_token"));
     world.backend.queue("GET", QStringLiteral("/me"),
                         ScriptedReply::json(Json{{"message", "jwt expired"}}, 401));
-    attempt(stack->verify());
+    attempt(stack->service().verify());
 
     // A recovery link, a new password, an expired link.
-    attempt(stack->login(email, changed));
+    attempt(stack->service().login(email, changed));
     stack.links->deliver(world.auth.callbackLink(email, kRecoveryRedirect, "recovery"));
-    EXPECT_TRUE(waitUntil([&] { return stack->passwordRecoveryPending(); }));
-    attempt(stack->updatePassword(recovered));
+    EXPECT_TRUE(waitUntil([&] { return stack->service().passwordRecoveryPending(); }));
+    attempt(stack->service().updatePassword(recovered));
     stack.links->deliver(world.auth.errorLink(kCallback));
     pumpEvents(50);
 
     // A registration that conflicts, one that works, and a sign-out the service never confirms.
-    attempt(stack->register_(QStringLiteral("Ana"), email, managerPassword, QStringLiteral("X")));
-    attempt(stack->register_(QStringLiteral("Bia"), QStringLiteral("bia@micro.test"),
-                             managerPassword, QStringLiteral("Micro")));
+    attempt(stack->service().register_(QStringLiteral("Ana"), email, managerPassword,
+                                       QStringLiteral("X")));
+    attempt(stack->service().register_(QStringLiteral("Bia"), QStringLiteral("bia@micro.test"),
+                                       managerPassword, QStringLiteral("Micro")));
     world.auth.failNext(QStringLiteral("/logout"), ScriptedReply::drop(), 2);
-    attempt(stack->logout());
+    attempt(stack->service().logout());
 
     // An invitation, then a keychain that refuses everything.
     SessionStack opened = world.compose(world.auth.callbackLink(
         invited, kCallback + QStringLiteral("?auth_action=invite"), QStringLiteral("invite")));
-    attempt(opened->updatePassword(invitedPassword));
+    attempt(opened->service().updatePassword(invitedPassword));
     world.keychain->failEverything(SecretStoreFailure(QStringLiteral("7"), QStringLiteral("x")));
-    attempt(opened->login(invited, invitedPassword));
-    attempt(opened->logout());
+    attempt(opened->service().login(invited, invitedPassword));
+    attempt(opened->service().logout());
     SessionStack restarted = world.compose();
     pumpEvents(20);
 

@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override { Clock::reset(); }
 
-    void login() { runSync(stack->login(kEmail, kPassword)); }
+    void login() { runSync(stack->service().login(kEmail, kPassword)); }
     QString accessToken(const SessionStack& of) {
         return runSync(of.service().gateway().accessToken()).value_or(QString());
     }
@@ -52,7 +52,7 @@ TEST_F(SessionServiceTest, SignInVerifiesTheProfileAndTellsEveryListenerOnce) {
     EXPECT_FALSE(stack.signedIn());
     EXPECT_EQ(stack->workspaceRole(), WorkspaceRole::none);
 
-    runSync(stack->login(QStringLiteral("  ") + kEmail + QStringLiteral(" "), kPassword));
+    runSync(stack->service().login(QStringLiteral("  ") + kEmail + QStringLiteral(" "), kPassword));
     ASSERT_TRUE(stack.signedIn());
     EXPECT_EQ(profileText("id"), userId);
     EXPECT_EQ(profileText("role"), QStringLiteral("manager")) << "\"Gestor\" in canonical form";
@@ -70,7 +70,7 @@ TEST_F(SessionServiceTest, SignInVerifiesTheProfileAndTellsEveryListenerOnce) {
 
     // A wrong password changes nothing and says so in one text.
     const ApiFailure refused =
-        apiFailureOf(stack->login(kEmail, QStringLiteral("palavra-passe 1")));
+        apiFailureOf(stack->service().login(kEmail, QStringLiteral("palavra-passe 1")));
     EXPECT_EQ(
         refused.message(),
         QStringLiteral("Não foi possível entrar. Verifique o email, a palavra-passe e a ligação."));
@@ -93,7 +93,7 @@ TEST_F(SessionServiceTest, AProfileWithoutAccessIsRefusedAndSignedOutLocally) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         world.profiles[userId] = c.answer;
-        const ApiFailure failure = apiFailureOf(stack->login(kEmail, kPassword));
+        const ApiFailure failure = apiFailureOf(stack->service().login(kEmail, kPassword));
         EXPECT_EQ(failure.message(), kNoAccess);
         EXPECT_EQ(failure.status(), 403);
         EXPECT_FALSE(stack.signedIn());
@@ -105,7 +105,7 @@ TEST_F(SessionServiceTest, AProfileWithoutAccessIsRefusedAndSignedOutLocally) {
     login();
     ASSERT_TRUE(stack.signedIn());
     world.profiles[userId]["active"] = false;
-    EXPECT_EQ(apiFailureOf(stack->verify()).message(), kNoAccess);
+    EXPECT_EQ(apiFailureOf(stack->service().verify()).message(), kNoAccess);
     EXPECT_FALSE(stack.signedIn());
     EXPECT_EQ(stack.changeCount(), 2);
 
@@ -113,7 +113,7 @@ TEST_F(SessionServiceTest, AProfileWithoutAccessIsRefusedAndSignedOutLocally) {
     world.profiles[userId]["active"] = true;
     login();
     world.profiles.remove(userId);
-    EXPECT_EQ(apiFailureOf(stack->verify()).status(), 403);
+    EXPECT_EQ(apiFailureOf(stack->service().verify()).status(), 403);
     EXPECT_FALSE(stack.signedIn());
     EXPECT_EQ(stack.changeCount(), 4);
 }
@@ -123,12 +123,12 @@ TEST_F(SessionServiceTest, OnlyANewUserOrRoleIsAnnounced) {
     ASSERT_EQ(stack.changeCount(), 1);
 
     world.profiles[userId]["name"] = "Ana M. Cossa";
-    runSync(stack->verify());
+    runSync(stack->service().verify());
     EXPECT_EQ(stack.changeCount(), 1) << "a new name is kept silently";
     EXPECT_EQ(UserProfile(*stack->profile()).name(), QStringLiteral("Ana M. Cossa"));
 
     world.profiles[userId]["role"] = "Avalista de Crédito";
-    runSync(stack->verify());
+    runSync(stack->service().verify());
     EXPECT_EQ(stack.changeCount(), 2);
     EXPECT_EQ(profileText("role"), QStringLiteral("analyst"));
     EXPECT_TRUE(stack->analyst());
@@ -142,7 +142,7 @@ TEST_F(SessionServiceTest, AnExpiringTokenIsRefreshedBeforeTheRequestAndAfterA40
 
     // Within the expiry margin the token is renewed before "/me" is asked.
     Clock::pin(QDateTime::fromSecsSinceEpoch(expiresAt - 29, Qt::UTC));
-    runSync(stack->verify());
+    runSync(stack->service().verify());
     EXPECT_EQ(refreshGrants(), 1);
     const QByteArray second =
         world.backend.requestsTo("GET", QStringLiteral("/me")).last().header("authorization");
@@ -153,7 +153,7 @@ TEST_F(SessionServiceTest, AnExpiringTokenIsRefreshedBeforeTheRequestAndAfterA40
     Clock::reset();
     world.backend.queue("GET", QStringLiteral("/me"),
                         ScriptedReply::json(Json{{"message", "jwt expired"}}, 401));
-    runSync(stack->verify());
+    runSync(stack->service().verify());
     EXPECT_EQ(refreshGrants(), 2);
     const auto me = world.backend.requestsTo("GET", QStringLiteral("/me"));
     ASSERT_EQ(me.size(), 4);
@@ -168,10 +168,10 @@ TEST_F(SessionServiceTest, ARefreshTokenAlreadyUsedElsewhereReturnsToSignIn) {
     SessionStack other = world.compose();
     ASSERT_TRUE(other.signedIn());
     Clock::pin(QDateTime::fromSecsSinceEpoch(*jwtExpiry(accessToken(stack)) + 10, Qt::UTC));
-    runSync(other->verify());
+    runSync(other->service().verify());
     ASSERT_EQ(refreshGrants(), 1);
 
-    const ApiFailure failure = apiFailureOf(stack->verify());
+    const ApiFailure failure = apiFailureOf(stack->service().verify());
     EXPECT_EQ(failure.message(), kExpired);
     EXPECT_EQ(failure.status(), 401);
     EXPECT_FALSE(stack.signedIn());
@@ -188,7 +188,7 @@ TEST_F(SessionServiceTest, SignOutClearsTheKeychainEntry) {
                     .hasMatch());
     ASSERT_TRUE(world.keychain->values.contains(key));
 
-    runSync(stack->logout());
+    runSync(stack->service().logout());
     EXPECT_FALSE(world.keychain->values.contains(key));
     EXPECT_FALSE(stack.signedIn());
     EXPECT_EQ(stack.changeCount(), 2) << "one change for the sign-in, one for the sign-out";
@@ -202,7 +202,7 @@ TEST_F(SessionServiceTest, SignOutClearsTheKeychainEntry) {
 TEST_F(SessionServiceTest, SignOutWithoutTheServiceStillSignsOutAndReports) {
     login();
     world.auth.failNext(QStringLiteral("/logout"), ScriptedReply::drop(), 2);
-    const ApiFailure failure = apiFailureOf(stack->logout());
+    const ApiFailure failure = apiFailureOf(stack->service().logout());
     EXPECT_EQ(failure.message(),
               QStringLiteral("Não foi possível contactar o serviço de autenticação."));
     EXPECT_EQ(failure.status(), 0);
@@ -213,7 +213,7 @@ TEST_F(SessionServiceTest, SignOutWithoutTheServiceStillSignsOutAndReports) {
 
 TEST_F(SessionServiceTest, AGuestLooksAroundWithoutAnAccount) {
     const int keychainWrites = world.keychain->writes;
-    stack->enterGuest();
+    stack->service().enterGuest();
     EXPECT_EQ(stack.changeCount(), 1);
     ASSERT_TRUE(stack.signedIn());
     EXPECT_EQ(*stack->profile(), guestProfile());
@@ -222,19 +222,19 @@ TEST_F(SessionServiceTest, AGuestLooksAroundWithoutAnAccount) {
     EXPECT_EQ(stack->workspaceRole(), WorkspaceRole::operator_);
     EXPECT_FALSE(stack->manager());
 
-    runSync(stack->verify());
+    runSync(stack->service().verify());
     EXPECT_EQ(runSync(stack->api().get(QStringLiteral("/loans?limit=100"))), Json::array());
     const ApiFailure refused = apiFailureOf(
         stack->api().write(QStringLiteral("POST"), QStringLiteral("/clients"), Json::object()));
     EXPECT_EQ(refused.status(), 403);
     EXPECT_EQ(world.backend.requests().size(), 0) << "a guest never reaches the back end";
 
-    runSync(stack->logout());
+    runSync(stack->service().logout());
     EXPECT_FALSE(stack.signedIn());
     EXPECT_EQ(stack.changeCount(), 2);
     EXPECT_TRUE(world.auth.requestsTo(QStringLiteral("/logout")).isEmpty());
 
-    stack->enterGuest();
+    stack->service().enterGuest();
     EXPECT_EQ(world.keychain->writes, keychainWrites);
     EXPECT_EQ(world.preferences->writes, 0);
     SessionStack restarted = world.compose();
@@ -242,9 +242,9 @@ TEST_F(SessionServiceTest, AGuestLooksAroundWithoutAnAccount) {
 }
 
 TEST_F(SessionServiceTest, RegisteringAFirstOrganisationSignsTheManagerIn) {
-    runSync(stack->register_(QStringLiteral(" Beatriz Langa "), QStringLiteral(" bia@micro.test "),
-                             QStringLiteral(" Senha Forte 1"),
-                             QStringLiteral("  Micro Crédito Langa ")));
+    runSync(stack->service().register_(
+        QStringLiteral(" Beatriz Langa "), QStringLiteral(" bia@micro.test "),
+        QStringLiteral(" Senha Forte 1"), QStringLiteral("  Micro Crédito Langa ")));
     const auto sent = world.backend.requestsTo("POST", QStringLiteral("/organizations/register"));
     ASSERT_EQ(sent.size(), 1);
     const RecordedRequest& request = sent.first();
@@ -306,8 +306,9 @@ TEST_F(SessionServiceTest, ARepeatedRegistrationSendsTheSameOperation) {
          noSession, 0},
     };
     const auto attempt = [&] {
-        return stack->register_(QStringLiteral("Beatriz"), QStringLiteral("bia@micro.test"),
-                                QStringLiteral("Senha Forte 1"), QStringLiteral("Micro"));
+        return stack->service().register_(QStringLiteral("Beatriz"),
+                                          QStringLiteral("bia@micro.test"),
+                                          QStringLiteral("Senha Forte 1"), QStringLiteral("Micro"));
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,9 +331,9 @@ TEST_F(SessionServiceTest, ARepeatedRegistrationSendsTheSameOperation) {
 
     // The next registration is a new operation, even within the same microsecond; an address
     // that already has an account is told so.
-    runSync(stack->logout());
-    const ApiFailure taken = apiFailureOf(
-        stack->register_(QStringLiteral("Ana"), kEmail, kPassword, QStringLiteral("Outra")));
+    runSync(stack->service().logout());
+    const ApiFailure taken = apiFailureOf(stack->service().register_(
+        QStringLiteral("Ana"), kEmail, kPassword, QStringLiteral("Outra")));
     EXPECT_EQ(taken.message(), kEmailRegistered);
     const QString nextId = readText(
         world.backend.requestsTo("POST", QStringLiteral("/organizations/register")).last().json(),
@@ -346,13 +347,13 @@ TEST_F(SessionServiceTest, ThePasswordResetNeedsAPlausibleAddress) {
                                 "ana@@x.co", "ana@tolvenar .test"}) {
         SCOPED_TRACE(address);
         const ApiFailure failure =
-            apiFailureOf(stack->recoverPassword(QString::fromUtf8(address)));
+            apiFailureOf(stack->service().recoverPassword(QString::fromUtf8(address)));
         EXPECT_EQ(failure.message(), QStringLiteral("Indique um email profissional válido."));
         EXPECT_EQ(failure.status(), 0);
     }
     EXPECT_TRUE(world.auth.recoveryRequests().isEmpty());
 
-    runSync(stack->recoverPassword(QStringLiteral("  ") + kEmail + QStringLiteral("\t")));
+    runSync(stack->service().recoverPassword(QStringLiteral("  ") + kEmail + QStringLiteral("\t")));
     ASSERT_EQ(world.auth.recoveryRequests().size(), 1);
     EXPECT_EQ(world.auth.recoveryRequests().first().email, kEmail);
     EXPECT_EQ(world.auth.recoveryRequests().first().redirectTo, kRecoveryRedirect);
@@ -364,17 +365,17 @@ TEST_F(SessionServiceTest, NewPasswordsNeedEightCharactersAfterTrimming) {
         EXPECT_EQ(failure.message(), kTooShort);
         EXPECT_EQ(failure.status(), 0);
     };
-    expectTooShort(stack->updatePassword(QStringLiteral("1234567 ")));
-    expectTooShort(stack->changePassword(kPassword, QStringLiteral("  abcdefg  ")));
+    expectTooShort(stack->service().updatePassword(QStringLiteral("1234567 ")));
+    expectTooShort(stack->service().changePassword(kPassword, QStringLiteral("  abcdefg  ")));
     EXPECT_TRUE(world.auth.requestsTo(QStringLiteral("/user")).isEmpty());
 
     login();
     const ApiFailure wrong = apiFailureOf(
-        stack->changePassword(QStringLiteral("errada"), QStringLiteral("Nova Senha 9")));
+        stack->service().changePassword(QStringLiteral("errada"), QStringLiteral("Nova Senha 9")));
     EXPECT_EQ(wrong.message(), QStringLiteral("A palavra-passe actual está incorrecta."));
     EXPECT_EQ(wrong.status(), 401);
 
-    runSync(stack->changePassword(kPassword, QStringLiteral("  Nova Senha 9  ")));
+    runSync(stack->service().changePassword(kPassword, QStringLiteral("  Nova Senha 9  ")));
     EXPECT_EQ(world.auth.user(kEmail)->password, QStringLiteral("Nova Senha 9"));
     EXPECT_TRUE(stack.signedIn());
     EXPECT_EQ(stack.changeCount(), 1);
@@ -383,11 +384,11 @@ TEST_F(SessionServiceTest, NewPasswordsNeedEightCharactersAfterTrimming) {
 TEST_F(SessionServiceTest, ARecoveryLinkAsksForANewPasswordThenForASignIn) {
     login();
     stack.links->deliver(world.auth.callbackLink(kEmail, kRecoveryRedirect, "recovery"));
-    ASSERT_TRUE(waitUntil([&] { return stack->passwordRecoveryPending(); }));
+    ASSERT_TRUE(waitUntil([&] { return stack->service().passwordRecoveryPending(); }));
     EXPECT_FALSE(stack.signedIn());
     EXPECT_EQ(stack.changeCount(), 2);
 
-    runSync(stack->updatePassword(QStringLiteral(" Nova Palavra 22 ")));
+    runSync(stack->service().updatePassword(QStringLiteral(" Nova Palavra 22 ")));
     EXPECT_EQ(world.auth.user(kEmail)->password, QStringLiteral("Nova Palavra 22"));
     const auto activations =
         world.backend.requestsTo("POST", QStringLiteral("/organizations/members/activate"));
@@ -396,15 +397,15 @@ TEST_F(SessionServiceTest, ARecoveryLinkAsksForANewPasswordThenForASignIn) {
     EXPECT_TRUE(activations.first().header("idempotency-key").isEmpty());
     EXPECT_TRUE(
         world.auth.issuedSecrets().contains(readText(activations.first().json(), "accessToken")));
-    EXPECT_FALSE(stack->passwordRecoveryPending());
+    EXPECT_FALSE(stack->service().passwordRecoveryPending());
     EXPECT_FALSE(stack.signedIn());
     EXPECT_FALSE(stack.service().gateway().hasSession());
     EXPECT_FALSE(world.keychain->values.contains(world.sessionKey()));
     EXPECT_EQ(stack.changeCount(), 3);
 
-    runSync(stack->login(kEmail, QStringLiteral("Nova Palavra 22")));
+    runSync(stack->service().login(kEmail, QStringLiteral("Nova Palavra 22")));
     EXPECT_TRUE(stack.signedIn());
-    EXPECT_FALSE(stack->passwordRecoveryPending());
+    EXPECT_FALSE(stack->service().passwordRecoveryPending());
     EXPECT_EQ(stack.changeCount(), 4);
 }
 
@@ -414,22 +415,22 @@ TEST_F(SessionServiceTest, AnInvitationThatOpensTheProgramLeadsToThePasswordPage
     const QUrl link = world.auth.callbackLink(
         invited, kCallback + QStringLiteral("?auth_action=invite"), QStringLiteral("invite"));
     SessionStack opened = world.compose(link);
-    EXPECT_TRUE(opened->passwordRecoveryPending());
+    EXPECT_TRUE(opened->service().passwordRecoveryPending());
     EXPECT_FALSE(opened.signedIn());
     EXPECT_EQ(world.backend.count("GET", QStringLiteral("/me")), 0)
         << "no stored session is verified while a link is handled";
 
     // A profile that is not active yet cannot enter before the invitation is accepted.
-    EXPECT_EQ(apiFailureOf(opened->verify()).message(), kNoAccess);
-    EXPECT_TRUE(opened->passwordRecoveryPending());
+    EXPECT_EQ(apiFailureOf(opened->service().verify()).message(), kNoAccess);
+    EXPECT_TRUE(opened->service().passwordRecoveryPending());
 
-    runSync(opened->updatePassword(QStringLiteral("Primeira Senha 1")));
-    EXPECT_FALSE(opened->passwordRecoveryPending());
+    runSync(opened->service().updatePassword(QStringLiteral("Primeira Senha 1")));
+    EXPECT_FALSE(opened->service().passwordRecoveryPending());
     EXPECT_EQ(opened.changeCount(), 1);
 
     // The password sign-in that follows opens the workspace, not the password page again.
-    runSync(opened->login(invited, QStringLiteral("Primeira Senha 1")));
-    EXPECT_FALSE(opened->passwordRecoveryPending());
+    runSync(opened->service().login(invited, QStringLiteral("Primeira Senha 1")));
+    EXPECT_FALSE(opened->service().passwordRecoveryPending());
     ASSERT_TRUE(opened.signedIn());
     EXPECT_EQ(opened->workspaceRole(), WorkspaceRole::operator_);
     EXPECT_EQ(opened.changeCount(), 2);
@@ -440,14 +441,14 @@ TEST_F(SessionServiceTest, AnInvitationWithoutItsSessionIsReported) {
     world.inviteMember(invited);
     // The link has expired: the program opens on the password page, but no session arrives.
     SessionStack opened = world.compose(world.auth.errorLink(kCallback + "?auth_action=invite"));
-    EXPECT_TRUE(opened->passwordRecoveryPending());
+    EXPECT_TRUE(opened->service().passwordRecoveryPending());
     const ApiFailure failure =
-        apiFailureOf(opened->updatePassword(QStringLiteral("Primeira Senha 1")));
+        apiFailureOf(opened->service().updatePassword(QStringLiteral("Primeira Senha 1")));
     EXPECT_EQ(failure.message(),
               QStringLiteral("A sessão do convite não foi concluída. Abra um convite novo e tente "
                              "novamente."));
     EXPECT_EQ(failure.status(), 401);
-    EXPECT_TRUE(opened->passwordRecoveryPending());
+    EXPECT_TRUE(opened->service().passwordRecoveryPending());
     EXPECT_TRUE(world.backend.requestsTo("POST", QStringLiteral("/organizations/members/activate"))
                     .isEmpty());
 }
@@ -471,7 +472,7 @@ TEST_F(SessionServiceTest, ADisposedSessionTellsNobody) {
     int late = 0;
     QObject::connect(stack.session.get(), &Notifier::changed, [&] { ++late; });
     stack->dispose();
-    stack->enterGuest();
+    stack->service().enterGuest();
     stack.links->deliver(world.auth.callbackLink(kEmail, kRecoveryRedirect, "recovery"));
     pumpEvents(100);
     EXPECT_EQ(late, 0);

@@ -6,6 +6,7 @@
 #include "features/auth/presentation/widgets/pemrix_signature.h"
 #include "platform/url_opener.h"
 #include "support/fake_url_opener.h"
+#include "support/widget_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,7 @@ namespace {
 class ChangePasswordDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host.resize(900, 700);
-        host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        ASSERT_TRUE(showExposed(&host, QSize(900, 700)));
         answer = ChangePasswordDialog::ask(DialogContext(&host));
         dialog = ui::waitForDialog<ChangePasswordDialog>();
         ASSERT_NE(dialog, nullptr);

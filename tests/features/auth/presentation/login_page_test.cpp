@@ -4,36 +4,20 @@
 #include "features/auth/presentation/login_first_user.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/auth/presentation/widgets/busy_button.h"
+#include "support/scripted_operation.h"
+#include "support/widget_waits.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCoro/QCoroTimer>
 #include <QPushButton>
 
-#include <chrono>
 #include <memory>
 
 namespace {
 
 // What the page asked of the session, and how the session answers.
-struct Script {
-    QStringList calls;
-    std::optional<ApiFailure> failure;
-    std::chrono::milliseconds delay{0};
-};
-
-QCoro::Task<> answer(std::shared_ptr<Script> script, QString call) {
-    script->calls.append(call);
-    if (script->delay.count() > 0) {
-        co_await QCoro::sleepFor(script->delay);
-    }
-    if (script->failure) {
-        throw *script->failure;
-    }
-}
-
-LoginOperations operationsOf(const std::shared_ptr<Script>& script) {
+LoginOperations operationsOf(const std::shared_ptr<ScriptedOperation>& script) {
     LoginOperations operations;
     operations.login = [script](QString email, QString password) {
         return answer(script, QStringLiteral("login|%1|%2").arg(email, password));
@@ -55,21 +39,29 @@ class LoginPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         page = std::make_unique<LoginPage>(operationsOf(script));
-        page->resize(1100, 760);
-        page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        ASSERT_TRUE(showExposed(page.get(), QSize(1100, 760)));
     }
 
     QString fieldError(const QString& key) const {
         return ui::labelText(page.get(), key + QStringLiteral("-error"));
     }
+    void signIn(const QString& email, const QString& password) {
+        ui::type(page.get(), QStringLiteral("login-email"), email);
+        ui::type(page.get(), QStringLiteral("login-password"), password);
+        ui::click(page.get(), QStringLiteral("login-submit"));
+    }
     bool enabled(const QString& name) const {
         return ui::find<QPushButton>(page.get(), name)->isEnabled();
     }
 
-    std::shared_ptr<Script> script = std::make_shared<Script>();
+    std::shared_ptr<ScriptedOperation> script = std::make_shared<ScriptedOperation>();
     std::unique_ptr<LoginPage> page;
 };
+
+TEST_F(LoginPageTest, TheEmailFieldHasTheKeyboardWhenThePageOpens) {
+    auto* email = ui::find<QLineEdit>(page.get(), QStringLiteral("login-email"));
+    EXPECT_TRUE(waitUntil([&] { return page->focusWidget() == email; }));
+}
 
 TEST_F(LoginPageTest, TheBrandPanelStandsBesideTheFormFrom820Wide) {
     page->resize(820, 700);
@@ -111,12 +103,10 @@ TEST_F(LoginPageTest, TheFormRefusesInvalidInputWithoutAskingTheSession) {
 }
 
 TEST_F(LoginPageTest, WhileBusyEveryActionWaitsAndAFailureIsShown) {
-    script->delay = std::chrono::milliseconds(150);
+    script->held = true;
     script->failure = ApiFailure(QStringLiteral("Credenciais inválidas."), 400);
-    ui::type(page.get(), QStringLiteral("login-email"), QStringLiteral("ana@tolvenar.test"));
-    ui::type(page.get(), QStringLiteral("login-password"), QStringLiteral("errada"));
-    ui::click(page.get(), QStringLiteral("login-submit"));
-    pumpEvents(10);
+    signIn(QStringLiteral("ana@tolvenar.test"), QStringLiteral("errada"));
+    ASSERT_TRUE(waitUntil([&] { return !script->calls.isEmpty(); }));
     EXPECT_TRUE(page->busy());
     auto* submit = ui::find<BusyButton>(page.get(), QStringLiteral("login-submit"));
     EXPECT_EQ(submit->caption(), QStringLiteral("A validar…"));
@@ -124,6 +114,7 @@ TEST_F(LoginPageTest, WhileBusyEveryActionWaitsAndAFailureIsShown) {
         EXPECT_FALSE(enabled(QString::fromLatin1(name))) << name;
     }
 
+    script->held = false;
     const auto shown = ui::takeFeedback();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->kind, FeedbackKind::error);
@@ -139,13 +130,14 @@ TEST_F(LoginPageTest, WhileBusyEveryActionWaitsAndAFailureIsShown) {
 }
 
 TEST_F(LoginPageTest, APageThatIsGoneWhenTheSignInEndsDoesNothing) {
-    script->delay = std::chrono::milliseconds(60);
+    script->held = true;
     script->failure = ApiFailure(QStringLiteral("Sem ligação."), 0);
-    ui::type(page.get(), QStringLiteral("login-email"), QStringLiteral("ana@tolvenar.test"));
-    ui::type(page.get(), QStringLiteral("login-password"), QStringLiteral("segredo"));
-    ui::click(page.get(), QStringLiteral("login-submit"));
+    signIn(QStringLiteral("ana@tolvenar.test"), QStringLiteral("segredo"));
+    ASSERT_TRUE(waitUntil([&] { return !script->calls.isEmpty(); }));
     page.reset();
-    pumpEvents(150);
+    script->held = false;
+    ASSERT_TRUE(waitUntil([&] { return script->answered == 1; }));
+    pumpEvents(50);
     EXPECT_FALSE(ui::anyVisibleDialog());
 }
 
@@ -219,6 +211,8 @@ TEST_F(FirstUserTest, TheDialogStartsFromTheSignInAddressAndCancelCallsNothing) 
     ui::type(page.get(), QStringLiteral("login-email"), QStringLiteral(" gestora@tolvenar.test"));
     FirstUserDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
+    auto* name = ui::find<QLineEdit>(dialog, QStringLiteral("first-user-name"));
+    EXPECT_TRUE(waitUntil([&] { return dialog->focusWidget() == name; }));
     EXPECT_EQ(ui::find<QLineEdit>(dialog, QStringLiteral("first-user-email"))->text(),
               QStringLiteral(" gestora@tolvenar.test"));
     EXPECT_EQ(ui::labelText(dialog, QStringLiteral("first-user-password-helper")),

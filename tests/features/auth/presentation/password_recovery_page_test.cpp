@@ -3,41 +3,23 @@
 #include "core/domain/failures.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/auth/presentation/widgets/busy_button.h"
+#include "support/scripted_operation.h"
+#include "support/widget_waits.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCoro/QCoroTimer>
 
-#include <chrono>
 #include <memory>
 
 namespace {
-
-struct Updates {
-    QStringList passwords;
-    std::optional<ApiFailure> failure;
-    std::chrono::milliseconds delay{0};
-};
-
-QCoro::Task<> update(std::shared_ptr<Updates> updates, QString password) {
-    updates->passwords.append(password);
-    if (updates->delay.count() > 0) {
-        co_await QCoro::sleepFor(updates->delay);
-    }
-    if (updates->failure) {
-        throw *updates->failure;
-    }
-}
 
 class PasswordRecoveryPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         page = std::make_unique<PasswordRecoveryPage>(
-            [u = updates](QString password) { return update(u, std::move(password)); });
-        page->resize(900, 760);
-        page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+            [u = updates](QString password) { return answer(u, std::move(password)); });
+        ASSERT_TRUE(showExposed(page.get(), QSize(900, 760)));
     }
     void enter(const QString& password, const QString& confirmation) {
         ui::type(page.get(), QStringLiteral("recovery-password"), password);
@@ -47,9 +29,15 @@ protected:
         return ui::labelText(page.get(), QString::fromLatin1(key) + QStringLiteral("-error"));
     }
 
-    std::shared_ptr<Updates> updates = std::make_shared<Updates>();
+    // The passwords the page sent, and how the session answers.
+    std::shared_ptr<ScriptedOperation> updates = std::make_shared<ScriptedOperation>();
     std::unique_ptr<PasswordRecoveryPage> page;
 };
+
+TEST_F(PasswordRecoveryPageTest, TheNewPasswordHasTheKeyboardWhenThePageOpens) {
+    auto* password = ui::find<QLineEdit>(page.get(), QStringLiteral("recovery-password"));
+    EXPECT_TRUE(waitUntil([&] { return page->focusWidget() == password; }));
+}
 
 TEST_F(PasswordRecoveryPageTest, TheNewPasswordNeedsEightCharactersBesidesBlanksAndAnExactMatch) {
     struct Case {
@@ -72,7 +60,7 @@ TEST_F(PasswordRecoveryPageTest, TheNewPasswordNeedsEightCharactersBesidesBlanks
         EXPECT_EQ(error("recovery-password"), c.passwordError) << c.password.toStdString();
         EXPECT_EQ(error("recovery-confirmation"), c.confirmationError) << c.password.toStdString();
     }
-    EXPECT_TRUE(updates->passwords.isEmpty());
+    EXPECT_TRUE(updates->calls.isEmpty());
 
     // Nine letters pass; the password goes exactly as typed.
     enter(QStringLiteral(" abcdefghi"), QStringLiteral(" abcdefghi"));
@@ -80,21 +68,21 @@ TEST_F(PasswordRecoveryPageTest, TheNewPasswordNeedsEightCharactersBesidesBlanks
                     Qt::Key_Return);
     const auto shown = ui::takeFeedback();
     ASSERT_TRUE(shown);
-    EXPECT_EQ(updates->passwords, QStringList{QStringLiteral(" abcdefghi")});
+    EXPECT_EQ(updates->calls, QStringList{QStringLiteral(" abcdefghi")});
     EXPECT_EQ(shown->kind, FeedbackKind::success);
     EXPECT_EQ(shown->title, QStringLiteral("Palavra-passe atualizada"));
     EXPECT_EQ(shown->message, QStringLiteral("A sua palavra-passe foi alterada. Entre novamente."));
 }
 
 TEST_F(PasswordRecoveryPageTest, WhileBusyOnlyTheToggleWorksAndAFailureKeepsTheInputs) {
-    updates->delay = std::chrono::milliseconds(150);
+    updates->held = true;
     updates->failure = ApiFailure(
         QStringLiteral("A sessão do convite não foi concluída. Abra um convite novo e tente "
                        "novamente."),
         401);
     enter(QStringLiteral("Nova Palavra 22"), QStringLiteral("Nova Palavra 22"));
     ui::click(page.get(), QStringLiteral("recovery-save"));
-    pumpEvents(10);
+    ASSERT_TRUE(waitUntil([&] { return !updates->calls.isEmpty(); }));
     ASSERT_TRUE(page->busy());
     auto* save = ui::find<BusyButton>(page.get(), QStringLiteral("recovery-save"));
     EXPECT_FALSE(save->isEnabled());
@@ -109,6 +97,7 @@ TEST_F(PasswordRecoveryPageTest, WhileBusyOnlyTheToggleWorksAndAFailureKeepsTheI
     EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(confirmation->echoMode(), QLineEdit::Normal);
 
+    updates->held = false;
     const auto shown = ui::takeFeedback();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->kind, FeedbackKind::error);

@@ -3,6 +3,7 @@
 #include "app/theme/app_theme.h"
 #include "core/widgets/dialog_panel.h"
 #include "core/widgets/equal_button_group.h"
+#include "core/widgets/transparent_scroll.h"
 
 #include <QPushButton>
 #include <QScrollArea>
@@ -38,13 +39,7 @@ AuthFormDialog::AuthFormDialog(const DialogContext& context, QWidget* title, int
     buttons->addButton(m_confirm);
     column->addWidget(buttons);
 
-    auto* scroll = new QScrollArea();
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
-    scroll->setWidget(m_body);
+    QScrollArea* scroll = transparentScroll(m_body);
     panel->content()->addWidget(scroll);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

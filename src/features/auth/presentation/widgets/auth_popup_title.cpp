@@ -1,37 +1,13 @@
 #include "features/auth/presentation/widgets/auth_popup_title.h"
 
 #include "app/theme/app_theme.h"
-#include "app/theme/brand.h"
-#include "app/theme/design_tokens.h"
 #include "app/theme/icon_fonts.h"
 #include "core/widgets/kit_text.h"
+#include "features/auth/presentation/widgets/brand_icon_tile.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
-
-namespace {
-
-// A 40 by 40 tile in the soft brand tint with the add-person icon.
-class PersonTile : public QWidget {
-public:
-    explicit PersonTile(QWidget* parent) : QWidget(parent) { setFixedSize(40, 40); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const QColor primary = brandPalette().value()->primary;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(FluentTokens::shape(QRectF(rect()), 12),
-                         AppPalette::soft(primary, activeTokens().dark));
-        painter.drawPixmap(QPointF(9, 9),
-                           iconPixmap(fluentIcon(QStringLiteral("PersonAdd24Regular")), 22, primary,
-                                      devicePixelRatioF()));
-    }
-};
-
-} // namespace
 
 QWidget* authPopupTitle() {
     auto* row = new QWidget();
@@ -40,7 +16,9 @@ QWidget* authPopupTitle() {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(new PersonTile(row), 0, Qt::AlignVCenter);
+    layout->addWidget(
+        new BrandIconTile(fluentIcon(QStringLiteral("PersonAdd24Regular")), 40, 12, 22, row), 0,
+        Qt::AlignVCenter);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
     QLabel* title = kitLabel(QStringLiteral("Criar acesso"), 18, 600, activeTokens().ink,

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -141,6 +142,11 @@ void AuthTextField::placeAdornments() {
         right = side;
     }
     m_input->setTextMargins(left, 0, right, 0);
+}
+
+void AuthTextField::focusSoon() {
+    QLineEdit* input = m_input;
+    QTimer::singleShot(0, input, [input] { input->setFocus(Qt::OtherFocusReason); });
 }
 
 bool AuthTextField::validate() {

@@ -44,6 +44,10 @@ public:
     // Shows the glyph and tool tip of the toggle for the flag `visible`; no tool tips when empty.
     void showVisibility(bool visible, const QString& showTip = {}, const QString& hideTip = {});
 
+    // Gives the input the keyboard once the events already queued (the showing of its window)
+    // have run; nothing happens when the field is gone by then.
+    void focusSoon();
+
     // Runs the rule; shows or clears the refusal. True when the text is valid.
     bool validate();
     // The refusal on show, or empty.
