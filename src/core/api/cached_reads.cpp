@@ -43,3 +43,12 @@ QCoro::Task<QString> CacheOnlyRepository::cancel(PendingWrite write) {
     throw CacheMiss(write.path);
     co_return QString();
 }
+
+QCoro::Task<QList<UnreadablePendingWrite>> CacheOnlyRepository::unreadablePending() {
+    co_return co_await m_source->unreadablePending();
+}
+
+QCoro::Task<> CacheOnlyRepository::dismissUnreadable(QString id) {
+    throw CacheMiss(id);
+    co_return;
+}

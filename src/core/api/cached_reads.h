@@ -11,8 +11,9 @@ bool hasCachedReads();
 void setHasCachedReads(bool value);
 
 // A view of a repository for a loader's cache-only pass: `get` answers from the memory cache or
-// fails with CacheMiss; nothing is ever sent. Writes, downloads, retries and cancellations fail
-// with CacheMiss; the stored unconfirmed writes are read from the device as usual.
+// fails with CacheMiss; nothing is ever sent. Writes, downloads, retries, cancellations and
+// dismissals fail with CacheMiss; the stored unconfirmed writes (readable or not) are read from
+// the device as usual.
 class CacheOnlyRepository final : public Repository {
 public:
     explicit CacheOnlyRepository(Repository* source) : m_source(source) {}
@@ -23,6 +24,8 @@ public:
     QCoro::Task<QList<PendingWrite>> pending() override;
     QCoro::Task<Json> retry(PendingWrite write) override;
     QCoro::Task<QString> cancel(PendingWrite write) override;
+    QCoro::Task<QList<UnreadablePendingWrite>> unreadablePending() override;
+    QCoro::Task<> dismissUnreadable(QString id) override;
     Json readFromMemory(const QString& path) const override {
         return m_source->readFromMemory(path);
     }

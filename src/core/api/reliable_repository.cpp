@@ -29,7 +29,11 @@ const QString kUnknownOutcome = QStringLiteral("Resultado desconhecido.");
 // For work that resumes after its repository has been destroyed: nothing of it was changed.
 template <typename T> QCoro::Task<T> repositoryGone() {
     throw ApiFailure(kGone, 0);
-    co_return T{};
+    if constexpr (std::is_void_v<T>) {
+        co_return;
+    } else {
+        co_return T{};
+    }
 }
 
 // The back end answered and its answer holds: the operation will not run later.
@@ -66,6 +70,47 @@ QString operationPath(const PendingWrite& write) {
 
 QCoro::Task<> storeDeviceCopy(std::shared_ptr<SecretStore> store, QString key, QString text) {
     co_await store->write(key, text);
+}
+
+// A damaged entry kept aside, as stored under the unreadable key: a JSON list of
+// {"keptAt", "text"}.
+struct KeptCopy {
+    QString text;
+    QString keptAt;
+};
+
+// An entry of kept copies that itself no longer reads is kept whole as one copy: nothing in it
+// is dropped.
+QList<KeptCopy> readKeptCopies(const std::optional<QString>& stored) {
+    QList<KeptCopy> copies;
+    if (!stored) {
+        return copies;
+    }
+    const std::optional<Json> parsed = parseJson(stored->toUtf8());
+    if (!parsed || !parsed->is_array()) {
+        copies.append({*stored, QString()});
+        return copies;
+    }
+    for (const Json& item : *parsed) {
+        const Json& text = member(item, "text");
+        if (text.is_string()) {
+            copies.append({qs(text.get<std::string>()), readText(item, "keptAt")});
+        } else {
+            copies.append({QString::fromUtf8(dumpJson(item)), QString()});
+        }
+    }
+    return copies;
+}
+
+QString keptCopiesText(const QList<KeptCopy>& copies) {
+    Json list = Json::array();
+    for (const KeptCopy& copy : copies) {
+        Json item = Json::object();
+        item["keptAt"] = ss(copy.keptAt);
+        item["text"] = ss(copy.text);
+        list.push_back(std::move(item));
+    }
+    return QString::fromUtf8(dumpJson(list));
 }
 
 } // namespace
@@ -115,6 +160,10 @@ QString ReliableRepository::cacheKey(const QString& path) const {
 
 QString ReliableRepository::pendingKey(const QString& userId) const {
     return QStringLiteral("tolvenar.%1.pending.%2").arg(m_scope, userId);
+}
+
+QString ReliableRepository::unreadableKey(const QString& userId) const {
+    return QStringLiteral("tolvenar.%1.pending-unreadable.%2").arg(m_scope, userId);
 }
 
 Json ReliableRepository::readFromMemory(const QString& path) const {
@@ -279,28 +328,122 @@ QCoro::Task<QList<PendingWrite>> ReliableRepository::pending() {
     if (!user) {
         co_return QList<PendingWrite>{};
     }
-    co_return co_await storedWrites(*user);
+    const StoredPendingList stored = co_await readStoredWrites(*user);
+    co_return stored.writes;
+}
+
+QCoro::Task<StoredPendingList> ReliableRepository::readStoredWrites(QString userId) {
+    const std::optional<QString> text = co_await m_store->read(pendingKey(userId));
+    co_return text ? readStoredPendingList(*text) : StoredPendingList{};
 }
 
 QCoro::Task<QList<PendingWrite>> ReliableRepository::storedWrites(QString userId) {
+    const auto alive = m_alive;
     const std::optional<QString> text = co_await m_store->read(pendingKey(userId));
-    QList<PendingWrite> writes;
     if (!text) {
-        co_return writes;
+        co_return QList<PendingWrite>{};
     }
-    const std::optional<Json> list = parseJson(text->toUtf8());
-    if (!list || !list->is_array()) {
-        qCWarning(tolvenarApi) << "The stored unconfirmed write is unreadable";
-        co_return writes;
+    const StoredPendingList stored = readStoredPendingList(*text);
+    if (!stored.unreadable.isEmpty()) {
+        if (!*alive) {
+            throw ApiFailure(kGone, 0);
+        }
+        // Kept aside before anything else is saved: the damaged text may be a write the back end
+        // applied, and the next save would otherwise overwrite the only copy of it.
+        co_await keepAside(userId, stored.unreadable);
+        if (!*alive) {
+            throw ApiFailure(kGone, 0);
+        }
+        co_await save(userId, stored.writes);
+        qCWarning(tolvenarApi) << "An unreadable stored unconfirmed write was kept aside";
     }
-    for (const Json& item : *list) {
-        try {
-            writes.append(PendingWrite::fromJson(item));
-        } catch (const FormatError&) {
-            qCWarning(tolvenarApi) << "An unreadable stored unconfirmed write was skipped";
+    co_return stored.writes;
+}
+
+QCoro::Task<> ReliableRepository::keepAside(QString userId, QStringList texts) {
+    const QString key = unreadableKey(userId);
+    const std::shared_ptr<SecretStore> store = m_store;
+    QList<KeptCopy> kept = readKeptCopies(co_await store->read(key));
+    bool added = false;
+    for (const QString& text : texts) {
+        const bool known = std::any_of(kept.begin(), kept.end(),
+                                       [&text](const KeptCopy& copy) { return copy.text == text; });
+        if (!known) {
+            kept.append({text, isoUtcNow()});
+            added = true;
         }
     }
-    co_return writes;
+    if (added) {
+        co_await store->write(key, keptCopiesText(kept));
+    }
+}
+
+QCoro::Task<QList<UnreadablePendingWrite>> ReliableRepository::unreadablePending() {
+    QList<UnreadablePendingWrite> found;
+    const std::optional<QString> user = m_currentUser();
+    if (!user) {
+        co_return found;
+    }
+    const auto alive = m_alive;
+    const std::shared_ptr<SecretStore> store = m_store;
+    const QString key = unreadableKey(*user);
+    const std::optional<QString> keptText = co_await store->read(key);
+    for (const KeptCopy& copy : readKeptCopies(keptText)) {
+        UnreadablePendingWrite write = describeUnreadablePendingWrite(copy.text, *user);
+        write.keptAt = copy.keptAt;
+        found.append(write);
+    }
+    if (!*alive) {
+        co_return found;
+    }
+    const StoredPendingList stored = co_await readStoredWrites(*user);
+    for (const QString& text : stored.unreadable) {
+        const UnreadablePendingWrite write = describeUnreadablePendingWrite(text, *user);
+        const bool known =
+            std::any_of(found.begin(), found.end(), [&write](const UnreadablePendingWrite& other) {
+                return other.id == write.id;
+            });
+        if (!known) {
+            found.append(write);
+        }
+    }
+    co_return found;
+}
+
+QCoro::Task<> ReliableRepository::dismissUnreadable(QString id) {
+    const auto alive = m_alive;
+    std::function<QCoro::Task<>()> road = [this, alive, id] {
+        return *alive ? queuedDismiss(id) : repositoryGone<void>();
+    };
+    co_await serial<void>(std::move(road));
+}
+
+QCoro::Task<> ReliableRepository::queuedDismiss(QString id) {
+    const std::optional<QString> user = m_currentUser();
+    if (!user) {
+        throw ApiFailure(kSignInAgain, 401);
+    }
+    const auto alive = m_alive;
+    // Damage still in the entry is set aside first, or the dismissed copy would come back from it.
+    co_await storedWrites(*user);
+    if (!*alive) {
+        throw ApiFailure(kGone, 0);
+    }
+    const QString key = unreadableKey(*user);
+    const std::shared_ptr<SecretStore> store = m_store;
+    QList<KeptCopy> kept = readKeptCopies(co_await store->read(key));
+    const qsizetype before = kept.size();
+    kept.removeIf([&id, &user](const KeptCopy& copy) {
+        return describeUnreadablePendingWrite(copy.text, *user).id == id;
+    });
+    if (kept.size() == before) {
+        co_return;
+    }
+    if (kept.isEmpty()) {
+        co_await store->remove(key);
+    } else {
+        co_await store->write(key, keptCopiesText(kept));
+    }
 }
 
 QCoro::Task<> ReliableRepository::save(QString userId, QList<PendingWrite> writes) {

@@ -46,6 +46,10 @@ public:
     QCoro::Task<QList<PendingWrite>> pending() override;
     QCoro::Task<Json> retry(PendingWrite write) override;
     QCoro::Task<QString> cancel(PendingWrite write) override;
+    // The kept copies of damaged entries and, until the next write sets it aside, the damage still
+    // in the user's entry.
+    QCoro::Task<QList<UnreadablePendingWrite>> unreadablePending() override;
+    QCoro::Task<> dismissUnreadable(QString id) override;
     Json readFromMemory(const QString& path) const override;
 
     // An unauthenticated POST for the onboarding requests (the method is not used).
@@ -59,6 +63,8 @@ public:
     QString cacheKey(const QString& path) const;
     // "tolvenar.<scope>.pending.<user id>"
     QString pendingKey(const QString& userId) const;
+    // "tolvenar.<scope>.pending-unreadable.<user id>": damaged entries kept aside for the user.
+    QString unreadableKey(const QString& userId) const;
     Transport& transport() { return *m_transport; }
 
 private:
@@ -73,7 +79,13 @@ private:
     QCoro::Task<QList<PendingWrite>> settle(QString userId, PendingWrite write);
     QCoro::Task<Json> queuedRetry(PendingWrite write);
     QCoro::Task<QString> queuedCancel(PendingWrite write);
+    // The user's stored writes, read only (for `pending`, which runs outside the serial chain).
+    QCoro::Task<StoredPendingList> readStoredWrites(QString userId);
+    // The same inside the serial chain: anything unreadable in the entry is first kept aside under
+    // `unreadableKey`, so that no later save can overwrite the only copy of it.
     QCoro::Task<QList<PendingWrite>> storedWrites(QString userId);
+    QCoro::Task<> keepAside(QString userId, QStringList texts);
+    QCoro::Task<> queuedDismiss(QString id);
     QCoro::Task<> save(QString userId, QList<PendingWrite> writes);
     // Removes this write from its user's stored list and leaves any other stored write alone.
     QCoro::Task<> forget(PendingWrite write);

@@ -5,3 +5,11 @@
 Json Repository::readFromMemory(const QString& path) const {
     throw CacheMiss(path);
 }
+
+QCoro::Task<QList<UnreadablePendingWrite>> Repository::unreadablePending() {
+    co_return QList<UnreadablePendingWrite>{};
+}
+
+QCoro::Task<> Repository::dismissUnreadable(QString) {
+    co_return;
+}

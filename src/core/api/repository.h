@@ -28,6 +28,11 @@ public:
     virtual QCoro::Task<Json> retry(PendingWrite write) = 0;
     // Asks the back end to cancel an unconfirmed write: "confirmed" or "cancelled".
     virtual QCoro::Task<QString> cancel(PendingWrite write) = 0;
+    // The current user's stored unconfirmed writes that could no longer be read on this device,
+    // kept aside until the user dismisses them; empty without a user or a device store.
+    virtual QCoro::Task<QList<UnreadablePendingWrite>> unreadablePending();
+    // Deletes the kept copy named `id` for good: only at the user's deliberate request.
+    virtual QCoro::Task<> dismissUnreadable(QString id);
 
     // What a cache-only read of `path` answers: the reply kept in memory, or CacheMiss. Never
     // sends anything.

@@ -3,6 +3,8 @@
 #include "core/api/api_activity.h"
 #include "core/application/clock.h"
 
+#include <QElapsedTimer>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -28,10 +30,28 @@ PendingWrite storedWrite(const QString& key, const QString& createdAt,
     return write;
 }
 
+// Deadlines of the tests: one no answered request ever reaches on a loaded machine, and a short
+// one for a phase in which the only request never gets an answer anyway.
+constexpr std::chrono::milliseconds kAnswered = 30s;
+constexpr std::chrono::milliseconds kUnanswered = 100ms;
+
+// Waits, within a generous limit, until `condition` holds.
+bool waitFor(const std::function<bool()>& condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 15000) {
+            return false;
+        }
+        pumpEvents(2);
+    }
+    return true;
+}
+
 class PendingWriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        road.timeout = 150ms;
+        road.timeout = kAnswered;
         road.start();
         Clock::pin(QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC));
     }
@@ -152,11 +172,12 @@ TEST_F(PendingWriteTest, AnUnansweredWriteSurvivesARestartAndItsRetryKeepsTheKey
         }
         return FakeBackend::Fault::None;
     });
-    const ApiFailure failure = apiFailureOf(newWrite());
-    EXPECT_EQ(failure.status(), 0);
-    EXPECT_EQ(failure.message(), kNoAnswer);
-
+    // The program closes while the answer is awaited.
+    auto write = newWrite();
+    ASSERT_TRUE(waitFor([this] { return !road.backend.applied().isEmpty(); }));
     road.restart();
+    EXPECT_EQ(apiFailureOf(std::move(write)).status(), 0);
+
     const QList<PendingWrite> pending = runSync(repo().pending());
     ASSERT_EQ(pending.size(), 1);
     EXPECT_EQ(pending.first().key, QStringLiteral("k1"));
@@ -178,11 +199,14 @@ TEST_F(PendingWriteTest, AWriteTheBackEndNeverReceivedIsResentUnderItsKey) {
         }
         return FakeBackend::Fault::None;
     });
-    // Made before the cut-off, so an unknown operation is never resent blindly.
+    // Made before the cut-off, so an unknown operation is never resent blindly; the program
+    // closes while the answer is awaited.
     Clock::pin(kCutOff.addSecs(-60));
-    EXPECT_EQ(apiFailureOf(newWrite()).message(), kNoAnswer);
+    auto write = newWrite();
+    ASSERT_TRUE(waitFor([this] { return road.backend.count("POST", QStringLiteral("/clients")); }));
     Clock::pin(kCutOff.addDays(1));
     road.restart();
+    EXPECT_EQ(apiFailureOf(std::move(write)).status(), 0);
     const QList<PendingWrite> pending = runSync(repo().pending());
     ASSERT_EQ(pending.size(), 1);
 
@@ -260,6 +284,7 @@ TEST_F(PendingWriteTest, SettlingTheStoredWriteDecidesWhetherTheNewOneMayGo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Road road;
+        road.timeout = kAnswered;
         road.start();
         road.backend.answer("GET", QStringLiteral("/operations/k0"), c.operation);
         road.backend.answer("POST", QStringLiteral("/payments"),
@@ -304,6 +329,7 @@ TEST_F(PendingWriteTest, TheSameRequestAgainConsultsItsOperationInsteadOfWriting
           Case{"confirmed", false, {}}, Case{"cancelled", false, 409}}) {
         SCOPED_TRACE(c.status);
         Road road;
+        road.timeout = kAnswered;
         road.start();
         const PendingWrite write =
             storedWrite(QStringLiteral("k0"), QStringLiteral("2026-01-01T00:00:00.000Z"));
@@ -362,12 +388,17 @@ TEST_F(PendingWriteTest, OnlyAnOpenOutcomeKeepsTheWriteStored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply.status);
+        const bool silent = c.reply.action == ScriptedReply::Action::NeverAnswer;
         Road road;
-        road.timeout = 100ms;
+        road.timeout = silent ? kUnanswered : kAnswered;
         road.start();
         road.backend.answer("POST", QStringLiteral("/clients"), c.reply);
-        apiFailureOf(road.repository->write(QStringLiteral("POST"), QStringLiteral("/clients"),
-                                            Json{{"n", 1}}));
+        const ApiFailure failure = apiFailureOf(road.repository->write(
+            QStringLiteral("POST"), QStringLiteral("/clients"), Json{{"n", 1}}));
+        if (silent) {
+            EXPECT_EQ(failure.status(), 0);
+            EXPECT_EQ(failure.message(), kNoAnswer);
+        }
         EXPECT_EQ(runSync(road.repository->pending()).size(), c.stays ? 1 : 0);
     }
 }
@@ -423,13 +454,13 @@ TEST_F(PendingWriteTest, ARetryWhoseOperationIsUnknownKeepsTheWriteUntilTheResen
     seed(write);
     road.backend.answer("GET", QStringLiteral("/operations/k0"),
                         ScriptedReply::json(Json::object(), 404));
-    road.backend.answer("POST", QStringLiteral("/payments"), ScriptedReply::silence());
-    EXPECT_EQ(apiFailureOf(repo().retry(write)).message(), kNoAnswer);
+    // The resend gets no answer: the connection drops.
+    road.backend.answer("POST", QStringLiteral("/payments"), ScriptedReply::drop());
+    EXPECT_EQ(apiFailureOf(repo().retry(write)).status(), 0);
     EXPECT_EQ(stored(), QList<PendingWrite>{write});
-    EXPECT_EQ(road.backend.requestsTo("POST", QStringLiteral("/payments"))
-                  .first()
-                  .header("Idempotency-Key"),
-              "k0");
+    const auto resent = road.backend.requestsTo("POST", QStringLiteral("/payments"));
+    ASSERT_FALSE(resent.isEmpty());
+    EXPECT_EQ(resent.first().header("Idempotency-Key"), "k0");
 
     road.backend.answer("POST", QStringLiteral("/payments"),
                         ScriptedReply::json(Json{{"ok", true}}));

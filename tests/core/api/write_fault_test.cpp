@@ -1,4 +1,3 @@
-
 #include "road_support.h"
 
 #include "core/application/clock.h"
@@ -6,33 +5,50 @@
 #include <QElapsedTimer>
 #include <QMap>
 
+#include <cstdio>
 #include <random>
 
 using namespace std::chrono_literals;
 
-// Random schedules of writes, retries, cancellations, reads and restarts against an idempotent
-// back end that times out, drops connections, fails with 5xx and 401, before or after applying a
-// write. Whatever happens, every write the repository accepted is applied exactly once or still
-// stored on the device for the user to settle (or was cancelled at the user's request); none is
-// applied twice.
+// Random schedules of writes, retries, cancellations, reads and restarts (also while a request is
+// in flight) against an idempotent back end that times out, drops connections, fails with 5xx
+// and 401, before or after applying a write, over a device store that now and then fails to
+// save. Whatever happens, every write the repository accepted (stored on the device) is applied
+// exactly once, or is still stored for the user to settle, or was cancelled at the back end at
+// the user's request; a write it did not accept was refused before anything was sent and is
+// never applied; none is applied twice.
+//
+// TOLVENAR_FAULT_SCHEDULES sets the number of schedules (200 by default).
 namespace {
 
 using Fault = FakeBackend::Fault;
 
-const QString kOpenWrite = QStringLiteral("Existe uma operação por confirmar. Abra Pendências e "
-                                          "consulte o resultado antes de criar outra.");
+// Limits that only keep a broken schedule from hanging; nothing waits for them.
+constexpr auto kTaskLimit = 30s;
+constexpr qint64 kWaitLimitMs = 30000;
+
+unsigned scheduleCount() {
+    bool ok = false;
+    const int count = qEnvironmentVariableIntValue("TOLVENAR_FAULT_SCHEDULES", &ok);
+    return ok && count > 0 ? unsigned(count) : 200u;
+}
 
 struct Schedule {
-    explicit Schedule(unsigned seed) : actions(seed), faults(seed * 7919u + 1u) {}
+    explicit Schedule(unsigned seed)
+        : actions(seed), faults(seed * 7919u + 1u), device(seed * 104729u + 7u) {}
 
     std::mt19937 actions;
     std::mt19937 faults;
+    std::mt19937 device;
 
-    int below(std::mt19937& rng, int n) {
+    static int below(std::mt19937& rng, int n) {
         return std::uniform_int_distribution<int>(0, n - 1)(rng);
     }
 
-    Fault nextFault() {
+    // The back end's fault for the next request, and the status its error answers carry.
+    Fault nextFault(FakeBackend& backend) {
+        const int statuses[] = {500, 502, 503, 504};
+        backend.setErrorStatus(statuses[below(faults, 4)]);
         if (outageLeft > 0) {
             --outageLeft;
             return outage;
@@ -64,20 +80,63 @@ struct Schedule {
         return Fault::SilenceAfterApply;
     }
 
+    // Whether the device store refuses this write: the unconfirmed write's entry now and then,
+    // a device copy of a read a little more often.
+    bool deviceRefuses(const QString& key) {
+        if (!deviceFaults) {
+            return false;
+        }
+        const bool pending = key.contains(QLatin1String(".pending"));
+        return below(device, 100) < (pending ? 8 : 12);
+    }
+
     Fault outage = Fault::None;
     int outageLeft = 0;
+    bool deviceFaults = true;
 };
 
 struct Outcome {
-    int made = 0;
+    int accepted = 0;
     int stored = 0;
     int appliedOnce = 0;
-    int cancelled = 0; // accepted, never applied, cancelled at the user's request
-    int cancels = 0;   // cancellations the back end answered
+    int cancelled = 0; // accepted, never applied, cancelled at the back end at the user's request
+    int lost = 0;
+    int appliedTwice = 0;
+    int appliedUnaccepted = 0;
+    int cancels = 0;          // cancellations the back end answered
+    int inFlightRestarts = 0; // restarts while a request of the schedule was under way
+    int deviceRefusals = 0;
 };
 
 int numberOf(const Json& body) {
     return int(readInt(body, "n", -1));
+}
+
+// A task started now and watched until it ends, so that the schedule can act while it runs.
+struct Flight {
+    bool done = false;
+    bool succeeded = false;
+};
+
+template <typename T> QCoro::Task<> watch(QCoro::Task<T> task, std::shared_ptr<Flight> flight) {
+    try {
+        co_await task;
+        flight->succeeded = true;
+    } catch (...) {
+    }
+    flight->done = true;
+}
+
+bool waitFor(const std::function<bool()>& condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > kWaitLimitMs) {
+            return false;
+        }
+        pumpEvents(1);
+    }
+    return true;
 }
 
 Outcome runSchedule(unsigned seed) {
@@ -87,111 +146,175 @@ Outcome runSchedule(unsigned seed) {
     road.repeatDelay = 1ms;
     road.start();
     road.backend.setIdempotent(true);
-    road.backend.setFaultPlan([&schedule](const RecordedRequest&) { return schedule.nextFault(); });
+    road.backend.setFaultPlan(
+        [&schedule, &road](const RecordedRequest&) { return schedule.nextFault(road.backend); });
     // Half the schedules write before the cut-off, where an unknown operation is never resent
     // blindly.
     Clock::pin(seed % 2 ? QDateTime(QDate(2026, 11, 1), QTime(8, 0), Qt::UTC)
                         : QDateTime(QDate(2026, 12, 1), QTime(8, 0), Qt::UTC));
 
-    QSet<int> made;              // writes the repository accepted (stored before sending)
-    QSet<QString> cancelledKeys; // keys whose cancellation the back end confirmed
+    Outcome outcome;
+    // What the device saw: every write it stored as the user's unconfirmed write, by number and
+    // by idempotency key.
+    const QString pendingKey = QStringLiteral("tolvenar.%1.pending.user-1").arg(kScope);
+    QSet<int> accepted;
+    QHash<QString, int> numberOfKey;
+    road.device->onWrite = [&](const QString& key, const QString& value) {
+        if (key != pendingKey) {
+            return;
+        }
+        for (const Json& item : parseJson(value.toUtf8()).value_or(Json::array())) {
+            const int n = numberOf(member(item, "body"));
+            accepted.insert(n);
+            numberOfKey.insert(readText(item, "key"), n);
+        }
+    };
+    road.device->refuseWrite = [&](const QString& key) {
+        const bool refused = schedule.deviceRefuses(key);
+        outcome.deviceRefusals += refused ? 1 : 0;
+        return refused;
+    };
+
+    QSet<int> succeeded; // writes whose caller was told they went through
     int next = 0;
-    int cancels = 0;
     std::optional<int> lastFailed; // a write the user may submit again right away
 
     const auto storedNumbers = [&road]() {
         QList<int> numbers;
-        for (const PendingWrite& write : runSync(road.repository->pending(), 15s)) {
+        for (const PendingWrite& write : runSync(road.repository->pending(), kTaskLimit)) {
             numbers.append(numberOf(write.body));
         }
         return numbers;
     };
+    const auto firstPending = [&road]() -> std::optional<PendingWrite> {
+        const auto pending = runSync(road.repository->pending(), kTaskLimit);
+        return pending.isEmpty() ? std::nullopt : std::optional<PendingWrite>(pending.first());
+    };
+    const auto writeNumber = [&road](int n) {
+        return road.repository->write(QStringLiteral("POST"), QStringLiteral("/payments"),
+                                      Json{{"n", n}});
+    };
 
-    const int steps = 4 + schedule.below(schedule.actions, 3);
+    const int steps = 4 + Schedule::below(schedule.actions, 4);
     for (int step = 0; step < steps; ++step) {
-        const int action = schedule.below(schedule.actions, 10);
+        const int action = Schedule::below(schedule.actions, 12);
         const std::optional<int> again = std::exchange(lastFailed, std::nullopt);
         if (action < 5 || (action == 5 && again)) {
             const int n = action == 5 ? *again : ++next;
             try {
-                runSync(road.repository->write(QStringLiteral("POST"), QStringLiteral("/payments"),
-                                               Json{{"n", n}}),
-                        5s);
-                made.insert(n);
-            } catch (const ApiFailure& failure) {
-                // Refused before anything was stored: an open write is in the way or in process.
-                const bool refusedUpFront =
-                    failure.message() == kOpenWrite || failure.status() == 425;
-                if (!refusedUpFront) {
-                    made.insert(n);
-                }
+                runSync(writeNumber(n), kTaskLimit);
+                succeeded.insert(n);
+            } catch (const SyncTimeout&) {
+                throw;
+            } catch (const std::exception&) {
                 lastFailed = n;
             }
         } else if (action == 6) {
-            const auto pending = runSync(road.repository->pending(), 15s);
-            if (!pending.isEmpty()) {
+            if (const auto pending = firstPending()) {
                 try {
-                    runSync(road.repository->retry(pending.first()), 15s);
+                    runSync(road.repository->retry(*pending), kTaskLimit);
                 } catch (const ApiFailure&) {
+                } catch (const StateError&) {
                 }
             }
         } else if (action == 7) {
-            const auto pending = runSync(road.repository->pending(), 15s);
-            if (!pending.isEmpty()) {
+            if (const auto pending = firstPending()) {
                 try {
-                    const QString status = runSync(road.repository->cancel(pending.first()), 15s);
-                    ++cancels;
-                    if (status == QLatin1String("cancelled")) {
-                        cancelledKeys.insert(pending.first().key);
-                    }
+                    runSync(road.repository->cancel(*pending), kTaskLimit);
+                    ++outcome.cancels;
                 } catch (const ApiFailure&) {
+                } catch (const StateError&) {
                 }
             }
         } else if (action == 8) {
             try {
-                runSync(road.repository->get(QStringLiteral("/loans")), 15s);
+                runSync(road.repository->get(QStringLiteral("/loans")), kTaskLimit);
             } catch (const ApiFailure&) {
             }
-        } else {
+        } else if (action == 9) {
             road.restart();
+        } else {
+            // The program closes while a write, retry or cancellation is under way: after one
+            // to three of its requests have reached the back end, or once it has ended.
+            auto flight = std::make_shared<Flight>();
+            std::optional<int> written;
+            const int kind = Schedule::below(schedule.actions, 3);
+            const std::optional<PendingWrite> pending = kind == 0 ? std::nullopt : firstPending();
+            if (kind == 0 || !pending) {
+                written = ++next;
+                watch(writeNumber(*written), flight);
+            } else if (kind == 1) {
+                watch(road.repository->retry(*pending), flight);
+            } else {
+                watch(road.repository->cancel(*pending), flight);
+            }
+            const qsizetype before = road.backend.requests().size();
+            const int reached = 1 + Schedule::below(schedule.actions, 3);
+            EXPECT_TRUE(waitFor([&] {
+                return flight->done || road.backend.requests().size() >= before + reached;
+            })) << "seed "
+                << seed << " step " << step;
+            outcome.inFlightRestarts += flight->done ? 0 : 1;
+            road.restart();
+            EXPECT_TRUE(waitFor([&] { return flight->done; }))
+                << "seed " << seed << " step " << step << ": a task outlived its repository";
+            if (written && flight->succeeded) {
+                succeeded.insert(*written);
+            }
         }
         EXPECT_LE(storedNumbers().size(), 1) << "seed " << seed << " step " << step;
     }
 
     // The device as the next start of the program finds it.
+    schedule.deviceFaults = false;
     road.restart();
     const QList<int> stored = storedNumbers();
+    EXPECT_TRUE(runSync(road.repository->unreadablePending(), kTaskLimit).isEmpty())
+        << "seed " << seed << ": a readable entry was taken for a damaged one";
     QMap<int, int> applications;
     for (const FakeBackend::Applied& applied : road.backend.applied()) {
         ++applications[numberOf(applied.body)];
     }
+    // The back end's own record: a cancellation whose answer was lost counts as well.
     QSet<int> cancelledNumbers;
-    for (const RecordedRequest& request : road.backend.requests()) {
-        if (cancelledKeys.contains(QString::fromUtf8(request.header("Idempotency-Key"))) &&
-            request.path() == QLatin1String("/payments")) {
-            cancelledNumbers.insert(numberOf(request.json()));
+    for (const QString& key : road.backend.cancelledKeys()) {
+        if (numberOfKey.contains(key)) {
+            cancelledNumbers.insert(numberOfKey.value(key));
         }
     }
 
-    Outcome outcome;
-    outcome.made = int(made.size());
+    outcome.accepted = int(accepted.size());
     outcome.stored = int(stored.size());
-    outcome.cancels = cancels;
     for (auto it = applications.constBegin(); it != applications.constEnd(); ++it) {
-        EXPECT_EQ(it.value(), 1) << "seed " << seed << ": write " << it.key() << " applied twice";
-        EXPECT_TRUE(made.contains(it.key()))
-            << "seed " << seed << ": write " << it.key() << " applied although it was refused";
+        if (it.value() > 1) {
+            ++outcome.appliedTwice;
+            ADD_FAILURE() << "seed " << seed << ": write " << it.key() << " applied " << it.value()
+                          << " times";
+        }
+        if (!accepted.contains(it.key())) {
+            ++outcome.appliedUnaccepted;
+            ADD_FAILURE() << "seed " << seed << ": write " << it.key()
+                          << " applied although it was never stored";
+        }
     }
-    for (const int n : made) {
+    for (const int n : succeeded) {
+        EXPECT_EQ(applications.value(n), 1)
+            << "seed " << seed << ": write " << n << " reported done but applied "
+            << applications.value(n) << " times";
+    }
+    for (const int n : accepted) {
         // Applied and still stored is fine: settling it finds its operation confirmed.
         if (applications.value(n) == 1) {
             ++outcome.appliedOnce;
         } else if (cancelledNumbers.contains(n)) {
             ++outcome.cancelled;
-        } else {
-            EXPECT_TRUE(stored.contains(n)) << "seed " << seed << ": write " << n << " vanished";
+        } else if (!stored.contains(n)) {
+            ++outcome.lost;
+            ADD_FAILURE() << "seed " << seed << ": write " << n << " vanished";
         }
     }
+    road.device->onWrite = nullptr;
+    road.device->refuseWrite = nullptr;
     Clock::reset();
     return outcome;
 }
@@ -201,26 +324,41 @@ Outcome runSchedule(unsigned seed) {
 TEST(WriteFaults, EveryAcceptedWriteIsAppliedOnceOrStillStored) {
     QElapsedTimer clock;
     clock.start();
+    const unsigned schedules = scheduleCount();
     Outcome total;
-    constexpr unsigned kSchedules = 200;
-    for (unsigned seed = 1; seed <= kSchedules; ++seed) {
+    unsigned ran = 0;
+    for (unsigned seed = 1; seed <= schedules; ++seed) {
         const Outcome outcome = runSchedule(seed);
-        total.made += outcome.made;
+        ++ran;
+        total.accepted += outcome.accepted;
         total.stored += outcome.stored;
         total.appliedOnce += outcome.appliedOnce;
         total.cancelled += outcome.cancelled;
+        total.lost += outcome.lost;
+        total.appliedTwice += outcome.appliedTwice;
+        total.appliedUnaccepted += outcome.appliedUnaccepted;
         total.cancels += outcome.cancels;
+        total.inFlightRestarts += outcome.inFlightRestarts;
+        total.deviceRefusals += outcome.deviceRefusals;
         if (HasFailure()) {
             break;
         }
     }
-    // The schedules did exercise every ending.
-    EXPECT_GT(total.appliedOnce, 200);
-    EXPECT_GT(total.stored, 10);
+    EXPECT_EQ(total.lost, 0);
+    EXPECT_EQ(total.appliedTwice, 0);
+    EXPECT_EQ(total.appliedUnaccepted, 0);
+    // The schedules did exercise every ending and every kind of fault.
+    EXPECT_GT(total.appliedOnce, int(ran));
+    EXPECT_GT(total.stored, int(ran / 20));
     EXPECT_GT(total.cancels, 0);
+    EXPECT_GT(total.inFlightRestarts, int(ran / 10));
+    EXPECT_GT(total.deviceRefusals, int(ran / 10));
+    RecordProperty("schedules", int(ran));
     RecordProperty("elapsed_ms", int(clock.elapsed()));
-    std::printf("%d writes accepted: %d applied once, %d stored, %d cancelled (%d cancellations); "
-                "%lld ms\n",
-                total.made, total.appliedOnce, total.stored, total.cancelled, total.cancels,
-                static_cast<long long>(clock.elapsed()));
+    std::printf("%u schedules, %d writes accepted: %d applied once, %d still stored, %d cancelled; "
+                "%d lost, %d applied twice, %d applied unaccepted (%d cancellations answered, "
+                "%d restarts in flight, %d device writes refused); %lld ms\n",
+                ran, total.accepted, total.appliedOnce, total.stored, total.cancelled, total.lost,
+                total.appliedTwice, total.appliedUnaccepted, total.cancels, total.inFlightRestarts,
+                total.deviceRefusals, static_cast<long long>(clock.elapsed()));
 }

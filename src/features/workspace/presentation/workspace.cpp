@@ -16,6 +16,7 @@
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/settings/settings_module.h"
+#include "features/workspace/presentation/unreadable_pending_notice.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,9 +105,23 @@ Workspace::Workspace(AppSession& session, std::function<void(ThemeMode)> onTheme
             [this] { detached(signOut(), QStringLiteral("sign-out")); });
     connect(openSettingsButton, &QPushButton::clicked, this, &Workspace::openSettings);
 
+    // Until the pending writes page exists, a damaged unconfirmed write is told of here.
+    auto* unreadable = new UnreadablePendingNotice(m_session.api(), m_profilePage);
+    unreadable->setFixedWidth(520);
+    detached(unreadable->reload(), QStringLiteral("unreadable pending writes"));
+
     auto* profileLayout = new QVBoxLayout(m_profilePage);
     profileLayout->setContentsMargins(24, 24, 24, 24);
-    profileLayout->addWidget(card, 0, Qt::AlignCenter);
+    profileLayout->setSpacing(16);
+    profileLayout->addStretch(1);
+    // In a row rather than aligned, so that its wrapped lines get their height at its own width.
+    auto* noticeRow = new QHBoxLayout();
+    noticeRow->addStretch(1);
+    noticeRow->addWidget(unreadable);
+    noticeRow->addStretch(1);
+    profileLayout->addLayout(noticeRow);
+    profileLayout->addWidget(card, 0, Qt::AlignHCenter);
+    profileLayout->addStretch(1);
     m_pages->addWidget(m_profilePage);
 
     auto* layout = new QVBoxLayout(this);

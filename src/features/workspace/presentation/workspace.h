@@ -19,8 +19,9 @@ class QStackedWidget;
 
 // The workspace shown after sign-in, keyed "<profile id>:<role>" by the root so that another
 // user or role gets a new instance. For now it shows who is signed in, in which organisation and
-// with which role, and offers the password change, the institution settings and sign-out. It owns
-// the settings controller, whose load on creation applies the institution's branding.
+// with which role, and offers the password change, the institution settings and sign-out; it also
+// tells of a stored unconfirmed write that could no longer be read. It owns the settings
+// controller, whose load on creation applies the institution's branding.
 class Workspace : public QWidget {
     Q_OBJECT
 public:
