@@ -142,7 +142,7 @@ TEST(WorkspaceUnreadablePending, TheWorkspaceTellsOfADamagedWriteOfItsUser) {
     world.backend.answer("GET", QStringLiteral("/organization-settings"),
                          ScriptedReply::json(Json::array()));
     SessionStack stack = world.compose();
-    runSync(stack->login(QStringLiteral("ana@tolvenar.test"), QStringLiteral("Palavra-Passe 1")));
+    runSync(stack->service().login(QStringLiteral("ana@tolvenar.test"), QStringLiteral("Palavra-Passe 1")));
     world.preferences->values.insert(stack.service().api().pendingKey(user), kDamaged);
     {
         Workspace workspace(*stack.session, [](ThemeMode) {});
