@@ -8,7 +8,9 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(authLog, "tolvenar.auth")
+const QLoggingCategory& authLog() {
+    return tolvenarAuth();
+}
 
 // Appended to a stored verifier when the exchange it awaits ends a password reset.
 const QString kRecoveryMarker = QStringLiteral("/passwordRecovery");
