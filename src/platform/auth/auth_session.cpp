@@ -4,6 +4,7 @@
 #include "core/domain/base64url.h"
 
 #include <QStringList>
+#include <QtNumeric>
 
 #include <cmath>
 #include <cstdint>
@@ -74,8 +75,8 @@ bool AuthSession::expiresWithin(std::chrono::milliseconds span) const {
         return true;
     }
     qint64 limit = 0;
-    if (__builtin_mul_overflow(nowSeconds(), qint64(1000), &limit) ||
-        __builtin_add_overflow(limit, qint64(span.count()), &limit)) {
+    if (qMulOverflow(nowSeconds(), qint64(1000), &limit) ||
+        qAddOverflow(limit, qint64(span.count()), &limit)) {
         return true;
     }
     return limit >= *expiresAt * 1000;
@@ -161,8 +162,7 @@ std::optional<qint64> expiryInstant(const Json& value) {
 qint64 expiryAfter(const Json& lifetime) {
     const auto seconds = plausibleSeconds(lifetime);
     qint64 at = 0;
-    if (!seconds || __builtin_add_overflow(nowSeconds(), *seconds, &at) || at < 0 ||
-        at > kLatestExpiry) {
+    if (!seconds || qAddOverflow(nowSeconds(), *seconds, &at) || at < 0 || at > kLatestExpiry) {
         return kLongExpired;
     }
     return at;
