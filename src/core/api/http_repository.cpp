@@ -4,6 +4,7 @@
 #include "core/domain/failures.h"
 #include "core/localization/user_messages.h"
 #include "features/auth/infrastructure/secure_store.h"
+#include "platform/auth/tls_trace.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDeadlineTimer>
@@ -184,6 +185,7 @@ HttpTransport::exchange(QNetworkRequest request, QByteArray verb, std::optional<
     QNetworkReply* raw = body ? m_network->sendCustomRequest(request, verb, *body)
                               : m_network->sendCustomRequest(request, verb);
     std::unique_ptr<QNetworkReply, DeleteLater> reply(raw);
+    const TlsTrace tls(raw);
     bool timedOut = false;
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -194,6 +196,7 @@ HttpTransport::exchange(QNetworkRequest request, QByteArray verb, std::optional<
     deadline.start(m_timeout);
     co_await ReplyFinished{raw, {}};
     deadline.stop();
+    tls.report(tolvenarApi());
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (timedOut) {
         result.outcome = Exchange::Outcome::TimedOut;

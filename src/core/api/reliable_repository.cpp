@@ -231,7 +231,7 @@ QCoro::Task<Json> ReliableRepository::read(QString path, QString key) {
     }
     if (failed) {
         qCInfo(tolvenarApi).noquote()
-            << "GET" << path << "failed:" << failed->status() << failed->message();
+            << "GET" << pathForLog(path) << "failed:" << failed->status() << failed->message();
         if (deviceCopyMayAnswer(failed->status())) {
             const std::optional<QString> copy = co_await m_store->read(key);
             if (copy) {
@@ -249,10 +249,10 @@ QCoro::Task<Json> ReliableRepository::read(QString path, QString key) {
         }
     }
     if (reply.is_array()) {
-        qCDebug(tolvenarApi).noquote()
-            << "GET" << path << "->" << kindOf(reply) << QStringLiteral("(%1)").arg(reply.size());
+        qCDebug(tolvenarApi).noquote() << "GET" << pathForLog(path) << "->" << kindOf(reply)
+                                       << QStringLiteral("(%1)").arg(reply.size());
     } else {
-        qCDebug(tolvenarApi).noquote() << "GET" << path << "->" << kindOf(reply);
+        qCDebug(tolvenarApi).noquote() << "GET" << pathForLog(path) << "->" << kindOf(reply);
     }
     auto stored = std::make_shared<const Json>(std::move(reply));
     m_memory.insert(key, stored);

@@ -15,6 +15,10 @@ void validateApiPath(const QString& path) {
     }
 }
 
+QString pathForLog(const QString& path) {
+    return path.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0);
+}
+
 Json sanitizeApiBody(const QString& path, const Json& body) {
     if (path != QLatin1String("/organizations/members/invite") || !body.is_object()) {
         return body;

@@ -33,5 +33,9 @@ public:
 // when percent-encoded).
 void validateApiPath(const QString& path);
 
+// `path` as the developer log may show it: without its query, which carries search texts such
+// as client names.
+QString pathForLog(const QString& path);
+
 // The body as it may go to `path`: the invitation never carries the institution's display names.
 Json sanitizeApiBody(const QString& path, const Json& body);

@@ -27,6 +27,35 @@ std::optional<qint64> parseIntegerText(const QString& raw) {
     return std::nullopt;
 }
 
+// Whether the nesting of `text` stays within kMaxJsonDepth. Counts brackets outside strings; exact
+// for well-formed JSON, and malformed text is refused by the parser anyway.
+bool withinDepthLimit(const QByteArray& text) {
+    int depth = 0;
+    bool inString = false;
+    const char* const end = text.constData() + text.size();
+    for (const char* p = text.constData(); p != end; ++p) {
+        const char c = *p;
+        if (inString) {
+            if (c == '\\') {
+                if (++p == end) {
+                    break;
+                }
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) {
+                return false;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 QString textForm(const Json& value) {
@@ -132,6 +161,9 @@ Json readMap(const Json& record, std::string_view key) {
 }
 
 std::optional<Json> parseJson(const QByteArray& utf8) {
+    if (!withinDepthLimit(utf8)) {
+        return std::nullopt;
+    }
     Json value = Json::parse(utf8.constData(), utf8.constData() + utf8.size(), nullptr, false);
     if (value.is_discarded()) {
         return std::nullopt;

@@ -40,6 +40,13 @@ qint64 intOf(const Json& value, qint64 fallback = 0);
 double doubleOf(const Json& value, double fallback = 0.0);
 bool boolOf(const Json& value, bool fallback = false);
 
-// Parses JSON text; nothing for malformed text.
+// The deepest nesting of lists and maps that parseJson accepts ("[]" is depth 1). No document of
+// ours comes near it; deeper values would exhaust the stack of the recursive code that prints,
+// compares or copies them.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Parses JSON text from outside the program (files, replies, links, stored records): nothing for
+// malformed text, text that is not UTF-8, or nesting deeper than kMaxJsonDepth. Never throws.
+// Every reader of outside JSON goes through this function.
 std::optional<Json> parseJson(const QByteArray& utf8);
 QByteArray dumpJson(const Json& value, int indent = -1);

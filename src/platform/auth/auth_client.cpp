@@ -1,7 +1,6 @@
 #include "platform/auth/auth_client.h"
 
 #include "app/config/config.h"
-#include "core/application/clock.h"
 #include "platform/auth/auth_links.h"
 #include "platform/deep_links.h"
 
@@ -9,7 +8,9 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(authLog, "tolvenar.auth")
+const QLoggingCategory& authLog() {
+    return tolvenarAuth();
+}
 
 // Appended to a stored verifier when the exchange it awaits ends a password reset.
 const QString kRecoveryMarker = QStringLiteral("/passwordRecovery");
@@ -452,15 +453,17 @@ QCoro::Task<AuthSession> AuthClient::getSessionFromUrl(QUrl link) {
     session.accessToken = members.value(QStringLiteral("access_token"));
     session.refreshToken = members.value(QStringLiteral("refresh_token"));
     session.tokenType = members.value(QStringLiteral("token_type"));
-    session.expiresIn = members.value(QStringLiteral("expires_in")).toLongLong();
+    const Json lifetime = linkNumber(members.value(QStringLiteral("expires_in")));
+    session.expiresIn = lifetime.is_number_integer() ? lifetime.get<qint64>() : 0;
     AuthUser user = co_await fetchUser(session.accessToken);
     ensureAlive(self);
     session.user = std::move(user);
     session.expiresAt = jwtExpiry(session.accessToken);
     if (!session.expiresAt) {
-        bool ok = false;
-        const qint64 at = members.value(QStringLiteral("expires_at")).toLongLong(&ok);
-        session.expiresAt = ok ? at : Clock::now().toSecsSinceEpoch() + session.expiresIn;
+        session.expiresAt = expiryInstant(linkNumber(members.value(QStringLiteral("expires_at"))));
+    }
+    if (!session.expiresAt) {
+        session.expiresAt = expiryAfter(lifetime);
     }
     const AuthChangeEvent event = members.value(QStringLiteral("type")) == QLatin1String("recovery")
                                       ? AuthChangeEvent::PasswordRecovery
@@ -583,8 +586,7 @@ void AuthClient::onTick() {
     if (!m_session || !m_session->expiresAt || (m_refresh.isValid() && !m_refresh.isDone())) {
         return;
     }
-    const qint64 leftMs = (*m_session->expiresAt - Clock::now().toSecsSinceEpoch()) * 1000;
-    if (leftMs > m_options.autoRefreshThreshold.count()) {
+    if (!m_session->expiresWithin(m_options.autoRefreshThreshold)) {
         return;
     }
     autoRefresh();

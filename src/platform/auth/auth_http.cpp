@@ -2,6 +2,7 @@
 
 #include "core/domain/url_encoding.h"
 #include "platform/auth/auth_failure.h"
+#include "platform/auth/tls_trace.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkReply>
@@ -11,6 +12,8 @@
 #include <QUrl>
 
 #include <memory>
+
+Q_LOGGING_CATEGORY(tolvenarAuth, "tolvenar.auth")
 
 namespace {
 
@@ -148,6 +151,7 @@ QCoro::Task<Json> AuthHttp::send(AuthRequest request) {
     QTimer deadline;
     deadline.setSingleShot(true);
     QNetworkReply* raw = reply.get();
+    const TlsTrace tls(raw);
     QObject::connect(&deadline, &QTimer::timeout, raw, [&timedOut, raw] {
         timedOut = true;
         raw->abort();
@@ -155,6 +159,7 @@ QCoro::Task<Json> AuthHttp::send(AuthRequest request) {
     deadline.start(m_deadline);
     co_await raw;
     deadline.stop();
+    tls.report(tolvenarAuth());
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError error = reply->error();

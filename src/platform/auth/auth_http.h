@@ -5,12 +5,16 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QPair>
 #include <QString>
 
 #include <chrono>
 #include <optional>
+
+// The authentication client's developer log.
+Q_DECLARE_LOGGING_CATEGORY(tolvenarAuth)
 
 // One call of the service's REST interface.
 struct AuthRequest {

@@ -4,6 +4,10 @@
 #include "core/domain/base64url.h"
 
 #include <QStringList>
+#include <QtNumeric>
+
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -15,15 +19,35 @@ std::optional<QString> nonEmptyText(const Json& record, std::string_view key) {
     return qs(value.get<std::string>());
 }
 
-std::optional<qint64> wholeNumber(const Json& record, std::string_view key) {
-    const Json& value = member(record, key);
+// 9999-12-31T23:59:59Z: later expiry times are nonsense, and times in milliseconds still fit.
+constexpr qint64 kLatestExpiry = 253402300799;
+// What an absurd expiry reads as: the epoch, long past.
+constexpr qint64 kLongExpired = 0;
+
+// A whole number of seconds from 0 to kLatestExpiry; nothing for anything else.
+std::optional<qint64> plausibleSeconds(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto seconds = value.get<std::uint64_t>();
+        return seconds <= std::uint64_t(kLatestExpiry) ? std::optional<qint64>(qint64(seconds))
+                                                       : std::nullopt;
+    }
     if (value.is_number_integer()) {
-        return value.get<qint64>();
+        const auto seconds = value.get<std::int64_t>();
+        return seconds >= 0 && seconds <= kLatestExpiry ? std::optional<qint64>(seconds)
+                                                        : std::nullopt;
     }
     if (value.is_number_float()) {
-        return qint64(value.get<double>());
+        // Checked before the conversion: a double out of the integer range is undefined there.
+        const double seconds = value.get<double>();
+        return std::isfinite(seconds) && seconds >= 0.0 && seconds <= double(kLatestExpiry)
+                   ? std::optional<qint64>(qint64(seconds))
+                   : std::nullopt;
     }
     return std::nullopt;
+}
+
+qint64 nowSeconds() {
+    return Clock::now().toSecsSinceEpoch();
 }
 
 } // namespace
@@ -40,10 +64,22 @@ std::optional<AuthUser> AuthUser::fromJson(const Json& value) {
 }
 
 bool AuthSession::isExpired(std::chrono::seconds margin) const {
+    return expiresWithin(margin);
+}
+
+bool AuthSession::expiresWithin(std::chrono::milliseconds span) const {
     if (!expiresAt) {
         return false;
     }
-    return Clock::now().toSecsSinceEpoch() + margin.count() >= *expiresAt;
+    if (*expiresAt < 0 || *expiresAt > kLatestExpiry) {
+        return true;
+    }
+    qint64 limit = 0;
+    if (qMulOverflow(nowSeconds(), qint64(1000), &limit) ||
+        qAddOverflow(limit, qint64(span.count()), &limit)) {
+        return true;
+    }
+    return limit >= *expiresAt * 1000;
 }
 
 Json AuthSession::toJson() const {
@@ -79,13 +115,15 @@ std::optional<AuthSession> AuthSession::fromJson(const Json& value) {
     session.refreshToken = *refresh;
     session.tokenType = *type;
     session.user = *user;
-    session.expiresIn = wholeNumber(value, "expires_in").value_or(0);
+    const Json& lifetime = member(value, "expires_in");
+    session.expiresIn = plausibleSeconds(lifetime).value_or(0);
     session.expiresAt = jwtExpiry(*access);
     if (!session.expiresAt) {
-        session.expiresAt = wholeNumber(value, "expires_at");
+        session.expiresAt = expiryInstant(member(value, "expires_at"));
     }
-    if (!session.expiresAt && session.expiresIn > 0) {
-        session.expiresAt = Clock::now().toSecsSinceEpoch() + session.expiresIn;
+    // A lifetime of 0 tells nothing, as it always has.
+    if (!session.expiresAt && !lifetime.is_null() && lifetime != Json(0)) {
+        session.expiresAt = expiryAfter(lifetime);
     }
     return session;
 }
@@ -111,5 +149,37 @@ std::optional<qint64> jwtExpiry(const QString& token) {
     if (!payload) {
         return std::nullopt;
     }
-    return wholeNumber(*payload, "exp");
+    return expiryInstant(member(*payload, "exp"));
+}
+
+std::optional<qint64> expiryInstant(const Json& value) {
+    if (value.is_null()) {
+        return std::nullopt;
+    }
+    return plausibleSeconds(value).value_or(kLongExpired);
+}
+
+qint64 expiryAfter(const Json& lifetime) {
+    const auto seconds = plausibleSeconds(lifetime);
+    qint64 at = 0;
+    if (!seconds || qAddOverflow(nowSeconds(), *seconds, &at) || at < 0 || at > kLatestExpiry) {
+        return kLongExpired;
+    }
+    return at;
+}
+
+Json linkNumber(const QString& text) {
+    if (text.isEmpty()) {
+        return Json();
+    }
+    bool ok = false;
+    const qint64 whole = text.toLongLong(&ok);
+    if (ok) {
+        return Json(whole);
+    }
+    const double real = text.toDouble(&ok);
+    if (ok) {
+        return Json(real);
+    }
+    return Json(ss(text));
 }

@@ -30,6 +30,8 @@ struct AuthSession {
 
     // True when `margin` from now the access token will have expired.
     bool isExpired(std::chrono::seconds margin) const;
+    // The same test to the millisecond of `span`, for the automatic refresh.
+    bool expiresWithin(std::chrono::milliseconds span) const;
 
     // The stored form: the member names of the service's token reply, tokens included.
     Json toJson() const;
@@ -43,5 +45,17 @@ struct AuthSession {
 };
 
 // The "exp" claim of a JSON Web Token, read without checking its signature; nothing when the
-// token cannot be decoded.
+// token cannot be decoded or has no claim (an absurd claim reads as expired, see expiryInstant).
 std::optional<qint64> jwtExpiry(const QString& token);
+
+// Expiry values come from outside (replies, stored sessions, callback links that any program may
+// send), so they are read with range checks: a time is a whole number of Unix seconds up to the
+// end of year 9999. Nothing when `value` is null (not told); anything else that is not such a
+// time (negative, fractional beyond range, text, list) gives a time long past, so that the
+// session counts as expired rather than living forever.
+std::optional<qint64> expiryInstant(const Json& value);
+// Now plus a lifetime in seconds, saturating; an absurd lifetime gives a time long past.
+qint64 expiryAfter(const Json& lifetime);
+// A link's member as the JSON value it stands for: null when empty, a number when it reads as
+// one, else the text itself.
+Json linkNumber(const QString& text);

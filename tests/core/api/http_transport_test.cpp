@@ -32,6 +32,16 @@ bool isUuid(const QByteArray& text) {
     return uuid.match(QString::fromLatin1(text)).hasMatch();
 }
 
+Json nestedLists(int depth) {
+    Json value = Json::array();
+    for (int i = 1; i < depth; ++i) {
+        Json outer = Json::array();
+        outer.push_back(std::move(value));
+        value = std::move(outer);
+    }
+    return value;
+}
+
 } // namespace
 
 TEST_F(HttpTransportTest, PathsThatCouldLeaveTheBaseAreRefusedBeforeAnythingIsSent) {
@@ -295,9 +305,12 @@ TEST_F(HttpTransportTest, DecodesStrictlyByTheCharsetOfTheAnswer) {
         {"{\"n\":\"\xE7\"}", "application/json; charset=\"utf-8\"", std::nullopt},
         {"{\"n\":1}", "application/json; charset=x-unknown", std::nullopt},
         {"{\"n\":", "application/json", std::nullopt},
+        // Nesting: as deep as a reply may go, and 50,000 levels that would exhaust the stack.
+        {QByteArray(64, '[') + QByteArray(64, ']'), "application/json", nestedLists(64)},
+        {QByteArray(50'000, '[') + QByteArray(50'000, ']'), "application/json", std::nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.body.toStdString() + " / " + c.contentType.toStdString());
+        SCOPED_TRACE(c.body.left(80).toStdString() + " / " + c.contentType.toStdString());
         backend.answer("GET", QStringLiteral("/x"),
                        ScriptedReply::text(c.body, 200, c.contentType));
         if (c.expected) {

@@ -269,4 +269,41 @@ TEST(SettingsImportCheck, RefusesBadDocumentsWithTheirMessage) {
     }
 }
 
+// Text, colour, choice and date fields hold texts: any other JSON type is refused with the field's
+// message, also when its printed form would pass the text rules. Numbers keep their own rules.
+TEST(SettingsImportCheck, FieldsTakeOnlyTheTypesOfTheirKind) {
+    const Json objectValue = Json::parse(R"({"a": [1, 2]})");
+    const struct {
+        const char* key;
+        Json value;
+        const char* message; // "" when accepted
+    } cases[] = {
+        {"tradeName", "Banco Exemplo", ""},
+        {"tradeName", nullptr, ""},
+        {"tradeName", objectValue, "Campo inválido: Nome comercial."},
+        {"tradeName", 12, "Campo inválido: Nome comercial."},
+        {"tradeName", 1.5, "Campo inválido: Nome comercial."},
+        {"tradeName", true, "Campo inválido: Nome comercial."},
+        {"tradeName", Json::array({"Banco"}), "Campo inválido: Nome comercial."},
+        {"primaryColor", "#112233", ""},
+        {"primaryColor", Json::array({"#112233"}), "Campo inválido: Cor primária."},
+        {"primaryColor", 112233, "Campo inválido: Cor primária."},
+        {"theme", "Escuro", ""},
+        {"theme", Json::array({"Escuro"}), "Campo inválido: Tema."},
+        {"theme", nullptr, "Campo inválido: Tema."},
+        {"activityStartDate", "01/02/2020", ""},
+        {"activityStartDate", nullptr, ""},
+        {"activityStartDate", 20200201, "Campo inválido: Data de início das actividades."},
+        {"activityStartDate", Json::object(), "Campo inválido: Data de início das actividades."},
+        {"founded", 1990, ""},
+        {"founded", "1990", ""},
+        {"founded", Json::array({1990}), "Campo inválido: Ano de constituição."},
+        {"showDate", Json::array({true}), "Campo inválido: Incluir data de emissão."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(refusal(document(Json{{c.key, c.value}})), QString::fromUtf8(c.message))
+            << c.key << " = " << c.value.dump();
+    }
+}
+
 } // namespace

@@ -175,6 +175,14 @@ TEST_F(SettingsTransferTest, RefusedImportFilesChangeNothing) {
          QStringLiteral("O ficheiro contém campos desconhecidos.")},
         {"data.json", QByteArray("{\"version\": 1, \"settings\": {\"showDate\": \"true\"}}"),
          QStringLiteral("Campo inválido: Incluir data de emissão.")},
+        {"tipo.json",
+         QByteArray("{\"version\": 1, \"settings\": {\"tradeName\": {\"a\": [1, 2]}}}"),
+         QStringLiteral("Campo inválido: Nome comercial.")},
+        // 100 KB nested 50,000 deep: refused as JSON before anything walks it.
+        {"fundo.json",
+         "{\"version\": 1, \"settings\": {\"tradeName\": " + QByteArray(50'000, '[') +
+             QByteArray(50'000, ']') + "}}",
+         QStringLiteral("O ficheiro não contém JSON válido.")},
     };
     const std::string before = dumpJson(controller->workingCopy()).toStdString();
     for (const auto& c : cases) {

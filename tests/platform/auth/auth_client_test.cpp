@@ -175,11 +175,14 @@ TEST_F(AuthClientTest, NoAnswerRedirectsAndMalformedAnswersAreToldApart) {
         ScriptedReply::text("{\"a\":1} trailing", 200, "application/json"),
         ScriptedReply::text("{\"msg\":\"\xff\xfe\"}", 200, "application/json"),
         ScriptedReply::json(Json{{"access_token", "x"}}, 200), // no user, no refresh token
+        // Nested deeper than any reply goes: refused before anything walks it.
+        ScriptedReply::text(QByteArray(50'000, '[') + QByteArray(50'000, ']'), 200,
+                            "application/json"),
     };
     for (const ScriptedReply& reply : malformed) {
         harness.server.failNext(QStringLiteral("/token"), reply);
         const AuthFailure failure = failureOf(client->signInWithPassword(kEmail, kPassword));
-        EXPECT_EQ(failure.kind(), AuthFailure::Kind::Malformed) << reply.body.constData();
+        EXPECT_EQ(failure.kind(), AuthFailure::Kind::Malformed) << reply.body.left(60).constData();
     }
     EXPECT_FALSE(client->currentSession());
 }

@@ -38,12 +38,12 @@ void ensureAlive(const std::shared_ptr<bool>& alive) {
     }
 }
 
-QString checkedNewPassword(const QString& password) {
-    const QString trimmed = password.trimmed();
-    if (trimmed.size() < kMinimumPasswordLength) {
+// Blanks around a password do not count towards its length, but they are part of it: sign-in
+// sends the password as typed, so a new one is set as typed too, or it could never be used.
+void checkNewPassword(const QString& password) {
+    if (password.trimmed().size() < kMinimumPasswordLength) {
         throw ApiFailure(kPasswordTooShort, 0);
     }
-    return trimmed;
 }
 
 // Signing out passes the client's own failures on; the screens expect an ApiFailure, with the
@@ -238,9 +238,9 @@ QCoro::Task<> SessionService::recoverPassword(QString email) {
 }
 
 QCoro::Task<> SessionService::updatePassword(QString password) {
-    const QString trimmed = checkedNewPassword(password);
+    checkNewPassword(password);
     const auto alive = m_alive;
-    co_await m_gateway->updatePassword(trimmed);
+    co_await m_gateway->updatePassword(password);
     ensureAlive(alive);
     const std::optional<QString> token = co_await m_gateway->accessToken();
     ensureAlive(alive);
@@ -268,8 +268,8 @@ QCoro::Task<> SessionService::updatePassword(QString password) {
 }
 
 QCoro::Task<> SessionService::changePassword(QString currentPassword, QString newPassword) {
-    const QString trimmed = checkedNewPassword(newPassword);
-    co_await m_gateway->changePassword(currentPassword, trimmed);
+    checkNewPassword(newPassword);
+    co_await m_gateway->changePassword(currentPassword, newPassword);
 }
 
 QCoro::Task<> SessionService::logout() {

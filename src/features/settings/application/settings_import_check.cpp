@@ -42,6 +42,12 @@ void checkFields(const Json& settings) {
         if (field->defaultValue.kind == SettingKind::Boolean && !value.is_boolean()) {
             refuse(invalid);
         }
+        // Texts, colours, choices and dates are texts; a list or map would pass the text rules
+        // below in its printed form. Null stays allowed where those rules accept "null".
+        if (field->defaultValue.kind == SettingKind::Text && !value.is_string() &&
+            !value.is_null()) {
+            refuse(invalid);
+        }
         if (!field->options.empty() &&
             !(value.is_string() && field->allows(qs(value.get<std::string>())))) {
             refuse(invalid);

@@ -375,10 +375,17 @@ TEST_F(SessionServiceTest, NewPasswordsNeedEightCharactersAfterTrimming) {
     EXPECT_EQ(wrong.message(), QStringLiteral("A palavra-passe actual está incorrecta."));
     EXPECT_EQ(wrong.status(), 401);
 
-    runSync(stack->service().changePassword(kPassword, QStringLiteral("  Nova Senha 9  ")));
-    EXPECT_EQ(world.auth.user(kEmail)->password, QStringLiteral("Nova Senha 9"));
+    // Blanks only do not count towards the length: the password is set as typed, so the same
+    // text signs in afterwards.
+    const QString blanks = QStringLiteral("  Nova Senha 9  ");
+    runSync(stack->service().changePassword(kPassword, blanks));
+    EXPECT_EQ(world.auth.user(kEmail)->password, blanks);
     EXPECT_TRUE(stack.signedIn());
     EXPECT_EQ(stack.changeCount(), 1);
+    runSync(stack->service().logout());
+    EXPECT_THROW(runSync(stack->service().login(kEmail, QStringLiteral("Nova Senha 9"))), ApiFailure);
+    runSync(stack->service().login(kEmail, blanks));
+    EXPECT_TRUE(stack.signedIn());
 }
 
 TEST_F(SessionServiceTest, ARecoveryLinkAsksForANewPasswordThenForASignIn) {
@@ -389,7 +396,7 @@ TEST_F(SessionServiceTest, ARecoveryLinkAsksForANewPasswordThenForASignIn) {
     EXPECT_EQ(stack.changeCount(), 2);
 
     runSync(stack->service().updatePassword(QStringLiteral(" Nova Palavra 22 ")));
-    EXPECT_EQ(world.auth.user(kEmail)->password, QStringLiteral("Nova Palavra 22"));
+    EXPECT_EQ(world.auth.user(kEmail)->password, QStringLiteral(" Nova Palavra 22 "));
     const auto activations =
         world.backend.requestsTo("POST", QStringLiteral("/organizations/members/activate"));
     ASSERT_EQ(activations.size(), 1);
@@ -403,7 +410,7 @@ TEST_F(SessionServiceTest, ARecoveryLinkAsksForANewPasswordThenForASignIn) {
     EXPECT_FALSE(world.keychain->values.contains(world.sessionKey()));
     EXPECT_EQ(stack.changeCount(), 3);
 
-    runSync(stack->service().login(kEmail, QStringLiteral("Nova Palavra 22")));
+    runSync(stack->service().login(kEmail, QStringLiteral(" Nova Palavra 22 ")));
     EXPECT_TRUE(stack.signedIn());
     EXPECT_FALSE(stack->service().passwordRecoveryPending());
     EXPECT_EQ(stack.changeCount(), 4);
