@@ -271,10 +271,13 @@ StageOptions restructuringTermOptions(const QList<Json>& products) {
 }
 
 Json ScheduleRow::toJson() const {
-    return Json{{"number", number},
-                {"dueDate", ss(dateOnly(dueDate))},
-                {"principalCents", principalCents},
-                {"interestCents", interestCents}};
+    // Member by member: a braced initialiser would copy every value once more.
+    Json json = Json::object();
+    json["number"] = number;
+    json["dueDate"] = ss(dateOnly(dueDate));
+    json["principalCents"] = principalCents;
+    json["interestCents"] = interestCents;
+    return json;
 }
 
 int restructuringPeriods(qint64 termDays, const QString& frequency) {
