@@ -20,6 +20,9 @@ QString searchIdentifier(const Json& row, const QStringList& keys, NestedRecords
     }
     for (const QString& key : keys) {
         const Json& value = member(row, ss(key));
+        if (value.is_array()) {
+            continue; // its text form is JSON, never a UUID
+        }
         const QString text = value.is_object() ? searchIdentifier(value, keys, nested, depth + 1)
                                                : textForm(value).trimmed();
         if (isCreditUuid(text)) {

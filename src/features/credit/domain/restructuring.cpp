@@ -16,7 +16,7 @@ qint64 saturated(__int128 value) {
 
 // `ratePercent` % of `cents`, rounded to the nearest cent, halves away from zero. The rate is
 // taken in millionths of a percent and the product formed in integers, so that a true half cent
-// (5 % of 33.333,00 is 1.666,65) is never turned into 1.666,6499… by binary fractions.
+// (1.15 % of 3000 cents is 34.5) is never turned into 34.4999… by binary fractions.
 qint64 percentOf(qint64 cents, double ratePercent) {
     if (!std::isfinite(ratePercent)) {
         return 0;

@@ -271,6 +271,14 @@ TEST(CreditRecordIdentifier, SearchOrder) {
     (*innermost)["id"] = requestUuid;
     EXPECT_EQ(creditRecordIdentifier(deep), QString());
     EXPECT_EQ(CreditCase::fromJson(deep, false).id, QString());
+    Json deepList = Json::array();
+    Json* innermostList = &deepList;
+    for (int i = 0; i < 30000; ++i) {
+        innermostList = &innermostList->emplace_back(Json::array());
+    }
+    Json listRow = Json::object();
+    listRow["id"] = std::move(deepList);
+    EXPECT_EQ(creditRecordIdentifier(listRow), QString());
 }
 
 TEST(CreditRecordIdentifier, UuidPattern) {
