@@ -53,7 +53,7 @@ RestructuringPlan RestructuringPlan::fromForm(const CreditCase& creditCase, cons
     }
 
     const QString type = textOf(selections, "reason", QStringLiteral("hardship"));
-    const qint64 graceDays = wholeNumber(textOf(texts, "graceDays")).value_or(0);
+    const qint64 graceDays = wholeNumber(textOf(texts, "graceDays").trimmed()).value_or(0);
     if (graceDays < 0 || graceDays > 365) {
         refuse("Indique uma carência entre 0 e 365 dias.");
     }

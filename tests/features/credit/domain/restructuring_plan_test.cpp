@@ -308,7 +308,7 @@ TEST_F(RestructuringPlanTest, FormChecksInOrder) {
         {R"({"term": "30:5.00:days:30"})", R"({"graceDays": "abc"})", accepted},
         {R"({"term": "30:5.00:days:30", "reason": "grace"})", R"({"graceDays": "0"})", graceDays},
         {R"({"term": "30:5.00:days:30", "reason": "grace"})", R"({"graceDays": "2.5"})", graceDays},
-        {R"({"term": "30:5.00:days:30", "reason": "grace"})", R"({"graceDays": "1"})", accepted},
+        {R"({"term": "30:5.00:days:30", "reason": "grace"})", R"({"graceDays": " 1 "})", accepted},
         {R"({"term": "30:5.00:days:30", "reason": "waiver"})", R"({"justification": " ab  "})",
          waiver},
         {R"({"term": "30:5.00:days:30", "reason": "waiver"})", "{}", waiver},
