@@ -1,47 +1,21 @@
 #include "features/credit/domain/credit_product.h"
 
 #include "core/domain/money.h"
+#include "features/credit/domain/credit_numbers.h"
 
-#include <QRegularExpression>
 
 #include <cmath>
 
 namespace {
 
-// The three readings of a product member. Stricter than the shared lenient readers: a product's
-// whole numbers (months, days, basis points, version) must be spelled as integers, so 6.0 or
-// "12.5" fall back to the default instead of being rounded into a plausible value.
-
-std::optional<qint64> integerOf(const Json& value) {
-    if (value.is_null()) {
-        return std::nullopt;
-    }
-    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
-    const QString text = textForm(value);
-    if (!integer.match(text).hasMatch()) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 number = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(number) : std::nullopt;
-}
-
+// A product's whole numbers (months, days, basis points, version) must be spelled as integers,
+// so 6.0 or "12.5" fall back to the default instead of being rounded into a plausible value.
 qint64 integer(const Json& record, std::string_view key, qint64 fallback) {
-    return integerOf(member(record, key)).value_or(fallback);
+    return wholeNumberOf(member(record, key)).value_or(fallback);
 }
 
 double number(const Json& record, std::string_view key, double fallback) {
-    const Json& value = member(record, key);
-    if (value.is_number()) {
-        const double d = value.get<double>();
-        return std::isfinite(d) ? d : fallback;
-    }
-    if (value.is_string()) {
-        bool ok = false;
-        const double d = textForm(value).toDouble(&ok);
-        return ok && std::isfinite(d) ? d : fallback;
-    }
-    return fallback;
+    return decimalNumberOf(member(record, key)).value_or(fallback);
 }
 
 qint64 roundedCents(double value) {
@@ -265,7 +239,7 @@ qint64 CreditProduct::latePenaltyCents() const {
 }
 
 std::optional<qint64> CreditProduct::lateInterestCapBps() const {
-    return integerOf(member(*m_json, "late_interest_cap_bps"));
+    return wholeNumberOf(member(*m_json, "late_interest_cap_bps"));
 }
 
 QString CreditProduct::lateInterest() const {
