@@ -5,8 +5,8 @@
 #include "core/widgets/premium_dialog.h"
 #include "core/widgets/progress_dialog.h"
 #include "core/widgets/result_dialog.h"
-#include "support/widget_waits.h"
 #include "support/run_sync.h"
+#include "support/widget_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -134,32 +134,47 @@ TEST_F(DialogTest, AlertStacksThreeActionsLastOnTopAndAnswersTheirValues) {
 }
 
 TEST_F(DialogTest, FeedbackShowsTitleAndOutcomeColourPerKind) {
+    // Without a title of its own, a dialog takes its kind's: a failure never reads
+    // "Informação" beside the red cross.
     const struct {
         QString message;
         FeedbackOptions options;
         FeedbackKind kind;
         QRgb colour;
+        QString title;
     } cases[] = {
-        {QStringLiteral("Não foi possível guardar."), {}, FeedbackKind::error, 0xFFFF3B30},
+        {QStringLiteral("Não foi possível guardar."),
+         {},
+         FeedbackKind::error,
+         0xFFFF3B30,
+         QStringLiteral("Operação não confirmada")},
         {QStringLiteral("A operação foi confirmada e a lista foi actualizada."),
          {},
          FeedbackKind::info,
-         0xFFFF9500},
+         0xFFFF9500,
+         QStringLiteral("Informação")},
         {QStringLiteral("Registo com erro corrigido."),
          {.success = true, .title = QStringLiteral("Concluído")},
          FeedbackKind::success,
-         0xFF34C759},
+         0xFF34C759,
+         QStringLiteral("Concluído")},
+        {QStringLiteral("Guardado."),
+         {.success = true},
+         FeedbackKind::success,
+         0xFF34C759,
+         QStringLiteral("Operação confirmada")},
         {QStringLiteral("Guardado."),
          {.kind = FeedbackKind::error, .success = true},
          FeedbackKind::error,
-         0xFFFF3B30},
+         0xFFFF3B30,
+         QStringLiteral("Operação não confirmada")},
     };
     for (const auto& c : cases) {
         auto shown = showFeedbackDialog(DialogContext(&host), c.message, c.options);
         auto* dialog = waitForDialog<ResultDialog>();
         ASSERT_NE(dialog, nullptr) << c.message.toStdString();
         EXPECT_EQ(dialog->kind(), c.kind) << c.message.toStdString();
-        EXPECT_EQ(labelText(dialog, QStringLiteral("feedback-dialog-title")), c.options.title);
+        EXPECT_EQ(labelText(dialog, QStringLiteral("feedback-dialog-title")), c.title);
         EXPECT_EQ(labelText(dialog, QStringLiteral("feedback-dialog-message")), c.message);
         EXPECT_NE(dialog->findChild<QWidget*>(QStringLiteral("feedback-dialog-panel")), nullptr);
         auto* badge = dialog->findChild<FeedbackIcon*>();
