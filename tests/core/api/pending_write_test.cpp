@@ -31,7 +31,7 @@ PendingWrite storedWrite(const QString& key, const QString& createdAt,
 class PendingWriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        road.timeout = 150ms;
+        road.timeout = kAnsweredDeadline;
         road.start();
         Clock::pin(QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC));
     }
@@ -142,6 +142,8 @@ TEST_F(PendingWriteTest, IdenticalWritesInFlightAreJoinedAndOthersWaitTheirTurnE
 }
 
 TEST_F(PendingWriteTest, AnUnansweredWriteSurvivesARestartAndItsRetryKeepsTheKey) {
+    road.timeout = kSilentDeadline;
+    road.restart();
     road.backend.setIdempotent(true);
     // The first attempt is received and applied, but its answer never comes.
     bool first = true;
@@ -156,6 +158,7 @@ TEST_F(PendingWriteTest, AnUnansweredWriteSurvivesARestartAndItsRetryKeepsTheKey
     EXPECT_EQ(failure.status(), 0);
     EXPECT_EQ(failure.message(), kNoAnswer);
 
+    road.timeout = kAnsweredDeadline;
     road.restart();
     const QList<PendingWrite> pending = runSync(repo().pending());
     ASSERT_EQ(pending.size(), 1);
@@ -169,6 +172,8 @@ TEST_F(PendingWriteTest, AnUnansweredWriteSurvivesARestartAndItsRetryKeepsTheKey
 }
 
 TEST_F(PendingWriteTest, AWriteTheBackEndNeverReceivedIsResentUnderItsKey) {
+    road.timeout = kSilentDeadline;
+    road.restart();
     road.backend.setIdempotent(true);
     bool first = true;
     road.backend.setFaultPlan([&first](const RecordedRequest& request) {
@@ -182,6 +187,7 @@ TEST_F(PendingWriteTest, AWriteTheBackEndNeverReceivedIsResentUnderItsKey) {
     Clock::pin(kCutOff.addSecs(-60));
     EXPECT_EQ(apiFailureOf(newWrite()).message(), kNoAnswer);
     Clock::pin(kCutOff.addDays(1));
+    road.timeout = kAnsweredDeadline;
     road.restart();
     const QList<PendingWrite> pending = runSync(repo().pending());
     ASSERT_EQ(pending.size(), 1);
@@ -363,7 +369,8 @@ TEST_F(PendingWriteTest, OnlyAnOpenOutcomeKeepsTheWriteStored) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply.status);
         Road road;
-        road.timeout = 100ms;
+        road.timeout = c.reply.action == ScriptedReply::Action::NeverAnswer ? kSilentDeadline
+                                                                            : kAnsweredDeadline;
         road.start();
         road.backend.answer("POST", QStringLiteral("/clients"), c.reply);
         apiFailureOf(road.repository->write(QStringLiteral("POST"), QStringLiteral("/clients"),
@@ -421,10 +428,14 @@ TEST_F(PendingWriteTest, ARetryWhoseOperationIsUnknownKeepsTheWriteUntilTheResen
     const PendingWrite write =
         storedWrite(QStringLiteral("k0"), QStringLiteral("2026-12-01T08:00:00.000Z"));
     seed(write);
+    road.timeout = kSilentDeadline;
+    road.restart();
     road.backend.answer("GET", QStringLiteral("/operations/k0"),
                         ScriptedReply::json(Json::object(), 404));
     road.backend.answer("POST", QStringLiteral("/payments"), ScriptedReply::silence());
     EXPECT_EQ(apiFailureOf(repo().retry(write)).message(), kNoAnswer);
+    road.timeout = kAnsweredDeadline;
+    road.restart();
     EXPECT_EQ(stored(), QList<PendingWrite>{write});
     EXPECT_EQ(road.backend.requestsTo("POST", QStringLiteral("/payments"))
                   .first()

@@ -4,6 +4,7 @@
 #include "core/application/clock.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMap>
 
 #include <random>
@@ -93,8 +94,11 @@ Outcome runSchedule(unsigned seed) {
     Clock::pin(seed % 2 ? QDateTime(QDate(2026, 11, 1), QTime(8, 0), Qt::UTC)
                         : QDateTime(QDate(2026, 12, 1), QTime(8, 0), Qt::UTC));
 
-    QSet<int> made;              // writes the repository accepted (stored before sending)
-    QSet<QString> cancelledKeys; // keys whose cancellation the back end confirmed
+    QSet<int> made; // writes the repository accepted (stored before sending)
+    // The write behind each key whose cancellation was asked. Whether the back end cancelled it
+    // is read from the back end at the end: the answer may have been lost on the way back (a
+    // time-out on a busy machine), and the write is cancelled all the same.
+    QHash<QString, int> cancelAsked;
     int next = 0;
     int cancels = 0;
     std::optional<int> lastFailed; // a write the user may submit again right away
@@ -138,12 +142,10 @@ Outcome runSchedule(unsigned seed) {
         } else if (action == 7) {
             const auto pending = runSync(road.repository->pending(), 15s);
             if (!pending.isEmpty()) {
+                cancelAsked.insert(pending.first().key, numberOf(pending.first().body));
                 try {
-                    const QString status = runSync(road.repository->cancel(pending.first()), 15s);
+                    runSync(road.repository->cancel(pending.first()), 15s);
                     ++cancels;
-                    if (status == QLatin1String("cancelled")) {
-                        cancelledKeys.insert(pending.first().key);
-                    }
                 } catch (const ApiFailure&) {
                 }
             }
@@ -166,10 +168,9 @@ Outcome runSchedule(unsigned seed) {
         ++applications[numberOf(applied.body)];
     }
     QSet<int> cancelledNumbers;
-    for (const RecordedRequest& request : road.backend.requests()) {
-        if (cancelledKeys.contains(QString::fromUtf8(request.header("Idempotency-Key"))) &&
-            request.path() == QLatin1String("/payments")) {
-            cancelledNumbers.insert(numberOf(request.json()));
+    for (const QString& key : road.backend.cancelledKeys()) {
+        if (cancelAsked.contains(key)) {
+            cancelledNumbers.insert(cancelAsked.value(key));
         }
     }
 
