@@ -12,19 +12,6 @@
 #include <functional>
 #include <memory>
 
-// Pumps events until `condition` holds or `limitMs` passed; tells which.
-inline bool waitUntil(const std::function<bool()>& condition, int limitMs = 3000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > limitMs) {
-            return false;
-        }
-        pumpEvents(5);
-    }
-    return true;
-}
-
 // Everything the authentication client of a test stands on: the loopback service, an in-memory
 // keychain under the program's storages, and deep links the test delivers.
 struct AuthHarness {

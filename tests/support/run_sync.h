@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -69,3 +71,17 @@ T runSync(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::se
 
 // Spins the event loop for `ms` milliseconds (timers and queued calls run meanwhile).
 void pumpEvents(int ms = 0);
+
+// Pumps events until `condition` holds or `limitMs` passed; tells which. The default limit is
+// generous: under the sanitizers on a busy machine a step can take seconds.
+inline bool waitUntil(const std::function<bool()>& condition, int limitMs = 15000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > limitMs) {
+            return false;
+        }
+        pumpEvents(5);
+    }
+    return true;
+}

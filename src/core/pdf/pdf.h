@@ -26,8 +26,11 @@
 // to the next page when it does not fit; `keepTogether` makes any block behave that way. Blank
 // space (`gap`) right after a break is dropped. A block taller than a whole page is cut.
 //
-// Helvetica is the default family; on Linux it is served by Liberation Sans (fonts-liberation),
-// embedded in the document. Long tables are laid out by the engine itself, linear in their rows.
+// Documents are set in Liberation Sans, which travels in the application's resources and is
+// embedded in every document, so a document is laid out alike on every machine whatever fonts
+// it has. "Helvetica", the usual name of a PDF's sans serif, means that same font here: asked of
+// the system, it is an alias that each machine serves with another font. Long tables are laid out
+// by the engine itself, linear in their rows.
 
 #include <QByteArray>
 #include <QColor>
@@ -62,12 +65,17 @@ struct PageContext {
 
 enum class Align { Start, Center, End };
 
+// The family of the shipped document font, "Liberation Sans"; registered with the application's
+// font database on first use.
+QString documentFontFamily();
+
 struct TextStyle {
     double size = 12.0;
     bool bold = false;
     bool italic = false;
     QColor color = QColor(0, 0, 0);
-    QString family = QStringLiteral("Helvetica");
+    // Any installed family; the default and "Helvetica" give the shipped document font.
+    QString family = QStringLiteral("Liberation Sans");
 };
 
 // A laid-out piece of a document. A default-constructed block is empty (no size, draws nothing).

@@ -19,6 +19,10 @@ class QPaintDevice;
 
 namespace pdf::detail {
 
+// The family a style's family names: the shipped document font for the default, for an empty
+// family and for "Helvetica"; any other family as it stands.
+QString resolvedFamily(const QString& family);
+
 // Fonts and metrics of one document, measured on the device that will draw them.
 class Measure {
 public:

@@ -19,7 +19,7 @@ Measure::Entry& Measure::entry(const TextStyle& style) {
             return *known;
         }
     }
-    QFont font(style.family);
+    QFont font(resolvedFamily(style.family));
     font.setPointSizeF(style.size);
     font.setBold(style.bold);
     font.setItalic(style.italic);

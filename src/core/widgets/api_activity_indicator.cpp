@@ -41,6 +41,14 @@ bool ActivityListener::isWaiting() const {
     return m_timer->isActive();
 }
 
+std::chrono::milliseconds ActivityListener::delay() const {
+    return m_timer->intervalAsDuration();
+}
+
+std::chrono::milliseconds ActivityListener::remaining() const {
+    return m_timer->isActive() ? m_timer->remainingTimeAsDuration() : std::chrono::milliseconds(0);
+}
+
 void ActivityListener::changed() {
     const ApiActivity& activity = apiActivity();
     if (activity.reads() + activity.writes() <= 0) {

@@ -25,6 +25,9 @@ public:
 
     bool isVisible() const { return m_visible; }
     bool isWaiting() const;
+    std::chrono::milliseconds delay() const;
+    // What is left of the pending delay; zero when none is pending.
+    std::chrono::milliseconds remaining() const;
 
 private:
     void changed();
@@ -45,6 +48,7 @@ public:
     void setAlwaysVisible(bool alwaysVisible);
     bool barShown() const;
     QString barLabel() const;
+    const ActivityListener& listener() const { return *m_listener; }
 
 private:
     void rebuild(int reads, int writes);
@@ -65,6 +69,7 @@ public:
                              std::chrono::milliseconds delay = std::chrono::milliseconds(250));
 
     bool pillShown() const;
+    const ActivityListener& listener() const { return *m_listener; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <optional>
+
 // The widget on whose behalf a dialog is shown. A context made from a widget is mounted while
 // that widget lives; one made from no widget is always mounted and uses the active window.
 class DialogContext {
@@ -24,9 +26,17 @@ private:
     bool m_hadWidget;
 };
 
-// The base of the kit's dialogs: frameless and translucent (each paints its own panel), centred
-// over its window behind a dim barrier, and closed only explicitly: never by a click outside,
-// and by Escape only where `escapeCloses` says so.
+// True where the display composites windows, so that the see-through parts of a translucent
+// window show what lies behind it. On X11 that takes a compositing manager (the owner of the
+// _NET_WM_CM_S<screen> selection); without one they show black. Other platforms composite, or
+// draw off screen.
+bool windowsComposite();
+// Replaces the display's answer (tests); nothing restores it.
+void setWindowsCompositeOverride(std::optional<bool> composite);
+
+// The base of the kit's dialogs: frameless and, where windows composite, translucent (each
+// paints its own panel and shadow); centred over its window behind a dim barrier, and closed
+// only explicitly: never by a click outside, and by Escape only where `escapeCloses` says so.
 class KitDialog : public QDialog {
     Q_OBJECT
 public:

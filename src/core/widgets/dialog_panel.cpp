@@ -2,15 +2,17 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/design_tokens.h"
+#include "core/widgets/dialog_host.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
 
 DialogPanel::DialogPanel(double radius, QColor fill, QColor border, QWidget* parent)
-    : QWidget(parent), m_radius(radius), m_fill(std::move(fill)), m_border(std::move(border)) {
+    : QWidget(parent), m_plain(!windowsComposite()), m_room(shadowRoom()), m_radius(radius),
+      m_fill(std::move(fill)), m_border(std::move(border)) {
     setAttribute(Qt::WA_TranslucentBackground);
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(shadowRoom());
+    outer->setContentsMargins(m_room);
     outer->setSpacing(0);
     m_content = new QVBoxLayout();
     m_content->setSpacing(0);
@@ -18,12 +20,25 @@ DialogPanel::DialogPanel(double radius, QColor fill, QColor border, QWidget* par
 }
 
 QMargins DialogPanel::shadowRoom() {
+    if (!windowsComposite()) {
+        return {};
+    }
     return {28, 16, 28, 44};
 }
 
 void DialogPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QRectF panel = QRectF(rect().marginsRemoved(shadowRoom())).adjusted(0.4, 0.4, -0.4, -0.4);
+    if (m_plain) {
+        painter.fillRect(rect(), m_fill);
+        paintInside(painter);
+        // A panel drawn without a border of its own still needs an edge against the page.
+        const QColor edge = m_border.alpha() > 0 ? m_border : activeTokens().scheme.outlineVariant;
+        painter.setPen(QPen(edge, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        return;
+    }
+    const QRectF panel = QRectF(rect().marginsRemoved(m_room)).adjusted(0.4, 0.4, -0.4, -0.4);
     const QPainterPath path = FluentTokens::shape(panel, m_radius);
     m_shadows.paint(painter, path, AppPalette::shadowStrong(activeTokens().dark));
     paintPanel(painter, path, m_fill);

@@ -9,12 +9,25 @@
 #include <chrono>
 #include <exception>
 
+QString feedbackTitle(FeedbackKind kind) {
+    switch (kind) {
+    case FeedbackKind::success:
+        return QStringLiteral("Operação confirmada");
+    case FeedbackKind::info:
+        return QStringLiteral("Informação");
+    case FeedbackKind::error:
+        break;
+    }
+    return QStringLiteral("Operação não confirmada");
+}
+
 QCoro::Task<> showFeedbackDialog(DialogContext context, QString message, FeedbackOptions options) {
     if (!context.mounted()) {
         co_return;
     }
     const FeedbackKind kind = feedbackKindFor(message, options.kind, options.success);
-    co_await presentDialog(new ResultDialog(context, kind, options.title, message));
+    const QString title = options.title.value_or(feedbackTitle(kind));
+    co_await presentDialog(new ResultDialog(context, kind, title, message));
 }
 
 QCoro::Task<bool> runWithFeedback(DialogContext context, std::function<QCoro::Task<>()> operation,
@@ -41,7 +54,7 @@ QCoro::Task<bool> runWithFeedback(DialogContext context, std::function<QCoro::Ta
     }
     if (failure) {
         co_await presentDialog(new ResultDialog(context, FeedbackKind::error,
-                                                QStringLiteral("Operação não confirmada"),
+                                                feedbackTitle(FeedbackKind::error),
                                                 feedbackMessage(failure)));
         co_return false;
     }

@@ -12,8 +12,14 @@
 struct FeedbackOptions {
     std::optional<FeedbackKind> kind;
     std::optional<bool> success;
-    QString title = QStringLiteral("Informação");
+    // None: the title of the kind shown (`feedbackTitle`), so a failure never reads
+    // "Informação" beside the red cross.
+    std::optional<QString> title;
 };
+
+// The title of an outcome dialog that was given none: "Operação confirmada", "Informação" or
+// "Operação não confirmada".
+QString feedbackTitle(FeedbackKind kind);
 
 // Shows an outcome dialog and returns when it was closed; shows nothing when the context is
 // gone.

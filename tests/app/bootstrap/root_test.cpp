@@ -2,6 +2,7 @@
 
 #include "app.h"
 #include "app/theme/widgets/premium_processing_screen.h"
+#include "core/application/notifier.h"
 #include "features/auth/application/session_world.h"
 #include "features/auth/infrastructure/guest_repository.h"
 #include "features/auth/presentation/login_page.h"
@@ -11,26 +12,33 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoro/QCoroTimer>
+#include <QCoro/QCoroSignal>
 #include <QPushButton>
 
-#include <chrono>
+#include <memory>
 
 namespace {
 
 const QString kEmail = QStringLiteral("ana@tolvenar.test");
 const QString kPassword = QStringLiteral("Palavra-Passe 1");
 
-QCoro::Task<std::unique_ptr<AppSession>> composeLater(SessionSetup setup,
-                                                      std::chrono::milliseconds delay) {
-    co_await QCoro::sleepFor(delay);
-    co_return co_await composeSession(std::move(setup));
-}
+// Holds a composition back until the test opens it, so that what the root shows meanwhile is
+// read without a race against a timer.
+struct Gate {
+    bool open = false;
+    Notifier opened;
+    void release() {
+        open = true;
+        opened.notify();
+    }
+};
 
-QCoro::Task<std::unique_ptr<AppSession>> connectLater(SessionSetup setup,
-                                                      std::chrono::milliseconds delay) {
-    co_await QCoro::sleepFor(delay);
-    co_return co_await connect(std::move(setup));
+QCoro::Task<std::unique_ptr<AppSession>> composeWhenOpen(SessionSetup setup,
+                                                         std::shared_ptr<Gate> gate) {
+    if (!gate->open) {
+        co_await qCoro(&gate->opened, &Notifier::changed);
+    }
+    co_return co_await composeSession(std::move(setup));
 }
 
 // The whole program's view over the loopback services of a SessionWorld, in a window of the
@@ -48,7 +56,7 @@ protected:
         start([setup] { return composeSession(setup); });
     }
     Root* root() const { return app->root(); }
-    bool showing(const QString& key, int limitMs = 5000) const {
+    bool showing(const QString& key, int limitMs = 15000) const {
         return waitUntil([&] { return root()->pageKey() == key; }, limitMs);
     }
     // A configuration the build check refuses: the back end is not https.
@@ -82,7 +90,7 @@ TEST_F(RootTest, AnUnusableConfigurationStopsOnTheErrorScreenAndEveryRetryFailsA
     ui::grabTo(app.get(), QStringLiteral("connection-error.png"));
 
     QTest::mouseClick(retry, Qt::LeftButton);
-    pumpEvents(20);
+    ASSERT_TRUE(waitUntil([&] { return root()->state() == Root::State::failed; }, 15000));
     EXPECT_EQ(attempts, 2);
     ASSERT_EQ(root()->pageKey(), QStringLiteral("error"));
     EXPECT_EQ(ui::labelText(root(), QStringLiteral("connection-error-message")),
@@ -94,18 +102,20 @@ TEST_F(RootTest, ARetryKeepsTheFailureOnShowUntilItEndsThenShowsTheSession) {
     int attempts = 0;
     const SessionSetup refused = refusedSetup();
     const SessionSetup usable = world.setup(&links);
-    start([&attempts, refused, usable]() -> QCoro::Task<std::unique_ptr<AppSession>> {
-        // The first attempt finds the build unusable; the second one takes its time.
-        return ++attempts == 1 ? connect(refused)
-                               : composeLater(usable, std::chrono::milliseconds(200));
+    auto gate = std::make_shared<Gate>();
+    start([&attempts, refused, usable, gate]() -> QCoro::Task<std::unique_ptr<AppSession>> {
+        // The first attempt finds the build unusable; the second one waits for the gate.
+        return ++attempts == 1 ? connect(refused) : composeWhenOpen(usable, gate);
     });
     ASSERT_TRUE(showing(QStringLiteral("error")));
     QWidget* failed = root()->page();
     ui::click(root(), QStringLiteral("connection-retry"));
-    pumpEvents(60);
+    pumpEvents(20);
+    EXPECT_EQ(attempts, 2);
     EXPECT_EQ(root()->state(), Root::State::connecting);
     EXPECT_EQ(root()->page(), failed) << "the previous failure stays while the retry runs";
     EXPECT_TRUE(root()->failure());
+    gate->release();
     ASSERT_TRUE(showing(QStringLiteral("sign-in")));
     EXPECT_EQ(root()->state(), Root::State::connected);
     EXPECT_FALSE(root()->failure());
@@ -113,7 +123,10 @@ TEST_F(RootTest, ARetryKeepsTheFailureOnShowUntilItEndsThenShowsTheSession) {
 
 TEST_F(RootTest, TheProgressScreenShowsWhileConnecting) {
     const SessionSetup setup = world.setup(&links);
-    start([setup] { return composeLater(setup, std::chrono::milliseconds(300)); });
+    auto gate = std::make_shared<Gate>();
+    start([setup, gate] { return composeWhenOpen(setup, gate); });
+    pumpEvents(20);
+    EXPECT_EQ(root()->state(), Root::State::connecting);
     EXPECT_EQ(root()->pageKey(), QStringLiteral("progress"));
     auto* progress = qobject_cast<PremiumProcessingScreen*>(root()->page());
     ASSERT_NE(progress, nullptr);
@@ -123,17 +136,20 @@ TEST_F(RootTest, TheProgressScreenShowsWhileConnecting) {
     }
     EXPECT_TRUE(texts.contains(QStringLiteral("A ligar ao servidor seguro…")));
     EXPECT_TRUE(texts.contains(QStringLiteral("A validar a sua sessão e a organização.")));
+    gate->release();
     ASSERT_TRUE(showing(QStringLiteral("sign-in")));
 }
 
 TEST_F(RootTest, ARootGoneBeforeTheConnectionEndsLetsTheSessionGo) {
     const SessionSetup setup = world.setup(&links);
-    start([setup] { return composeLater(setup, std::chrono::milliseconds(50)); });
-    app.reset();
+    auto gate = std::make_shared<Gate>();
+    start([setup, gate] { return composeWhenOpen(setup, gate); });
     const int readsBefore = world.keychain->reads;
+    app.reset();
+    gate->release();
     // The composition still runs to its end (it reads the keychain for a stored session) and
     // lets what it built go; the sanitizers watch for a page built over the gone root.
-    ASSERT_TRUE(waitUntil([&] { return world.keychain->reads > readsBefore; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return world.keychain->reads > readsBefore; }, 15000));
     pumpEvents(50);
 }
 

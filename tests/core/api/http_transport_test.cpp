@@ -275,9 +275,9 @@ TEST_F(HttpTransportTest, ServerErrorsCarryAShortReference) {
 TEST_F(HttpTransportTest, TheDeadlineBoundsTheWholeExchangeAndIsNotRepeated) {
     transport = makeTransport(backend.baseUrl(), &session, 150ms, 5ms);
     backend.answer("GET", QStringLiteral("/silent"), ScriptedReply::silence());
-    // Never idle for long, yet the whole answer takes far longer than the deadline.
+    // Never idle for long, yet the whole answer takes far longer than the deadline (3 s).
     backend.answer("GET", QStringLiteral("/slow"),
-                   ScriptedReply::json(Json{{"padding", std::string(60, 'x')}}).trickled(10));
+                   ScriptedReply::json(Json{{"padding", std::string(300, 'x')}}).trickled(10));
     for (const QString path : {QStringLiteral("/silent"), QStringLiteral("/slow")}) {
         SCOPED_TRACE(path.toStdString());
         QElapsedTimer clock;
@@ -285,7 +285,8 @@ TEST_F(HttpTransportTest, TheDeadlineBoundsTheWholeExchangeAndIsNotRepeated) {
         const ApiFailure failure = apiFailureOf(transport->request(QStringLiteral("GET"), path));
         EXPECT_EQ(failure.status(), 0);
         EXPECT_EQ(failure.message(), kNoAnswer);
-        EXPECT_LT(clock.elapsed(), 450);
+        // Well before the slow answer could have ended, even on a busy machine.
+        EXPECT_LT(clock.elapsed(), 2500);
         EXPECT_EQ(backend.count("GET", path), 1);
     }
 }

@@ -127,8 +127,6 @@ TEST_F(ReliableRepositoryTest, TheDeviceCopyAnswersWhenTheBackEndCannotButNotFor
     ASSERT_TRUE(road.device->values.contains(copyKey(path, 0)));
 
     // A new process starts again at generation 0 and finds the copy.
-    road.timeout = 150ms;
-    road.restart();
     const Json copy = Json::array({{{"id", "a"}}});
     struct Case {
         ScriptedReply reply;
@@ -145,6 +143,9 @@ TEST_F(ReliableRepositoryTest, TheDeviceCopyAnswersWhenTheBackEndCannotButNotFor
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failure.value_or(0));
+        road.timeout = c.reply.action == ScriptedReply::Action::NeverAnswer ? kSilentDeadline
+                                                                            : kAnsweredDeadline;
+        road.restart();
         road.backend.answer("GET", QStringLiteral("/loans"), c.reply);
         if (c.failure) {
             EXPECT_EQ(apiFailureOf(repo().get(path)).status(), *c.failure);
@@ -154,6 +155,8 @@ TEST_F(ReliableRepositoryTest, TheDeviceCopyAnswersWhenTheBackEndCannotButNotFor
     }
 
     // Without a copy, the transport's failure arrives.
+    road.timeout = kSilentDeadline;
+    road.restart();
     road.backend.answer("GET", QStringLiteral("/accounts"), ScriptedReply::silence());
     const ApiFailure failure = apiFailureOf(repo().get(QStringLiteral("/accounts")));
     EXPECT_EQ(failure.status(), 0);

@@ -51,6 +51,12 @@ inline std::unique_ptr<HttpTransport> makeTransport(const QString& baseUrl, Test
 
 inline const QString kScope = QStringLiteral("scope0123");
 
+// Deadlines of the tests' transports. An exchange the back end never answers ends after
+// `kSilentDeadline`; a road whose back end answers gets `kAnsweredDeadline`, far beyond what a
+// loaded machine needs, so that a late answer is never taken for silence.
+inline constexpr std::chrono::milliseconds kSilentDeadline{150};
+inline constexpr std::chrono::milliseconds kAnsweredDeadline{15000};
+
 // A reliable repository over the real HTTP transport to a FakeBackend, with keys k1, k2, … and a
 // device store in memory that outlives it (a new repository over the same store is a restart).
 struct Road {

@@ -153,15 +153,23 @@ TEST(PdfEngine, LandscapePagesAreWiderThanTall) {
     EXPECT_NEAR(match.captured(2).toDouble(), 595.28, 1.0);
 }
 
-TEST(PdfEngine, RichTextRowsStacksAndEmbeddedHelvetica) {
+// The font rows of pdffonts (below its two heading lines).
+QStringList fontRows(const QByteArray& bytes) {
+    return pdfTool(QStringLiteral("pdffonts"), bytes)
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+        .mid(2);
+}
+
+TEST(PdfEngine, RichTextRowsStacksAndOnlyTheShippedFontEmbedded) {
     pdf::Document doc = numberedDocument();
     doc.body << pdf::richText(
                     QStringLiteral("O cliente <b>declara</b> ter recebido <i>informação</i>."))
              << pdf::row({pdf::text(QStringLiteral("Esquerda")), pdf::RowItem(pdf::gap(0), 1),
                           pdf::text(QStringLiteral("Direita"))})
-             << pdf::stack(QSizeF(200, 60), {{pdf::text(QStringLiteral("Carimbo")),
-                                              Qt::AlignRight | Qt::AlignVCenter,
-                                              {}}});
+             << pdf::stack(
+                    QSizeF(200, 60),
+                    {{pdf::text(QStringLiteral("Carimbo")), Qt::AlignRight | Qt::AlignVCenter, {}}})
+             << pdf::text(QStringLiteral("Itálico e negrito"), {.bold = true, .italic = true});
     const QByteArray bytes = pdf::render(doc);
     const QString text = pdfPageTexts(bytes).join(QString());
     EXPECT_TRUE(text.contains(QStringLiteral("O cliente declara ter recebido informação.")));
@@ -169,14 +177,37 @@ TEST(PdfEngine, RichTextRowsStacksAndEmbeddedHelvetica) {
         QRegularExpression(QStringLiteral("Esquerda\\s{20,}Direita")).match(text).hasMatch());
     EXPECT_TRUE(text.contains(QStringLiteral("Carimbo")));
 
-    const QString fonts = pdfTool(QStringLiteral("pdffonts"), bytes);
-    EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans-Bold"))) << fonts.toStdString();
-    for (const QString& line : fonts.split(QLatin1Char('\n'))) {
-        if (line.contains(QStringLiteral("LiberationSans"))) {
-            EXPECT_TRUE(line.contains(QStringLiteral(" yes ")))
-                << "not embedded: " << line.toStdString();
-        }
+    // Whatever sans serif the machine would serve, every face is the shipped one, embedded.
+    const QStringList rows = fontRows(bytes);
+    QSet<QString> faces;
+    for (const QString& row : rows) {
+        const QString name = row.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('+'), -1);
+        faces.insert(name);
+        EXPECT_TRUE(name.startsWith(QStringLiteral("LiberationSans"))) << row.toStdString();
+        EXPECT_TRUE(row.contains(QStringLiteral(" yes "))) << "not embedded: " << row.toStdString();
     }
+    EXPECT_EQ(faces, (QSet<QString>{QStringLiteral("LiberationSans"),
+                                    QStringLiteral("LiberationSans-Bold"),
+                                    QStringLiteral("LiberationSans-Italic"),
+                                    QStringLiteral("LiberationSans-BoldItalic")}));
+    EXPECT_EQ(pdf::documentFontFamily(), QStringLiteral("Liberation Sans"));
+}
+
+TEST(PdfEngine, HelveticaAskedByACallerIsTheShippedFont) {
+    pdf::Document doc = numberedDocument();
+    doc.body << pdf::text(QStringLiteral("Contrato de crédito"),
+                          {.family = QStringLiteral("Helvetica")})
+             << pdf::table({QStringLiteral("Cliente")}, {{QStringLiteral("Ana")}});
+    const QByteArray bytes = pdf::render(doc);
+    for (const QString& row : fontRows(bytes)) {
+        EXPECT_TRUE(row.section(QLatin1Char(' '), 0, 0).contains(QStringLiteral("LiberationSans")))
+            << row.toStdString();
+    }
+    // The same words measure alike under either name.
+    pdf::Document plain = numberedDocument();
+    plain.body << pdf::text(QStringLiteral("Contrato de crédito"))
+               << pdf::table({QStringLiteral("Cliente")}, {{QStringLiteral("Ana")}});
+    EXPECT_EQ(pdfPageTexts(pdf::render(plain)), pdfPageTexts(bytes));
 }
 
 TEST(PdfEngine, ImageFromBytesIsDrawnWithItsOpacityAndStoredOnce) {

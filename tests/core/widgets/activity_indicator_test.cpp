@@ -32,41 +32,50 @@ struct ActivityScope {
 
 } // namespace
 
-TEST(ApiActivityBarTest, AppearsOnlyAfter250MsOfActivity) {
+TEST(ApiActivityBarTest, AppearsOnlyAfterItsDelayOfActivity) {
+    // 250 ms unless told otherwise; the cases below inject their delays instead of waiting
+    // them out.
+    QWidget plain;
+    EXPECT_EQ(ApiActivityBar().listener().delay(), 250ms);
+    EXPECT_EQ(SavingIndicator(&plain).listener().delay(), 250ms);
+
     QWidget page;
-    auto* bar = new ApiActivityBar(false, &page);
-    auto* saving = new SavingIndicator(&page);
     page.resize(600, 400);
+    // Its delay never ends within the test: everything below happens "before 250 ms".
+    auto* waiting = new ApiActivityBar(false, &page, 1h);
+    auto* waitingPill = new SavingIndicator(&page, 1h);
     page.show();
-    EXPECT_EQ(bar->height(), 3);
-    EXPECT_FALSE(bar->barShown());
+    EXPECT_EQ(waiting->height(), 3);
+    EXPECT_FALSE(waiting->barShown());
 
     ActivityScope activity;
-    // A read that ends after 200 ms shows nothing.
+    // A read that ends before the delay shows nothing.
     activity.begin(false);
-    pumpEvents(200);
-    EXPECT_FALSE(bar->barShown());
+    EXPECT_TRUE(waiting->listener().isWaiting());
+    pumpEvents(20);
+    EXPECT_FALSE(waiting->barShown());
     activity.end(false);
-    pumpEvents(150);
-    EXPECT_FALSE(bar->barShown());
+    EXPECT_FALSE(waiting->listener().isWaiting());
+    EXPECT_FALSE(waiting->barShown());
 
-    // A write that lasts shows the bar ("A guardar") and the pill from 250 ms on.
+    // A write that lasts shows the bar ("A guardar") and the pill once the delay has passed,
+    // not before.
+    auto* bar = new ApiActivityBar(false, &page, 40ms);
+    auto* saving = new SavingIndicator(&page, 40ms);
     QElapsedTimer clock;
     clock.start();
     activity.begin(true);
-    pumpEvents(180);
     EXPECT_FALSE(bar->barShown());
     EXPECT_FALSE(saving->pillShown());
-    while (!bar->barShown() && clock.elapsed() < 10000) {
-        pumpEvents(5);
-    }
-    EXPECT_GE(clock.elapsed(), 250);
-    EXPECT_TRUE(bar->barShown());
+    ASSERT_TRUE(waitUntil([bar] { return bar->barShown(); }));
+    EXPECT_GE(clock.elapsed(), 40);
     EXPECT_EQ(bar->barLabel(), QStringLiteral("A guardar"));
     EXPECT_TRUE(saving->pillShown());
     EXPECT_EQ(saving->findChild<QLabel*>(QStringLiteral("saving-indicator-text"))->text(),
               QStringLiteral("A guardar…"));
     EXPECT_TRUE(saving->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_FALSE(waiting->barShown());
+    EXPECT_FALSE(waitingPill->pillShown());
 
     // While visible, a read alone keeps the bar ("A carregar") and hides the pill.
     activity.begin(false);
@@ -80,16 +89,25 @@ TEST(ApiActivityBarTest, AppearsOnlyAfter250MsOfActivity) {
 }
 
 TEST(ApiActivityBarTest, ActivityThatRestartsRestartsTheDelay) {
-    ApiActivityBar bar;
+    ApiActivityBar bar(false, nullptr, 1h);
+    const ActivityListener& listener = bar.listener();
     ActivityScope activity;
     activity.begin(false);
-    pumpEvents(150);
+    pumpEvents(20);
+    // A further change while waiting leaves the delay running from the first start.
+    const auto before = listener.remaining();
+    activity.begin(true);
+    EXPECT_LE(listener.remaining(), before);
+    pumpEvents(20);
+    const auto late = listener.remaining();
+    activity.end(true);
     activity.end(false);
+    EXPECT_FALSE(listener.isWaiting());
+    // Idle, then active again: the delay counts from the new start.
     activity.begin(false);
-    pumpEvents(150); // 300 ms since the first start, 150 since the restart
+    EXPECT_TRUE(listener.isWaiting());
+    EXPECT_GT(listener.remaining(), late);
     EXPECT_FALSE(bar.barShown());
-    pumpEvents(150);
-    EXPECT_TRUE(bar.barShown());
 }
 
 TEST(ApiActivityBarTest, AlwaysVisibleShowsWithoutActivity) {
@@ -105,8 +123,8 @@ TEST(ApiActivityBarTest, ActivityInFlightAtStartStartsTheDelay) {
     activity.begin(false);
     ApiActivityBar bar(false, nullptr, 50ms);
     EXPECT_FALSE(bar.barShown());
-    pumpEvents(80);
-    EXPECT_TRUE(bar.barShown());
+    EXPECT_TRUE(bar.listener().isWaiting());
+    EXPECT_TRUE(waitUntil([&bar] { return bar.barShown(); }));
 }
 
 TEST(ApiActivityBarTest, DisposedWhileWaitingNeverRebuilds) {

@@ -1,12 +1,13 @@
 #include "core/domain/failures.h"
 #include "core/widgets/apple_alert.h"
+#include "core/widgets/dialog_panel.h"
 #include "core/widgets/feedback_icon.h"
 #include "core/widgets/operation_feedback.h"
 #include "core/widgets/premium_dialog.h"
 #include "core/widgets/progress_dialog.h"
 #include "core/widgets/result_dialog.h"
-#include "support/widget_waits.h"
 #include "support/run_sync.h"
+#include "support/widget_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <chrono>
 #include <functional>
@@ -134,32 +136,47 @@ TEST_F(DialogTest, AlertStacksThreeActionsLastOnTopAndAnswersTheirValues) {
 }
 
 TEST_F(DialogTest, FeedbackShowsTitleAndOutcomeColourPerKind) {
+    // Without a title of its own, a dialog takes its kind's: a failure never reads
+    // "Informação" beside the red cross.
     const struct {
         QString message;
         FeedbackOptions options;
         FeedbackKind kind;
         QRgb colour;
+        QString title;
     } cases[] = {
-        {QStringLiteral("Não foi possível guardar."), {}, FeedbackKind::error, 0xFFFF3B30},
+        {QStringLiteral("Não foi possível guardar."),
+         {},
+         FeedbackKind::error,
+         0xFFFF3B30,
+         QStringLiteral("Operação não confirmada")},
         {QStringLiteral("A operação foi confirmada e a lista foi actualizada."),
          {},
          FeedbackKind::info,
-         0xFFFF9500},
+         0xFFFF9500,
+         QStringLiteral("Informação")},
         {QStringLiteral("Registo com erro corrigido."),
          {.success = true, .title = QStringLiteral("Concluído")},
          FeedbackKind::success,
-         0xFF34C759},
+         0xFF34C759,
+         QStringLiteral("Concluído")},
+        {QStringLiteral("Guardado."),
+         {.success = true},
+         FeedbackKind::success,
+         0xFF34C759,
+         QStringLiteral("Operação confirmada")},
         {QStringLiteral("Guardado."),
          {.kind = FeedbackKind::error, .success = true},
          FeedbackKind::error,
-         0xFFFF3B30},
+         0xFFFF3B30,
+         QStringLiteral("Operação não confirmada")},
     };
     for (const auto& c : cases) {
         auto shown = showFeedbackDialog(DialogContext(&host), c.message, c.options);
         auto* dialog = waitForDialog<ResultDialog>();
         ASSERT_NE(dialog, nullptr) << c.message.toStdString();
         EXPECT_EQ(dialog->kind(), c.kind) << c.message.toStdString();
-        EXPECT_EQ(labelText(dialog, QStringLiteral("feedback-dialog-title")), c.options.title);
+        EXPECT_EQ(labelText(dialog, QStringLiteral("feedback-dialog-title")), c.title);
         EXPECT_EQ(labelText(dialog, QStringLiteral("feedback-dialog-message")), c.message);
         EXPECT_NE(dialog->findChild<QWidget*>(QStringLiteral("feedback-dialog-panel")), nullptr);
         auto* badge = dialog->findChild<FeedbackIcon*>();
@@ -265,6 +282,45 @@ TEST(ResultDialogLayoutTest, CompactAndShortWindows) {
     EXPECT_EQ(wide.maxPanelWidth(), 300);
     EXPECT_EQ(wide.insets(), QMargins(24, 28, 24, 28));
     EXPECT_EQ(wide.topMargin(), 22);
+}
+
+// Without a compositor a translucent window shows black where it is see-through: the dialog
+// is then an opaque plain card with a border, without the shadow's margin.
+TEST(DialogPanelTest, WithoutCompositingTheCardIsPlainAndOpaque) {
+    QWidget window;
+    window.resize(900, 700);
+    struct Dialog {
+        std::unique_ptr<KitDialog> window;
+        DialogPanel* panel = nullptr;
+    };
+    const auto dialogOf = [&window](bool composite) {
+        setWindowsCompositeOverride(composite);
+        Dialog made{std::make_unique<KitDialog>(DialogContext(&window))};
+        made.panel =
+            new DialogPanel(18, Qt::white, QColor::fromRgba(0xFFE5E5EA), made.window.get());
+        made.panel->content()->addWidget(new QLabel(QStringLiteral("Conteúdo")));
+        made.panel->resize(made.panel->sizeHint());
+        setWindowsCompositeOverride(std::nullopt);
+        return made;
+    };
+
+    const Dialog shadowed = dialogOf(true);
+    EXPECT_TRUE(shadowed.window->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_FALSE(shadowed.panel->plain());
+    EXPECT_EQ(shadowed.panel->layout()->contentsMargins(), QMargins(28, 16, 28, 44));
+    // The corner lies in the shadow's margin: see-through.
+    EXPECT_LT(shadowed.panel->grab().toImage().pixelColor(1, 1).alpha(), 255);
+
+    const Dialog plain = dialogOf(false);
+    EXPECT_FALSE(plain.window->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(plain.panel->plain());
+    EXPECT_EQ(plain.panel->layout()->contentsMargins(), QMargins());
+    const QImage card = plain.panel->grab().toImage();
+    // An opaque card to its very edge, framed by its border colour.
+    EXPECT_EQ(card.pixelColor(0, 0).rgba(), 0xFFE5E5EA);
+    EXPECT_EQ(card.pixelColor(card.width() / 2, card.height() - 1).rgba(), 0xFFE5E5EA);
+    EXPECT_EQ(card.pixelColor(card.width() - 3, card.height() / 2).rgba(),
+              QColor(Qt::white).rgba());
 }
 
 TEST_F(DialogTest, DetailDialogRefusesEscapeAndClosesByItsButton) {

@@ -5,16 +5,17 @@
 #include "core/widgets/result_dialog.h"
 #include "features/operations/application/organization_reset.h"
 #include "features/operations/domain/reset_copy.h"
-#include "support/widget_waits.h"
 #include "support/fake_repository.h"
 #include "support/pdf_tools.h"
 #include "support/qt_printers.h"
 #include "support/run_sync.h"
+#include "support/widget_waits.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -95,6 +96,20 @@ protected:
 
     template <typename D> D* visible() { return waitForVisible<D>(&host); }
 
+    // A dialog of type D on show at this moment, without waiting for one.
+    template <typename D> D* shownNow() {
+        for (D* dialog : host.findChildren<D*>()) {
+            if (dialog->isVisible()) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
+
+    static bool closed(QPointer<QDialog> dialog) {
+        return waitUntil([dialog] { return !dialog || !dialog->isVisible(); });
+    }
+
     ResetDialog* openReset() {
         QTest::mouseClick(card->findChild<QPushButton*>(QStringLiteral("system-reset-button")),
                           Qt::LeftButton);
@@ -121,7 +136,8 @@ protected:
         return found;
     }
 
-    // Closes the outcome dialog and gives its title and message.
+    // Closes the outcome dialog and gives its title and message once it has gone, so that the
+    // next look for an outcome never finds this one still playing its closing animation.
     std::pair<QString, QString> closeOutcome() {
         ResultDialog* outcome = visible<ResultDialog>();
         if (outcome == nullptr) {
@@ -131,7 +147,7 @@ protected:
         QTest::mouseClick(
             outcome->findChild<QAbstractButton*>(QStringLiteral("feedback-dialog-close")),
             Qt::LeftButton);
-        pumpEvents(50);
+        EXPECT_TRUE(closed(outcome));
         return shown;
     }
 
@@ -196,7 +212,7 @@ TEST_F(SystemResetCardTest, SendsOnlyAfterTheExactPhraseAndCallsBackOnce) {
         EXPECT_EQ(calls[0].method, QStringLiteral("POST"));
         // The phrase itself is sent, not what was typed.
         EXPECT_EQ(calls[0].body, (Json{{"confirmation", ss(copy.phrase)}, {"locale", code}}));
-        EXPECT_EQ(resets, 1);
+        EXPECT_TRUE(waitUntil([this] { return resets == 1; }));
     }
 }
 
@@ -235,8 +251,9 @@ TEST_F(SystemResetCardTest, FailuresAndCancelsDoNotCallBack) {
     EXPECT_TRUE(dialog->isVisible());
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("reset-cancel")),
                       Qt::LeftButton);
+    ASSERT_TRUE(closed(dialog));
     pumpEvents(50);
-    EXPECT_EQ(visible<ResultDialog>(), nullptr);
+    EXPECT_EQ(shownNow<ResultDialog>(), nullptr);
     EXPECT_EQ(resetCalls().size(), 2);
     EXPECT_EQ(resets, 0);
 }
@@ -278,7 +295,7 @@ TEST_F(SystemResetCardTest, TextsFollowTheLocaleButAnOpenDialogKeepsItsSet) {
     QTest::mouseClick(confirm(dialog), Qt::LeftButton);
     closeOutcome();
     EXPECT_EQ(resetCalls().value(0).body["locale"], "pt_MZ");
-    EXPECT_EQ(resets, 1);
+    EXPECT_TRUE(waitUntil([this] { return resets == 1; }));
 }
 
 TEST_F(SystemResetCardTest, AScreenGoneWhileAskingSendsNothing) {

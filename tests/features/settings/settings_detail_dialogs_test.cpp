@@ -170,6 +170,14 @@ TEST_F(SettingsDetailDialogsTest, ScreenPrompterUsesTheKitDialogsWhileTheScreenI
     EXPECT_EQ(shown->title(), QStringLiteral("Informação"));
     shown->done(QDialog::Accepted);
     pumpEvents(20);
+    // A failure takes the failure's title and mark, whatever its words.
+    prompter.toastFailure(QStringLiteral("A imagem deve ter no máximo 2 MB."));
+    ResultDialog* failed = waitForVisible<ResultDialog>(&host);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->kind(), FeedbackKind::error);
+    EXPECT_EQ(failed->title(), QStringLiteral("Operação não confirmada"));
+    failed->done(QDialog::Accepted);
+    pumpEvents(20);
 
     delete screen;
     EXPECT_FALSE(prompter.mounted());

@@ -251,6 +251,26 @@ TEST_F(SettingsScreenTest, NonCriticalSaveSendsTheBatchWithoutAsking) {
     pumpEvents(50);
 }
 
+TEST_F(SettingsScreenTest, AFailedSaveShowsTheFailureTitleAndMark) {
+    open();
+    // The back end's words read as no failure; the dialog must say so all the same.
+    repository.failWrite(QStringLiteral("/organization-settings/batch"),
+                         QStringLiteral("Servidor ocupado (ref. 7f3a)"), 503);
+    auto* name = find<QLineEdit>(QStringLiteral("tradeName"));
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Banco Sol"));
+    press(view.get(), QStringLiteral("settings-save"));
+    auto* result = waitForDialog<ResultDialog>();
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(controller->error().has_value());
+    EXPECT_EQ(result->message(), *controller->error());
+    EXPECT_EQ(result->kind(), FeedbackKind::error);
+    EXPECT_EQ(result->title(), QStringLiteral("Operação não confirmada"));
+    EXPECT_TRUE(controller->dirty());
+    press(result, QStringLiteral("feedback-dialog-close"));
+    pumpEvents(50);
+}
+
 TEST_F(SettingsScreenTest, CriticalChangeAsksBeforeSaving) {
     open();
     controller->selectCategory(QStringLiteral("credit"));

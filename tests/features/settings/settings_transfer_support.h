@@ -31,6 +31,12 @@ public:
             toasts.append(message);
         }
     }
+    void toastFailure(const QString& message) override {
+        if (shown) {
+            toasts.append(message);
+            failures.append(message);
+        }
+    }
     QCoro::Task<bool> confirm(QString title, QString message, QString confirmLabel) override {
         questions.append({title, message, confirmLabel});
         if (hideOnConfirm) {
@@ -43,6 +49,7 @@ public:
     bool answer = true;
     bool hideOnConfirm = false;
     QStringList toasts;
+    QStringList failures; // the toasts shown as failures
     QList<Question> questions;
 };
 

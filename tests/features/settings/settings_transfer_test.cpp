@@ -187,9 +187,12 @@ TEST_F(SettingsTransferTest, RefusedImportFilesChangeNothing) {
     const std::string before = dumpJson(controller->workingCopy()).toStdString();
     for (const auto& c : cases) {
         prompter->toasts.clear();
+        prompter->failures.clear();
         dialogs->openPath = writeFile(QString::fromUtf8(c.name), c.bytes);
         runSync(importSettings(controller.get(), prompter));
         EXPECT_EQ(prompter->toasts, QStringList{c.message}) << c.name;
+        // Shown as a failure even where its words do not say so.
+        EXPECT_EQ(prompter->failures, QStringList{c.message}) << c.name;
         EXPECT_TRUE(prompter->questions.isEmpty()) << c.name;
         EXPECT_EQ(dumpJson(controller->workingCopy()).toStdString(), before) << c.name;
         EXPECT_EQ(controller->revision(), 0) << c.name;
@@ -250,6 +253,7 @@ TEST_F(SettingsTransferTest, DemonstrationPdfIsBuiltOverTheWorkingCopy) {
     EXPECT_TRUE(text.contains(QStringLiteral("Banco Rascunho de Teste, SA")));
     EXPECT_TRUE(text.contains(QStringLiteral("Página 1 de 1")));
     EXPECT_EQ(prompter->toasts, QStringList{QStringLiteral("Pré-visualização PDF exportada.")});
+    EXPECT_TRUE(prompter->failures.isEmpty());
 
     // A type without a template cannot be built; nothing is asked for.
     prompter->toasts.clear();
@@ -259,6 +263,7 @@ TEST_F(SettingsTransferTest, DemonstrationPdfIsBuiltOverTheWorkingCopy) {
     EXPECT_EQ(prompter->toasts,
               QStringList{QStringLiteral(
                   "Não foi possível exportar o PDF. Verifique o destino e tente novamente.")});
+    EXPECT_EQ(prompter->failures, prompter->toasts);
 
     // Cancelled: no message.
     prompter->toasts.clear();

@@ -124,9 +124,11 @@ TEST_F(SettingsUploadsTest, RefusedImagesShowTheirMessageAndChangeNothing) {
     const QByteArray before = dumpJson(controller->workingCopy());
     for (const auto& c : cases) {
         prompter->toasts.clear();
+        prompter->failures.clear();
         EXPECT_FALSE(pick(QStringLiteral("logo"), writeFile(QString::fromUtf8(c.file), c.bytes)))
             << c.file;
         EXPECT_EQ(prompter->toasts, QStringList{c.message}) << c.file;
+        EXPECT_EQ(prompter->failures, QStringList{c.message}) << c.file;
     }
     // A file that vanished before it was read.
     prompter->toasts.clear();

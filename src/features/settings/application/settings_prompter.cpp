@@ -14,6 +14,15 @@ void DialogSettingsPrompter::toast(const QString& message) {
     detached(showFeedbackDialog(m_context, message), QStringLiteral("Settings message"));
 }
 
+void DialogSettingsPrompter::toastFailure(const QString& message) {
+    if (!m_context.mounted()) {
+        return;
+    }
+    FeedbackOptions options;
+    options.kind = FeedbackKind::error;
+    detached(showFeedbackDialog(m_context, message, options), QStringLiteral("Settings message"));
+}
+
 QCoro::Task<bool> DialogSettingsPrompter::confirm(QString title, QString message,
                                                   QString confirmLabel) {
     ConfirmOptions options;

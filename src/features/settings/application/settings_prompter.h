@@ -14,6 +14,8 @@ public:
     virtual bool mounted() const = 0;
     // Shows an outcome message while the screen is shown; does not wait for it.
     virtual void toast(const QString& message) = 0;
+    // Shows a failure the same way: with the failure's title and mark whatever its words.
+    virtual void toastFailure(const QString& message) = 0;
     // True only when the user confirmed.
     virtual QCoro::Task<bool> confirm(QString title, QString message, QString confirmLabel) = 0;
 };
@@ -26,6 +28,7 @@ public:
 
     bool mounted() const override { return m_context.mounted(); }
     void toast(const QString& message) override;
+    void toastFailure(const QString& message) override;
     QCoro::Task<bool> confirm(QString title, QString message, QString confirmLabel) override;
 
 private:

@@ -122,7 +122,7 @@ QCoro::Task<> exportSettings(QPointer<InstitutionSettingsController> controller,
         failure = std::current_exception();
     }
     if (failure) {
-        prompter->toast(exportFailureText());
+        prompter->toastFailure(exportFailureText());
     }
 }
 
@@ -158,7 +158,7 @@ QCoro::Task<> importSettings(QPointer<InstitutionSettingsController> controller,
         message = QStringLiteral("Não foi possível importar este ficheiro.");
     }
     if (message) {
-        prompter->toast(*message);
+        prompter->toastFailure(*message);
     }
 }
 
@@ -184,7 +184,7 @@ QCoro::Task<> exportDocument(QPointer<InstitutionSettingsController> controller,
         failed = true;
     }
     if (failed) {
-        prompter->toast(QStringLiteral(
+        prompter->toastFailure(QStringLiteral(
             "Não foi possível exportar o PDF. Verifique o destino e tente novamente."));
     }
 }

@@ -116,9 +116,9 @@ QCoro::Task<std::optional<Json>> readImage(std::shared_ptr<SettingsPrompter> pro
     try {
         co_return imageRecordFromFile(*path, width);
     } catch (const FormatError& refused) {
-        prompter->toast(refused.message());
+        prompter->toastFailure(refused.message());
     } catch (...) {
-        prompter->toast(QStringLiteral(
+        prompter->toastFailure(QStringLiteral(
             "Não foi possível ler a imagem. Escolha um ficheiro PNG ou JPG válido."));
     }
     co_return std::nullopt;

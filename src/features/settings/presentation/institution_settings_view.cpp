@@ -751,8 +751,11 @@ void InstitutionSettingsView::raiseRevisionAndNotify() {
     m_controller.notifyChanged();
 }
 
-void InstitutionSettingsView::toast(const QString& message) {
-    detached(showFeedbackDialog(DialogContext(this), message), QStringLiteral("settings toast"));
+void InstitutionSettingsView::toast(const QString& message, std::optional<FeedbackKind> kind) {
+    FeedbackOptions options;
+    options.kind = kind;
+    detached(showFeedbackDialog(DialogContext(this), message, options),
+             QStringLiteral("settings toast"));
 }
 
 std::shared_ptr<SettingsPrompter> InstitutionSettingsView::prompter() {
@@ -830,7 +833,7 @@ QCoro::Task<bool> InstitutionSettingsView::save() {
                                                    "sucesso."),
                                     options);
     } else if (guard && controller->error()) {
-        toast(*controller->error());
+        toast(*controller->error(), FeedbackKind::error);
     }
     co_return saved;
 }

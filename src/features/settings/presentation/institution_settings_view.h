@@ -2,6 +2,7 @@
 
 #include "app/theme/icon_fonts.h"
 #include "core/domain/json.h"
+#include "core/widgets/feedback_kind.h"
 #include "features/settings/domain/settings_category.h"
 
 #include <QCoro/QCoroTask>
@@ -82,7 +83,7 @@ private:
     QCoro::Task<> reviewChanges();
     QCoro::Task<> discardAsked();
     QCoro::Task<bool> confirm(QString title, QString message, QString confirmLabel);
-    void toast(const QString& message);
+    void toast(const QString& message, std::optional<FeedbackKind> kind = std::nullopt);
     // The file operations speak to the user through this screen's dialogs.
     std::shared_ptr<SettingsPrompter> prompter();
     void applyBranding();
