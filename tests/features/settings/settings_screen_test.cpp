@@ -38,9 +38,8 @@ QString badgeTexts(QWidget* view) {
 
 TEST_F(SettingsScreenTest, ModesShowTheirOwnCategoriesAndFallBackToTheFirst) {
     open(true, false);
-    EXPECT_EQ(categoryKeysShown(view.get()),
-              (QStringList{"institution", "identity", "credit", "workflow", "numbering",
-                           "finance"}));
+    EXPECT_EQ(categoryKeysShown(view.get()), (QStringList{"institution", "identity", "credit",
+                                                          "workflow", "numbering", "finance"}));
     EXPECT_EQ(find<QLabel>(QStringLiteral("settings-title"))->text(),
               QStringLiteral("Definições institucionais"));
 
@@ -240,7 +239,8 @@ TEST_F(SettingsScreenTest, NonCriticalSaveSendsTheBatchWithoutAsking) {
     auto* result = waitForDialog<ResultDialog>();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->title(), QStringLiteral("Alterações guardadas"));
-    EXPECT_EQ(result->message(), QStringLiteral("Definições institucionais guardadas com sucesso."));
+    EXPECT_EQ(result->message(),
+              QStringLiteral("Definições institucionais guardadas com sucesso."));
     const auto sent = writes();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].method, QStringLiteral("POST"));
@@ -321,10 +321,10 @@ TEST_F(SettingsScreenTest, InvalidFieldsShowTheirCategoryAndMessages) {
 TEST_F(SettingsScreenTest, ReviewListsEveryChangedKeyWithSummaries) {
     open();
     controller->set(QStringLiteral("tradeName"), "Banco Sol");
-    Json& working = controller->editWorkingCopy();
-    working["branches"].push_back(
-        Json{{"code", "BEI"}, {"name", std::string(200, 'x')}, {"status", "Activa"}});
-    controller->notifyChanged();
+    controller->updateWorkingCopy([](Json& working) {
+        working["branches"].push_back(
+            Json{{"code", "BEI"}, {"name", std::string(200, 'x')}, {"status", "Activa"}});
+    });
     press(view.get(), QStringLiteral("settings-review"));
     auto* dialog = waitForDialog<PremiumDialog>();
     ASSERT_NE(dialog, nullptr);
@@ -351,7 +351,7 @@ TEST(SettingsScreenRules, SummariesLabelsAndMessages) {
     EXPECT_TRUE(InstitutionSettingsView::isCriticalKey(QStringLiteral("interestRate")));
     EXPECT_FALSE(InstitutionSettingsView::isCriticalKey(QStringLiteral("branches")));
     EXPECT_FALSE(InstitutionSettingsView::isCriticalKey(QStringLiteral("tradeName")));
-    const QString rendered = renderSettingsMessage(
-        QStringLiteral("{valor} e {valor} de {cliente}"), defaultSettings());
+    const QString rendered =
+        renderSettingsMessage(QStringLiteral("{valor} e {valor} de {cliente}"), defaultSettings());
     EXPECT_EQ(rendered, QStringLiteral("4.650,00 e 4.650,00 de Helena Macuácua"));
 }
