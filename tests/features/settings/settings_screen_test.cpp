@@ -4,6 +4,7 @@
 #include "core/widgets/premium_dialog.h"
 #include "core/widgets/result_dialog.h"
 #include "features/settings/application/settings_labels.h"
+#include "support/typing.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -116,17 +117,14 @@ TEST_F(SettingsScreenTest, EditorsWriteTheWorkingCopyAndBrandingAtOnce) {
     // Numbers typed with a comma are stored as numbers; letters as text.
     auto* scale = find<QLineEdit>(QStringLiteral("fontScale"));
     ASSERT_NE(scale, nullptr);
-    scale->setText(QString());
-    QTest::keyClicks(scale, QStringLiteral("110"));
+    ASSERT_TRUE(replaceText(scale, QStringLiteral("110")));
     EXPECT_EQ(controller->workingCopy()["fontScale"], 110);
     EXPECT_DOUBLE_EQ(brandVisuals().value()->fontScale, 1.1);
     // The same editor survives the rebuilds of every keystroke.
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("fontScale")), scale);
-    scale->setText(QString());
-    QTest::keyClicks(scale, QStringLiteral("0,5"));
+    ASSERT_TRUE(replaceText(scale, QStringLiteral("0,5")));
     EXPECT_EQ(controller->workingCopy()["fontScale"], 0.5);
-    scale->setText(QString());
-    QTest::keyClicks(scale, QStringLiteral("ab"));
+    ASSERT_TRUE(replaceText(scale, QStringLiteral("ab")));
     EXPECT_EQ(controller->workingCopy()["fontScale"], "ab");
 }
 
@@ -134,8 +132,7 @@ TEST_F(SettingsScreenTest, TextAndColourEditorsFollowTheirRules) {
     open();
     auto* name = find<QLineEdit>(QStringLiteral("tradeName"));
     ASSERT_NE(name, nullptr);
-    name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("Banco Sol"));
+    ASSERT_TRUE(replaceText(name, QStringLiteral("Banco Sol")));
     EXPECT_EQ(controller->workingCopy()["tradeName"], "Banco Sol");
     EXPECT_EQ(brandVisuals().value()->tradeName, QStringLiteral("Banco Sol"));
     EXPECT_EQ(find<QLabel>(QStringLiteral("settings-subtitle"))->text(),
@@ -187,8 +184,7 @@ TEST_F(SettingsScreenTest, LeaveGuardKeepsOrDiscards) {
     EXPECT_TRUE(runSync(view->requestLeave(), 15s));
 
     auto* name = find<QLineEdit>(QStringLiteral("tradeName"));
-    name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("Rascunho"));
+    ASSERT_TRUE(replaceText(name, QStringLiteral("Rascunho")));
     ASSERT_TRUE(controller->dirty());
 
     auto stay = view->requestLeave();
@@ -233,8 +229,7 @@ TEST_F(SettingsScreenTest, LeaveGuardSaveInConsultationModeStays) {
 TEST_F(SettingsScreenTest, NonCriticalSaveSendsTheBatchWithoutAsking) {
     open();
     auto* name = find<QLineEdit>(QStringLiteral("tradeName"));
-    name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("Banco Sol"));
+    ASSERT_TRUE(replaceText(name, QStringLiteral("Banco Sol")));
     press(view.get(), QStringLiteral("settings-save"));
     auto* result = waitForDialog<ResultDialog>();
     ASSERT_NE(result, nullptr);
@@ -257,8 +252,7 @@ TEST_F(SettingsScreenTest, CriticalChangeAsksBeforeSaving) {
     controller->set(QStringLiteral("tradeName"), "Banco Sol");
     auto* rate = find<QLineEdit>(QStringLiteral("interestRate"));
     ASSERT_NE(rate, nullptr);
-    rate->selectAll();
-    QTest::keyClicks(rate, QStringLiteral("5"));
+    ASSERT_TRUE(replaceText(rate, QStringLiteral("5")));
 
     press(view.get(), QStringLiteral("settings-save"));
     auto* alert = waitForDialog<AppleAlertDialog>();
@@ -313,8 +307,7 @@ TEST_F(SettingsScreenTest, InvalidFieldsShowTheirCategoryAndMessages) {
     pumpEvents(50);
 
     // Correcting the field removes its message at once.
-    rate->selectAll();
-    QTest::keyClicks(rate, QStringLiteral("4"));
+    ASSERT_TRUE(replaceText(rate, QStringLiteral("4")));
     EXPECT_TRUE(error->isHidden());
 }
 

@@ -421,7 +421,7 @@ std::optional<QString> InstitutionSettingsView::fieldError(const QString& key) c
 // ---- commands of the panels ----
 
 void InstitutionSettingsView::applyBranding() {
-    applyInstitutionSettings(m_controller.workingCopy());
+    applySettingsBranding(m_controller.workingCopy());
 }
 
 void InstitutionSettingsView::selectPreviewDocument(const QString& document) {
@@ -503,7 +503,7 @@ QCoro::Task<bool> InstitutionSettingsView::save() {
         co_return saved;
     }
     if (saved) {
-        applyInstitutionSettings(controller->saved());
+        applySettingsBranding(controller->saved());
         if (!guard) {
             co_return true;
         }
@@ -530,7 +530,7 @@ QCoro::Task<> InstitutionSettingsView::discardAsked() {
                          QStringLiteral("Descartar"));
     if (confirmed && controller) {
         controller->discard();
-        applyInstitutionSettings(controller->workingCopy());
+        applySettingsBranding(controller->workingCopy());
     }
 }
 
@@ -555,7 +555,7 @@ QCoro::Task<bool> InstitutionSettingsView::requestLeave() {
     }
     if (answer == QLatin1String("discard")) {
         m_controller.discard();
-        applyInstitutionSettings(m_controller.workingCopy());
+        applySettingsBranding(m_controller.workingCopy());
         co_return true;
     }
     if (answer == QLatin1String("save")) {

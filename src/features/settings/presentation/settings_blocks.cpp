@@ -2,6 +2,7 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/design_tokens.h"
+#include "features/settings/application/institution_branding.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -10,6 +11,11 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+
+void applySettingsBranding(const Json& settings) {
+    const ThemeBatch batch;
+    applyInstitutionSettings(settings);
+}
 
 IconGlyph settingsCategoryIcon(const QString& key) {
     static const QHash<QString, QString> names = {

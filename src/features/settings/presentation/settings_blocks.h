@@ -10,6 +10,11 @@ class QLabel;
 class QHBoxLayout;
 class QVBoxLayout;
 
+#include "core/domain/json.h"
+
+// Applies a settings map to the branding with the theme re-applied once for the whole change.
+void applySettingsBranding(const Json& settings);
+
 // The small building blocks every part of the settings screen is made of.
 
 // The icon of a settings category (the settings icon for a category without one).

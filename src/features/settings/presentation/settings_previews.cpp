@@ -7,6 +7,7 @@
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/institution_settings_view.h"
+#include "features/settings/presentation/settings_blocks.h"
 #include "features/settings/presentation/settings_panels.h"
 
 #include <QHBoxLayout>
@@ -287,7 +288,7 @@ QCoro::Task<> InstitutionSettingsView::restoreAppearanceAsked() {
                          QStringLiteral("Restaurar padrão"));
     if (confirmed && controller) {
         controller->restoreAppearance();
-        applyInstitutionSettings(controller->workingCopy());
+        applySettingsBranding(controller->workingCopy());
     }
 }
 
