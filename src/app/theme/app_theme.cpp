@@ -281,11 +281,19 @@ Brightness ThemeController::brightness() const {
     if (m_platformIsDark) {
         return m_platformIsDark() ? Brightness::Dark : Brightness::Light;
     }
+    if (!m_platformDark) {
+        m_platformDark = readPlatformDark();
+    }
+    return *m_platformDark ? Brightness::Dark : Brightness::Light;
+}
+
+bool ThemeController::readPlatformDark() {
     // The application palette is ours once a theme is applied; clearing it reveals the
-    // platform's palette, and the theme applied right after replaces it again.
+    // platform's palette, and the theme applied right after replaces it again. Done only when
+    // the platform announces a change: clearing it on every brand notification re-polished
+    // every widget of the application each time.
     QApplication::setPalette(QPalette());
-    const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
-    return dark ? Brightness::Dark : Brightness::Light;
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
 void ThemeController::apply() {
@@ -308,6 +316,7 @@ bool ThemeController::eventFilter(QObject* watched, QEvent* event) {
         m_pending = true;
         QTimer::singleShot(0, this, [this] {
             m_pending = false;
+            m_platformDark.reset();
             apply();
         });
     }

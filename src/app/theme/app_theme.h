@@ -172,7 +172,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static bool readPlatformDark();
+
     std::function<bool()> m_platformIsDark;
+    // The platform's preference as last read; read again when the platform announces a change.
+    mutable std::optional<bool> m_platformDark;
     bool m_applying = false;
     bool m_pending = false;
     bool m_batched = false;

@@ -135,7 +135,7 @@ TEST_F(SettingsScreenTest, TextAndColourEditorsFollowTheirRules) {
     ASSERT_TRUE(replaceText(name, QStringLiteral("Banco Sol")));
     EXPECT_EQ(controller->workingCopy()["tradeName"], "Banco Sol");
     EXPECT_EQ(brandVisuals().value()->tradeName, QStringLiteral("Banco Sol"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("settings-subtitle"))->text(),
+    EXPECT_EQ(find<SettingsLineLabel>(QStringLiteral("settings-subtitle"))->text(),
               QStringLiteral("Administração · Banco Sol"));
     EXPECT_TRUE(badgeTexts(view.get()).contains(QStringLiteral("1 alterações não guardadas")));
 

@@ -36,7 +36,7 @@ TEST_F(SettingsScreenTest, TypingKeyByKeyKeepsTheFocusAndEveryCharacter) {
     EXPECT_EQ(search->text(), kTyped);
     EXPECT_EQ(controller->workingCopy()["tradeName"], "Crédito Já");
     EXPECT_EQ(controller->workingCopy()["license"], "Crédito Já");
-    EXPECT_EQ(find<QLabel>(QStringLiteral("settings-subtitle"))->text(),
+    EXPECT_EQ(find<SettingsLineLabel>(QStringLiteral("settings-subtitle"))->text(),
               QStringLiteral("Administração · Crédito Já"));
     // No category passes that search; the form stays.
     EXPECT_NE(find<QLabel>(QStringLiteral("settings-no-category")), nullptr);

@@ -337,6 +337,8 @@ void InstitutionSettingsView::refresh() {
     m_main->setVisible(!loading);
     if (!loading) {
         m_errors = m_showErrors ? m_controller.validationErrors() : Json::object();
+        m_changedKeys = m_controller.changedKeys();
+        m_dirty = m_controller.dirty();
         m_header->refresh();
         m_status->refresh();
         refreshNotices();

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -71,6 +72,9 @@ public:
     // and field labels.
     static bool categoryMatches(const SettingsCategory& category, const QString& search);
 
+    // The controller's unsaved changes as of the last refresh (comparing the maps is not free).
+    const QStringList& changedKeys() const { return m_changedKeys; }
+    bool dirty() const { return m_dirty; }
     // The working copy's field messages while they are shown (after a save was tried).
     const Json& fieldErrors() const { return m_errors; }
     std::optional<QString> fieldError(const QString& key) const;
@@ -81,6 +85,9 @@ public:
     // The panels' inner width at the current width.
     int contentWidth() const;
     bool wideLayout() const;
+
+    // The key of the editor whose change is being applied, while it is.
+    const QString& editingKey() const { return m_editingKey; }
 
     // Commands the panels start.
     void applyBranding();
@@ -122,6 +129,9 @@ private:
     void applyColor(const QString& key, const QString& value);
     void dropdownChanged(const QString& key, const QString& option);
     void textChanged(const SettingField& field, const QString& text);
+    // Changes the working copy for the editor of `key` and applies the brand.
+    void changeWorkingCopy(const QString& key, const std::function<void(Json&)>& change,
+                           bool newRevision);
     QCoro::Task<> pickDate(QString key, QPointer<QLineEdit> input);
 
     QCoro::Task<> restoreAppearanceAsked();
@@ -136,6 +146,9 @@ private:
     bool m_showErrors = false;
     bool m_uploading = false;
     Json m_errors = Json::object();
+    QStringList m_changedKeys;
+    QString m_editingKey;
+    bool m_dirty = false;
 
     std::unique_ptr<ControllerBinding> m_binding;
     QLineEdit* m_search = nullptr;

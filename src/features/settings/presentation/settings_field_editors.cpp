@@ -130,11 +130,15 @@ void SettingsSectionCard::relayout() {
 
 void SettingsSectionCard::place(Slot& slot) {
     if (slot.editor) {
-        // The old editor may be the sender of the change that replaced it: it goes later.
         slot.holder->layout()->removeWidget(slot.editor);
-        slot.editor->hide();
-        slot.editor->setParent(nullptr);
-        slot.editor->deleteLater();
+        if (slot.field->keyText() == m_screen.editingKey()) {
+            // The editor whose change replaced it is still on the stack: it goes later.
+            slot.editor->hide();
+            slot.editor->setParent(nullptr);
+            slot.editor->deleteLater();
+        } else {
+            delete slot.editor.data();
+        }
     }
     slot.editor = m_screen.fieldEditor(*slot.field);
     slot.holder->layout()->addWidget(slot.editor);
@@ -181,6 +185,19 @@ void SettingsSectionCard::refresh() {
             input->style()->polish(input);
         }
     }
+}
+
+void InstitutionSettingsView::changeWorkingCopy(const QString& key,
+                                                const std::function<void(Json&)>& change,
+                                                bool newRevision) {
+    // The brand first: editors built again for a new revision are then styled once, in the new
+    // theme, instead of once in the old one and again in the new.
+    Json next = m_controller.workingCopy();
+    change(next);
+    applySettingsBranding(next);
+    m_editingKey = key;
+    m_controller.updateWorkingCopy(change, newRevision);
+    m_editingKey.clear();
 }
 
 QWidget* InstitutionSettingsView::fieldEditor(const SettingField& field) {
@@ -270,7 +287,8 @@ void InstitutionSettingsView::dropdownChanged(const QString& key, const QString&
         valueText(m_controller.workingCopy(), QStringLiteral("sidebarStyle")) !=
             QLatin1String("Gradiente");
     // A choice that rewrites other keys raises the revision, so their editors are built again.
-    m_controller.updateWorkingCopy(
+    changeWorkingCopy(
+        key,
         [&](Json& working) {
             working[ss(key)] = ss(option);
             if (preset != nullptr) {
@@ -288,7 +306,6 @@ void InstitutionSettingsView::dropdownChanged(const QString& key, const QString&
             }
         },
         preset != nullptr || styleWritten);
-    applyBranding();
 }
 
 QWidget* InstitutionSettingsView::buildDateField(const SettingField& field) {
@@ -342,7 +359,8 @@ QWidget* InstitutionSettingsView::buildColorField(const SettingField& field) {
 }
 
 void InstitutionSettingsView::applyColor(const QString& key, const QString& value) {
-    m_controller.updateWorkingCopy(
+    changeWorkingCopy(
+        key,
         [&](Json& working) {
             working[ss(key)] = ss(value);
             if (key == QLatin1String("sidebarColor")) {
@@ -360,16 +378,14 @@ void InstitutionSettingsView::applyColor(const QString& key, const QString& valu
             }
         },
         true);
-    applyBranding();
 }
 
 QWidget* InstitutionSettingsView::buildIconColors(const SettingField& field) {
     const QString key = field.keyText();
     auto* editor =
         new IconColorsEditor(valueText(m_controller.workingCopy(), key), [this, key](QString text) {
-            m_controller.updateWorkingCopy([&](Json& working) { working[ss(key)] = ss(text); },
-                                           true);
-            applyBranding();
+            changeWorkingCopy(
+                key, [&](Json& working) { working[ss(key)] = ss(text); }, true);
         });
     editor->setObjectName(key);
     return editor;

@@ -37,6 +37,25 @@ public:
 
 // ---- the shell's parts ----
 
+// One line of text, cut with an ellipsis. A new text only repaints it: its size never depends on
+// the text, so a text that follows a typed field does not lay the page out again.
+class SettingsLineLabel : public QWidget {
+    Q_OBJECT
+public:
+    SettingsLineLabel(double size, int weight, const QColor& color, QWidget* parent = nullptr);
+    void setText(const QString& text);
+    const QString& text() const { return m_text; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    QColor m_color;
+};
+
 class SettingsHeaderBar : public QWidget, public SettingsPart {
     Q_OBJECT
 public:
@@ -45,7 +64,7 @@ public:
 
 private:
     InstitutionSettingsView& m_screen;
-    QLabel* m_subtitle;
+    SettingsLineLabel* m_subtitle;
 };
 
 class SettingsStatusBar : public QFrame, public SettingsPart {
@@ -76,13 +95,23 @@ public:
     void refresh() override;
 
 private:
-    QWidget* tile(const SettingsCategory& category, bool selected, bool changed);
+    struct Entry {
+        QString key;
+        QPushButton* button;
+        QLabel* icon = nullptr;
+        QLabel* title = nullptr;
+        QWidget* dot = nullptr;
+        std::optional<bool> selected;
+    };
+    void build(bool wide, const std::vector<const SettingsCategory*>& shown);
+    void select(Entry& entry, bool selected);
 
     InstitutionSettingsView& m_screen;
     QLineEdit* m_search;
     QWidget* m_list = nullptr;
     QWidget* m_footer;
     QString m_shown;
+    QList<Entry> m_entries;
 };
 
 // One schema section: its fields in a balanced grid. An editor is replaced only when the

@@ -1,5 +1,6 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/design_tokens.h"
+#include "app/theme/icon_fonts.h"
 #include "app/theme/widgets/tolvenar_progress_indicator.h"
 #include "core/widgets/wrap_layout.h"
 #include "features/settings/application/settings_controller.h"
@@ -8,11 +9,15 @@
 #include "features/settings/presentation/settings_panels.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -55,7 +60,8 @@ SettingsHeaderBar::SettingsHeaderBar(InstitutionSettingsView& screen, QWidget* p
                           24, 700, tokens.ink);
     title->setObjectName(QStringLiteral("settings-title"));
     texts->addWidget(title);
-    m_subtitle = settingsTextLabel(subtitleOf(screen), 13, 400, tokens.muted);
+    m_subtitle = new SettingsLineLabel(13, 400, tokens.muted);
+    m_subtitle->setText(subtitleOf(screen));
     m_subtitle->setObjectName(QStringLiteral("settings-subtitle"));
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
@@ -74,10 +80,40 @@ SettingsHeaderBar::SettingsHeaderBar(InstitutionSettingsView& screen, QWidget* p
 }
 
 void SettingsHeaderBar::refresh() {
-    const QString subtitle = subtitleOf(m_screen);
-    if (m_subtitle->text() != subtitle) {
-        m_subtitle->setText(subtitle);
+    m_subtitle->setText(subtitleOf(m_screen));
+}
+
+SettingsLineLabel::SettingsLineLabel(double size, int weight, const QColor& color, QWidget* parent)
+    : QWidget(parent), m_color(color) {
+    QFont font = this->font();
+    font.setPixelSize(int(std::lround(size)));
+    font.setWeight(QFont::Weight(weight));
+    setFont(font);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SettingsLineLabel::setText(const QString& text) {
+    if (text == m_text) {
+        return;
     }
+    m_text = text;
+    setToolTip(text);
+    update();
+}
+
+QSize SettingsLineLabel::sizeHint() const {
+    return {200, fontMetrics().height() + 2};
+}
+
+QSize SettingsLineLabel::minimumSizeHint() const {
+    return {40, fontMetrics().height() + 2};
+}
+
+void SettingsLineLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(m_color);
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
 }
 
 // ---- status bar ----
@@ -115,10 +151,10 @@ SettingsStatusBar::SettingsStatusBar(InstitutionSettingsView& screen, std::funct
 
 void SettingsStatusBar::refresh() {
     const InstitutionSettingsController& controller = m_screen.controller();
-    const bool dirty = controller.dirty();
+    const bool dirty = m_screen.dirty();
     const bool saving = controller.saving();
     if (dirty) {
-        m_changes->setContent(QString::number(controller.changedKeys().size()) +
+        m_changes->setContent(QString::number(m_screen.changedKeys().size()) +
                                   QStringLiteral(" alterações não guardadas"),
                               fluentIcon(QStringLiteral("Edit24Regular")));
     } else {
@@ -200,36 +236,55 @@ SettingsNavigation::SettingsNavigation(InstitutionSettingsView& screen, QWidget*
 
 void SettingsNavigation::refresh() {
     const bool wide = m_screen.wideLayout();
-    const QString selected = m_screen.category();
-    const QStringList changedKeys = m_screen.controller().changedKeys();
     std::vector<const SettingsCategory*> shown;
-    QStringList signature = {wide ? QStringLiteral("wide") : QStringLiteral("narrow"), selected};
+    QStringList signature = {wide ? QStringLiteral("wide") : QStringLiteral("narrow")};
     for (const SettingsCategory* category : m_screen.availableCategories()) {
-        if (!InstitutionSettingsView::categoryMatches(*category, m_search->text())) {
-            continue;
+        if (InstitutionSettingsView::categoryMatches(*category, m_search->text())) {
+            shown.push_back(category);
+            signature << settingText(category->key);
         }
-        shown.push_back(category);
-        bool changed = false;
-        for (const SettingsSection& section : category->sections) {
-            for (const SettingField& field : section.fields) {
-                changed = changed || changedKeys.contains(field.keyText());
-            }
-        }
-        signature << settingText(category->key) + (changed ? QStringLiteral("*") : QString());
     }
     const QString joined = signature.join(QLatin1Char('|'));
-    if (joined == m_shown && m_list != nullptr) {
-        return;
+    if (joined != m_shown || m_list == nullptr) {
+        m_shown = joined;
+        build(wide, shown);
     }
-    m_shown = joined;
+    // Selection and the changed-category dots follow in place.
+    const QString selected = m_screen.category();
+    const QStringList& changedKeys = m_screen.changedKeys();
+    for (Entry& entry : m_entries) {
+        select(entry, entry.key == selected);
+        if (entry.dot == nullptr) {
+            continue;
+        }
+        bool changed = false;
+        for (const SettingsCategory* category : shown) {
+            if (settingText(category->key) != entry.key) {
+                continue;
+            }
+            for (const SettingsSection& section : category->sections) {
+                for (const SettingField& field : section.fields) {
+                    changed = changed || changedKeys.contains(field.keyText());
+                }
+            }
+        }
+        if (entry.dot->isVisibleTo(entry.button) != changed) {
+            entry.dot->setVisible(changed);
+        }
+    }
+}
+
+void SettingsNavigation::build(bool wide, const std::vector<const SettingsCategory*>& shown) {
     auto* column = static_cast<QVBoxLayout*>(layout());
     if (m_list != nullptr) {
         column->removeWidget(m_list);
         m_list->hide();
-        m_list->deleteLater();
         m_list->setParent(nullptr);
+        m_list->deleteLater();
     }
+    m_entries.clear();
     const ThemeTokens& tokens = activeTokens();
+    InstitutionSettingsController* controller = &m_screen.controller();
     m_list = new QWidget();
     m_list->setObjectName(QStringLiteral("settings-category-list"));
     if (shown.empty()) {
@@ -245,13 +300,33 @@ void SettingsNavigation::refresh() {
         box->setSpacing(4);
         for (const SettingsCategory* category : shown) {
             const QString key = settingText(category->key);
-            bool changed = false;
-            for (const SettingsSection& section : category->sections) {
-                for (const SettingField& field : section.fields) {
-                    changed = changed || changedKeys.contains(field.keyText());
-                }
-            }
-            box->addWidget(tile(*category, key == selected, changed));
+            Entry entry{key, new QPushButton()};
+            QPushButton* tile = entry.button;
+            tile->setObjectName(QStringLiteral("settings-category-") + key);
+            tile->setProperty("kind", QStringLiteral("subtle"));
+            tile->setCursor(Qt::PointingHandCursor);
+            tile->setMinimumHeight(40);
+            auto* row = new QHBoxLayout(tile);
+            row->setContentsMargins(10, 6, 10, 6);
+            row->setSpacing(10);
+            entry.icon = new QLabel();
+            entry.icon->setFixedSize(18, 18);
+            row->addWidget(entry.icon);
+            entry.title = settingsTextLabel(settingText(category->title), 13, 400, tokens.ink);
+            entry.title->setAttribute(Qt::WA_TransparentForMouseEvents);
+            row->addWidget(entry.title, 1);
+            auto* dot = new QFrame();
+            dot->setObjectName(QStringLiteral("settings-category-dot"));
+            dot->setFixedSize(8, 8);
+            dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
+                                   .arg(cssColor(tokens.primary)));
+            dot->hide();
+            row->addWidget(dot);
+            entry.dot = dot;
+            connect(tile, &QPushButton::clicked, this,
+                    [controller, key] { controller->selectCategory(key); });
+            box->addWidget(tile);
+            m_entries.append(entry);
         }
     } else {
         auto* wrap = new WrapLayout(m_list, 8, 8);
@@ -260,56 +335,46 @@ void SettingsNavigation::refresh() {
             auto* chip = new QPushButton(settingText(category->title));
             chip->setObjectName(QStringLiteral("settings-category-") + key);
             chip->setCheckable(true);
-            chip->setChecked(key == selected);
-            if (chip->isChecked()) {
-                chip->setStyleSheet(QStringLiteral("background: %1; color: %2; font-weight: 600;")
-                                        .arg(cssColor(withOpacity(tokens.primary, 0.14)),
-                                             cssColor(tokens.primary)));
-            }
-            InstitutionSettingsController* controller = &m_screen.controller();
             connect(chip, &QPushButton::clicked, this,
                     [controller, key] { controller->selectCategory(key); });
             wrap->addWidget(chip);
+            m_entries.append(Entry{key, chip});
         }
     }
     column->insertWidget(column->indexOf(m_search) + 1, m_list);
     m_footer->setVisible(wide);
 }
 
-QWidget* SettingsNavigation::tile(const SettingsCategory& category, bool selected, bool changed) {
+void SettingsNavigation::select(Entry& entry, bool selected) {
+    if (entry.selected == selected) {
+        return;
+    }
+    entry.selected = selected;
     const ThemeTokens& tokens = activeTokens();
-    const QString key = settingText(category.key);
-    auto* tile = new QPushButton();
-    tile->setObjectName(QStringLiteral("settings-category-") + key);
-    tile->setProperty("kind", QStringLiteral("subtle"));
-    tile->setCursor(Qt::PointingHandCursor);
-    tile->setMinimumHeight(40);
-    tile->setStyleSheet(
+    if (entry.title == nullptr) {
+        // A chip of the narrow layout.
+        entry.button->setChecked(selected);
+        entry.button->setStyleSheet(
+            selected
+                ? QStringLiteral("background: %1; color: %2; font-weight: 600;")
+                      .arg(cssColor(withOpacity(tokens.primary, 0.14)), cssColor(tokens.primary))
+                : QString());
+        return;
+    }
+    entry.button->setStyleSheet(
         selected ? QStringLiteral("QPushButton { background: %1; border-radius: 10px; text-align: "
                                   "left; }")
                        .arg(cssColor(withOpacity(tokens.primary, 0.12)))
                  : QStringLiteral("QPushButton { background: transparent; border-radius: 10px; }"));
-    auto* row = new QHBoxLayout(tile);
-    row->setContentsMargins(10, 6, 10, 6);
-    row->setSpacing(10);
-    const QColor color = selected ? tokens.primary : tokens.ink;
-    row->addWidget(
-        settingsIconLabel(settingsCategoryIcon(key), 18, selected ? tokens.primary : tokens.muted));
-    auto* title = settingsTextLabel(settingText(category.title), 13, selected ? 700 : 400, color);
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(title, 1);
-    if (changed) {
-        auto* dot = new QFrame();
-        dot->setObjectName(QStringLiteral("settings-category-dot"));
-        dot->setFixedSize(8, 8);
-        dot->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 4px;").arg(cssColor(tokens.primary)));
-        row->addWidget(dot);
-    }
-    InstitutionSettingsController* controller = &m_screen.controller();
-    connect(tile, &QPushButton::clicked, this,
-            [controller, key] { controller->selectCategory(key); });
-    return tile;
+    entry.icon->setPixmap(iconPixmap(settingsCategoryIcon(entry.key), 18,
+                                     selected ? tokens.primary : tokens.muted,
+                                     qApp->devicePixelRatio()));
+    QFont font = entry.title->font();
+    font.setWeight(selected ? QFont::Bold : QFont::Normal);
+    entry.title->setFont(font);
+    QPalette palette = entry.title->palette();
+    palette.setColor(QPalette::WindowText, selected ? tokens.primary : tokens.ink);
+    entry.title->setPalette(palette);
 }
 
 // ---- category panel ----
