@@ -203,11 +203,53 @@ void applyAppTheme(const AppTheme& theme) {
             installed = new KitStyle();
             QApplication::setStyle(installed);
         }
-        QApplication::setPalette(theme.palette);
-        QApplication::setFont(theme.font);
-        app->setStyleSheet(theme.styleSheet);
+        // Setting the same style sheet again re-polishes every widget of every window (tens of
+        // milliseconds with a form open); a brand notification that leaves the theme as it was
+        // (a trade name typed, a logo chosen) must cost nothing.
+        if (QApplication::palette() != theme.palette) {
+            QApplication::setPalette(theme.palette);
+        }
+        if (QApplication::font() != theme.font) {
+            QApplication::setFont(theme.font);
+        }
+        if (app->styleSheet() != theme.styleSheet) {
+            app->setStyleSheet(theme.styleSheet);
+        }
+    }
+    // Painted controls repaint only when a token changed.
+    if (currentTheme().value() && *currentTheme().value() == theme.tokens) {
+        return;
     }
     currentTheme().setValue(std::make_shared<const ThemeTokens>(theme.tokens));
+}
+
+namespace {
+
+int& batchDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+// Told when the outermost batch ends.
+Notifier& batchEnded() {
+    static auto* notifier = new Notifier();
+    return *notifier;
+}
+
+} // namespace
+
+ThemeBatch::ThemeBatch() {
+    ++batchDepth();
+}
+
+ThemeBatch::~ThemeBatch() {
+    if (--batchDepth() == 0) {
+        batchEnded().notify();
+    }
+}
+
+bool ThemeBatch::active() {
+    return batchDepth() > 0;
 }
 
 ThemeController::ThemeController(std::function<bool()> platformIsDark, QObject* parent)
@@ -216,6 +258,12 @@ ThemeController::ThemeController(std::function<bool()> platformIsDark, QObject* 
     connect(&themeMode(), &Notifier::changed, this, reapply);
     connect(&brandPalette(), &Notifier::changed, this, reapply);
     connect(&brandVisuals(), &Notifier::changed, this, reapply);
+    connect(&batchEnded(), &Notifier::changed, this, [this] {
+        if (m_batched) {
+            m_batched = false;
+            apply();
+        }
+    });
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -233,14 +281,26 @@ Brightness ThemeController::brightness() const {
     if (m_platformIsDark) {
         return m_platformIsDark() ? Brightness::Dark : Brightness::Light;
     }
+    if (!m_platformDark) {
+        m_platformDark = readPlatformDark();
+    }
+    return *m_platformDark ? Brightness::Dark : Brightness::Light;
+}
+
+bool ThemeController::readPlatformDark() {
     // The application palette is ours once a theme is applied; clearing it reveals the
-    // platform's palette, and the theme applied right after replaces it again.
+    // platform's palette, and the theme applied right after replaces it again. Done only when
+    // the platform announces a change: clearing it on every brand notification re-polished
+    // every widget of the application each time.
     QApplication::setPalette(QPalette());
-    const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
-    return dark ? Brightness::Dark : Brightness::Light;
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
 void ThemeController::apply() {
+    if (ThemeBatch::active()) {
+        m_batched = true;
+        return;
+    }
     if (m_applying) {
         return;
     }
@@ -256,6 +316,7 @@ bool ThemeController::eventFilter(QObject* watched, QEvent* event) {
         m_pending = true;
         QTimer::singleShot(0, this, [this] {
             m_pending = false;
+            m_platformDark.reset();
             apply();
         });
     }

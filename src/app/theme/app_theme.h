@@ -37,6 +37,8 @@ struct ColorScheme {
     QColor shadow, scrim;
     QColor inverseSurface, onInverseSurface, inversePrimary;
     QColor surfaceTint;
+
+    bool operator==(const ColorScheme&) const = default;
 };
 
 // Growth of density-following components, in steps of 4 logical pixels.
@@ -85,6 +87,8 @@ struct ThemeTokens {
     // The overlay of a control in an interaction state: pressed, hovered, focused or none.
     enum class State { Idle, Focused, Hovered, Pressed };
     static std::optional<QColor> overlay(const QColor& color, State state);
+
+    bool operator==(const ThemeTokens&) const = default;
 };
 
 // The tokens of a theme: pure, from the brightness, the palette and the visuals.
@@ -140,6 +144,18 @@ ValueNotifier<ThemeTokensRef>& currentTheme();
 // The tokens in force (the light theme of the defaults before any theme was applied).
 const ThemeTokens& activeTokens();
 
+// Gathers the brand notifications of one change (palette, visuals, mode set one after another)
+// into one application of the theme when the outermost batch ends.
+class ThemeBatch {
+public:
+    ThemeBatch();
+    ~ThemeBatch();
+    ThemeBatch(const ThemeBatch&) = delete;
+    ThemeBatch& operator=(const ThemeBatch&) = delete;
+
+    static bool active();
+};
+
 // Keeps the application's theme in step with the brand notifiers and, in the system mode, with
 // the platform's colour scheme.
 class ThemeController : public QObject {
@@ -156,7 +172,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static bool readPlatformDark();
+
     std::function<bool()> m_platformIsDark;
+    // The platform's preference as last read; read again when the platform announces a change.
+    mutable std::optional<bool> m_platformDark;
     bool m_applying = false;
     bool m_pending = false;
+    bool m_batched = false;
 };

@@ -33,6 +33,8 @@ struct TextTheme {
     TextStyle labelLarge;
     TextStyle labelMedium;
     TextStyle labelSmall;
+
+    bool operator==(const TextTheme&) const = default;
 };
 
 // The typography scale with every size times `fontScale`, in `ink` (body small in `muted`).

@@ -18,6 +18,10 @@ void ControllerBinding::dispose() {
         return;
     }
     m_disposed = true;
+    for (const QMetaObject::Connection& connection : m_listened) {
+        QObject::disconnect(connection);
+    }
+    m_listened.clear();
     for (std::size_t i = 0; i < m_controllers.size(); ++i) {
         QObject::disconnect(m_connections[i]);
         m_controllers[i].reset();

@@ -28,6 +28,14 @@ public:
         return raw;
     }
 
+    // Listens to a controller that belongs to someone else (a screen over a shell's controller):
+    // disposal stops listening and leaves the controller alone.
+    template <typename C> C* listenTo(C& controller) {
+        m_listened.push_back(QObject::connect(&controller, &C::changed, &controller,
+                                              [this] { onControllerChanged(); }));
+        return &controller;
+    }
+
     // A screen taken out of view without being disposed stops rebuilding until mounted again.
     void setMounted(bool mounted) { m_mounted = mounted; }
     bool mounted() const { return m_mounted && !m_screen.isNull() && !m_disposed; }
@@ -43,6 +51,7 @@ private:
     std::function<void()> m_rebuild;
     std::vector<std::unique_ptr<QObject, void (*)(QObject*)>> m_controllers;
     std::vector<QMetaObject::Connection> m_connections;
+    std::vector<QMetaObject::Connection> m_listened;
     bool m_mounted = true;
     bool m_disposed = false;
 };

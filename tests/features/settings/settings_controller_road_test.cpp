@@ -106,8 +106,8 @@ TEST_F(SettingsRoadTest, SaveSendsEachBatchWithItsExactBody) {
     const Json stamp = imageRecord("carimbo.png", testStamp());
     controller->set(QStringLiteral("tradeName"), "Banco Exemplo");
     controller->set(QStringLiteral("city"), "Beira");
-    controller->editWorkingCopy()["assets"]["logo"] = logo;
-    controller->editWorkingCopy()["assets"]["stamp"] = stamp;
+    controller->updateWorkingCopy([&](Json& working) { working["assets"]["logo"] = logo; });
+    controller->updateWorkingCopy([&](Json& working) { working["assets"]["stamp"] = stamp; });
 
     EXPECT_TRUE(runSync(controller->save()));
 
@@ -146,8 +146,11 @@ TEST_F(SettingsRoadTest, RefusedBatchLeavesTheSavedSettingsForAnotherAttempt) {
     backend.queue("POST", kBatchPath,
                   ScriptedReply::json(Json{{"message", "Imagem recusada pelo servidor."}}, 422));
     controller->set(QStringLiteral("tradeName"), "Banco Exemplo");
-    controller->editWorkingCopy()["assets"]["logo"] = imageRecord("logo.png", testLogo());
-    controller->editWorkingCopy()["assets"]["stamp"] = imageRecord("carimbo.png", testStamp());
+    controller->updateWorkingCopy(
+        [&](Json& working) { working["assets"]["logo"] = imageRecord("logo.png", testLogo()); });
+    controller->updateWorkingCopy([&](Json& working) {
+        working["assets"]["stamp"] = imageRecord("carimbo.png", testStamp());
+    });
     const Json working = controller->workingCopy();
 
     EXPECT_FALSE(runSync(controller->save()));

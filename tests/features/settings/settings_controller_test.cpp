@@ -309,7 +309,8 @@ TEST_F(SettingsControllerTest, EditingTheWorkingCopy) {
     EXPECT_EQ(controller->saved()["signers"][0]["name"], "Gestor da instituição");
 
     // Only the signers that carried the old name are renamed.
-    controller->editWorkingCopy()["signers"][1]["name"] = "Outro Nome";
+    controller->updateWorkingCopy(
+        [&](Json& working) { working["signers"][1]["name"] = "Outro Nome"; });
     controller->set(QStringLiteral("signer"), "Joana Sitoe");
     EXPECT_EQ(controller->workingCopy()["signers"][0]["name"], "Joana Sitoe");
     EXPECT_EQ(controller->workingCopy()["signers"][1]["name"], "Outro Nome");
@@ -322,7 +323,8 @@ TEST_F(SettingsControllerTest, EditingTheWorkingCopy) {
     controller->set(QStringLiteral("primaryColor"), "#112233");
     controller->set(QStringLiteral("sidebarStyle"), "Gradiente");
     controller->set(QStringLiteral("tradeName"), "Fica");
-    controller->editWorkingCopy()["assets"]["logo"] = imageRecord("logo.png", testLogo());
+    controller->updateWorkingCopy(
+        [&](Json& working) { working["assets"]["logo"] = imageRecord("logo.png", testLogo()); });
     controller->restoreAppearance();
     EXPECT_EQ(controller->revision(), 2);
     EXPECT_EQ(controller->changedKeys(), (QStringList{"tradeName", "assets"}));
@@ -387,8 +389,8 @@ TEST_F(SettingsControllerTest, SaveSendsTheChangesInBatchesAndRecordsTheAudit) {
     const Json logo = imageRecord("logo.png", testLogo());
     const Json stamp = imageRecord("carimbo.png", testStamp());
     controller->set(QStringLiteral("tradeName"), "Banco Exemplo");
-    controller->editWorkingCopy()["assets"]["logo"] = logo;
-    controller->editWorkingCopy()["assets"]["stamp"] = stamp;
+    controller->updateWorkingCopy([&](Json& working) { working["assets"]["logo"] = logo; });
+    controller->updateWorkingCopy([&](Json& working) { working["assets"]["stamp"] = stamp; });
 
     EXPECT_TRUE(runSync(controller->save()));
 
@@ -430,7 +432,9 @@ TEST_F(SettingsControllerTest, SaveSendsTheChangesInBatchesAndRecordsTheAudit) {
 
     // With only the images changed, every image goes again, one per batch.
     repository.calls.clear();
-    controller->editWorkingCopy()["assets"]["stamp"] = imageRecord("outro.png", testSignature());
+    controller->updateWorkingCopy([&](Json& working) {
+        working["assets"]["stamp"] = imageRecord("outro.png", testSignature());
+    });
     EXPECT_TRUE(runSync(controller->save()));
     ASSERT_EQ(writes().size(), 2);
     EXPECT_EQ(writes()[0].body["settings"][0]["key"], "asset.logo");

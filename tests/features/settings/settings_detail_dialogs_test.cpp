@@ -6,9 +6,9 @@
 #include "features/settings/application/settings_labels.h"
 #include "features/settings/application/settings_prompter.h"
 #include "features/settings/domain/settings_schema.h"
-#include "support/widget_waits.h"
 #include "support/pdf_tools.h"
 #include "support/run_sync.h"
+#include "support/widget_waits.h"
 
 #include <gtest/gtest.h>
 

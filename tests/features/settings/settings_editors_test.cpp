@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
 #include <chrono>
@@ -45,7 +46,12 @@ TEST(SettingsEditorRules, RecordInputChecks) {
         {"messages", "body", "Olá {cliente}, {valor}", 0, Json::array(), std::nullopt},
         {"messages", "body", "Olá {nome}", 0, Json::array(),
          QStringLiteral("A mensagem contém variáveis desconhecidas.")},
-        {"branches", "phone", "84 123", {}, branches, QStringLiteral("Use +258 seguido de 9 dígitos.")},
+        {"branches",
+         "phone",
+         "84 123",
+         {},
+         branches,
+         QStringLiteral("Use +258 seguido de 9 dígitos.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.key + QLatin1Char('=') + c.text).toStdString());
@@ -71,11 +77,13 @@ TEST(SettingsEditorRules, MoneyTexts) {
 }
 
 TEST(SettingsEditorRules, IconColoursParseAndFormat) {
-    const auto pairs = IconColorsEditor::parse(QStringLiteral("Clientes=#FF3B30;  Simulador = #34C759 ;x"));
+    const auto pairs =
+        IconColorsEditor::parse(QStringLiteral("Clientes=#FF3B30;  Simulador = #34C759 ;x"));
     ASSERT_EQ(pairs.size(), 2);
     EXPECT_EQ(pairs[0], qMakePair(QStringLiteral("Clientes"), QStringLiteral("#FF3B30")));
     EXPECT_EQ(pairs[1], qMakePair(QStringLiteral("Simulador"), QStringLiteral("#34C759")));
-    EXPECT_EQ(IconColorsEditor::format(pairs), QStringLiteral("Clientes=#FF3B30; Simulador=#34C759"));
+    EXPECT_EQ(IconColorsEditor::format(pairs),
+              QStringLiteral("Clientes=#FF3B30; Simulador=#34C759"));
 
     QString written;
     IconColorsEditor editor(QString(), [&](QString text) { written = text; });
@@ -135,18 +143,27 @@ TEST_F(SettingsScreenTest, RecordEditorAddsABranchToTheDraftAfterItsChecks) {
 TEST_F(SettingsScreenTest, PanelsShowHistoryWorkflowLimitsAndEmptyLists) {
     Json settings = defaultSettings();
     settings["branches"] = Json::array();
-    settings["workflow"] = Json::array({Json{{"stage", "Análise"}, {"role", "Gestor"},
-                                             {"limit", "50000"}, {"required", "Sim"}},
-                                        Json{{"stage", "Comité"}, {"role", "Gestor"},
-                                             {"limit", "n/d"}, {"required", "Não"}}});
+    settings["workflow"] = Json::array(
+        {Json{{"stage", "Análise"}, {"role", "Gestor"}, {"limit", "50000"}, {"required", "Sim"}},
+         Json{{"stage", "Comité"}, {"role", "Gestor"}, {"limit", "n/d"}, {"required", "Não"}}});
     open(true, false, settings);
-    EXPECT_NE(find<QLabel>(QStringLiteral("records-empty")), nullptr);
+    auto* branches = find<QWidget>(QStringLiteral("records-branches"));
+    ASSERT_NE(branches, nullptr);
+    auto* empty = branches->findChild<QLabel*>(QStringLiteral("data-table-empty"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->text(),
+              QStringLiteral("Ainda não existem registos. Adicione o primeiro para começar."));
     EXPECT_NE(find<QPushButton>(QStringLiteral("records-add-branches")), nullptr);
 
     controller->selectCategory(QStringLiteral("workflow"));
+    auto* workflow = find<QWidget>(QStringLiteral("records-workflow"));
+    ASSERT_NE(workflow, nullptr);
+    auto* table = workflow->findChild<QTableView*>(QStringLiteral("data-table-view"));
+    ASSERT_NE(table, nullptr);
     QStringList limits;
-    for (QLabel* label : view->findChildren<QLabel*>(QStringLiteral("workflow-limit"))) {
-        limits << label->text();
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        limits << table->model()->index(row, 2).data().toString();
     }
     EXPECT_EQ(limits, (QStringList{"50.000,00", "n/d"}));
 

@@ -1,10 +1,10 @@
-#include "settings_screen_support.h"
-#include "settings_test_images.h"
 #include "core/widgets/premium_dialog.h"
 #include "core/widgets/result_dialog.h"
 #include "features/operations/domain/reset_copy.h"
 #include "features/operations/presentation/system_reset_card.h"
 #include "features/settings/application/settings_labels.h"
+#include "settings_screen_support.h"
+#include "settings_test_images.h"
 #include "support/fake_file_dialogs.h"
 
 #include <QCoro/QCoroTimer>
@@ -125,8 +125,8 @@ TEST_F(SettingsScreenDataTest, ImportReplacesTheDraftAfterConfirmationAndReports
 
     Json file = {{"version", 1}, {"mode", "configuration"}, {"settings", defaultSettings()}};
     file["settings"]["tradeName"] = "Crédito Novo";
-    dialogs->openPath = writeFile(QStringLiteral("definicoes.json"), QByteArray::fromStdString(
-                                                                         file.dump(2)));
+    dialogs->openPath =
+        writeFile(QStringLiteral("definicoes.json"), QByteArray::fromStdString(file.dump(2)));
     press(view.get(), QStringLiteral("data-import"));
     auto* alert = waitForDialog<AppleAlertDialog>();
     ASSERT_NE(alert, nullptr);
@@ -235,9 +235,8 @@ TEST_F(SettingsScreenDataTest, MessageTestAuditDetailsAndDocumentExportOpenFromT
     ASSERT_NE(test, nullptr);
     const QString body = test->findChild<QLabel*>(QStringLiteral("message-test-body"))->text();
     EXPECT_FALSE(body.contains(QLatin1Char('{')));
-    EXPECT_EQ(body, renderSettingsMessage(
-                        qs(controller->workingCopy()["messages"][0]["body"]),
-                        controller->workingCopy()));
+    EXPECT_EQ(body, renderSettingsMessage(qs(controller->workingCopy()["messages"][0]["body"]),
+                                          controller->workingCopy()));
     press(test, QStringLiteral("details-done"));
     pumpEvents(50);
 

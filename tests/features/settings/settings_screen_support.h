@@ -7,11 +7,12 @@
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/infrastructure/preferences_settings_store.h"
 #include "features/settings/presentation/institution_settings_view.h"
+#include "features/settings/presentation/settings_panels.h"
 #include "settings_controller_support.h"
-#include "support/widget_waits.h"
 #include "support/fake_repository.h"
 #include "support/memory_key_value_store.h"
 #include "support/run_sync.h"
+#include "support/widget_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,9 @@ protected:
         return view->findChild<T*>(name);
     }
 
-    template <typename D> D* waitForDialog(int ms = 15000) { return waitForVisible<D>(view->window(), ms); }
+    template <typename D> D* waitForDialog(int ms = 15000) {
+        return waitForVisible<D>(view->window(), ms);
+    }
 
     static void press(QWidget* within, const QString& name) {
         auto* button = within->findChild<QAbstractButton*>(name);

@@ -4,6 +4,7 @@
 #include "core/widgets/premium_dialog.h"
 #include "core/widgets/result_dialog.h"
 #include "features/settings/application/settings_labels.h"
+#include "support/typing.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -38,9 +39,8 @@ QString badgeTexts(QWidget* view) {
 
 TEST_F(SettingsScreenTest, ModesShowTheirOwnCategoriesAndFallBackToTheFirst) {
     open(true, false);
-    EXPECT_EQ(categoryKeysShown(view.get()),
-              (QStringList{"institution", "identity", "credit", "workflow", "numbering",
-                           "finance"}));
+    EXPECT_EQ(categoryKeysShown(view.get()), (QStringList{"institution", "identity", "credit",
+                                                          "workflow", "numbering", "finance"}));
     EXPECT_EQ(find<QLabel>(QStringLiteral("settings-title"))->text(),
               QStringLiteral("Definições institucionais"));
 
@@ -117,17 +117,14 @@ TEST_F(SettingsScreenTest, EditorsWriteTheWorkingCopyAndBrandingAtOnce) {
     // Numbers typed with a comma are stored as numbers; letters as text.
     auto* scale = find<QLineEdit>(QStringLiteral("fontScale"));
     ASSERT_NE(scale, nullptr);
-    scale->setText(QString());
-    QTest::keyClicks(scale, QStringLiteral("110"));
+    ASSERT_TRUE(replaceText(scale, QStringLiteral("110")));
     EXPECT_EQ(controller->workingCopy()["fontScale"], 110);
     EXPECT_DOUBLE_EQ(brandVisuals().value()->fontScale, 1.1);
     // The same editor survives the rebuilds of every keystroke.
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("fontScale")), scale);
-    scale->setText(QString());
-    QTest::keyClicks(scale, QStringLiteral("0,5"));
+    ASSERT_TRUE(replaceText(scale, QStringLiteral("0,5")));
     EXPECT_EQ(controller->workingCopy()["fontScale"], 0.5);
-    scale->setText(QString());
-    QTest::keyClicks(scale, QStringLiteral("ab"));
+    ASSERT_TRUE(replaceText(scale, QStringLiteral("ab")));
     EXPECT_EQ(controller->workingCopy()["fontScale"], "ab");
 }
 
@@ -135,11 +132,10 @@ TEST_F(SettingsScreenTest, TextAndColourEditorsFollowTheirRules) {
     open();
     auto* name = find<QLineEdit>(QStringLiteral("tradeName"));
     ASSERT_NE(name, nullptr);
-    name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("Banco Sol"));
+    ASSERT_TRUE(replaceText(name, QStringLiteral("Banco Sol")));
     EXPECT_EQ(controller->workingCopy()["tradeName"], "Banco Sol");
     EXPECT_EQ(brandVisuals().value()->tradeName, QStringLiteral("Banco Sol"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("settings-subtitle"))->text(),
+    EXPECT_EQ(find<SettingsLineLabel>(QStringLiteral("settings-subtitle"))->text(),
               QStringLiteral("Administração · Banco Sol"));
     EXPECT_TRUE(badgeTexts(view.get()).contains(QStringLiteral("1 alterações não guardadas")));
 
@@ -188,8 +184,7 @@ TEST_F(SettingsScreenTest, LeaveGuardKeepsOrDiscards) {
     EXPECT_TRUE(runSync(view->requestLeave(), 15s));
 
     auto* name = find<QLineEdit>(QStringLiteral("tradeName"));
-    name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("Rascunho"));
+    ASSERT_TRUE(replaceText(name, QStringLiteral("Rascunho")));
     ASSERT_TRUE(controller->dirty());
 
     auto stay = view->requestLeave();
@@ -234,13 +229,13 @@ TEST_F(SettingsScreenTest, LeaveGuardSaveInConsultationModeStays) {
 TEST_F(SettingsScreenTest, NonCriticalSaveSendsTheBatchWithoutAsking) {
     open();
     auto* name = find<QLineEdit>(QStringLiteral("tradeName"));
-    name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("Banco Sol"));
+    ASSERT_TRUE(replaceText(name, QStringLiteral("Banco Sol")));
     press(view.get(), QStringLiteral("settings-save"));
     auto* result = waitForDialog<ResultDialog>();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->title(), QStringLiteral("Alterações guardadas"));
-    EXPECT_EQ(result->message(), QStringLiteral("Definições institucionais guardadas com sucesso."));
+    EXPECT_EQ(result->message(),
+              QStringLiteral("Definições institucionais guardadas com sucesso."));
     const auto sent = writes();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].method, QStringLiteral("POST"));
@@ -277,8 +272,7 @@ TEST_F(SettingsScreenTest, CriticalChangeAsksBeforeSaving) {
     controller->set(QStringLiteral("tradeName"), "Banco Sol");
     auto* rate = find<QLineEdit>(QStringLiteral("interestRate"));
     ASSERT_NE(rate, nullptr);
-    rate->selectAll();
-    QTest::keyClicks(rate, QStringLiteral("5"));
+    ASSERT_TRUE(replaceText(rate, QStringLiteral("5")));
 
     press(view.get(), QStringLiteral("settings-save"));
     auto* alert = waitForDialog<AppleAlertDialog>();
@@ -333,18 +327,17 @@ TEST_F(SettingsScreenTest, InvalidFieldsShowTheirCategoryAndMessages) {
     pumpEvents(50);
 
     // Correcting the field removes its message at once.
-    rate->selectAll();
-    QTest::keyClicks(rate, QStringLiteral("4"));
+    ASSERT_TRUE(replaceText(rate, QStringLiteral("4")));
     EXPECT_TRUE(error->isHidden());
 }
 
 TEST_F(SettingsScreenTest, ReviewListsEveryChangedKeyWithSummaries) {
     open();
     controller->set(QStringLiteral("tradeName"), "Banco Sol");
-    Json& working = controller->editWorkingCopy();
-    working["branches"].push_back(
-        Json{{"code", "BEI"}, {"name", std::string(200, 'x')}, {"status", "Activa"}});
-    controller->notifyChanged();
+    controller->updateWorkingCopy([](Json& working) {
+        working["branches"].push_back(
+            Json{{"code", "BEI"}, {"name", std::string(200, 'x')}, {"status", "Activa"}});
+    });
     press(view.get(), QStringLiteral("settings-review"));
     auto* dialog = waitForDialog<PremiumDialog>();
     ASSERT_NE(dialog, nullptr);
@@ -371,7 +364,7 @@ TEST(SettingsScreenRules, SummariesLabelsAndMessages) {
     EXPECT_TRUE(InstitutionSettingsView::isCriticalKey(QStringLiteral("interestRate")));
     EXPECT_FALSE(InstitutionSettingsView::isCriticalKey(QStringLiteral("branches")));
     EXPECT_FALSE(InstitutionSettingsView::isCriticalKey(QStringLiteral("tradeName")));
-    const QString rendered = renderSettingsMessage(
-        QStringLiteral("{valor} e {valor} de {cliente}"), defaultSettings());
+    const QString rendered =
+        renderSettingsMessage(QStringLiteral("{valor} e {valor} de {cliente}"), defaultSettings());
     EXPECT_EQ(rendered, QStringLiteral("4.650,00 e 4.650,00 de Helena Macuácua"));
 }

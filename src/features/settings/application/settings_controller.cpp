@@ -133,6 +133,15 @@ InstitutionSettingsController::InstitutionSettingsController(QString scope, QStr
     applyOrganizationNameDefaults(m_workingCopy);
 }
 
+void InstitutionSettingsController::updateWorkingCopy(const std::function<void(Json&)>& change,
+                                                      bool newRevision) {
+    change(m_workingCopy);
+    if (newRevision) {
+        ++m_revision;
+    }
+    notifyChanged();
+}
+
 void InstitutionSettingsController::notifyChanged() {
     if (!m_disposed) {
         notify();

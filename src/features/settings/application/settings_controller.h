@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,8 +40,10 @@ public:
 
     const Json& saved() const { return m_saved; }
     const Json& workingCopy() const { return m_workingCopy; }
-    // For editors that change nested lists and maps in place; they call notifyChanged() after.
-    Json& editWorkingCopy() { return m_workingCopy; }
+    // Changes the working copy in place (nested lists and maps, several keys at once) and tells
+    // the listeners. `newRevision` is for a change that rewrote keys other than the one edited,
+    // so the screen builds its editors again.
+    void updateWorkingCopy(const std::function<void(Json&)>& change, bool newRevision = false);
     // Read-only copies of the audit entries, oldest first.
     Json audit() const { return m_audit; }
     bool loading() const { return m_loading; }
@@ -94,8 +97,6 @@ public:
                                              qsizetype limit = kBatchLimit,
                                              const Json& previous = Json());
 
-    // Raised by editors whose choice rewrote other keys, so the screen rebuilds its editors.
-    void raiseRevision() { ++m_revision; }
     // Tells the listeners, unless disposed.
     void notifyChanged();
     // Later changes notify nobody; listeners are let go.

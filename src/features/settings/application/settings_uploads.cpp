@@ -135,21 +135,23 @@ QCoro::Task<bool> pickAsset(QPointer<InstitutionSettingsController> controller,
 }
 
 void putAsset(InstitutionSettingsController& controller, const QString& kind, Json record) {
-    Json& assets = controller.editWorkingCopy()["assets"];
-    if (!assets.is_object()) {
-        assets = Json::object();
-    }
-    assets[ss(kind)] = std::move(record);
+    controller.updateWorkingCopy([&](Json& working) {
+        Json& assets = working["assets"];
+        if (!assets.is_object()) {
+            assets = Json::object();
+        }
+        assets[ss(kind)] = std::move(record);
+    });
     applyInstitutionSettings(controller.workingCopy());
-    controller.notifyChanged();
 }
 
 void removeAsset(InstitutionSettingsController& controller, const QString& kind) {
-    Json& assets = controller.editWorkingCopy()["assets"];
-    if (!assets.is_object()) {
-        assets = Json::object();
-    }
-    assets.erase(ss(kind));
+    controller.updateWorkingCopy([&](Json& working) {
+        Json& assets = working["assets"];
+        if (!assets.is_object()) {
+            assets = Json::object();
+        }
+        assets.erase(ss(kind));
+    });
     applyInstitutionSettings(controller.workingCopy());
-    controller.notifyChanged();
 }

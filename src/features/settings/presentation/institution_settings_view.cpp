@@ -2,22 +2,20 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/design_tokens.h"
-#include "app/theme/fluent_design.h"
-#include "app/theme/widgets/tolvenar_progress_indicator.h"
 #include "core/async/detached.h"
-#include "core/domain/money.h"
 #include "core/widgets/apple_alert.h"
+#include "core/widgets/controller_binding.h"
 #include "core/widgets/operation_feedback.h"
 #include "core/widgets/premium_dialog.h"
-#include "core/widgets/wrap_layout.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/application/institution_document.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/application/settings_labels.h"
 #include "features/settings/application/settings_prompter.h"
 #include "features/settings/domain/settings_schema.h"
+#include "features/settings/presentation/settings_blocks.h"
+#include "features/settings/presentation/settings_panels.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -28,6 +26,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -35,59 +34,18 @@
 namespace {
 
 const QStringList& generalCategoryKeys() {
-    static const QStringList keys = {
-        QStringLiteral("security"), QStringLiteral("appearance"), QStringLiteral("notifications"),
-        QStringLiteral("data"), QStringLiteral("regional")};
+    static const QStringList keys = {QStringLiteral("security"), QStringLiteral("appearance"),
+                                     QStringLiteral("notifications"), QStringLiteral("data"),
+                                     QStringLiteral("regional")};
     return keys;
 }
 
 const QStringList& criticalListKeys() {
-    static const QStringList keys = {
-        QStringLiteral("users"),     QStringLiteral("roles"),    QStringLiteral("permissions"),
-        QStringLiteral("workflow"),  QStringLiteral("sequences"), QStringLiteral("accounts"),
-        QStringLiteral("sessions"), QStringLiteral("integrations")};
+    static const QStringList keys = {QStringLiteral("users"),       QStringLiteral("roles"),
+                                     QStringLiteral("permissions"), QStringLiteral("workflow"),
+                                     QStringLiteral("sequences"),   QStringLiteral("accounts"),
+                                     QStringLiteral("sessions"),    QStringLiteral("integrations")};
     return keys;
-}
-
-IconGlyph categoryIcon(const QString& key) {
-    static const QHash<QString, QString> names = {
-        {QStringLiteral("institution"), QStringLiteral("Building24Regular")},
-        {QStringLiteral("identity"), QStringLiteral("DocumentText24Regular")},
-        {QStringLiteral("users"), QStringLiteral("People24Regular")},
-        {QStringLiteral("security"), QStringLiteral("Shield24Regular")},
-        {QStringLiteral("credit"), QStringLiteral("Money24Regular")},
-        {QStringLiteral("workflow"), QStringLiteral("Flow24Regular")},
-        {QStringLiteral("numbering"), QStringLiteral("NumberSymbol24Regular")},
-        {QStringLiteral("finance"), QStringLiteral("Wallet24Regular")},
-        {QStringLiteral("appearance"), QStringLiteral("Color24Regular")},
-        {QStringLiteral("notifications"), QStringLiteral("Alert24Regular")},
-        {QStringLiteral("data"), QStringLiteral("Database24Regular")},
-        {QStringLiteral("regional"), QStringLiteral("Globe24Regular")},
-    };
-    const IconGlyph glyph = fluentIcon(names.value(key));
-    return glyph.isNull() ? fluentIcon(QStringLiteral("Settings24Regular")) : glyph;
-}
-
-QLabel* iconLabel(const IconGlyph& glyph, int size, const QColor& color) {
-    auto* label = new QLabel();
-    label->setPixmap(iconPixmap(glyph, size, color, qApp->devicePixelRatio()));
-    label->setFixedSize(size, size);
-    return label;
-}
-
-QLabel* textLabel(const QString& text, double size, int weight, const QColor& color,
-                  bool wrap = true) {
-    auto* label = new QLabel(text);
-    QFont font = label->font();
-    font.setPixelSize(int(std::lround(size)));
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    label->setWordWrap(wrap);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
-    return label;
 }
 
 QString jsonText(const Json& value) {
@@ -111,6 +69,9 @@ QWidget* loadingBlock(int height) {
     layout->addWidget(bar, 0, Qt::AlignVCenter);
     return block;
 }
+
+// The scroll column's margins on each side.
+constexpr int kPageMargin = 24;
 
 } // namespace
 
@@ -176,36 +137,89 @@ InstitutionSettingsView::InstitutionSettingsView(InstitutionSettingsController& 
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* inner = new QWidget();
     inner->setObjectName(QStringLiteral("settings-scroll-content"));
-    m_column = new QVBoxLayout(inner);
-    m_column->setContentsMargins(24, 24, 24, 24);
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
+    column->setSpacing(0);
     m_scroll->setWidget(inner);
     outer->addWidget(m_scroll);
 
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("settings-search"));
-    m_search->setPlaceholderText(QStringLiteral("Pesquisar configurações"));
-    m_search->addAction(iconOf(fluentIcon(QStringLiteral("Search24Regular")),
-                               activeTokens().muted, 16),
-                        QLineEdit::LeadingPosition);
-    auto* clear = m_search->addAction(
-        iconOf(fluentIcon(QStringLiteral("Dismiss24Regular")), activeTokens().muted, 16),
-        QLineEdit::TrailingPosition);
-    clear->setObjectName(QStringLiteral("settings-search-clear"));
-    clear->setToolTip(QStringLiteral("Limpar pesquisa"));
-    clear->setVisible(false);
-    connect(clear, &QAction::triggered, m_search, &QLineEdit::clear);
-    connect(m_search, &QLineEdit::textChanged, this, [this, clear](const QString& text) {
-        clear->setVisible(!text.isEmpty());
-        rebuild();
-    });
+    m_loading = new QWidget();
+    m_loading->setObjectName(QStringLiteral("settings-loading"));
+    auto* loadingColumn = new QVBoxLayout(m_loading);
+    loadingColumn->setContentsMargins(0, 0, 0, 0);
+    loadingColumn->setSpacing(16);
+    for (int height : {90, 65, 220, 180}) {
+        loadingColumn->addWidget(loadingBlock(height));
+    }
+    column->addWidget(m_loading);
 
-    connect(&m_controller, &Notifier::changed, this, [this] { rebuild(); });
-    rebuild();
+    m_main = new QWidget();
+    m_main->setObjectName(QStringLiteral("settings-page"));
+    auto* page = new QVBoxLayout(m_main);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(16);
+    m_header = new SettingsHeaderBar(*this);
+    page->addWidget(m_header);
+    m_status = new SettingsStatusBar(
+        *this, [this] { detached(reviewChanges(), QStringLiteral("settings review")); },
+        [this] { detached(discardAsked(), QStringLiteral("settings discard")); },
+        [this] { detached(save(), QStringLiteral("settings save")); });
+    page->addWidget(m_status);
+    m_notices = new QVBoxLayout();
+    m_notices->setSpacing(0);
+    page->addLayout(m_notices);
+
+    m_body = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_body->setSpacing(20);
+    m_navigation = new SettingsNavigation(*this);
+    m_search = m_navigation->search();
+    m_body->addWidget(m_navigation, 0, Qt::AlignTop);
+
+    const ThemeTokens& tokens = activeTokens();
+    auto* content = new QWidget();
+    content->setObjectName(QStringLiteral("settings-content"));
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(16);
+    auto* intro = new QWidget();
+    auto* introRow = new QHBoxLayout(intro);
+    introRow->setContentsMargins(0, 0, 0, 0);
+    introRow->setSpacing(14);
+    m_introIcon = new QLabel();
+    m_introIcon->setFixedSize(28, 28);
+    introRow->addWidget(m_introIcon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(4);
+    m_introTitle = settingsTextLabel(QString(), 19, 700, tokens.ink);
+    m_introTitle->setObjectName(QStringLiteral("settings-category-title"));
+    texts->addWidget(m_introTitle);
+    m_introDescription = settingsTextLabel(QString(), 13, 400, tokens.muted);
+    texts->addWidget(m_introDescription);
+    introRow->addLayout(texts, 1);
+    contentColumn->addWidget(settingsSurface(intro));
+    m_form = new QWidget();
+    m_form->setObjectName(QStringLiteral("settings-form"));
+    m_formColumn = new QVBoxLayout(m_form);
+    m_formColumn->setContentsMargins(0, 0, 0, 0);
+    m_formColumn->setSpacing(16);
+    contentColumn->addWidget(m_form);
+    m_body->addWidget(content, 1);
+    page->addLayout(m_body);
+    column->addWidget(m_main);
+    column->addStretch(1);
+
+    connect(m_search, &QLineEdit::textChanged, this, [this] { m_navigation->refresh(); });
+
+    m_binding = std::make_unique<ControllerBinding>(this, [this] { refresh(); });
+    m_binding->listenTo(m_controller);
+    applyLayout();
+    refresh();
 }
 
-InstitutionSettingsView::~InstitutionSettingsView() = default;
-
-bool InstitutionSettingsView::mounted() const { return true; }
+InstitutionSettingsView::~InstitutionSettingsView() {
+    // The controller belongs to the workspace: stop listening before the parts go.
+    m_binding->dispose();
+}
 
 std::vector<const SettingsCategory*> InstitutionSettingsView::availableCategories() const {
     std::vector<const SettingsCategory*> found;
@@ -244,12 +258,22 @@ const SettingsCategory* InstitutionSettingsView::current() const {
 // ---- layout ----
 
 int InstitutionSettingsView::contentWidth() const {
-    const int available = std::max(0, m_scroll->viewport()->width() - 48);
-    return wideLayout() ? available - 280 : available;
+    // The screen's own width counts even before it is shown, so it opens in the layout of its
+    // width; the viewport is narrower only by a vertical scroll bar.
+    int available = width() - 2 * kPageMargin;
+    if (m_scroll->verticalScrollBar()->isVisible()) {
+        available -= m_scroll->verticalScrollBar()->width();
+    }
+    available = std::max(0, available);
+    return available >= 1000 ? available - 280 : available;
 }
 
 bool InstitutionSettingsView::wideLayout() const {
-    return m_scroll->viewport()->width() - 48 >= 1000;
+    int available = width() - 2 * kPageMargin;
+    if (m_scroll->verticalScrollBar()->isVisible()) {
+        available -= m_scroll->verticalScrollBar()->width();
+    }
+    return available >= 1000;
 }
 
 int InstitutionSettingsView::gridColumns() const {
@@ -259,496 +283,162 @@ int InstitutionSettingsView::gridColumns() const {
 
 void InstitutionSettingsView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const QString signature = QStringLiteral("%1-%2").arg(wideLayout()).arg(gridColumns());
-    if (signature != m_layoutSignature) {
-        rebuild();
+    applyLayout();
+}
+
+void InstitutionSettingsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_binding->setMounted(true);
+    if (m_stale) {
+        refresh();
+    }
+    applyLayout();
+}
+
+void InstitutionSettingsView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Out of view the screen does not follow the controller; it catches up when shown again.
+    m_binding->setMounted(false);
+    m_stale = true;
+}
+
+void InstitutionSettingsView::applyLayout() {
+    const bool wide = wideLayout();
+    const int columns = gridColumns();
+    if (wide != m_wide || m_columns == 0) {
+        m_wide = wide;
+        m_body->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        if (wide) {
+            m_navigation->setFixedWidth(260);
+            m_body->setAlignment(m_navigation, Qt::AlignTop);
+        } else {
+            m_navigation->setMinimumWidth(0);
+            m_navigation->setMaximumWidth(QWIDGETSIZE_MAX);
+            m_body->setAlignment(m_navigation, Qt::Alignment());
+        }
+        m_navigation->refresh();
+    }
+    if (columns != m_columns) {
+        m_columns = columns;
+        if (m_categoryPanel != nullptr) {
+            m_categoryPanel->relayout();
+        }
     }
 }
 
-void InstitutionSettingsView::rebuild() {
-    if (m_rebuilding) {
+void InstitutionSettingsView::refresh() {
+    if (m_refreshing) {
         return;
     }
-    m_rebuilding = true;
-    QPointer<QWidget> focused = QApplication::focusWidget();
-    if (focused && !isAncestorOf(focused)) {
-        focused = nullptr;
+    m_refreshing = true;
+    m_stale = false;
+    const bool loading = m_controller.loading();
+    m_loading->setVisible(loading);
+    m_main->setVisible(!loading);
+    if (!loading) {
+        m_errors = m_showErrors ? m_controller.validationErrors() : Json::object();
+        m_changedKeys = m_controller.changedKeys();
+        m_dirty = m_controller.dirty();
+        m_header->refresh();
+        m_status->refresh();
+        refreshNotices();
+        m_navigation->refresh();
+        showCategory();
+        if (m_categoryPanel != nullptr) {
+            m_categoryPanel->refresh();
+        }
+        // In consultation mode and while saving nothing in the form reacts.
+        const bool enabled = m_canEdit && !m_controller.saving();
+        if (m_form->isEnabled() != enabled) {
+            m_form->setEnabled(enabled);
+        }
     }
-    m_layoutSignature = QStringLiteral("%1-%2").arg(wideLayout()).arg(gridColumns());
-    m_usedEditors.clear();
-
-    auto* page = new QWidget();
-    page->setObjectName(QStringLiteral("settings-page"));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-    if (m_controller.loading()) {
-        layout->setSpacing(16);
-        for (int height : {90, 65, 220, 180}) {
-            layout->addWidget(loadingBlock(height));
-        }
-        layout->addStretch(1);
-        m_search->setParent(this);
-        m_search->hide();
-    } else {
-        layout->addWidget(buildHeader());
-        layout->addWidget(buildStatusBar());
-        auto* notices = new QVBoxLayout();
-        notices->setSpacing(0);
-        if (m_controller.error()) {
-            notices->addWidget(notice(*m_controller.error(), true));
-        }
-        if (!m_canEdit) {
-            notices->addWidget(notice(QStringLiteral(
-                "Consulta disponível. Apenas gestores podem alterar definições institucionais.")));
-        }
-        if (notices->count() > 0) {
-            layout->addLayout(notices);
-        } else {
-            delete notices;
-        }
-        const bool wide = wideLayout();
-        QBoxLayout* body = wide ? static_cast<QBoxLayout*>(new QHBoxLayout())
-                                : static_cast<QBoxLayout*>(new QVBoxLayout());
-        body->setSpacing(20);
-        QWidget* navigation = buildNavigation(wide);
-        if (wide) {
-            navigation->setFixedWidth(260);
-            body->addWidget(navigation, 0, Qt::AlignTop);
-        } else {
-            body->addWidget(navigation);
-        }
-        body->addWidget(buildContent(), 1);
-        layout->addLayout(body);
-        layout->addStretch(1);
-    }
-
-    if (m_page) {
-        QWidget* old = m_page;
-        m_column->removeWidget(old);
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
-    m_column->addWidget(page);
-    m_page = page;
-    m_editors = m_usedEditors;
-    if (focused && focused->isVisibleTo(this)) {
-        focused->setFocus();
-    }
-    m_rebuilding = false;
+    m_refreshing = false;
 }
 
-// ---- header, status bar, navigation ----
-
-QWidget* InstitutionSettingsView::buildHeader() {
-    const ThemeTokens& tokens = activeTokens();
-    auto* header = new QWidget();
-    header->setObjectName(QStringLiteral("settings-header"));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(14);
-    auto* tile = new QFrame();
-    tile->setFixedSize(48, 48);
-    tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 14px;")
-                            .arg(cssColor(withOpacity(tokens.primary, 0.12))));
-    auto* tileLayout = new QVBoxLayout(tile);
-    tileLayout->setContentsMargins(12, 12, 12, 12);
-    tileLayout->addWidget(iconLabel(fluentIcon(QStringLiteral("Settings24Regular")), 24,
-                                    tokens.primary));
-    row->addWidget(tile);
-    auto* texts = new QVBoxLayout();
-    texts->setSpacing(2);
-    auto* title = textLabel(m_generalMode ? QStringLiteral("Definições gerais")
-                                          : QStringLiteral("Definições institucionais"),
-                            24, 700, tokens.ink);
-    title->setObjectName(QStringLiteral("settings-title"));
-    texts->addWidget(title);
-    auto* subtitle = textLabel(
-        m_generalMode ? QStringLiteral("Preferências do sistema e do utilizador")
-                      : QStringLiteral("Administração · ") +
-                            jsonText(m_controller.workingCopy().value("tradeName", Json())),
-        13, 400, tokens.muted);
-    subtitle->setObjectName(QStringLiteral("settings-subtitle"));
-    texts->addWidget(subtitle);
-    row->addLayout(texts, 1);
-    QWidget* mode = nullptr;
+void InstitutionSettingsView::refreshNotices() {
+    QStringList shown;
+    if (m_controller.error()) {
+        shown << QStringLiteral("error:") + *m_controller.error();
+    }
     if (!m_canEdit) {
-        mode = badge(QStringLiteral("Modo de consulta"), fluentIcon(QStringLiteral("Eye24Regular")));
-    } else {
-        mode = badge(m_generalMode ? QStringLiteral("Preferências gerais activas")
-                                   : QStringLiteral("Configuração institucional activa"),
-                     fluentIcon(QStringLiteral("Checkmark24Regular")));
+        shown << QStringLiteral("consultation");
     }
-    mode->setObjectName(QStringLiteral("settings-mode-badge"));
-    row->addWidget(mode, 0, Qt::AlignVCenter);
-    return header;
+    const QString signature = shown.join(QLatin1Char('\n'));
+    if (signature == m_noticesShown) {
+        return;
+    }
+    m_noticesShown = signature;
+    while (QLayoutItem* item = m_notices->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (m_controller.error()) {
+        m_notices->addWidget(settingsNotice(*m_controller.error(), true));
+    }
+    if (!m_canEdit) {
+        m_notices->addWidget(settingsNotice(QStringLiteral(
+            "Consulta disponível. Apenas gestores podem alterar definições institucionais.")));
+    }
 }
 
-QWidget* InstitutionSettingsView::buildStatusBar() {
-    auto* bar = new QWidget();
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    const bool dirty = m_controller.dirty();
-    QWidget* state =
-        dirty ? badge(QString::number(m_controller.changedKeys().size()) +
-                          QStringLiteral(" alterações não guardadas"),
-                      fluentIcon(QStringLiteral("Edit24Regular")))
-              : badge(QStringLiteral("Todas as alterações guardadas"),
-                      fluentIcon(QStringLiteral("Checkmark24Regular")));
-    state->setObjectName(QStringLiteral("settings-changes"));
-    row->addWidget(state);
-    row->addStretch(1);
-
-    auto* review = new QPushButton(QStringLiteral("Rever alterações"));
-    review->setObjectName(QStringLiteral("settings-review"));
-    review->setProperty("kind", QStringLiteral("subtle"));
-    review->setEnabled(dirty);
-    connect(review, &QPushButton::clicked, this,
-            [this] { detached(reviewChanges(), QStringLiteral("settings review")); });
-    row->addWidget(review);
-
-    auto* discard = new QPushButton(QStringLiteral("Descartar"));
-    discard->setObjectName(QStringLiteral("settings-discard"));
-    discard->setEnabled(dirty && !m_controller.saving());
-    connect(discard, &QPushButton::clicked, this,
-            [this] { detached(discardAsked(), QStringLiteral("settings discard")); });
-    row->addWidget(discard);
-
-    const bool saving = m_controller.saving();
-    auto* save = new QPushButton(saving ? QStringLiteral("A guardar…")
-                                        : QStringLiteral("Guardar alterações"));
-    save->setObjectName(QStringLiteral("settings-save"));
-    save->setProperty("kind", QStringLiteral("filled"));
-    if (saving) {
-        auto* spinnerRow = new QHBoxLayout(save);
-        spinnerRow->setContentsMargins(12, 0, 0, 0);
-        auto* box = new QWidget();
-        box->setFixedSize(16, 16);
-        auto* spinner = new TolvenarProgressIndicator(24, 2.0, activeTokens().onPrimary, box);
-        spinner->setGeometry(-4, -4, 24, 24);
-        spinnerRow->addWidget(box);
-        spinnerRow->addStretch(1);
-        save->setMinimumWidth(150);
-    } else {
-        save->setIcon(iconOf(fluentIcon(QStringLiteral("Save24Regular")),
-                             activeTokens().onPrimary, 16));
-    }
-    save->setEnabled(dirty && !saving && m_canEdit);
-    connect(save, &QPushButton::clicked, this,
-            [this] { detached(this->save(), QStringLiteral("settings save")); });
-    row->addWidget(save);
-    return surface(bar);
-}
-
-QWidget* InstitutionSettingsView::buildNavigation(bool wide) {
-    const ThemeTokens& tokens = activeTokens();
-    auto* nav = new QWidget();
-    auto* column = new QVBoxLayout(nav);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    auto* caption = textLabel(QStringLiteral("CONFIGURAÇÕES"), 11, 600, tokens.muted);
-    QFont font = caption->font();
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    caption->setFont(font);
-    column->addWidget(caption);
-    m_search->show();
-    column->addWidget(m_search);
-
-    std::vector<const SettingsCategory*> shown;
-    for (const SettingsCategory* category : availableCategories()) {
-        if (categoryMatches(*category, m_search->text())) {
-            shown.push_back(category);
-        }
-    }
-    if (shown.empty()) {
-        auto* none = textLabel(QStringLiteral("Nenhuma configuração encontrada."), 13, 400,
-                               tokens.muted);
-        none->setObjectName(QStringLiteral("settings-no-category"));
-        column->addWidget(none);
-    } else if (wide) {
-        for (const SettingsCategory* category : shown) {
-            column->addWidget(categoryTile(*category));
-        }
-    } else {
-        auto* chips = new QWidget();
-        auto* wrap = new WrapLayout(chips, 8, 8);
-        for (const SettingsCategory* category : shown) {
-            const QString key = settingText(category->key);
-            auto* chip = new QPushButton(settingText(category->title));
-            chip->setObjectName(QStringLiteral("settings-category-") + key);
-            chip->setCheckable(true);
-            chip->setChecked(key == this->category());
-            if (chip->isChecked()) {
-                chip->setStyleSheet(QStringLiteral("background: %1; color: %2; font-weight: 600;")
-                                        .arg(cssColor(withOpacity(tokens.primary, 0.14)),
-                                             cssColor(tokens.primary)));
-            }
-            connect(chip, &QPushButton::clicked, this,
-                    [this, key] { m_controller.selectCategory(key); });
-            wrap->addWidget(chip);
-        }
-        column->addWidget(chips);
-    }
-    if (wide) {
-        auto* line = new QFrame();
-        line->setFrameShape(QFrame::HLine);
-        line->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(tokens.line)));
-        column->addWidget(line);
-        column->addWidget(textLabel(QStringLiteral("Preferências de navegação guardadas "
-                                                   "automaticamente."),
-                                    12, 400, tokens.muted));
-    }
-    return surface(nav);
-}
-
-QWidget* InstitutionSettingsView::categoryTile(const SettingsCategory& category) {
-    const ThemeTokens& tokens = activeTokens();
-    const QString key = settingText(category.key);
-    const bool selected = key == this->category();
-    auto* tile = new QPushButton();
-    tile->setObjectName(QStringLiteral("settings-category-") + key);
-    tile->setProperty("kind", QStringLiteral("subtle"));
-    tile->setCursor(Qt::PointingHandCursor);
-    tile->setStyleSheet(
-        selected ? QStringLiteral("QPushButton { background: %1; border-radius: 10px; text-align: "
-                                  "left; }")
-                       .arg(cssColor(withOpacity(tokens.primary, 0.12)))
-                 : QStringLiteral("QPushButton { background: transparent; border-radius: 10px; }"));
-    auto* row = new QHBoxLayout(tile);
-    row->setContentsMargins(10, 6, 10, 6);
-    row->setSpacing(10);
-    const QColor color = selected ? tokens.primary : tokens.ink;
-    row->addWidget(iconLabel(categoryIcon(key), 18, selected ? tokens.primary : tokens.muted));
-    auto* title = textLabel(settingText(category.title), 13, selected ? 700 : 400, color, true);
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(title, 1);
-    bool changed = false;
-    const QStringList changedKeys = m_controller.changedKeys();
-    for (const SettingsSection& section : category.sections) {
-        for (const SettingField& field : section.fields) {
-            changed = changed || changedKeys.contains(field.keyText());
-        }
-    }
-    if (changed) {
-        auto* dot = new QFrame();
-        dot->setObjectName(QStringLiteral("settings-category-dot"));
-        dot->setFixedSize(8, 8);
-        dot->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 4px;").arg(cssColor(tokens.primary)));
-        row->addWidget(dot);
-    }
-    connect(tile, &QPushButton::clicked, this, [this, key] { m_controller.selectCategory(key); });
-    return tile;
-}
-
-QWidget* InstitutionSettingsView::buildContent() {
-    const ThemeTokens& tokens = activeTokens();
-    auto* content = new QWidget();
-    content->setObjectName(QStringLiteral("settings-content"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+void InstitutionSettingsView::showCategory() {
     const SettingsCategory* shown = current();
+    const QString key = shown != nullptr ? settingText(shown->key) : QString();
+    if (key == m_shownCategory && (m_categoryPanel != nullptr || shown == nullptr)) {
+        return;
+    }
+    m_shownCategory = key;
+    if (m_categoryPanel != nullptr) {
+        // The old category's editors go at once, so nothing finds them any more.
+        m_formColumn->removeWidget(m_categoryPanel);
+        m_categoryPanel->hide();
+        m_categoryPanel->setParent(nullptr);
+        m_categoryPanel->deleteLater();
+        m_categoryPanel = nullptr;
+    }
     if (shown == nullptr) {
-        return content;
+        return;
     }
-    const QString key = settingText(shown->key);
-    auto* intro = new QWidget();
-    auto* introRow = new QHBoxLayout(intro);
-    introRow->setContentsMargins(0, 0, 0, 0);
-    introRow->setSpacing(14);
-    introRow->addWidget(iconLabel(categoryIcon(key), 28, tokens.primary), 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout();
-    texts->setSpacing(4);
-    auto* title = textLabel(settingText(shown->title), 19, 700, tokens.ink);
-    title->setObjectName(QStringLiteral("settings-category-title"));
-    texts->addWidget(title);
-    texts->addWidget(textLabel(settingText(shown->description), 13, 400, tokens.muted));
-    introRow->addLayout(texts, 1);
-    column->addWidget(surface(intro));
-
-    auto* form = new QWidget();
-    form->setObjectName(QStringLiteral("settings-form"));
-    auto* formColumn = new QVBoxLayout(form);
-    formColumn->setContentsMargins(0, 0, 0, 0);
-    formColumn->setSpacing(16);
-    if (key == QLatin1String("appearance")) {
-        formColumn->addWidget(appearancePreview());
-    }
-    for (const SettingsSection& section : shown->sections) {
-        formColumn->addWidget(this->section(section));
-    }
-    for (QWidget* panel : specialPanels()) {
-        formColumn->addWidget(panel);
-    }
-    // In consultation mode and while saving nothing in the form reacts.
-    form->setEnabled(m_canEdit && !m_controller.saving());
-    column->addWidget(form);
-    return content;
-}
-
-// ---- building blocks ----
-
-QWidget* InstitutionSettingsView::surface(QWidget* child) {
-    // A styled card rather than a shadowed surface: the screen is rebuilt on every keystroke,
-    // and blurring a dozen large shadows each time made typing lag.
-    auto* card = new QFrame();
-    card->setProperty("card", true);
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->addWidget(child);
-    child->setAttribute(Qt::WA_TranslucentBackground);
-    return card;
-}
-
-QWidget* InstitutionSettingsView::notice(const QString& text, bool error) {
     const ThemeTokens& tokens = activeTokens();
-    const QColor color = error ? tokens.scheme.error : tokens.primary;
-    auto* box = new QFrame();
-    box->setObjectName(error ? QStringLiteral("settings-error-notice")
-                             : QStringLiteral("settings-notice"));
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; "
-                                      "border-radius: 12px; }")
-                           .arg(box->objectName(), cssColor(withOpacity(color, 0.10)),
-                                cssColor(withOpacity(color, 0.25))));
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->setSpacing(10);
-    row->addWidget(iconLabel(fluentIcon(error ? QStringLiteral("Warning24Regular")
-                                              : QStringLiteral("Info24Regular")),
-                             18, color),
-                   0, Qt::AlignTop);
-    auto* label = textLabel(text, 13, 400, error ? color : tokens.ink);
-    label->setObjectName(QStringLiteral("notice-text"));
-    row->addWidget(label, 1);
-    auto* holder = new QWidget();
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 12);
-    column->addWidget(box);
-    return holder;
+    m_introIcon->setPixmap(
+        iconPixmap(settingsCategoryIcon(key), 28, tokens.primary, qApp->devicePixelRatio()));
+    m_introTitle->setText(settingText(shown->title));
+    m_introDescription->setText(settingText(shown->description));
+    m_categoryPanel = new SettingsCategoryPanel(*this, *shown);
+    m_formColumn->addWidget(m_categoryPanel);
 }
 
-QWidget* InstitutionSettingsView::badge(const QString& text, IconGlyph icon) {
-    const ThemeTokens& tokens = activeTokens();
-    auto* box = new QFrame();
-    box->setObjectName(QStringLiteral("settings-badge"));
-    box->setProperty("text", text);
-    box->setStyleSheet(QStringLiteral("QFrame#settings-badge { background: %1; border-radius: "
-                                      "9px; }")
-                           .arg(cssColor(withOpacity(tokens.primary, 0.12))));
-    box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(10, 5, 10, 5);
-    row->setSpacing(6);
-    if (!icon.isNull()) {
-        row->addWidget(iconLabel(icon, 14, tokens.primary));
+std::optional<QString> InstitutionSettingsView::fieldError(const QString& key) const {
+    if (!m_showErrors) {
+        return std::nullopt;
     }
-    auto* label = textLabel(text, 12, 600, tokens.primary, false);
-    label->setObjectName(QStringLiteral("badge-text"));
-    row->addWidget(label);
-    return box;
+    const std::string k = ss(key);
+    if (m_errors.contains(k)) {
+        return textForm(m_errors[k]);
+    }
+    return std::nullopt;
 }
 
-QWidget* InstitutionSettingsView::panel(const QString& title, QWidget* child, QWidget* action,
-                                        const QString& description) {
-    const ThemeTokens& tokens = activeTokens();
-    auto* body = new QWidget();
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    auto* top = new QHBoxLayout();
-    top->setSpacing(12);
-    auto* heading = textLabel(title, 16, 600, tokens.ink);
-    heading->setObjectName(QStringLiteral("panel-title"));
-    top->addWidget(heading, 1);
-    if (action != nullptr) {
-        top->addWidget(action, 0, Qt::AlignVCenter);
-    }
-    column->addLayout(top);
-    if (!description.isEmpty()) {
-        column->addWidget(textLabel(description, 13, 400, tokens.muted));
-    }
-    if (child != nullptr) {
-        column->addWidget(child);
-    }
-    QWidget* card = surface(body);
-    card->setProperty("panelTitle", title);
-    return card;
-}
-
-QWidget* InstitutionSettingsView::textCell(const QString& text, int width) {
-    auto* label = new QLabel(text);
-    label->setWordWrap(true);
-    label->setToolTip(text);
-    label->setFixedWidth(width);
-    label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 2);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
-}
-
-QWidget* InstitutionSettingsView::table(const QStringList& columns,
-                                        const QList<QList<QWidget*>>& rows,
-                                        const QList<int>& widths) {
-    const ThemeTokens& tokens = activeTokens();
-    const bool striped = m_controller.workingCopy().value("stripedTables", Json(false)) == true;
-    auto* grid = new QWidget();
-    grid->setObjectName(QStringLiteral("settings-table"));
-    auto* column = new QVBoxLayout(grid);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    const auto makeRow = [&](const QList<QWidget*>& cells, const QColor& fill, int minHeight,
-                             const QString& name) {
-        auto* line = new QFrame();
-        line->setObjectName(name);
-        line->setMinimumHeight(minHeight);
-        line->setMaximumHeight(std::max(minHeight, 76));
-        if (fill.isValid()) {
-            line->setStyleSheet(
-                QStringLiteral("QFrame#%1 { background: %2; }").arg(name, cssColor(fill)));
-        }
-        auto* row = new QHBoxLayout(line);
-        row->setContentsMargins(12, 0, 12, 0);
-        row->setSpacing(22);
-        for (int i = 0; i < cells.size(); ++i) {
-            if (i < widths.size() && widths[i] > 0 && cells[i]->maximumWidth() > widths[i]) {
-                cells[i]->setFixedWidth(widths[i]);
-            }
-            row->addWidget(cells[i], 0, Qt::AlignVCenter);
-        }
-        row->addStretch(1);
-        return line;
-    };
-    QList<QWidget*> headers;
-    for (const QString& title : columns) {
-        auto* label = textLabel(title, 13, 600, tokens.ink, false);
-        headers.append(label);
-    }
-    column->addWidget(
-        makeRow(headers, withOpacity(tokens.primary, 0.08), 44, QStringLiteral("table-header")));
-    for (int i = 0; i < rows.size(); ++i) {
-        const QColor fill = striped && i % 2 == 1 ? tokens.scheme.surfaceContainerLow : QColor();
-        column->addWidget(makeRow(rows[i], fill, 56, QStringLiteral("table-row")));
-    }
-    auto* scroll = new QScrollArea();
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setWidget(grid);
-    scroll->setMinimumHeight(grid->sizeHint().height() + 14);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    return scroll;
-}
+// ---- commands of the panels ----
 
 void InstitutionSettingsView::applyBranding() {
-    applyInstitutionSettings(m_controller.workingCopy());
+    applySettingsBranding(m_controller.workingCopy());
 }
 
-void InstitutionSettingsView::raiseRevisionAndNotify() {
-    m_controller.raiseRevision();
-    m_controller.notifyChanged();
+void InstitutionSettingsView::selectPreviewDocument(const QString& document) {
+    m_previewDocument = document;
+    refresh();
+}
+
+void InstitutionSettingsView::startEditRecord(const QString& listKey, std::optional<int> index,
+                                              QStringList keys, QStringList labels) {
+    detached(editRecord(listKey, index, std::move(keys), std::move(labels)),
+             QStringLiteral("record editor"));
+}
+
+void InstitutionSettingsView::startPickAsset(const QString& kind) {
+    detached(pickAssetAsked(kind), QStringLiteral("image upload"));
 }
 
 void InstitutionSettingsView::toast(const QString& message, std::optional<FeedbackKind> kind) {
@@ -766,8 +456,7 @@ QCoro::Task<bool> InstitutionSettingsView::confirm(QString title, QString messag
                                                    QString confirmLabel) {
     ConfirmOptions options;
     options.icon = fluentIcon(QStringLiteral("Settings24Regular"));
-    co_return co_await showAppleConfirm(DialogContext(this), title, message, confirmLabel,
-                                        options);
+    co_return co_await showAppleConfirm(DialogContext(this), title, message, confirmLabel, options);
 }
 
 // ---- save, discard, review, leave ----
@@ -779,7 +468,7 @@ QCoro::Task<bool> InstitutionSettingsView::save() {
     QPointer<InstitutionSettingsView> guard(this);
     QPointer<InstitutionSettingsController> controller(&m_controller);
     m_showErrors = true;
-    rebuild();
+    refresh();
     const Json errors = m_controller.validationErrors();
     if (!errors.empty()) {
         for (const SettingsCategory& category : settingsCategories()) {
@@ -819,12 +508,12 @@ QCoro::Task<bool> InstitutionSettingsView::save() {
         co_return saved;
     }
     if (saved) {
-        applyInstitutionSettings(controller->saved());
+        applySettingsBranding(controller->saved());
         if (!guard) {
             co_return true;
         }
         m_showErrors = false;
-        rebuild();
+        refresh();
         FeedbackOptions options;
         options.kind = FeedbackKind::success;
         options.title = QStringLiteral("Alterações guardadas");
@@ -840,13 +529,13 @@ QCoro::Task<bool> InstitutionSettingsView::save() {
 
 QCoro::Task<> InstitutionSettingsView::discardAsked() {
     QPointer<InstitutionSettingsController> controller(&m_controller);
-    const bool confirmed = co_await confirm(
-        QStringLiteral("Descartar alterações?"),
-        QStringLiteral("O rascunho será substituído pela última versão guardada."),
-        QStringLiteral("Descartar"));
+    const bool confirmed =
+        co_await confirm(QStringLiteral("Descartar alterações?"),
+                         QStringLiteral("O rascunho será substituído pela última versão guardada."),
+                         QStringLiteral("Descartar"));
     if (confirmed && controller) {
         controller->discard();
-        applyInstitutionSettings(controller->workingCopy());
+        applySettingsBranding(controller->workingCopy());
     }
 }
 
@@ -871,7 +560,7 @@ QCoro::Task<bool> InstitutionSettingsView::requestLeave() {
     }
     if (answer == QLatin1String("discard")) {
         m_controller.discard();
-        applyInstitutionSettings(m_controller.workingCopy());
+        applySettingsBranding(m_controller.workingCopy());
         co_return true;
     }
     if (answer == QLatin1String("save")) {
@@ -896,27 +585,27 @@ QCoro::Task<> InstitutionSettingsView::reviewChanges() {
         auto* itemColumn = new QVBoxLayout(item);
         itemColumn->setContentsMargins(0, 0, 0, 0);
         itemColumn->setSpacing(4);
-        itemColumn->addWidget(textLabel(settingsLabel(key), 14, 700, tokens.ink));
+        itemColumn->addWidget(settingsTextLabel(settingsLabel(key), 14, 700, tokens.ink));
         const auto summary = [&](const Json& map, const QString& name) {
             const std::string k = ss(key);
-            auto* text = textLabel(summaryValue(map.contains(k) ? map[k] : Json()), 13, 400,
-                                   tokens.muted);
+            auto* text = settingsTextLabel(summaryValue(map.contains(k) ? map[k] : Json()), 13, 400,
+                                           tokens.muted);
             text->setObjectName(name);
             text->setMaximumHeight(text->fontMetrics().lineSpacing() * 3 + 4);
             return text;
         };
         itemColumn->addWidget(summary(saved, QStringLiteral("review-before")));
-        itemColumn->addWidget(
-            iconLabel(fluentIcon(QStringLiteral("ArrowDown24Regular")), 16, tokens.primary));
+        itemColumn->addWidget(settingsIconLabel(fluentIcon(QStringLiteral("ArrowDown24Regular")),
+                                                16, tokens.primary));
         itemColumn->addWidget(summary(working, QStringLiteral("review-after")));
         column->addWidget(item);
     }
     auto* close = new QPushButton(QStringLiteral("Fechar"));
     close->setObjectName(QStringLiteral("review-close"));
     close->setProperty("kind", QStringLiteral("filled"));
-    auto* dialog = new PremiumDialog(DialogContext(this), QStringLiteral("Rever alterações"), body,
-                                     {close}, std::nullopt,
-                                     fluentIcon(QStringLiteral("Edit24Regular")), 760);
+    auto* dialog =
+        new PremiumDialog(DialogContext(this), QStringLiteral("Rever alterações"), body, {close},
+                          std::nullopt, fluentIcon(QStringLiteral("Edit24Regular")), 760);
     connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(QVariant()); });
     co_await showPremiumDialog(dialog);
 }

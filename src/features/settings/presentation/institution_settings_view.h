@@ -13,12 +13,20 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class ControllerBinding;
 class InstitutionSettingsController;
+class SettingsCategoryPanel;
+class SettingsHeaderBar;
+class SettingsNavigation;
 class SettingsPrompter;
+class SettingsStatusBar;
+class QBoxLayout;
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -30,7 +38,10 @@ std::optional<Json> settingMoneyValue(const QString& text);
 
 // The settings screen over the workspace's settings controller, in institutional or general
 // mode. It edits the controller's working copy; nothing is sent before the user saves. The
-// controller is not owned.
+// controller is not owned. The screen is a shell over its parts (header, status bar, navigation,
+// one panel per category with its special panels); a change of the controller updates the
+// widgets whose values changed, and an editor is replaced only when the revision rises, so focus
+// and caret stay where the user types.
 class InstitutionSettingsView : public QWidget {
     Q_OBJECT
 public:
@@ -62,47 +73,54 @@ public:
     // and field labels.
     static bool categoryMatches(const SettingsCategory& category, const QString& search);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    friend class SettingsRecordEditor;
-
-    void rebuild();
-    QWidget* buildLoading();
-    QWidget* buildHeader();
-    QWidget* buildStatusBar();
-    QWidget* buildNavigation(bool wide);
-    QWidget* buildContent();
-    QWidget* categoryTile(const SettingsCategory& category);
+    // The controller's unsaved changes as of the last refresh (comparing the maps is not free).
+    const QStringList& changedKeys() const { return m_changedKeys; }
+    bool dirty() const { return m_dirty; }
+    // The working copy's field messages while they are shown (after a save was tried).
+    const Json& fieldErrors() const { return m_errors; }
+    std::optional<QString> fieldError(const QString& key) const;
+    // Builds the editor of one schema field over the working copy.
+    QWidget* fieldEditor(const SettingField& field);
+    // The columns the field grids use at the current width.
+    int gridColumns() const;
+    // The panels' inner width at the current width.
     int contentWidth() const;
     bool wideLayout() const;
-    int gridColumns() const;
+
+    // The key of the editor whose change is being applied, while it is.
+    const QString& editingKey() const { return m_editingKey; }
+
+    // Commands the panels start.
+    void applyBranding();
+    void selectPreviewDocument(const QString& document);
+    void startEditRecord(const QString& listKey, std::optional<int> index, QStringList keys,
+                         QStringList labels);
+    void startPickAsset(const QString& kind);
+    void startRestoreAppearance();
+    void startExportDocument();
+    void toast(const QString& message, std::optional<FeedbackKind> kind = std::nullopt);
+    // The file operations speak to the user through this screen's dialogs.
+    std::shared_ptr<SettingsPrompter> prompter();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    // Brings every part up to date with the controller and the screen's own state; each part
+    // changes only the widgets whose values changed.
+    void refresh();
+    void applyLayout();
+    void showCategory();
+    void refreshNotices();
 
     QCoro::Task<bool> save();
     QCoro::Task<> reviewChanges();
     QCoro::Task<> discardAsked();
     QCoro::Task<bool> confirm(QString title, QString message, QString confirmLabel);
-    void toast(const QString& message, std::optional<FeedbackKind> kind = std::nullopt);
-    // The file operations speak to the user through this screen's dialogs.
-    std::shared_ptr<SettingsPrompter> prompter();
-    void applyBranding();
-    void raiseRevisionAndNotify();
-    bool mounted() const;
-
-    // Building blocks shared by the parts of the screen.
-    QWidget* surface(QWidget* child);
-    QWidget* notice(const QString& text, bool error = false);
-    QWidget* badge(const QString& text, IconGlyph icon = {});
-    QWidget* panel(const QString& title, QWidget* child, QWidget* action = nullptr,
-                   const QString& description = {});
-    QWidget* table(const QStringList& columns, const QList<QList<QWidget*>>& rows,
-                   const QList<int>& widths = {});
-    QWidget* textCell(const QString& text, int width);
 
     // Field editors.
-    QWidget* section(const SettingsSection& section);
-    QWidget* field(const SettingField& field);
     QWidget* buildSwitch(const SettingField& field);
     QWidget* buildDropdown(const SettingField& field);
     QWidget* buildDateField(const SettingField& field);
@@ -112,27 +130,12 @@ private:
     void applyColor(const QString& key, const QString& value);
     void dropdownChanged(const QString& key, const QString& option);
     void textChanged(const SettingField& field, const QString& text);
+    // Changes the working copy for the editor of `key` and applies the brand.
+    void changeWorkingCopy(const QString& key, const std::function<void(Json&)>& change,
+                           bool newRevision);
     QCoro::Task<> pickDate(QString key, QPointer<QLineEdit> input);
-    std::optional<QString> fieldError(const QString& key) const;
 
-    // Previews.
-    QWidget* appearancePreview();
-    QWidget* regionalPreview();
-    QWidget* documentPreview();
     QCoro::Task<> restoreAppearanceAsked();
-
-    // Special panels and the record editor.
-    QList<QWidget*> specialPanels();
-    QWidget* records(const QString& listKey, const QString& title, const QStringList& columns,
-                     const QStringList& keys, bool allowAdd = true);
-    QWidget* sequencesPanel();
-    QWidget* workflowPanel();
-    QWidget* messagesPanel();
-    QWidget* auditPanel();
-    QWidget* dataPanel();
-    QWidget* resetCard();
-    QWidget* uploads();
-    QWidget* uploadTile(const char* kind, const QString& label);
     QCoro::Task<> pickAssetAsked(QString kind);
     QCoro::Task<> editRecord(QString listKey, std::optional<int> index, QStringList keys,
                              QStringList labels);
@@ -143,14 +146,31 @@ private:
     QString m_previewDocument = QStringLiteral("Contrato");
     bool m_showErrors = false;
     bool m_uploading = false;
+    Json m_errors = Json::object();
+    QStringList m_changedKeys;
+    QString m_editingKey;
+    bool m_dirty = false;
 
+    std::unique_ptr<ControllerBinding> m_binding;
     QLineEdit* m_search = nullptr;
     QScrollArea* m_scroll = nullptr;
-    QVBoxLayout* m_column = nullptr;
-    QPointer<QWidget> m_page;
-    // Editors by "<field key>-<revision>": a rebuild reuses them, so text being typed survives.
-    QHash<QString, QPointer<QWidget>> m_editors;
-    QHash<QString, QPointer<QWidget>> m_usedEditors;
-    QString m_layoutSignature;
-    bool m_rebuilding = false;
+    QWidget* m_loading = nullptr;
+    QWidget* m_main = nullptr;
+    SettingsHeaderBar* m_header = nullptr;
+    SettingsStatusBar* m_status = nullptr;
+    QVBoxLayout* m_notices = nullptr;
+    QString m_noticesShown;
+    QBoxLayout* m_body = nullptr;
+    SettingsNavigation* m_navigation = nullptr;
+    QLabel* m_introIcon = nullptr;
+    QLabel* m_introTitle = nullptr;
+    QLabel* m_introDescription = nullptr;
+    QWidget* m_form = nullptr;
+    QVBoxLayout* m_formColumn = nullptr;
+    SettingsCategoryPanel* m_categoryPanel = nullptr;
+    QString m_shownCategory;
+    bool m_wide = false;
+    int m_columns = 0;
+    bool m_refreshing = false;
+    bool m_stale = false;
 };

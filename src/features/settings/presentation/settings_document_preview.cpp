@@ -1,14 +1,15 @@
+#include "features/settings/presentation/settings_document_preview.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/design_tokens.h"
+#include "core/async/detached.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/application/institution_document.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/application/settings_labels.h"
 #include "features/settings/application/settings_transfer.h"
-#include "core/async/detached.h"
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/presentation/institution_settings_view.h"
-#include "features/settings/presentation/settings_document_preview.h"
+#include "features/settings/presentation/settings_panels.h"
 
 #include <QDate>
 #include <QFile>
@@ -71,14 +72,27 @@ DocumentPreviewPage::DocumentPreviewPage(Json settings, QString document, QWidge
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
-bool DocumentPreviewPage::hasHeightForWidth() const { return true; }
+void DocumentPreviewPage::setContent(const Json& settings, const QString& document) {
+    if (settings == m_settings && document == m_document) {
+        return;
+    }
+    m_settings = settings;
+    m_document = document;
+    update();
+}
+
+bool DocumentPreviewPage::hasHeightForWidth() const {
+    return true;
+}
 
 int DocumentPreviewPage::heightForWidth(int width) const {
     const double pageWidth = std::min(570.0, double(width));
     return int(pageWidth * 99.0 / 70.0) + 24;
 }
 
-QSize DocumentPreviewPage::sizeHint() const { return {570, heightForWidth(570)}; }
+QSize DocumentPreviewPage::sizeHint() const {
+    return {570, heightForWidth(570)};
+}
 
 void DocumentPreviewPage::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -137,13 +151,14 @@ void DocumentPreviewPage::paintEvent(QPaintEvent*) {
         p.setPen(color);
         const QFontMetricsF fm(f);
         const double lineHeight = size * 1.5;
-        QRectF bound = fm.boundingRect(QRectF(0, 0, width, 10000), int(align) | Qt::TextWordWrap,
-                                       value);
+        QRectF bound =
+            fm.boundingRect(QRectF(0, 0, width, 10000), int(align) | Qt::TextWordWrap, value);
         const double height = std::min(bound.height(), lineHeight * maxLines);
         p.drawText(QRectF(left, y, width, height), int(align) | Qt::TextWordWrap, value);
         y += height;
     };
-    const QImage shownLogo = logo.isNull() ? QImage(QString::fromLatin1(builtInLogoResource)) : logo;
+    const QImage shownLogo =
+        logo.isNull() ? QImage(QString::fromLatin1(builtInLogoResource)) : logo;
     if (!shownLogo.isNull()) {
         const QSizeF fit = QSizeF(shownLogo.size()).scaled(58, 58, Qt::KeepAspectRatio);
         p.drawImage(QRectF(left + (width - fit.width()) / 2, y + (58 - fit.height()) / 2,
@@ -170,16 +185,16 @@ void DocumentPreviewPage::paintEvent(QPaintEvent*) {
     write(QStringLiteral("PRÉ-VISUALIZAÇÃO · SEM VALIDADE CONTRATUAL"), 10, 400, Qt::AlignLeft, 1,
           QColor(0x64748B));
     y += 24;
-    write(renderSettingsMessage(text(l.templ, "body"), m_settings), 12, 400,
-          Qt::AlignLeft, 5, base);
+    write(renderSettingsMessage(text(l.templ, "body"), m_settings), 12, 400, Qt::AlignLeft, 5,
+          base);
     y += 20;
-    const QStringList sample = {
-        QStringLiteral("CLIENTE   ") + InstitutionDocument::sampleClientName(),
-        QStringLiteral("NUIT   123456789"),
-        QStringLiteral("REFERÊNCIA   CRE-2026-MPT-000304"),
-        QStringLiteral("CAPITAL   25.000,00 MZN"),
-        QStringLiteral("JUROS / PRAZO   3% ao mês / 6 meses"),
-        QStringLiteral("PRESTAÇÕES   Conforme plano contratual")};
+    const QStringList sample = {QStringLiteral("CLIENTE   ") +
+                                    InstitutionDocument::sampleClientName(),
+                                QStringLiteral("NUIT   123456789"),
+                                QStringLiteral("REFERÊNCIA   CRE-2026-MPT-000304"),
+                                QStringLiteral("CAPITAL   25.000,00 MZN"),
+                                QStringLiteral("JUROS / PRAZO   3% ao mês / 6 meses"),
+                                QStringLiteral("PRESTAÇÕES   Conforme plano contratual")};
     write(sample.join(QLatin1Char('\n')), 12, 400, Qt::AlignLeft, 6, base);
     y += 20;
     write(text(m_settings, "legalText"), 12, 400, Qt::AlignLeft, 5, base);
@@ -213,9 +228,9 @@ void DocumentPreviewPage::paintEvent(QPaintEvent*) {
                      l.markBox.height());
     const QImage signature = imageOf(m_settings, QStringLiteral("signature"));
     if (!signature.isNull()) {
-        const QSizeF fit = QSizeF(signature.size())
-                               .scaled(96 * l.signatureScale, 40 * l.signatureScale,
-                                       Qt::KeepAspectRatio);
+        const QSizeF fit =
+            QSizeF(signature.size())
+                .scaled(96 * l.signatureScale, 40 * l.signatureScale, Qt::KeepAspectRatio);
         p.drawImage(QRectF(box.center().x() - fit.width() / 2, box.bottom() - 5 - fit.height(),
                            fit.width(), fit.height()),
                     signature);
@@ -224,9 +239,9 @@ void DocumentPreviewPage::paintEvent(QPaintEvent*) {
     if (!stamp.isNull()) {
         const double side = 54 * l.stampScale;
         const QSizeF fit = QSizeF(stamp.size()).scaled(side, side, Qt::KeepAspectRatio);
-        p.drawImage(QRectF(box.center().x() - fit.width() / 2, box.top(), fit.width(),
-                           fit.height()),
-                    stamp);
+        p.drawImage(
+            QRectF(box.center().x() - fit.width() / 2, box.top(), fit.width(), fit.height()),
+            stamp);
     }
     QString place = text(m_settings, "documentPlace");
     if (m_settings.value("showDate", Json()) == true) {
@@ -236,12 +251,20 @@ void DocumentPreviewPage::paintEvent(QPaintEvent*) {
     foot(place, 12, 400, Qt::AlignLeft);
 }
 
-QWidget* InstitutionSettingsView::documentPreview() {
-    const ThemeTokens& tokens = activeTokens();
-    auto* body = new QWidget();
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
+SettingsDocumentPanel::SettingsDocumentPanel(InstitutionSettingsView& screen)
+    : SettingsPanelCard(
+          QStringLiteral("Pré-visualização A4 em tempo real"),
+          [&screen] {
+              auto* button = new QPushButton(QStringLiteral("Exportar pré-visualização"));
+              button->setObjectName(QStringLiteral("document-export"));
+              button->setIcon(iconOf(fluentIcon(QStringLiteral("DocumentPdf24Regular")),
+                                     activeTokens().primary, 16));
+              QObject::connect(button, &QPushButton::clicked, &screen,
+                               [&screen] { screen.startExportDocument(); });
+              return button;
+          }()),
+      m_screen(screen) {
+    body()->setSpacing(18);
     auto* chips = new QWidget();
     auto* wrap = new WrapLayout(chips, 8, 8);
     for (std::string_view type : documentTypes()) {
@@ -249,28 +272,35 @@ QWidget* InstitutionSettingsView::documentPreview() {
         auto* chip = new QPushButton(name);
         chip->setObjectName(QStringLiteral("document-chip-") + name);
         chip->setCheckable(true);
-        chip->setChecked(name == m_previewDocument);
-        if (chip->isChecked()) {
-            chip->setStyleSheet(QStringLiteral("background: %1; color: %2; font-weight: 600;")
-                                    .arg(cssColor(withOpacity(tokens.primary, 0.14)),
-                                         cssColor(tokens.primary)));
-        }
-        connect(chip, &QPushButton::clicked, this, [this, name] {
-            m_previewDocument = name;
-            rebuild();
-        });
+        connect(chip, &QPushButton::clicked, this,
+                [this, name] { m_screen.selectPreviewDocument(name); });
         wrap->addWidget(chip);
+        m_chips.append(chip);
     }
-    column->addWidget(chips);
-    column->addWidget(new DocumentPreviewPage(m_controller.workingCopy(), m_previewDocument));
-    auto* exportButton = new QPushButton(QStringLiteral("Exportar pré-visualização"));
-    exportButton->setObjectName(QStringLiteral("document-export"));
-    exportButton->setIcon(
-        iconOf(fluentIcon(QStringLiteral("DocumentPdf24Regular")), tokens.primary, 16));
-    connect(exportButton, &QPushButton::clicked, this, [this] {
-        detached(exportDocument(QPointer<InstitutionSettingsController>(&m_controller),
-                                prompter(), m_previewDocument),
-                 QStringLiteral("document preview export"));
-    });
-    return panel(QStringLiteral("Pré-visualização A4 em tempo real"), body, exportButton);
+    body()->addWidget(chips);
+    m_page = new DocumentPreviewPage(screen.controller().workingCopy(), screen.previewDocument());
+    body()->addWidget(m_page);
+}
+
+void SettingsDocumentPanel::refresh() {
+    const QString chosen = m_screen.previewDocument();
+    if (chosen != m_chosen) {
+        m_chosen = chosen;
+        const ThemeTokens& tokens = activeTokens();
+        for (QPushButton* chip : m_chips) {
+            const bool on = chip->text() == chosen;
+            chip->setChecked(on);
+            chip->setStyleSheet(
+                on ? QStringLiteral("background: %1; color: %2; font-weight: 600;")
+                         .arg(cssColor(withOpacity(tokens.primary, 0.14)), cssColor(tokens.primary))
+                   : QString());
+        }
+    }
+    m_page->setContent(m_screen.controller().workingCopy(), chosen);
+}
+
+void InstitutionSettingsView::startExportDocument() {
+    detached(exportDocument(QPointer<InstitutionSettingsController>(&m_controller), prompter(),
+                            m_previewDocument),
+             QStringLiteral("document preview export"));
 }

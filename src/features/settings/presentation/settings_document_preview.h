@@ -26,6 +26,8 @@ public:
     DocumentPreviewPage(Json settings, QString document, QWidget* parent = nullptr);
 
     const QString& document() const { return m_document; }
+    // Paints again only when the settings or the document type changed.
+    void setContent(const Json& settings, const QString& document);
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;

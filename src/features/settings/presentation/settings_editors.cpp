@@ -316,19 +316,20 @@ QCoro::Task<> InstitutionSettingsView::editRecord(QString listKey, std::optional
             changes[ss(key)] = ss(text);
         }
     }
-    Json& target = controller->editWorkingCopy()[ss(listKey)];
-    if (!target.is_array()) {
-        target = Json::array();
-    }
-    if (!index) {
-        target.push_back(changes);
-    } else if (*index < int(target.size())) {
-        Json merged = target[std::size_t(*index)].is_object() ? target[std::size_t(*index)]
-                                                               : Json::object();
-        for (auto it = changes.begin(); it != changes.end(); ++it) {
-            merged[it.key()] = it.value();
+    controller->updateWorkingCopy([&](Json& working) {
+        Json& target = working[ss(listKey)];
+        if (!target.is_array()) {
+            target = Json::array();
         }
-        target[std::size_t(*index)] = merged;
-    }
-    controller->notifyChanged();
+        if (!index) {
+            target.push_back(changes);
+        } else if (*index < int(target.size())) {
+            Json merged = target[std::size_t(*index)].is_object() ? target[std::size_t(*index)]
+                                                                  : Json::object();
+            for (auto it = changes.begin(); it != changes.end(); ++it) {
+                merged[it.key()] = it.value();
+            }
+            target[std::size_t(*index)] = merged;
+        }
+    });
 }

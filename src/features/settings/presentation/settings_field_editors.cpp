@@ -9,6 +9,7 @@
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/presentation/icon_colors_editor.h"
 #include "features/settings/presentation/institution_settings_view.h"
+#include "features/settings/presentation/settings_panels.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,71 +96,116 @@ QWidget* column(QWidget* holder) {
 
 } // namespace
 
-std::optional<QString> InstitutionSettingsView::fieldError(const QString& key) const {
-    if (!m_showErrors) {
-        return std::nullopt;
-    }
-    const Json errors = m_controller.validationErrors();
-    const std::string k = ss(key);
-    if (errors.contains(k)) {
-        return textForm(errors[k]);
-    }
-    return std::nullopt;
-}
+// ---- section card ----
 
-QWidget* InstitutionSettingsView::section(const SettingsSection& section) {
+SettingsSectionCard::SettingsSectionCard(InstitutionSettingsView& screen,
+                                         const SettingsSection& section, QWidget* parent)
+    : QFrame(parent), m_screen(screen) {
     const ThemeTokens& tokens = activeTokens();
-    auto* body = new QWidget();
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
+    setProperty("card", true);
+    setObjectName(QStringLiteral("section-") + settingText(section.title));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(6);
-    auto* title = new QLabel(settingText(section.title));
-    QFont font = title->font();
-    font.setPixelSize(16);
-    font.setWeight(QFont::DemiBold);
-    title->setFont(font);
-    layout->addWidget(title);
-    auto* description = new QLabel(settingText(section.description));
-    description->setWordWrap(true);
-    QFont small = description->font();
-    small.setPixelSize(13);
-    description->setFont(small);
-    description->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(tokens.muted)));
-    layout->addWidget(description);
+    layout->addWidget(settingsTextLabel(settingText(section.title), 16, 600, tokens.ink));
+    layout->addWidget(settingsTextLabel(settingText(section.description), 13, 400, tokens.muted));
     layout->addSpacing(12);
-    QList<QWidget*> editors;
+    QList<QWidget*> holders;
     for (const SettingField& field : section.fields) {
-        editors.append(this->field(field));
+        auto* holder = new QWidget();
+        holder->setObjectName(QStringLiteral("field-slot"));
+        auto* slotLayout = new QVBoxLayout(holder);
+        slotLayout->setContentsMargins(0, 0, 0, 0);
+        holders.append(holder);
+        m_slots.append(Slot{&field, holder, nullptr});
     }
-    auto* grid = new FieldGrid(editors, gridColumns(), 16, 20);
-    grid->setObjectName(QStringLiteral("section-grid"));
-    layout->addWidget(grid);
-    QWidget* card = surface(body);
-    card->setObjectName(QStringLiteral("section-") + settingText(section.title));
-    return card;
+    m_grid = new FieldGrid(holders, screen.gridColumns(), 16, 20);
+    m_grid->setObjectName(QStringLiteral("section-grid"));
+    layout->addWidget(m_grid);
 }
 
-QWidget* InstitutionSettingsView::field(const SettingField& field) {
+void SettingsSectionCard::relayout() {
+    m_grid->setColumns(m_screen.gridColumns());
+}
+
+void SettingsSectionCard::place(Slot& slot) {
+    if (slot.editor) {
+        slot.holder->layout()->removeWidget(slot.editor);
+        if (slot.field->keyText() == m_screen.editingKey()) {
+            // The editor whose change replaced it is still on the stack: it goes later.
+            slot.editor->hide();
+            slot.editor->setParent(nullptr);
+            slot.editor->deleteLater();
+        } else {
+            delete slot.editor.data();
+        }
+    }
+    slot.editor = m_screen.fieldEditor(*slot.field);
+    slot.holder->layout()->addWidget(slot.editor);
+    slot.revision = m_screen.controller().revision();
+    slot.error = m_screen.fieldError(slot.field->keyText());
+}
+
+void SettingsSectionCard::refresh() {
+    const int revision = m_screen.controller().revision();
+    const Json& working = m_screen.controller().workingCopy();
+    for (Slot& slot : m_slots) {
+        const QString key = slot.field->keyText();
+        if (!slot.editor || slot.revision < revision ||
+            (slot.revision > revision && slot.field->defaultValue.kind != SettingKind::Boolean)) {
+            place(slot);
+            continue;
+        }
+        if (slot.field->defaultValue.kind == SettingKind::Boolean) {
+            // A switch shows the working value whatever the revision.
+            if (auto* toggle = slot.editor->findChild<QCheckBox*>(key)) {
+                const bool on = working.value(ss(key), Json()) == true;
+                if (toggle->isChecked() != on) {
+                    const QSignalBlocker blocker(toggle);
+                    toggle->setChecked(on);
+                }
+            }
+            continue;
+        }
+        // Same revision: keep what is being typed; only the message follows the working copy.
+        const std::optional<QString> message = m_screen.fieldError(key);
+        if (message == slot.error) {
+            continue;
+        }
+        slot.error = message;
+        if (auto* error = slot.editor->findChild<QLabel*>(QStringLiteral("field-error"))) {
+            error->setText(message.value_or(QString()));
+            error->setVisible(message.has_value());
+        }
+        QWidget* input = slot.editor->objectName() == key ? slot.editor.data()
+                                                          : slot.editor->findChild<QWidget*>(key);
+        if (input != nullptr) {
+            input->setProperty("error", message.has_value());
+            input->style()->unpolish(input);
+            input->style()->polish(input);
+        }
+    }
+}
+
+void InstitutionSettingsView::changeWorkingCopy(const QString& key,
+                                                const std::function<void(Json&)>& change,
+                                                bool newRevision) {
+    // The brand first: editors built again for a new revision are then styled once, in the new
+    // theme, instead of once in the old one and again in the new.
+    Json next = m_controller.workingCopy();
+    change(next);
+    applySettingsBranding(next);
+    m_editingKey = key;
+    m_controller.updateWorkingCopy(change, newRevision);
+    m_editingKey.clear();
+}
+
+QWidget* InstitutionSettingsView::fieldEditor(const SettingField& field) {
     const QString key = field.keyText();
     if (field.defaultValue.kind == SettingKind::Boolean) {
         return buildSwitch(field);
     }
     const QString editorKey = key + QLatin1Char('-') + QString::number(m_controller.revision());
-    if (QWidget* reused = m_editors.value(editorKey); reused != nullptr) {
-        // Same revision: keep what is being typed; only the message follows the working copy.
-        if (auto* error = reused->findChild<QLabel*>(QStringLiteral("field-error"))) {
-            const std::optional<QString> message = fieldError(key);
-            error->setText(message.value_or(QString()));
-            error->setVisible(message.has_value());
-            if (auto* input = reused->findChild<QWidget*>(key)) {
-                input->setProperty("error", message.has_value());
-                input->style()->unpolish(input);
-                input->style()->polish(input);
-            }
-        }
-        m_usedEditors.insert(editorKey, reused);
-        return reused;
-    }
     QWidget* editor = nullptr;
     if (!field.options.empty()) {
         editor = buildDropdown(field);
@@ -172,7 +219,6 @@ QWidget* InstitutionSettingsView::field(const SettingField& field) {
         editor = buildTextField(field);
     }
     editor->setProperty("editorKey", editorKey);
-    m_usedEditors.insert(editorKey, editor);
     return editor;
 }
 
@@ -221,48 +267,45 @@ QWidget* InstitutionSettingsView::buildDropdown(const SettingField& field) {
     if (index < 0) {
         box->setPlaceholderText(value);
     }
-    connect(box, &QComboBox::activated, this, [this, key, box](int chosen) {
-        dropdownChanged(key, box->itemText(chosen));
-    });
+    connect(box, &QComboBox::activated, this,
+            [this, key, box](int chosen) { dropdownChanged(key, box->itemText(chosen)); });
     holder->layout()->addWidget(box);
     return holder;
 }
 
 void InstitutionSettingsView::dropdownChanged(const QString& key, const QString& option) {
-    Json& working = m_controller.editWorkingCopy();
-    working[ss(key)] = ss(option);
+    const PalettePreset* preset = nullptr;
     if (key == QLatin1String("palette")) {
-        for (const PalettePreset& preset : kPresets) {
-            if (QString::fromUtf8(preset.name) != option) {
-                continue;
+        for (const PalettePreset& candidate : kPresets) {
+            if (QString::fromUtf8(candidate.name) == option) {
+                preset = &candidate;
             }
-            working["primaryColor"] = preset.primary;
-            working["secondaryColor"] = preset.secondary;
-            working["accentColor"] = preset.accent;
-            working["sidebarColor"] = preset.sidebar;
-            if (preset.gradientStart != nullptr) {
-                working["sidebarGradientStartColor"] = preset.gradientStart;
-                working["sidebarGradientEndColor"] = preset.gradientEnd;
-            }
-            applyBranding();
-            raiseRevisionAndNotify();
-            return;
         }
-        applyBranding();
-        m_controller.notifyChanged();
-        return;
     }
-    bool styleWritten = false;
-    if (key == QLatin1String("sidebarGradient") &&
-        valueText(working, QStringLiteral("sidebarStyle")) != QLatin1String("Gradiente")) {
-        working["sidebarStyle"] = "Gradiente";
-        styleWritten = true;
-    }
-    applyBranding();
-    if (styleWritten) {
-        m_controller.raiseRevision();
-    }
-    m_controller.notifyChanged();
+    const bool styleWritten =
+        key == QLatin1String("sidebarGradient") &&
+        valueText(m_controller.workingCopy(), QStringLiteral("sidebarStyle")) !=
+            QLatin1String("Gradiente");
+    // A choice that rewrites other keys raises the revision, so their editors are built again.
+    changeWorkingCopy(
+        key,
+        [&](Json& working) {
+            working[ss(key)] = ss(option);
+            if (preset != nullptr) {
+                working["primaryColor"] = preset->primary;
+                working["secondaryColor"] = preset->secondary;
+                working["accentColor"] = preset->accent;
+                working["sidebarColor"] = preset->sidebar;
+                if (preset->gradientStart != nullptr) {
+                    working["sidebarGradientStartColor"] = preset->gradientStart;
+                    working["sidebarGradientEndColor"] = preset->gradientEnd;
+                }
+            }
+            if (styleWritten) {
+                working["sidebarStyle"] = "Gradiente";
+            }
+        },
+        preset != nullptr || styleWritten);
 }
 
 QWidget* InstitutionSettingsView::buildDateField(const SettingField& field) {
@@ -272,9 +315,9 @@ QWidget* InstitutionSettingsView::buildDateField(const SettingField& field) {
     auto* input = new QLineEdit(valueText(m_controller.workingCopy(), key));
     input->setObjectName(key);
     input->setReadOnly(true);
-    auto* pick = input->addAction(iconOf(fluentIcon(QStringLiteral("CalendarLtr24Regular")),
-                                         activeTokens().muted, 16),
-                                  QLineEdit::TrailingPosition);
+    auto* pick = input->addAction(
+        iconOf(fluentIcon(QStringLiteral("CalendarLtr24Regular")), activeTokens().muted, 16),
+        QLineEdit::TrailingPosition);
     pick->setObjectName(key + QStringLiteral("-pick"));
     QPointer<QLineEdit> guarded(input);
     connect(pick, &QAction::triggered, this, [this, key, guarded] {
@@ -301,8 +344,7 @@ QCoro::Task<> InstitutionSettingsView::pickDate(QString key, QPointer<QLineEdit>
     }
     const QString text = input->text();
     if (text != valueText(m_controller.workingCopy(), key)) {
-        m_controller.editWorkingCopy()[ss(key)] = ss(text);
-        raiseRevisionAndNotify();
+        m_controller.updateWorkingCopy([&](Json& working) { working[ss(key)] = ss(text); }, true);
     }
 }
 
@@ -317,30 +359,33 @@ QWidget* InstitutionSettingsView::buildColorField(const SettingField& field) {
 }
 
 void InstitutionSettingsView::applyColor(const QString& key, const QString& value) {
-    Json& working = m_controller.editWorkingCopy();
-    working[ss(key)] = ss(value);
-    if (key == QLatin1String("sidebarColor")) {
-        if (valueText(working, QStringLiteral("sidebarStyle")) != QLatin1String("Cor sólida")) {
-            working["sidebarStyle"] = "Cor sólida";
-        }
-    } else if (key.startsWith(QLatin1String("sidebarGradient"))) {
-        working["sidebarStyle"] = "Gradiente";
-        working["sidebarGradient"] = "Personalizado";
-    } else if (key == QLatin1String("primaryColor") || key == QLatin1String("secondaryColor") ||
-               key == QLatin1String("accentColor")) {
-        working["palette"] = "Personalizada";
-    }
-    applyBranding();
-    raiseRevisionAndNotify();
+    changeWorkingCopy(
+        key,
+        [&](Json& working) {
+            working[ss(key)] = ss(value);
+            if (key == QLatin1String("sidebarColor")) {
+                if (valueText(working, QStringLiteral("sidebarStyle")) !=
+                    QStringLiteral("Cor sólida")) {
+                    working["sidebarStyle"] = "Cor sólida";
+                }
+            } else if (key.startsWith(QLatin1String("sidebarGradient"))) {
+                working["sidebarStyle"] = "Gradiente";
+                working["sidebarGradient"] = "Personalizado";
+            } else if (key == QLatin1String("primaryColor") ||
+                       key == QLatin1String("secondaryColor") ||
+                       key == QLatin1String("accentColor")) {
+                working["palette"] = "Personalizada";
+            }
+        },
+        true);
 }
 
 QWidget* InstitutionSettingsView::buildIconColors(const SettingField& field) {
     const QString key = field.keyText();
     auto* editor =
         new IconColorsEditor(valueText(m_controller.workingCopy(), key), [this, key](QString text) {
-            m_controller.editWorkingCopy()[ss(key)] = ss(text);
-            applyBranding();
-            raiseRevisionAndNotify();
+            changeWorkingCopy(
+                key, [&](Json& working) { working[ss(key)] = ss(text); }, true);
         });
     editor->setObjectName(key);
     return editor;
@@ -362,9 +407,8 @@ QWidget* InstitutionSettingsView::buildTextField(const SettingField& field) {
         const int line = edit->fontMetrics().lineSpacing();
         edit->setMinimumHeight(line * 2 + 20);
         edit->setMaximumHeight(line * 4 + 20);
-        connect(edit, &QPlainTextEdit::textChanged, this, [this, &field, edit] {
-            textChanged(field, edit->toPlainText());
-        });
+        connect(edit, &QPlainTextEdit::textChanged, this,
+                [this, &field, edit] { textChanged(field, edit->toPlainText()); });
         input = edit;
     } else {
         auto* edit = new QLineEdit(shown);
@@ -412,7 +456,7 @@ void InstitutionSettingsView::textChanged(const SettingField& field, const QStri
         const double number = decimal.trimmed().toDouble(&ok);
         if (ok && std::isfinite(number)) {
             value = number == std::floor(number) && std::abs(number) < 9e15 ? Json(qint64(number))
-                                                                          : Json(number);
+                                                                            : Json(number);
         }
     }
     m_controller.set(field.keyText(), value);

@@ -1,3 +1,4 @@
+#include "features/settings/presentation/settings_previews.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/brand.h"
 #include "app/theme/design_tokens.h"
@@ -6,7 +7,8 @@
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/institution_settings_view.h"
-#include "features/settings/presentation/settings_previews.h"
+#include "features/settings/presentation/settings_blocks.h"
+#include "features/settings/presentation/settings_panels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,9 +61,9 @@ AppearancePreviewValues appearancePreviewValues(const Json& settings, bool scree
     v.muted = v.dark ? QColor(0x98989D) : QColor(0x6E6E73);
     v.soft = QColor::fromRgba(v.dark ? 0x2E787880 : 0x14787880);
     const QString density = text(settings, "density");
-    v.spacing = density == QLatin1String("Compacta")   ? 10
-                : density == QLatin1String("Espaçosa") ? 20
-                                                       : 14;
+    v.spacing = density == QLatin1String("Compacta")    ? 10
+                : density == QStringLiteral("Espaçosa") ? 20
+                                                        : 14;
     v.name = text(settings, "tradeName").trimmed();
     BrandVisuals visuals;
     visuals.sidebarStyle = text(settings, "sidebarStyle", QStringLiteral("Sistema"));
@@ -77,6 +79,11 @@ AppearancePreview::AppearancePreview(AppearancePreviewValues values, QWidget* pa
     : QWidget(parent), m_values(std::move(values)) {
     setObjectName(QStringLiteral("appearance-preview"));
     setMinimumHeight(300);
+}
+
+void AppearancePreview::setValues(AppearancePreviewValues values) {
+    m_values = std::move(values);
+    update();
 }
 
 QFont AppearancePreview::font(double size, int weight) const {
@@ -115,10 +122,9 @@ void AppearancePreview::paintEvent(QPaintEvent*) {
         double y = nameRect.bottom() + 8;
         const QStringList items = {QStringLiteral("Início"), QStringLiteral("Carteira de crédito"),
                                    QStringLiteral("Clientes"), QStringLiteral("Simulador")};
-        const QStringList icons = {QStringLiteral("Home24Regular"),
-                                   QStringLiteral("Wallet24Regular"),
-                                   QStringLiteral("People24Regular"),
-                                   QStringLiteral("Calculator24Regular")};
+        const QStringList icons = {
+            QStringLiteral("Home24Regular"), QStringLiteral("Wallet24Regular"),
+            QStringLiteral("People24Regular"), QStringLiteral("Calculator24Regular")};
         for (int i = 0; i < items.size(); ++i) {
             const bool selected = i == 1;
             const QRectF row(10, y, 150, 28);
@@ -214,27 +220,63 @@ void AppearancePreview::paintEvent(QPaintEvent*) {
     p.drawPath(shape);
 }
 
-QWidget* InstitutionSettingsView::appearancePreview() {
+namespace {
+
+// The settings the appearance mock-up paints from, so it repaints only when one of them changed.
+Json appearanceInputs(const Json& settings, bool dark) {
+    Json inputs = Json::object();
+    for (const char* key :
+         {"primaryColor", "accentColor", "theme", "fontScale", "fontFamily", "density", "tradeName",
+          "sidebarStyle", "sidebarColor", "sidebarGradient", "sidebarIntensity"}) {
+        inputs[key] = settings.value(key, Json());
+    }
+    inputs["dark"] = dark;
+    return inputs;
+}
+
+} // namespace
+
+SettingsAppearancePanel::SettingsAppearancePanel(InstitutionSettingsView& screen)
+    : SettingsPanelCard(QStringLiteral("Pré-visualização da interface"),
+                        [&screen] {
+                            auto* reset = new QPushButton(QStringLiteral("Restaurar padrão"));
+                            reset->setObjectName(QStringLiteral("appearance-reset"));
+                            reset->setProperty("kind", QStringLiteral("subtle"));
+                            reset->setIcon(iconOf(fluentIcon(QStringLiteral("ArrowReset24Regular")),
+                                                  activeTokens().primary, 16));
+                            QObject::connect(reset, &QPushButton::clicked, &screen,
+                                             [&screen] { screen.startRestoreAppearance(); });
+                            return reset;
+                        }()),
+      m_screen(screen) {
     const ThemeTokens& tokens = activeTokens();
-    auto* body = new QWidget();
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    column->addWidget(
-        new AppearancePreview(appearancePreviewValues(m_controller.workingCopy(), tokens.dark)));
-    auto* caption = new QLabel(QStringLiteral("Cores do sistema Apple, cantos contínuos e "
-                                              "contraste do texto ajustado automaticamente."));
-    caption->setWordWrap(true);
-    caption->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(tokens.scheme.onSurfaceVariant)));
-    column->addWidget(caption);
-    auto* reset = new QPushButton(QStringLiteral("Restaurar padrão"));
-    reset->setObjectName(QStringLiteral("appearance-reset"));
-    reset->setProperty("kind", QStringLiteral("subtle"));
-    reset->setIcon(iconOf(fluentIcon(QStringLiteral("ArrowReset24Regular")), tokens.primary, 16));
-    connect(reset, &QPushButton::clicked, this,
-            [this] { detached(restoreAppearanceAsked(), QStringLiteral("appearance reset")); });
-    return panel(QStringLiteral("Pré-visualização da interface"), body, reset);
+    body()->setSpacing(10);
+    m_preview = new AppearancePreview(
+        appearancePreviewValues(screen.controller().workingCopy(), tokens.dark));
+    m_preview->setProperty(
+        "inputs", QString::fromStdString(
+                      appearanceInputs(screen.controller().workingCopy(), tokens.dark).dump()));
+    body()->addWidget(m_preview);
+    auto* caption = settingsTextLabel(QStringLiteral("Cores do sistema Apple, cantos contínuos e "
+                                                     "contraste do texto ajustado "
+                                                     "automaticamente."),
+                                      12, 400, tokens.scheme.onSurfaceVariant);
+    body()->addWidget(caption);
+}
+
+void SettingsAppearancePanel::refresh() {
+    const bool dark = activeTokens().dark;
+    const Json& working = m_screen.controller().workingCopy();
+    const QString inputs = QString::fromStdString(appearanceInputs(working, dark).dump());
+    if (m_preview->property("inputs").toString() == inputs) {
+        return;
+    }
+    m_preview->setProperty("inputs", inputs);
+    m_preview->setValues(appearancePreviewValues(working, dark));
+}
+
+void InstitutionSettingsView::startRestoreAppearance() {
+    detached(restoreAppearanceAsked(), QStringLiteral("appearance reset"));
 }
 
 QCoro::Task<> InstitutionSettingsView::restoreAppearanceAsked() {
@@ -246,7 +288,7 @@ QCoro::Task<> InstitutionSettingsView::restoreAppearanceAsked() {
                          QStringLiteral("Restaurar padrão"));
     if (confirmed && controller) {
         controller->restoreAppearance();
-        applyInstitutionSettings(controller->workingCopy());
+        applySettingsBranding(controller->workingCopy());
     }
 }
 
@@ -255,7 +297,7 @@ RegionalExamples regionalExamples(const Json& settings) {
     e.date = text(settings, "dateFormat") == QLatin1String("dd/MM/yyyy")
                  ? QStringLiteral("20/09/2026")
                  : QStringLiteral("2026-09-20");
-    e.money = (text(settings, "decimalSeparator") == QLatin1String("Vírgula")
+    e.money = (text(settings, "decimalSeparator") == QStringLiteral("Vírgula")
                    ? QStringLiteral("25.000,50")
                    : QStringLiteral("25,000.50")) +
               QLatin1Char(' ') + text(settings, "currency");
@@ -264,29 +306,39 @@ RegionalExamples regionalExamples(const Json& settings) {
     return e;
 }
 
-QWidget* InstitutionSettingsView::regionalPreview() {
+SettingsRegionalPanel::SettingsRegionalPanel(InstitutionSettingsView& screen)
+    : SettingsPanelCard(QStringLiteral("Exemplo dos formatos seleccionados")), m_screen(screen) {
     const ThemeTokens& tokens = activeTokens();
-    const RegionalExamples examples = regionalExamples(m_controller.workingCopy());
-    auto* body = new QWidget();
-    auto* wrap = new WrapLayout(body, 28, 16);
-    const auto example = [&](const QString& label, const QString& value, const QString& name) {
+    auto* examples = new QWidget();
+    auto* wrap = new WrapLayout(examples, 28, 16);
+    const auto example = [&](const QString& label, const QString& name) {
         auto* box = new QWidget();
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(6);
-        auto* caption = new QLabel(label);
-        caption->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 11px;").arg(cssColor(tokens.muted)));
-        column->addWidget(caption);
-        auto* shown = new QLabel(value);
+        column->addWidget(settingsTextLabel(label, 11, 400, tokens.muted));
+        auto* shown = settingsTextLabel(QString(), 16, 600, tokens.ink, false);
         shown->setObjectName(name);
-        shown->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
         column->addWidget(shown);
         wrap->addWidget(box);
+        return shown;
     };
-    example(QStringLiteral("Data"), examples.date, QStringLiteral("regional-date"));
-    example(QStringLiteral("Valor monetário"), examples.money, QStringLiteral("regional-money"));
-    example(QStringLiteral("Telefone"), examples.phone, QStringLiteral("regional-phone"));
-    example(QStringLiteral("Fuso horário"), examples.timezone, QStringLiteral("regional-timezone"));
-    return panel(QStringLiteral("Exemplo dos formatos seleccionados"), body);
+    m_date = example(QStringLiteral("Data"), QStringLiteral("regional-date"));
+    m_money = example(QStringLiteral("Valor monetário"), QStringLiteral("regional-money"));
+    m_phone = example(QStringLiteral("Telefone"), QStringLiteral("regional-phone"));
+    m_timezone = example(QStringLiteral("Fuso horário"), QStringLiteral("regional-timezone"));
+    body()->addWidget(examples);
+}
+
+void SettingsRegionalPanel::refresh() {
+    const RegionalExamples examples = regionalExamples(m_screen.controller().workingCopy());
+    const auto set = [](QLabel* label, const QString& text) {
+        if (label->text() != text) {
+            label->setText(text);
+        }
+    };
+    set(m_date, examples.date);
+    set(m_money, examples.money);
+    set(m_phone, examples.phone);
+    set(m_timezone, examples.timezone);
 }

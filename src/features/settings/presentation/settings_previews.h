@@ -28,6 +28,7 @@ class AppearancePreview : public QWidget {
 public:
     explicit AppearancePreview(AppearancePreviewValues values, QWidget* parent = nullptr);
     const AppearancePreviewValues& values() const { return m_values; }
+    void setValues(AppearancePreviewValues values);
     bool wide() const { return width() >= 460; }
 
 protected:

@@ -1,6 +1,7 @@
 #include "app/theme/app_theme.h"
 #include "core/async/detached.h"
 #include "core/domain/money.h"
+#include "core/widgets/data_table.h"
 #include "features/operations/presentation/system_reset_card.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/application/settings_controller.h"
@@ -10,6 +11,8 @@
 #include "features/settings/application/settings_uploads.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/settings/presentation/settings_editors.h"
+#include "features/settings/presentation/settings_panels.h"
+#include "features/settings/presentation/settings_table_models.h"
 
 #include <QApplication>
 #include <QDate>
@@ -66,241 +69,240 @@ QString InstitutionSettingsView::sequencePreview(const Json& record, const Json&
     return parts.join(QLatin1Char('-'));
 }
 
-QList<QWidget*> InstitutionSettingsView::specialPanels() {
-    const QString key = category();
-    QList<QWidget*> panels;
-    if (key == QLatin1String("institution")) {
-        panels << records(QStringLiteral("branches"), QStringLiteral("Filiais e agências"),
-                          {QStringLiteral("Código"), QStringLiteral("Agência"),
-                           QStringLiteral("Endereço"), QStringLiteral("Contacto"),
-                           QStringLiteral("Responsável"), QStringLiteral("Estado")},
-                          {QStringLiteral("code"), QStringLiteral("name"),
-                           QStringLiteral("address"), QStringLiteral("phone"),
-                           QStringLiteral("manager"), QStringLiteral("status")});
-    } else if (key == QLatin1String("identity")) {
-        panels << uploads();
-        panels << documentPreview();
-        panels << records(QStringLiteral("signers"), QStringLiteral("Responsáveis por documento"),
-                          {QStringLiteral("Documento"), QStringLiteral("Nome"),
-                           QStringLiteral("Cargo")},
-                          {QStringLiteral("document"), QStringLiteral("name"),
-                           QStringLiteral("position")},
-                          false);
-    } else if (key == QLatin1String("security")) {
-        panels << auditPanel();
-    } else if (key == QLatin1String("credit")) {
-        panels << notice(QStringLiteral(
-            "Herança dos produtos: os parâmetros globais funcionam como base. A sobrescrita por "
-            "produto fica limitada aos campos e limites autorizados; neste ambiente não altera "
-            "contratos nem cálculos existentes."));
-    } else if (key == QLatin1String("workflow")) {
-        panels << workflowPanel();
-    } else if (key == QLatin1String("numbering")) {
-        panels << sequencesPanel();
-        panels << records(QStringLiteral("templates"), QStringLiteral("Templates de documentos"),
-                          {QStringLiteral("Documento"), QStringLiteral("Título"),
-                           QStringLiteral("Texto complementar"), QStringLiteral("Activo")},
-                          {QStringLiteral("document"), QStringLiteral("title"),
-                           QStringLiteral("body"), QStringLiteral("active")},
-                          false);
-        panels << notice(QStringLiteral(
-            "Campos obrigatórios preservados: identificação das partes, capital, moeda, juros, "
-            "prazo e plano de prestações. O texto complementar não substitui estes campos."));
-        panels << documentPreview();
-    } else if (key == QLatin1String("finance")) {
-        panels << records(QStringLiteral("accounts"), QStringLiteral("Contas de caixa e banco"),
-                          {QStringLiteral("Código"), QStringLiteral("Conta"),
-                           QStringLiteral("Tipo"), QStringLiteral("Moeda"),
-                           QStringLiteral("Estado")},
-                          {QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("type"),
-                           QStringLiteral("currency"), QStringLiteral("status")});
-    } else if (key == QLatin1String("notifications")) {
-        panels << messagesPanel();
-    } else if (key == QLatin1String("data")) {
-        panels << dataPanel();
-        panels << auditPanel();
-        if (m_canEdit) {
-            panels << resetCard();
-        }
-    } else if (key == QLatin1String("regional")) {
-        panels << regionalPreview();
-    }
-    return panels;
-}
-
 namespace {
 
-QToolButton* editButton(const QString& tooltip) {
-    auto* button = new QToolButton();
-    button->setObjectName(QStringLiteral("record-edit"));
-    button->setToolTip(tooltip);
-    button->setAutoRaise(true);
-    button->setIcon(iconOf(fluentIcon(QStringLiteral("Edit24Regular")), activeTokens().primary,
-                           18));
-    return button;
+// Takes a built part out at once and deletes it later: the change that replaced it may have come
+// from one of its own buttons.
+void retire(QWidget* widget) {
+    if (widget != nullptr) {
+        widget->hide();
+        widget->setParent(nullptr);
+        widget->deleteLater();
+    }
+}
+
+QIcon editIcon() {
+    return iconOf(fluentIcon(QStringLiteral("Edit24Regular")), activeTokens().primary, 18);
+}
+
+DataTable* recordsTable(InstitutionSettingsView& screen, SettingsRecordsModel* model,
+                        const QList<int>& widths) {
+    auto* table = new DataTable();
+    table->setFramed(false);
+    table->setModel(model);
+    table->setColumnWidths(widths);
+    table->setVisibleRowLimit(12);
+    table->setStriped(screen.controller().workingCopy().value("stripedTables", Json(false)) ==
+                      true);
+    return table;
+}
+
+void refreshStripes(InstitutionSettingsView& screen, DataTable* table) {
+    table->setStriped(screen.controller().workingCopy().value("stripedTables", Json(false)) ==
+                      true);
 }
 
 } // namespace
 
-QWidget* InstitutionSettingsView::records(const QString& listKey, const QString& title,
-                                          const QStringList& columns, const QStringList& keys,
-                                          bool allowAdd) {
-    const Json list = listOf(m_controller.workingCopy(), ss(listKey).c_str());
-    QWidget* child = nullptr;
-    if (list.empty()) {
-        auto* empty =
-            new QLabel(QStringLiteral("Ainda não existem registos. Adicione o primeiro para "
-                                      "começar."));
-        empty->setObjectName(QStringLiteral("records-empty"));
-        empty->setWordWrap(true);
-        child = empty;
-    } else {
-        QList<QList<QWidget*>> rows;
-        QList<int> widths;
-        for (const QString& key : keys) {
-            widths << (key == QLatin1String("body") || key == QLatin1String("address") ? 260 : 155);
-        }
-        widths << 40;
-        for (int i = 0; i < int(list.size()); ++i) {
-            const Json& record = list[std::size_t(i)];
-            QList<QWidget*> cells;
-            for (const QString& key : keys) {
-                const QString value = member(record, ss(key).c_str());
-                if (key == QLatin1String("status") || key == QLatin1String("active")) {
-                    QWidget* shown = badge(value);
-                    auto* holder = new QWidget();
-                    holder->setFixedWidth(155);
-                    auto* row = new QHBoxLayout(holder);
-                    row->setContentsMargins(0, 0, 0, 0);
-                    row->addWidget(shown);
-                    row->addStretch(1);
-                    cells << holder;
-                } else {
-                    cells << textCell(value, key == QLatin1String("body") ||
-                                                     key == QLatin1String("address")
-                                                 ? 260
-                                                 : 155);
-                }
-            }
-            auto* edit = editButton(QStringLiteral("Editar ") +
-                                    member(record, ss(keys.value(0)).c_str()));
-            connect(edit, &QToolButton::clicked, this, [this, listKey, i, keys, columns] {
-                detached(editRecord(listKey, i, keys, columns), QStringLiteral("record editor"));
-            });
-            cells << edit;
-            rows << cells;
-        }
-        QStringList headers = columns;
-        headers << QStringLiteral("Acções");
-        child = table(headers, rows, widths);
+// ---- record lists ----
+
+SettingsRecordsPanel::SettingsRecordsPanel(InstitutionSettingsView& screen, const QString& listKey,
+                                           const QString& title, const QStringList& columns,
+                                           const QStringList& keys, bool allowAdd)
+    : SettingsPanelCard(title,
+                        [&] {
+                            if (!allowAdd) {
+                                return static_cast<QPushButton*>(nullptr);
+                            }
+                            auto* add = new QPushButton(QStringLiteral("Adicionar"));
+                            add->setObjectName(QStringLiteral("records-add-") + listKey);
+                            add->setIcon(iconOf(fluentIcon(QStringLiteral("Add24Regular")),
+                                                activeTokens().ink, 16));
+                            QObject::connect(add, &QPushButton::clicked, &screen,
+                                             [&screen, listKey, keys, columns] {
+                                                 screen.startEditRecord(listKey, std::nullopt, keys,
+                                                                        columns);
+                                             });
+                            return add;
+                        }()),
+      m_screen(screen), m_listKey(listKey) {
+    setObjectName(QStringLiteral("records-") + listKey);
+    m_model = new SettingsRecordsModel(columns, keys, this);
+    m_model->setBadgeKeys({QStringLiteral("status"), QStringLiteral("active")});
+    QList<int> widths;
+    for (const QString& key : keys) {
+        widths << (key == QLatin1String("body") || key == QLatin1String("address") ? 260 : 155);
     }
-    QWidget* action = nullptr;
-    if (allowAdd) {
-        auto* add = new QPushButton(QStringLiteral("Adicionar"));
-        add->setObjectName(QStringLiteral("records-add-") + listKey);
-        add->setIcon(iconOf(fluentIcon(QStringLiteral("Add24Regular")), activeTokens().ink, 16));
-        connect(add, &QPushButton::clicked, this, [this, listKey, keys, columns] {
-            detached(editRecord(listKey, std::nullopt, keys, columns),
-                     QStringLiteral("record editor"));
-        });
-        action = add;
-    }
-    QWidget* card = panel(title, child, action);
-    card->setObjectName(QStringLiteral("records-") + listKey);
-    return card;
+    m_table = recordsTable(screen, m_model, widths);
+    m_table->setEmptyText(
+        QStringLiteral("Ainda não existem registos. Adicione o primeiro para começar."));
+    m_table->setRowActions([this, listKey, keys, columns](int row) {
+        const QString first = SettingsRecordsModel::memberText(m_model->record(row), keys.value(0));
+        return QList<DataTableAction>{{QStringLiteral("record-edit"), QString(),
+                                       QStringLiteral("Editar ") + first, editIcon(),
+                                       [this, listKey, row, keys, columns] {
+                                           m_screen.startEditRecord(listKey, row, keys, columns);
+                                       }}};
+    });
+    body()->addWidget(m_table);
 }
 
-QWidget* InstitutionSettingsView::sequencesPanel() {
-    const Json& settings = m_controller.workingCopy();
-    const Json list = listOf(settings, "sequences");
-    QList<QList<QWidget*>> rows;
-    for (int i = 0; i < int(list.size()); ++i) {
-        const Json& record = list[std::size_t(i)];
-        const QString document = member(record, "document");
-        auto* preview = textCell(sequencePreview(record, settings), 260);
-        preview->setObjectName(QStringLiteral("sequence-preview"));
-        auto* edit = editButton(QStringLiteral("Editar sequência ") + document);
-        connect(edit, &QToolButton::clicked, this, [this, i] {
-            detached(editRecord(QStringLiteral("sequences"), i,
-                                {QStringLiteral("document"), QStringLiteral("prefix"),
-                                 QStringLiteral("next")},
-                                {QStringLiteral("Documento"), QStringLiteral("Prefixo"),
-                                 QStringLiteral("Próximo número")}),
-                     QStringLiteral("record editor"));
-        });
-        rows << QList<QWidget*>{textCell(document, 130), textCell(member(record, "prefix"), 80),
-                                textCell(member(record, "next"), 110), preview, edit};
-    }
-    QWidget* card = panel(
-        QStringLiteral("Sequências automáticas"),
-        table({QStringLiteral("Documento"), QStringLiteral("Prefixo"),
-               QStringLiteral("Próximo número"), QStringLiteral("Pré-visualização"),
-               QStringLiteral("Acção")},
-              rows, {130, 80, 110, 260, 40}));
-    card->setObjectName(QStringLiteral("records-sequences"));
-    return card;
+void SettingsRecordsPanel::refresh() {
+    m_model->setRecords(listOf(m_screen.controller().workingCopy(), ss(m_listKey).c_str()));
+    refreshStripes(m_screen, m_table);
 }
 
-QWidget* InstitutionSettingsView::workflowPanel() {
-    const Json list = listOf(m_controller.workingCopy(), "workflow");
-    auto* body = new QWidget();
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    auto* badges = new QWidget();
-    auto* wrap = new WrapLayout(badges, 8, 8);
-    QList<QList<QWidget*>> rows;
-    for (int i = 0; i < int(list.size()); ++i) {
-        const Json& record = list[std::size_t(i)];
-        const QString stage = member(record, "stage");
-        wrap->addWidget(badge(QStringLiteral("%1. %2").arg(i + 1).arg(stage)));
-        const QString limit = member(record, "limit");
-        QString shownLimit = limit;
-        bool ok = false;
-        const double number = limit.trimmed().toDouble(&ok);
-        if (ok && std::isfinite(number)) {
-            shownLimit = moneyAmount(qint64(std::llround(number * 100)));
+// ---- numbering ----
+
+SettingsSequencesPanel::SettingsSequencesPanel(InstitutionSettingsView& screen)
+    : SettingsPanelCard(QStringLiteral("Sequências automáticas")), m_screen(screen) {
+    setObjectName(QStringLiteral("records-sequences"));
+    m_model = new SettingsRecordsModel({QStringLiteral("Documento"), QStringLiteral("Prefixo"),
+                                        QStringLiteral("Próximo número"),
+                                        QStringLiteral("Pré-visualização")},
+                                       {QStringLiteral("document"), QStringLiteral("prefix"),
+                                        QStringLiteral("next"), QStringLiteral("preview")},
+                                       this);
+    m_model->setCellText([this](const Json& record, int, const QString& key) {
+        if (key == QLatin1String("preview")) {
+            return InstitutionSettingsView::sequencePreview(record,
+                                                            m_screen.controller().workingCopy());
         }
-        auto* limitCell = textCell(shownLimit, 120);
-        limitCell->setObjectName(QStringLiteral("workflow-limit"));
-        auto* required = new QWidget();
-        required->setFixedWidth(100);
-        auto* requiredRow = new QHBoxLayout(required);
-        requiredRow->setContentsMargins(0, 0, 0, 0);
-        requiredRow->addWidget(badge(member(record, "required")));
-        requiredRow->addStretch(1);
-        auto* edit = editButton(QStringLiteral("Configurar ") + stage);
-        connect(edit, &QToolButton::clicked, this, [this, i] {
-            detached(editRecord(QStringLiteral("workflow"), i,
-                                {QStringLiteral("stage"), QStringLiteral("role"),
-                                 QStringLiteral("limit"), QStringLiteral("required")},
-                                {QStringLiteral("Etapa"), QStringLiteral("Perfil responsável"),
-                                 QStringLiteral("Limite monetário (MZN)"),
-                                 QStringLiteral("Obrigatória")}),
-                     QStringLiteral("record editor"));
-        });
-        rows << QList<QWidget*>{textCell(QStringLiteral("%1. %2").arg(i + 1).arg(stage), 220),
-                                textCell(member(record, "role"), 180), limitCell, required,
-                                edit};
-    }
-    column->addWidget(badges);
-    column->addWidget(table({QStringLiteral("Etapa"), QStringLiteral("Responsável"),
-                             QStringLiteral("Limite (MZN)"), QStringLiteral("Obrigatória"),
-                             QStringLiteral("Acção")},
-                            rows, {220, 180, 120, 100, 40}));
-    QWidget* card = panel(QStringLiteral("Etapas do ciclo de crédito"), body, nullptr,
-                          QStringLiteral("A aprovação pode terminar em rejeição; apenas pedidos "
-                                         "aprovados avançam para contrato e desembolso."));
-    card->setObjectName(QStringLiteral("records-workflow"));
-    return card;
+        return SettingsRecordsModel::memberText(record, key);
+    });
+    m_table = recordsTable(screen, m_model, {130, 80, 110, 260});
+    m_table->setRowActions(
+        [this](int row) {
+            const QString document =
+                SettingsRecordsModel::memberText(m_model->record(row), QStringLiteral("document"));
+            return QList<DataTableAction>{
+                {QStringLiteral("record-edit"), QString(),
+                 QStringLiteral("Editar sequência ") + document, editIcon(), [this, row] {
+                     m_screen.startEditRecord(QStringLiteral("sequences"), row,
+                                              {QStringLiteral("document"), QStringLiteral("prefix"),
+                                               QStringLiteral("next")},
+                                              {QStringLiteral("Documento"),
+                                               QStringLiteral("Prefixo"),
+                                               QStringLiteral("Próximo número")});
+                 }}};
+        },
+        QStringLiteral("Acção"));
+    body()->addWidget(m_table);
 }
 
-QWidget* InstitutionSettingsView::messagesPanel() {
-    const ThemeTokens& tokens = activeTokens();
-    const Json& settings = m_controller.workingCopy();
+void SettingsSequencesPanel::refresh() {
+    m_model->setRecords(listOf(m_screen.controller().workingCopy(), "sequences"));
+    refreshStripes(m_screen, m_table);
+}
+
+// ---- workflow ----
+
+QString SettingsWorkflowPanel::limitText(const QString& limit) {
+    bool ok = false;
+    const double number = limit.trimmed().toDouble(&ok);
+    if (ok && std::isfinite(number)) {
+        return moneyAmount(qint64(std::llround(number * 100)));
+    }
+    return limit;
+}
+
+SettingsWorkflowPanel::SettingsWorkflowPanel(InstitutionSettingsView& screen)
+    : SettingsPanelCard(QStringLiteral("Etapas do ciclo de crédito"), nullptr,
+                        QStringLiteral("A aprovação pode terminar em rejeição; apenas pedidos "
+                                       "aprovados avançam para contrato e desembolso.")),
+      m_screen(screen) {
+    setObjectName(QStringLiteral("records-workflow"));
+    m_badges = new QWidget();
+    m_badgeWrap = new WrapLayout(m_badges, 8, 8);
+    body()->addWidget(m_badges);
+    m_model =
+        new SettingsRecordsModel({QStringLiteral("Etapa"), QStringLiteral("Responsável"),
+                                  QStringLiteral("Limite (MZN)"), QStringLiteral("Obrigatória")},
+                                 {QStringLiteral("stage"), QStringLiteral("role"),
+                                  QStringLiteral("limit"), QStringLiteral("required")},
+                                 this);
+    m_model->setBadgeKeys({QStringLiteral("required")});
+    m_model->setCellText([](const Json& record, int row, const QString& key) {
+        const QString text = SettingsRecordsModel::memberText(record, key);
+        if (key == QLatin1String("stage")) {
+            return QStringLiteral("%1. %2").arg(row + 1).arg(text);
+        }
+        if (key == QLatin1String("limit")) {
+            return limitText(text);
+        }
+        return text;
+    });
+    m_table = recordsTable(screen, m_model, {220, 180, 120, 100});
+    m_table->setRowActions(
+        [this](int row) {
+            const QString stage =
+                SettingsRecordsModel::memberText(m_model->record(row), QStringLiteral("stage"));
+            return QList<DataTableAction>{
+                {QStringLiteral("record-edit"), QString(), QStringLiteral("Configurar ") + stage,
+                 editIcon(), [this, row] {
+                     m_screen.startEditRecord(
+                         QStringLiteral("workflow"), row,
+                         {QStringLiteral("stage"), QStringLiteral("role"), QStringLiteral("limit"),
+                          QStringLiteral("required")},
+                         {QStringLiteral("Etapa"), QStringLiteral("Perfil responsável"),
+                          QStringLiteral("Limite monetário (MZN)"), QStringLiteral("Obrigatória")});
+                 }}};
+        },
+        QStringLiteral("Acção"));
+    body()->addWidget(m_table);
+}
+
+void SettingsWorkflowPanel::refresh() {
+    const Json list = listOf(m_screen.controller().workingCopy(), "workflow");
+    QStringList stages;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        stages << QStringLiteral("%1. %2").arg(i + 1).arg(member(list[i], "stage"));
+    }
+    if (stages != m_stages) {
+        m_stages = stages;
+        while (QLayoutItem* item = m_badgeWrap->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        for (const QString& stage : stages) {
+            m_badgeWrap->addWidget(new SettingsBadge(stage));
+        }
+    }
+    m_model->setRecords(list);
+    refreshStripes(m_screen, m_table);
+}
+
+// ---- messages ----
+
+SettingsMessagesPanel::SettingsMessagesPanel(InstitutionSettingsView& screen)
+    : SettingsPanelCard(QStringLiteral("Eventos e mensagens"), nullptr,
+                        QStringLiteral("Variáveis: {cliente}, {referencia}, {valor}, "
+                                       "{instituicao}. Os testes apresentam a mensagem sem "
+                                       "efectuar envios.")),
+      m_screen(screen) {}
+
+void SettingsMessagesPanel::refresh() {
+    const Json& settings = m_screen.controller().workingCopy();
     const Json list = listOf(settings, "messages");
-    auto* body = new QWidget();
-    auto* column = new QVBoxLayout(body);
+    if (m_cards == nullptr || list != m_shown) {
+        build(list);
+    }
+    // The rendered texts follow the working copy (the institution's name) in place.
+    for (int i = 0; i < m_rendered.size() && i < int(list.size()); ++i) {
+        const QString text = renderSettingsMessage(member(list[std::size_t(i)], "body"), settings);
+        if (m_rendered[i]->text() != text) {
+            m_rendered[i]->setText(text);
+        }
+    }
+}
+
+void SettingsMessagesPanel::build(const Json& list) {
+    const ThemeTokens& tokens = activeTokens();
+    m_shown = list;
+    m_rendered.clear();
+    retire(m_cards);
+    m_cards = new QWidget();
+    auto* column = new QVBoxLayout(m_cards);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     for (int i = 0; i < int(list.size()); ++i) {
@@ -328,26 +330,27 @@ QWidget* InstitutionSettingsView::messagesPanel() {
         auto* details = new QWidget();
         auto* detailColumn = new QVBoxLayout(details);
         detailColumn->setContentsMargins(0, 6, 0, 0);
-        auto* rendered = new QLabel(renderSettingsMessage(member(record, "body"), settings));
+        auto* rendered = new QLabel();
         rendered->setObjectName(QStringLiteral("message-rendered"));
         rendered->setWordWrap(true);
         detailColumn->addWidget(rendered);
+        m_rendered.append(rendered);
         auto* buttons = new QHBoxLayout();
         auto* edit = new QPushButton(QStringLiteral("Editar mensagem"));
         edit->setObjectName(QStringLiteral("message-edit"));
         connect(edit, &QPushButton::clicked, this, [this, i] {
-            detached(editRecord(QStringLiteral("messages"), i,
-                                {QStringLiteral("event"), QStringLiteral("channel"),
-                                 QStringLiteral("body"), QStringLiteral("active")},
-                                {QStringLiteral("Evento"), QStringLiteral("Canal"),
-                                 QStringLiteral("Mensagem"), QStringLiteral("Activo")}),
-                     QStringLiteral("record editor"));
+            m_screen.startEditRecord(QStringLiteral("messages"), i,
+                                     {QStringLiteral("event"), QStringLiteral("channel"),
+                                      QStringLiteral("body"), QStringLiteral("active")},
+                                     {QStringLiteral("Evento"), QStringLiteral("Canal"),
+                                      QStringLiteral("Mensagem"), QStringLiteral("Activo")});
         });
         buttons->addWidget(edit);
         auto* test = new QPushButton(QStringLiteral("Testar pré-visualização"));
         test->setObjectName(QStringLiteral("message-test"));
         connect(test, &QPushButton::clicked, this, [this, record] {
-            detached(showMessageTest(DialogContext(this), record, m_controller.workingCopy()),
+            detached(showMessageTest(DialogContext(&m_screen), record,
+                                     m_screen.controller().workingCopy()),
                      QStringLiteral("message test"));
         });
         buttons->addWidget(test);
@@ -358,68 +361,81 @@ QWidget* InstitutionSettingsView::messagesPanel() {
         cardColumn->addWidget(details);
         column->addWidget(card);
     }
-    return panel(QStringLiteral("Eventos e mensagens"), body, nullptr,
-                 QStringLiteral("Variáveis: {cliente}, {referencia}, {valor}, {instituicao}. Os "
-                                "testes apresentam a mensagem sem efectuar envios."));
+    body()->addWidget(m_cards);
 }
 
-QWidget* InstitutionSettingsView::auditPanel() {
-    const Json audit = m_controller.audit();
-    QWidget* child = nullptr;
-    if (!audit.is_array() || audit.empty()) {
-        auto* none = new QLabel(QStringLiteral(
-            "Nenhuma alteração guardada. O primeiro registo será criado ao guardar."));
-        none->setObjectName(QStringLiteral("audit-empty"));
-        none->setWordWrap(true);
-        child = none;
-    } else {
-        QList<QList<QWidget*>> rows;
-        const int count = int(audit.size());
-        for (int i = count - 1; i >= std::max(0, count - 100); --i) {
-            const Json& entry = audit[std::size_t(i)];
-            QString at = member(entry, "at");
-            const qsizetype t = at.indexOf(QLatin1Char('T'));
-            if (t >= 0) {
-                at[t] = QLatin1Char(' ');
-            }
-            const qsizetype dot = at.indexOf(QLatin1Char('.'));
-            if (dot >= 0) {
-                at.truncate(dot);
-            }
-            const Json changes = entry.value("changes", Json::array());
-            auto* count = new QPushButton(QStringLiteral("%1 alterações")
-                                              .arg(changes.is_array() ? changes.size() : 0));
-            count->setObjectName(QStringLiteral("audit-changes"));
-            count->setProperty("kind", QStringLiteral("subtle"));
-            connect(count, &QPushButton::clicked, this, [this, entry] {
-                detached(showAuditDetails(DialogContext(this), entry),
-                         QStringLiteral("audit details"));
-            });
-            auto* atCell = textCell(at, 180);
-            atCell->setObjectName(QStringLiteral("audit-at"));
-            rows << QList<QWidget*>{atCell, textCell(member(entry, "actor"), 180),
-                                    textCell(member(entry, "action"), 230), count};
-        }
-        child = table({QStringLiteral("Data / hora"), QStringLiteral("Utilizador"),
-                       QStringLiteral("Acção"), QStringLiteral("Alterações")},
-                      rows, {180, 180, 230, 140});
+// ---- history ----
+
+Json SettingsAuditPanel::newestEntries(const Json& audit) {
+    Json newest = Json::array();
+    if (!audit.is_array()) {
+        return newest;
     }
-    QWidget* card = panel(QStringLiteral("Histórico de alterações"), child, nullptr,
-                          QStringLiteral("Histórico de consulta das alterações guardadas. Os "
-                                         "eventos remotos são preservados pelo serviço central."));
-    card->setObjectName(QStringLiteral("audit-panel"));
-    return card;
+    const int count = int(audit.size());
+    for (int i = count - 1; i >= std::max(0, count - 100); --i) {
+        newest.push_back(audit[std::size_t(i)]);
+    }
+    return newest;
 }
 
-QWidget* InstitutionSettingsView::dataPanel() {
+SettingsAuditPanel::SettingsAuditPanel(InstitutionSettingsView& screen)
+    : SettingsPanelCard(QStringLiteral("Histórico de alterações"), nullptr,
+                        QStringLiteral("Histórico de consulta das alterações guardadas. Os "
+                                       "eventos remotos são preservados pelo serviço central.")),
+      m_screen(screen) {
+    setObjectName(QStringLiteral("audit-panel"));
+    m_model = new SettingsRecordsModel(
+        {QStringLiteral("Data / hora"), QStringLiteral("Utilizador"), QStringLiteral("Acção")},
+        {QStringLiteral("at"), QStringLiteral("actor"), QStringLiteral("action")}, this);
+    m_model->setCellText([](const Json& entry, int, const QString& key) {
+        QString text = SettingsRecordsModel::memberText(entry, key);
+        if (key == QLatin1String("at")) {
+            const qsizetype t = text.indexOf(QLatin1Char('T'));
+            if (t >= 0) {
+                text[t] = QLatin1Char(' ');
+            }
+            const qsizetype dot = text.indexOf(QLatin1Char('.'));
+            if (dot >= 0) {
+                text.truncate(dot);
+            }
+        }
+        return text;
+    });
+    m_table = recordsTable(screen, m_model, {180, 180, 230});
+    m_table->setEmptyText(
+        QStringLiteral("Nenhuma alteração guardada. O primeiro registo será criado ao guardar."));
+    m_table->setVisibleRowLimit(8);
+    m_table->setRowActions(
+        [this](int row) {
+            const Json entry = m_model->record(row);
+            const Json changes = entry.value("changes", Json::array());
+            return QList<DataTableAction>{
+                {QStringLiteral("audit-changes"),
+                 QStringLiteral("%1 alterações").arg(changes.is_array() ? changes.size() : 0),
+                 QString(), QIcon(), [this, entry] {
+                     detached(showAuditDetails(DialogContext(&m_screen), entry),
+                              QStringLiteral("audit details"));
+                 }}};
+        },
+        QStringLiteral("Alterações"));
+    body()->addWidget(m_table);
+}
+
+void SettingsAuditPanel::refresh() {
+    m_model->setRecords(newestEntries(m_screen.controller().audit()));
+    refreshStripes(m_screen, m_table);
+}
+
+// ---- data ----
+
+SettingsDataPanel::SettingsDataPanel(InstitutionSettingsView& screen)
+    : SettingsPanelCard(QStringLiteral("Portabilidade e cópias de segurança")) {
+    setObjectName(QStringLiteral("data-panel"));
     const ThemeTokens& tokens = activeTokens();
-    auto* body = new QWidget();
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(notice(QStringLiteral("A exportação inclui as definições gerais e "
-                                            "institucionais guardadas. Dados operacionais e "
-                                            "credenciais não são incluídos.")));
+    body()->setSpacing(0);
+    body()->addWidget(settingsNotice(QStringLiteral("A exportação inclui as definições gerais e "
+                                                    "institucionais guardadas. Dados operacionais "
+                                                    "e credenciais não são incluídos.")));
     auto* buttons = new QWidget();
     auto* wrap = new WrapLayout(buttons, 10, 10);
     const auto add = [&](const QString& text, const QString& name, const QString& icon,
@@ -429,40 +445,37 @@ QWidget* InstitutionSettingsView::dataPanel() {
         if (filled) {
             button->setProperty("kind", QStringLiteral("filled"));
         }
-        button->setIcon(iconOf(fluentIcon(icon), filled ? tokens.onPrimary : tokens.ink,
-                               16));
+        button->setIcon(iconOf(fluentIcon(icon), filled ? tokens.onPrimary : tokens.ink, 16));
         wrap->addWidget(button);
         return button;
     };
-    QPointer<InstitutionSettingsController> controller(&m_controller);
+    QPointer<InstitutionSettingsController> controller(&screen.controller());
+    InstitutionSettingsView* view = &screen;
     connect(add(QStringLiteral("Criar backup local"), QStringLiteral("data-backup"),
                 QStringLiteral("Save24Regular"), true),
-            &QPushButton::clicked, this, [this, controller] {
-                detached(exportSettings(controller, prompter(), true),
+            &QPushButton::clicked, this, [view, controller] {
+                detached(exportSettings(controller, view->prompter(), true),
                          QStringLiteral("settings backup"));
             });
     connect(add(QStringLiteral("Exportar definições"), QStringLiteral("data-export"),
                 QStringLiteral("ArrowExport24Regular"), false),
-            &QPushButton::clicked, this, [this, controller] {
-                detached(exportSettings(controller, prompter()),
+            &QPushButton::clicked, this, [view, controller] {
+                detached(exportSettings(controller, view->prompter()),
                          QStringLiteral("settings export"));
             });
     connect(add(QStringLiteral("Importar / restaurar JSON"), QStringLiteral("data-import"),
                 QStringLiteral("ArrowImport24Regular"), false),
-            &QPushButton::clicked, this, [this, controller] {
-                detached(importSettings(controller, prompter()),
+            &QPushButton::clicked, this, [view, controller] {
+                detached(importSettings(controller, view->prompter()),
                          QStringLiteral("settings import"));
             });
-    column->addWidget(buttons);
-    QWidget* card = panel(QStringLiteral("Portabilidade e cópias de segurança"), body);
-    card->setObjectName(QStringLiteral("data-panel"));
-    return card;
+    body()->addWidget(buttons);
 }
 
-QWidget* InstitutionSettingsView::resetCard() {
+QWidget* settingsResetCard(InstitutionSettingsView& screen) {
     // The reset may end after this screen is gone; the reload still belongs to the controller.
-    QPointer<InstitutionSettingsController> controller(&m_controller);
-    auto* card = new SystemResetCard(m_controller.repository(), [controller] {
+    QPointer<InstitutionSettingsController> controller(&screen.controller());
+    auto* card = new SystemResetCard(screen.controller().repository(), [controller] {
         if (controller) {
             detached(controller->load(), QStringLiteral("settings reload after reset"));
         }
@@ -476,34 +489,49 @@ QWidget* InstitutionSettingsView::resetCard() {
     return holder;
 }
 
-QWidget* InstitutionSettingsView::uploads() {
-    auto* body = new QWidget();
-    auto* grid = new QGridLayout(body);
+// ---- identity images ----
+
+SettingsUploadsPanel::SettingsUploadsPanel(InstitutionSettingsView& screen)
+    : SettingsPanelCard(QStringLiteral("Elementos da identidade"), nullptr,
+                        QStringLiteral("O logotipo guardado é aplicado ao sistema. Os documentos "
+                                       "usam os elementos institucionais da versão guardada.")),
+      m_screen(screen) {
+    setObjectName(QStringLiteral("uploads-panel"));
+}
+
+void SettingsUploadsPanel::refresh() {
+    // The panel's inner width: the content less the card's margins.
+    const int width = m_screen.contentWidth() - 40;
+    const int columns = width >= 640 ? 3 : width >= 400 ? 2 : 1;
+    const Json shown =
+        Json{{"assets", m_screen.controller().workingCopy().value("assets", Json::object())},
+             {"uploading", m_screen.uploading()},
+             {"columns", columns}};
+    if (m_grid != nullptr && shown == m_shown) {
+        return;
+    }
+    m_shown = shown;
+    retire(m_grid);
+    m_grid = new QWidget();
+    auto* grid = new QGridLayout(m_grid);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(14);
-    // The panel's inner width: the content less the card's margins.
-    const int width = contentWidth() - 40;
-    const int columns = width >= 640 ? 3 : width >= 400 ? 2 : 1;
     int position = 0;
     for (const ImageKind& kind : imageKinds()) {
-        grid->addWidget(uploadTile(kind.kind, QString::fromUtf8(kind.label)),
-                        position / columns, position % columns);
+        grid->addWidget(tile(kind.kind, QString::fromUtf8(kind.label)), position / columns,
+                        position % columns);
         ++position;
     }
     for (int c = 0; c < columns; ++c) {
         grid->setColumnStretch(c, 1);
     }
-    QWidget* card = panel(QStringLiteral("Elementos da identidade"), body, nullptr,
-                          QStringLiteral("O logotipo guardado é aplicado ao sistema. Os documentos "
-                                         "usam os elementos institucionais da versão guardada."));
-    card->setObjectName(QStringLiteral("uploads-panel"));
-    return card;
+    body()->addWidget(m_grid);
 }
 
-QWidget* InstitutionSettingsView::uploadTile(const char* kind, const QString& label) {
+QWidget* SettingsUploadsPanel::tile(const char* kind, const QString& label) {
     const ThemeTokens& tokens = activeTokens();
     const QString name = QString::fromUtf8(kind);
-    const Json& settings = m_controller.workingCopy();
+    const Json& settings = m_screen.controller().workingCopy();
     const Json assets = settings.value("assets", Json::object());
     const bool present = assets.is_object() && assets.contains(kind) && !assets[kind].is_null();
 
@@ -541,7 +569,8 @@ QWidget* InstitutionSettingsView::uploadTile(const char* kind, const QString& la
     } else {
         const QString icon = name == QLatin1String("signature") ? QStringLiteral("Pen24Regular")
                                                                 : QStringLiteral("Image24Regular");
-        preview->setPixmap(iconPixmap(fluentIcon(icon), 32, tokens.muted, qApp->devicePixelRatio()));
+        preview->setPixmap(
+            iconPixmap(fluentIcon(icon), 32, tokens.muted, qApp->devicePixelRatio()));
     }
     column->addWidget(preview);
 
@@ -564,19 +593,19 @@ QWidget* InstitutionSettingsView::uploadTile(const char* kind, const QString& la
     pick->setObjectName(QStringLiteral("upload-pick-") + name);
     pick->setProperty("kind", QStringLiteral("subtle"));
     pick->setIcon(iconOf(fluentIcon(QStringLiteral("ArrowUpload24Regular")), tokens.primary, 16));
-    pick->setEnabled(!m_uploading);
-    connect(pick, &QPushButton::clicked, this,
-            [this, name] { detached(pickAssetAsked(name), QStringLiteral("image upload")); });
+    pick->setEnabled(!m_screen.uploading());
+    connect(pick, &QPushButton::clicked, this, [this, name] { m_screen.startPickAsset(name); });
     actions->addWidget(pick);
     if (present) {
         auto* remove = new QToolButton();
         remove->setObjectName(QStringLiteral("upload-remove-") + name);
         remove->setAutoRaise(true);
         remove->setToolTip(QStringLiteral("Remover ") + label);
-        remove->setIcon(iconOf(fluentIcon(QStringLiteral("Delete24Regular")), tokens.scheme.error,
-                               18));
+        remove->setIcon(
+            iconOf(fluentIcon(QStringLiteral("Delete24Regular")), tokens.scheme.error, 18));
+        InstitutionSettingsController* controller = &m_screen.controller();
         connect(remove, &QToolButton::clicked, this,
-                [this, name] { removeAsset(m_controller, name); });
+                [controller, name] { removeAsset(*controller, name); });
         actions->addWidget(remove);
     }
     actions->addStretch(1);
@@ -590,19 +619,19 @@ QCoro::Task<> InstitutionSettingsView::pickAssetAsked(QString kind) {
     }
     QPointer<InstitutionSettingsView> guard(this);
     m_uploading = true;
-    rebuild();
+    refresh();
     try {
         co_await pickAsset(QPointer<InstitutionSettingsController>(&m_controller), prompter(),
                            kind);
     } catch (...) {
         if (guard) {
             m_uploading = false;
-            rebuild();
+            refresh();
         }
         throw;
     }
     if (guard) {
         m_uploading = false;
-        rebuild();
+        refresh();
     }
 }
