@@ -42,8 +42,11 @@ void AppDropdownBox::restyle() {
     const TextStyle text = AppDropdown::textStyle();
     const int left = m_leading.isNull() ? 13 : 13 + m_leadingSize + 10;
     const int radius = static_cast<int>(AppDropdown::radius);
-    setFont(text.font(t.fontFamily));
-    setStyleSheet(
+    const QFont font = text.font(t.fontFamily);
+    if (font != this->font()) {
+        setFont(font);
+    }
+    const QString sheet =
         QStringLiteral(
             "QComboBox { border-radius: %1px; padding-left: %2px; padding-right: 34px; color: %3; }"
             "QComboBox:focus { padding-left: %4px; padding-right: 33px; }"
@@ -58,7 +61,11 @@ void AppDropdownBox::restyle() {
             .arg(cssColor(text.color))
             .arg(left - 1)
             .arg(cssColor(AppDropdown::menuColor()), cssColor(t.line))
-            .arg(static_cast<int>(std::lround(text.size * *text.height)) + 14));
+            .arg(static_cast<int>(std::lround(text.size * *text.height)) + 14);
+    // Setting a style sheet re-polishes the box even when the text is the same: skip it then.
+    if (sheet != styleSheet()) {
+        setStyleSheet(sheet);
+    }
     update();
 }
 
