@@ -1,11 +1,11 @@
 #include "app/bootstrap/composition.h"
 
-#include "core/api/device_secret_store.h"
-#include "core/api/secure_auth_storage.h"
-#include "core/api/supabase_auth_gateway.h"
 #include "core/domain/failures.h"
 #include "features/auth/application/session_service.h"
+#include "features/auth/infrastructure/device_secret_store.h"
+#include "features/auth/infrastructure/secure_auth_storage.h"
 #include "features/auth/infrastructure/secure_store.h"
+#include "features/auth/infrastructure/supabase_auth_gateway.h"
 #include "platform/auth/auth_client.h"
 #include "platform/deep_links.h"
 

@@ -1,8 +1,8 @@
 #include "app/bootstrap/composition.h"
 
-#include "core/api/device_secret_store.h"
 #include "core/application/clock.h"
 #include "features/auth/application/session_world.h"
+#include "features/auth/infrastructure/device_secret_store.h"
 #include "support/captured_log.h"
 
 #include <gtest/gtest.h>
