@@ -14,8 +14,8 @@
 #include "features/settings/application/institution_document.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/application/settings_labels.h"
-#include "features/settings/application/settings_prompter.h"
 #include "features/settings/domain/settings_schema.h"
+#include "features/settings/presentation/settings_prompter.h"
 
 #include <QAction>
 #include <QApplication>
