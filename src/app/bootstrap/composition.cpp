@@ -36,7 +36,9 @@ QCoro::Task<std::unique_ptr<AppSession>> composeSession(SessionSetup setup) {
         std::make_shared<SecureAuthStorage>(setup.keychain, SecureAuthStorage::sessionKey(scope));
     auto pkceStorage = std::make_shared<SecurePkceStorage>(setup.keychain, scope);
 
-    AuthClientOptions options = AuthClientOptions::fromConfig(setup.config);
+    AuthClientOptions options;
+    options.url = setup.config.supabaseUrl;
+    options.publicKey = setup.config.supabasePublicKey;
     options.flowType = AuthFlowType::Implicit;
     options.autoRefreshToken = true;
     options.detectSessionInLinks = true;
