@@ -17,7 +17,7 @@ SessionSetup SessionSetup::forProgram(DeepLinks* deepLinks) {
     return setup;
 }
 
-QCoro::Task<std::unique_ptr<AppSession>> connect(SessionSetup setup) {
+QCoro::Task<std::unique_ptr<AppSession>> connectSession(SessionSetup setup) {
     if (const std::optional<QString> problem = setup.config.validate()) {
         throw StateError(*problem);
     }

@@ -30,7 +30,7 @@ QCoro::Task<std::unique_ptr<AppSession>> composeLater(SessionSetup setup,
 QCoro::Task<std::unique_ptr<AppSession>> connectLater(SessionSetup setup,
                                                       std::chrono::milliseconds delay) {
     co_await QCoro::sleepFor(delay);
-    co_return co_await connect(std::move(setup));
+    co_return co_await connectSession(std::move(setup));
 }
 
 // The whole program's view over the loopback services of a SessionWorld, in a window of the
@@ -68,7 +68,7 @@ TEST_F(RootTest, AnUnusableConfigurationStopsOnTheErrorScreenAndEveryRetryFailsA
     const SessionSetup setup = refusedSetup();
     start([setup, &attempts] {
         ++attempts;
-        return connect(setup);
+        return connectSession(setup);
     });
     ASSERT_TRUE(showing(QStringLiteral("error")));
     EXPECT_EQ(root()->state(), Root::State::failed);
@@ -96,7 +96,7 @@ TEST_F(RootTest, ARetryKeepsTheFailureOnShowUntilItEndsThenShowsTheSession) {
     const SessionSetup usable = world.setup(&links);
     start([&attempts, refused, usable]() -> QCoro::Task<std::unique_ptr<AppSession>> {
         // The first attempt finds the build unusable; the second one takes its time.
-        return ++attempts == 1 ? connect(refused)
+        return ++attempts == 1 ? connectSession(refused)
                                : composeLater(usable, std::chrono::milliseconds(200));
     });
     ASSERT_TRUE(showing(QStringLiteral("error")));
