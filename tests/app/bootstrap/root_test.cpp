@@ -27,12 +27,6 @@ QCoro::Task<std::unique_ptr<AppSession>> composeLater(SessionSetup setup,
     co_return co_await composeSession(std::move(setup));
 }
 
-QCoro::Task<std::unique_ptr<AppSession>> connectLater(SessionSetup setup,
-                                                      std::chrono::milliseconds delay) {
-    co_await QCoro::sleepFor(delay);
-    co_return co_await connectSession(std::move(setup));
-}
-
 // The whole program's view over the loopback services of a SessionWorld, in a window of the
 // program's size.
 class RootTest : public ::testing::Test {
