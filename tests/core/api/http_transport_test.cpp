@@ -35,7 +35,7 @@ bool isUuid(const QByteArray& text) {
 } // namespace
 
 TEST_F(HttpTransportTest, PathsThatCouldLeaveTheBaseAreRefusedBeforeAnythingIsSent) {
-    for (const QString path :
+    for (const QString& path :
          {QStringLiteral("//evil.example/x"), QStringLiteral("/a/../b"),
           QStringLiteral("/redirect?to=https://evil.example"), QStringLiteral("loans"), QString(),
           QStringLiteral("/.."), QStringLiteral("/%2e%2E/admin")}) {
@@ -268,7 +268,7 @@ TEST_F(HttpTransportTest, TheDeadlineBoundsTheWholeExchangeAndIsNotRepeated) {
     // Never idle for long, yet the whole answer takes far longer than the deadline.
     backend.answer("GET", QStringLiteral("/slow"),
                    ScriptedReply::json(Json{{"padding", std::string(60, 'x')}}).trickled(10));
-    for (const QString path : {QStringLiteral("/silent"), QStringLiteral("/slow")}) {
+    for (const QString& path : {QStringLiteral("/silent"), QStringLiteral("/slow")}) {
         SCOPED_TRACE(path.toStdString());
         QElapsedTimer clock;
         clock.start();

@@ -63,7 +63,8 @@ QCoro::Task<> succeedLater(std::shared_ptr<int> runs) {
 TEST_F(DialogTest, ConfirmAnswersTrueOnlyForTheConfirmButton) {
     auto confirmed = showAppleConfirm(DialogContext(&host), QStringLiteral("Remover utilizador?"),
                                       QStringLiteral("Esta ação não pode ser desfeita."),
-                                      QStringLiteral("Remover utilizador"), {.destructive = true});
+                                      QStringLiteral("Remover utilizador"),
+                                      {.destructive = true, .icon = std::nullopt});
     auto* dialog = waitForDialog<AppleAlertDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(labelText(dialog, QStringLiteral("alert-title")),
@@ -146,7 +147,7 @@ TEST_F(DialogTest, FeedbackShowsTitleAndOutcomeColourPerKind) {
          FeedbackKind::info,
          0xFFFF9500},
         {QStringLiteral("Registo com erro corrigido."),
-         {.success = true, .title = QStringLiteral("Concluído")},
+         {.kind = std::nullopt, .success = true, .title = QStringLiteral("Concluído")},
          FeedbackKind::success,
          0xFF34C759},
         {QStringLiteral("Guardado."),
