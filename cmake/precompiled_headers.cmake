@@ -1,8 +1,10 @@
 # Precompiled headers: the Qt, QCoro and JSON headers that nearly every source file parses. On two
-# cores they halved the CPU time of a cold sanitizer build. Each target builds its own (their
-# compile definitions differ, so one cannot serve another). Turn them off with TOLVENAR_PCH=OFF to
-# check that every file includes what it uses.
-option(TOLVENAR_PCH "Precompile the most used Qt, QCoro and JSON headers" ON)
+# cores they halved the CPU time of a cold sanitizer build, so scripts/test (and with it CI, which
+# starts without a compiler cache) turns them on. They stay off by default: the compiler cache
+# then serves the same file in every clone's build folder (a precompiled header is named by its
+# absolute path, which differs from clone to clone), and each file must include what it uses.
+# Each target builds its own (their compile definitions differ, so one cannot serve another).
+option(TOLVENAR_PCH "Precompile the most used Qt, QCoro and JSON headers" OFF)
 
 function(tolvenar_precompile target)
     target_precompile_headers(${target} PRIVATE ${ARGN})
