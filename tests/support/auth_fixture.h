@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/secure_auth_storage.h"
+#include "features/auth/infrastructure/secure_auth_storage.h"
 #include "platform/auth/auth_client.h"
 #include "support/fake_auth_server.h"
 #include "support/fake_deep_links.h"

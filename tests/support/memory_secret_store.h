@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/device_secret_store.h"
+#include "features/auth/infrastructure/device_secret_store.h"
 
 #include <QMap>
 #include <QPair>

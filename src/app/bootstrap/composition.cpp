@@ -1,11 +1,11 @@
 #include "app/bootstrap/composition.h"
 
-#include "core/api/device_secret_store.h"
-#include "core/api/secure_auth_storage.h"
-#include "core/api/supabase_auth_gateway.h"
 #include "core/domain/failures.h"
 #include "features/auth/application/session_service.h"
+#include "features/auth/infrastructure/device_secret_store.h"
+#include "features/auth/infrastructure/secure_auth_storage.h"
 #include "features/auth/infrastructure/secure_store.h"
+#include "features/auth/infrastructure/supabase_auth_gateway.h"
 #include "platform/auth/auth_client.h"
 #include "platform/deep_links.h"
 
@@ -17,7 +17,7 @@ SessionSetup SessionSetup::forProgram(DeepLinks* deepLinks) {
     return setup;
 }
 
-QCoro::Task<std::unique_ptr<AppSession>> connect(SessionSetup setup) {
+QCoro::Task<std::unique_ptr<AppSession>> connectSession(SessionSetup setup) {
     if (const std::optional<QString> problem = setup.config.validate()) {
         throw StateError(*problem);
     }
@@ -36,7 +36,9 @@ QCoro::Task<std::unique_ptr<AppSession>> composeSession(SessionSetup setup) {
         std::make_shared<SecureAuthStorage>(setup.keychain, SecureAuthStorage::sessionKey(scope));
     auto pkceStorage = std::make_shared<SecurePkceStorage>(setup.keychain, scope);
 
-    AuthClientOptions options = AuthClientOptions::fromConfig(setup.config);
+    AuthClientOptions options;
+    options.url = setup.config.supabaseUrl;
+    options.publicKey = setup.config.supabasePublicKey;
     options.flowType = AuthFlowType::Implicit;
     options.autoRefreshToken = true;
     options.detectSessionInLinks = true;

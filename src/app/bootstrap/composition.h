@@ -34,7 +34,7 @@ struct SessionSetup {
 
 // The composition root: checks the configuration (a StateError carrying the problem), then builds
 // the session stack as `composeSession` does.
-QCoro::Task<std::unique_ptr<AppSession>> connect(SessionSetup setup);
+QCoro::Task<std::unique_ptr<AppSession>> connectSession(SessionSetup setup);
 
 // Builds the session stack without checking the configuration: the keychain storages, the
 // authentication client (initialised, which restores the stored session), the gateway, the

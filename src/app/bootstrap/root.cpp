@@ -122,7 +122,7 @@ Root::Root(std::function<void(ThemeMode)> onThemeChanged, Connector connector, Q
       m_connector(std::move(connector)) {
     setObjectName(QStringLiteral("root"));
     if (!m_connector) {
-        m_connector = [] { return ::connect(SessionSetup::forProgram(deepLinks().get())); };
+        m_connector = [] { return connectSession(SessionSetup::forProgram(deepLinks().get())); };
     }
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);

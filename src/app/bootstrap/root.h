@@ -27,7 +27,7 @@ public:
     // One run of the composition root.
     using Connector = std::function<QCoro::Task<std::unique_ptr<AppSession>>()>;
 
-    // `connector` runs the composition root; by default `connect` over the program's own
+    // `connector` runs the composition root; by default `connectSession` over the program's own
     // configuration, keychain, preferences and deep links.
     explicit Root(std::function<void(ThemeMode)> onThemeChanged, Connector connector = {},
                   QWidget* parent = nullptr);

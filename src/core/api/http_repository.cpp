@@ -1,9 +1,7 @@
 #include "core/api/http_repository.h"
 
-#include "app/config/config.h"
 #include "core/domain/failures.h"
 #include "core/localization/user_messages.h"
-#include "features/auth/infrastructure/secure_store.h"
 #include "platform/auth/tls_trace.h"
 
 #include <QCoro/QCoroTimer>
@@ -418,12 +416,6 @@ QCoro::Task<Json> HttpTransport::requestPublic(QString method, QString path, Jso
     throw ApiFailure(QStringLiteral("Não foi possível criar o acesso (%1).").arg(answer.status),
                      answer.status);
 }
-
-ApiClient::ApiClient(AccessTokenFunction accessToken, RefreshTokenFunction refreshToken,
-                     QString scope, CurrentUserFunction currentUser)
-    : ApiClient(std::move(accessToken), std::move(refreshToken), std::move(scope),
-                std::move(currentUser), AppConfig::current().apiBaseUrl,
-                std::make_shared<DeviceOperationalStore>()) {}
 
 ApiClient::ApiClient(AccessTokenFunction accessToken, RefreshTokenFunction refreshToken,
                      QString scope, CurrentUserFunction currentUser, QString baseUrl,

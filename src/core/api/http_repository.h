@@ -72,12 +72,10 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-// The signed-in repository: a ReliableRepository over an HttpTransport to the configured back end.
+// The signed-in repository: a ReliableRepository over an HttpTransport to the back end at
+// `baseUrl` (the composition root hands in the configured one).
 class ApiClient : public ReliableRepository {
 public:
-    ApiClient(AccessTokenFunction accessToken, RefreshTokenFunction refreshToken, QString scope,
-              CurrentUserFunction currentUser);
-    // The same over an explicit base URL, device store and limits (composition, tests).
     ApiClient(AccessTokenFunction accessToken, RefreshTokenFunction refreshToken, QString scope,
               CurrentUserFunction currentUser, QString baseUrl,
               std::shared_ptr<SecretStore> deviceStore,

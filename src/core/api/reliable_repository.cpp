@@ -4,7 +4,6 @@
 #include "core/api/cached_reads.h"
 #include "core/async/detached.h"
 #include "core/domain/failures.h"
-#include "features/auth/infrastructure/secure_store.h"
 
 #include <QUuid>
 
@@ -129,7 +128,7 @@ ReliableRepository::ReliableRepository(KeyGenerator keyGenerator, QString scope,
                                        std::shared_ptr<SecretStore> deviceStore)
     : m_keys(std::move(keyGenerator)), m_scope(std::move(scope)), m_transport(std::move(transport)),
       m_currentUser(std::move(currentUser)),
-      m_store(deviceStore ? std::move(deviceStore) : std::make_shared<DeviceOperationalStore>()) {
+      m_store(std::move(deviceStore)) {
     m_copyTimer.setSingleShot(true);
     m_copyTimer.setInterval(0);
     QObject::connect(&m_copyTimer, &QTimer::timeout, [this] { flushDeviceCopies(); });

@@ -30,10 +30,11 @@ public:
     // not know its operation: back ends before it did not record every write.
     static QDateTime serverRecordsAllWrites();
 
-    // `deviceStore` defaults to the DeviceOperationalStore over the preferences store.
+    // `deviceStore` keeps the device copies and the unconfirmed write (the composition root hands
+    // in the DeviceOperationalStore over the preferences store).
     ReliableRepository(KeyGenerator keyGenerator, QString scope,
                        std::unique_ptr<Transport> transport, CurrentUser currentUser,
-                       std::shared_ptr<SecretStore> deviceStore = nullptr);
+                       std::shared_ptr<SecretStore> deviceStore);
     ~ReliableRepository() override;
     ReliableRepository(const ReliableRepository&) = delete;
     ReliableRepository& operator=(const ReliableRepository&) = delete;

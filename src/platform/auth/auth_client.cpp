@@ -1,6 +1,6 @@
 #include "platform/auth/auth_client.h"
 
-#include "app/config/config.h"
+#include "core/application/clock.h"
 #include "platform/auth/auth_links.h"
 #include "platform/deep_links.h"
 
@@ -84,13 +84,6 @@ QString authChangeEventName(AuthChangeEvent event) {
         return QStringLiteral("PASSWORD_RECOVERY");
     }
     return {};
-}
-
-AuthClientOptions AuthClientOptions::fromConfig(const AppConfig& config) {
-    AuthClientOptions options;
-    options.url = config.supabaseUrl;
-    options.publicKey = config.supabasePublicKey;
-    return options;
 }
 
 AuthClient::AuthClient(AuthClientOptions options,

@@ -20,7 +20,6 @@
 #include <optional>
 #include <variant>
 
-struct AppConfig;
 class DeepLinks;
 
 // What happened to the session. The names are the service's own event names.
@@ -59,8 +58,6 @@ struct AuthClientOptions {
     std::chrono::milliseconds autoRefreshThreshold = std::chrono::seconds(30);
     // A session counts as expired this long before its access token does.
     std::chrono::seconds expiryMargin = std::chrono::seconds(30);
-
-    static AuthClientOptions fromConfig(const AppConfig& config);
 };
 
 // Our client of the hosted authentication service: password sign-in, sign-out, refresh, adopting a

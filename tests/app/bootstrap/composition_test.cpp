@@ -1,8 +1,8 @@
 #include "app/bootstrap/composition.h"
 
-#include "core/api/device_secret_store.h"
 #include "core/application/clock.h"
 #include "features/auth/application/session_world.h"
+#include "features/auth/infrastructure/device_secret_store.h"
 #include "support/captured_log.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ protected:
 TEST_F(CompositionTest, ConnectRefusesAnUnusableConfigurationBeforeTouchingAnything) {
     SessionSetup setup = world.setup(nullptr);
     try {
-        runSync(connect(setup));
+        runSync(connectSession(setup));
         ADD_FAILURE() << "an http address was accepted";
     } catch (const StateError& failure) {
         EXPECT_EQ(failure.message(),
@@ -48,7 +48,7 @@ TEST_F(CompositionTest, ConnectRefusesAnUnusableConfigurationBeforeTouchingAnyth
     setup.config =
         AppConfig{QStringLiteral("https://127.0.0.1:9/v1"), QStringLiteral("https://127.0.0.1:9"),
                   QStringLiteral("sb_publishable_composition0000000000"), QString()};
-    auto session = runSync(connect(setup));
+    auto session = runSync(connectSession(setup));
     ASSERT_TRUE(session);
     EXPECT_FALSE(session->profile());
     EXPECT_FALSE(session->service().passwordRecoveryPending());

@@ -76,7 +76,7 @@ TEST_F(RootTest, AnUnusableConfigurationStopsOnTheErrorScreenAndEveryRetryFailsA
     const SessionSetup setup = refusedSetup();
     start([setup, &attempts] {
         ++attempts;
-        return connect(setup);
+        return connectSession(setup);
     });
     ASSERT_TRUE(showing(QStringLiteral("error")));
     EXPECT_EQ(root()->state(), Root::State::failed);
@@ -105,7 +105,7 @@ TEST_F(RootTest, ARetryKeepsTheFailureOnShowUntilItEndsThenShowsTheSession) {
     auto gate = std::make_shared<Gate>();
     start([&attempts, refused, usable, gate]() -> QCoro::Task<std::unique_ptr<AppSession>> {
         // The first attempt finds the build unusable; the second one waits for the gate.
-        return ++attempts == 1 ? connect(refused) : composeWhenOpen(usable, gate);
+        return ++attempts == 1 ? connectSession(refused) : composeWhenOpen(usable, gate);
     });
     ASSERT_TRUE(showing(QStringLiteral("error")));
     QWidget* failed = root()->page();

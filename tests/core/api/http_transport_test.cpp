@@ -45,7 +45,7 @@ Json nestedLists(int depth) {
 } // namespace
 
 TEST_F(HttpTransportTest, PathsThatCouldLeaveTheBaseAreRefusedBeforeAnythingIsSent) {
-    for (const QString path :
+    for (const QString& path :
          {QStringLiteral("//evil.example/x"), QStringLiteral("/a/../b"),
           QStringLiteral("/redirect?to=https://evil.example"), QStringLiteral("loans"), QString(),
           QStringLiteral("/.."), QStringLiteral("/%2e%2E/admin")}) {
@@ -278,7 +278,7 @@ TEST_F(HttpTransportTest, TheDeadlineBoundsTheWholeExchangeAndIsNotRepeated) {
     // Never idle for long, yet the whole answer takes far longer than the deadline (3 s).
     backend.answer("GET", QStringLiteral("/slow"),
                    ScriptedReply::json(Json{{"padding", std::string(300, 'x')}}).trickled(10));
-    for (const QString path : {QStringLiteral("/silent"), QStringLiteral("/slow")}) {
+    for (const QString& path : {QStringLiteral("/silent"), QStringLiteral("/slow")}) {
         SCOPED_TRACE(path.toStdString());
         QElapsedTimer clock;
         clock.start();

@@ -184,7 +184,7 @@ TEST_F(ReliableRepositoryTest, TheReplyIsHandedBackBeforeTheDeviceCopyIsWritten)
 
 TEST_F(ReliableRepositoryTest, AConfirmedWriteInvalidatesTheCacheAndDropsTheCopiesOfItsPath) {
     road.backend.setIdempotent(true);
-    for (const QString path :
+    for (const QString& path :
          {QStringLiteral("/loans"), QStringLiteral("/loans/7/pay"), QStringLiteral("/clients")}) {
         road.backend.answer("GET", path, ScriptedReply::json(Json::array({path.toStdString()})));
         runSync(repo().get(path));
@@ -194,7 +194,7 @@ TEST_F(ReliableRepositoryTest, AConfirmedWriteInvalidatesTheCacheAndDropsTheCopi
     runSync(repo().write(QStringLiteral("POST"), QStringLiteral("/loans/7/pay?channel=cash"),
                          Json{{"n", 1}}));
     EXPECT_EQ(repo().generation(), 1);
-    for (const QString path :
+    for (const QString& path :
          {QStringLiteral("/loans"), QStringLiteral("/loans/7/pay"), QStringLiteral("/clients")}) {
         EXPECT_THROW(repo().readFromMemory(path), CacheMiss);
     }

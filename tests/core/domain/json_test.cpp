@@ -56,7 +56,7 @@ TEST(ParseJson, OnlyOpenLevelsCountNotBracketsInTextsOrSiblings) {
 }
 
 TEST(ParseJson, MalformedTextGivesNothing) {
-    for (const QByteArray text :
+    for (const QByteArray& text :
          {QByteArray(), QByteArray("{"), QByteArray("[1,]"), QByteArray("\"\xC3\""),
           QByteArray("{\"a\":1}x"), QByteArray("[\"\\"), QByteArray("]]]][[[[")}) {
         EXPECT_FALSE(parseJson(text)) << text.toStdString();

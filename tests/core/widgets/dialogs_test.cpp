@@ -65,7 +65,8 @@ QCoro::Task<> succeedLater(std::shared_ptr<int> runs) {
 TEST_F(DialogTest, ConfirmAnswersTrueOnlyForTheConfirmButton) {
     auto confirmed = showAppleConfirm(DialogContext(&host), QStringLiteral("Remover utilizador?"),
                                       QStringLiteral("Esta ação não pode ser desfeita."),
-                                      QStringLiteral("Remover utilizador"), {.destructive = true});
+                                      QStringLiteral("Remover utilizador"),
+                                      {.destructive = true, .icon = std::nullopt});
     auto* dialog = waitForDialog<AppleAlertDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(labelText(dialog, QStringLiteral("alert-title")),
@@ -156,17 +157,17 @@ TEST_F(DialogTest, FeedbackShowsTitleAndOutcomeColourPerKind) {
          0xFFFF9500,
          QStringLiteral("Informação")},
         {QStringLiteral("Registo com erro corrigido."),
-         {.success = true, .title = QStringLiteral("Concluído")},
+         {.kind = std::nullopt, .success = true, .title = QStringLiteral("Concluído")},
          FeedbackKind::success,
          0xFF34C759,
          QStringLiteral("Concluído")},
         {QStringLiteral("Guardado."),
-         {.success = true},
+         {.kind = std::nullopt, .success = true, .title = std::nullopt},
          FeedbackKind::success,
          0xFF34C759,
          QStringLiteral("Operação confirmada")},
         {QStringLiteral("Guardado."),
-         {.kind = FeedbackKind::error, .success = true},
+         {.kind = FeedbackKind::error, .success = true, .title = std::nullopt},
          FeedbackKind::error,
          0xFFFF3B30,
          QStringLiteral("Operação não confirmada")},

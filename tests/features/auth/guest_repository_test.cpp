@@ -11,8 +11,9 @@ TEST(GuestRepository, ReadsGiveEmptyDataAndTheZeroDashboard) {
     EXPECT_EQ(dashboard, zeroDashboard());
     EXPECT_EQ(dashboard["currencies"], Json::array());
     EXPECT_EQ(dashboard["demo"], true);
-    for (const QString path : {QStringLiteral("/loans?limit=100&offset=0"),
-                               QStringLiteral("/notifications"), QStringLiteral("/search?q=ana")}) {
+    for (const QString& path :
+         {QStringLiteral("/loans?limit=100&offset=0"), QStringLiteral("/notifications"),
+          QStringLiteral("/search?q=ana")}) {
         EXPECT_EQ(runSync(guest.get(path)), Json::array());
     }
     // The cache-only pass of a screen answers the same, without any network.
@@ -46,8 +47,8 @@ TEST(GuestRepository, EveryWriteAndDownloadIsRefused) {
                           "O modo visitante é somente leitura. Entre para realizar operações."));
         }
     };
-    for (const QString method : {QStringLiteral("POST"), QStringLiteral("PUT"),
-                                 QStringLiteral("PATCH"), QStringLiteral("DELETE")}) {
+    for (const QString& method : {QStringLiteral("POST"), QStringLiteral("PUT"),
+                                  QStringLiteral("PATCH"), QStringLiteral("DELETE")}) {
         expectRefusal(guest.write(method, QStringLiteral("/clients"), Json::object()));
     }
     expectRefusal(guest.bytes(QStringLiteral("/reports/portfolio.pdf")));

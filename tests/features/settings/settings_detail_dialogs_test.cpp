@@ -1,11 +1,11 @@
-#include "features/settings/application/settings_detail_dialogs.h"
+#include "features/settings/presentation/settings_detail_dialogs.h"
 
 #include "core/widgets/apple_alert.h"
 #include "core/widgets/premium_dialog.h"
 #include "core/widgets/result_dialog.h"
 #include "features/settings/application/settings_labels.h"
-#include "features/settings/application/settings_prompter.h"
 #include "features/settings/domain/settings_schema.h"
+#include "features/settings/presentation/settings_prompter.h"
 #include "support/pdf_tools.h"
 #include "support/run_sync.h"
 #include "support/widget_waits.h"

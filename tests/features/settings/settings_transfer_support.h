@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/settings/application/settings_controller.h"
-#include "features/settings/application/settings_prompter.h"
 #include "features/settings/infrastructure/preferences_settings_store.h"
+#include "features/settings/presentation/settings_prompter.h"
 #include "settings_controller_support.h"
 #include "support/fake_file_dialogs.h"
 #include "support/fake_repository.h"

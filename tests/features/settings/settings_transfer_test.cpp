@@ -1,4 +1,4 @@
-#include "features/settings/application/settings_transfer.h"
+#include "features/settings/presentation/settings_transfer.h"
 
 #include "core/csv/csv_codec.h"
 #include "features/settings/domain/settings_schema.h"

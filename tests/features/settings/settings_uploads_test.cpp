@@ -1,4 +1,4 @@
-#include "features/settings/application/settings_uploads.h"
+#include "features/settings/presentation/settings_uploads.h"
 
 #include "app/theme/brand.h"
 #include "core/domain/failures.h"

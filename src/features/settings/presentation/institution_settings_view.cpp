@@ -11,10 +11,10 @@
 #include "features/settings/application/institution_document.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/application/settings_labels.h"
-#include "features/settings/application/settings_prompter.h"
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/presentation/settings_blocks.h"
 #include "features/settings/presentation/settings_panels.h"
+#include "features/settings/presentation/settings_prompter.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -6,10 +6,11 @@
 #include "features/settings/application/institution_document.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/application/settings_labels.h"
-#include "features/settings/application/settings_transfer.h"
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/presentation/institution_settings_view.h"
+#include "features/settings/presentation/settings_document_preview.h"
 #include "features/settings/presentation/settings_panels.h"
+#include "features/settings/presentation/settings_transfer.h"
 
 #include <QDate>
 #include <QFile>

@@ -101,7 +101,7 @@ private:
         QLabel* icon = nullptr;
         QLabel* title = nullptr;
         QWidget* dot = nullptr;
-        std::optional<bool> selected;
+        std::optional<bool> selected = std::nullopt;
     };
     void build(bool wide, const std::vector<const SettingsCategory*>& shown);
     void select(Entry& entry, bool selected);
@@ -131,7 +131,7 @@ private:
         QWidget* holder;
         QPointer<QWidget> editor;
         int revision = -1;
-        std::optional<QString> error;
+        std::optional<QString> error = std::nullopt;
     };
     void place(Slot& slot);
 

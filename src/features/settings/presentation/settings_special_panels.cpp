@@ -5,14 +5,14 @@
 #include "features/operations/presentation/system_reset_card.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/application/settings_controller.h"
-#include "features/settings/application/settings_detail_dialogs.h"
 #include "features/settings/application/settings_labels.h"
-#include "features/settings/application/settings_transfer.h"
-#include "features/settings/application/settings_uploads.h"
 #include "features/settings/presentation/institution_settings_view.h"
+#include "features/settings/presentation/settings_detail_dialogs.h"
 #include "features/settings/presentation/settings_editors.h"
 #include "features/settings/presentation/settings_panels.h"
 #include "features/settings/presentation/settings_table_models.h"
+#include "features/settings/presentation/settings_transfer.h"
+#include "features/settings/presentation/settings_uploads.h"
 
 #include <QApplication>
 #include <QDate>

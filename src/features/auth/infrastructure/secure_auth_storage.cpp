@@ -1,6 +1,6 @@
-#include "core/api/secure_auth_storage.h"
+#include "features/auth/infrastructure/secure_auth_storage.h"
 
-#include "core/api/device_secret_store.h"
+#include "features/auth/infrastructure/device_secret_store.h"
 
 namespace {
 

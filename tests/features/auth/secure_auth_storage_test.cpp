@@ -1,4 +1,4 @@
-#include "core/api/secure_auth_storage.h"
+#include "features/auth/infrastructure/secure_auth_storage.h"
 
 #include "support/memory_secret_store.h"
 #include "support/run_sync.h"

@@ -1,4 +1,4 @@
-#include "core/api/supabase_auth_gateway.h"
+#include "features/auth/infrastructure/supabase_auth_gateway.h"
 
 #include "core/application/clock.h"
 #include "platform/auth/auth_links.h"

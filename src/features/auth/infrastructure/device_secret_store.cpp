@@ -1,4 +1,4 @@
-#include "core/api/device_secret_store.h"
+#include "features/auth/infrastructure/device_secret_store.h"
 
 #include "platform/native/qt_keychain_service.h"
 

@@ -1,11 +1,11 @@
-#include "features/settings/application/settings_transfer.h"
+#include "features/settings/presentation/settings_transfer.h"
 
 #include "core/domain/failures.h"
 #include "core/files/export_file.h"
 #include "features/settings/application/institution_document.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/application/settings_labels.h"
-#include "features/settings/application/settings_prompter.h"
+#include "features/settings/presentation/settings_prompter.h"
 #include "platform/file_dialogs.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "core/api/device_secret_store.h"
+#include "features/auth/infrastructure/device_secret_store.h"
 
-#include "core/api/secure_auth_storage.h"
-#include "core/api/supabase_auth_gateway.h"
+#include "features/auth/infrastructure/secure_auth_storage.h"
+#include "features/auth/infrastructure/supabase_auth_gateway.h"
 #include "platform/key_value_store.h"
 #include "support/captured_log.h"
 #include "support/fake_auth_server.h"

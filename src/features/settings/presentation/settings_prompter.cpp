@@ -1,4 +1,4 @@
-#include "features/settings/application/settings_prompter.h"
+#include "features/settings/presentation/settings_prompter.h"
 
 #include "app/theme/icon_fonts.h"
 #include "core/async/detached.h"

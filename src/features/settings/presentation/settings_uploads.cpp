@@ -1,9 +1,9 @@
-#include "features/settings/application/settings_uploads.h"
+#include "features/settings/presentation/settings_uploads.h"
 
 #include "core/domain/failures.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/application/settings_controller.h"
-#include "features/settings/application/settings_prompter.h"
+#include "features/settings/presentation/settings_prompter.h"
 #include "platform/file_dialogs.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "features/settings/application/settings_detail_dialogs.h"
+#include "features/settings/presentation/settings_detail_dialogs.h"
 
 #include "app/theme/app_theme.h"
 #include "app/theme/icon_fonts.h"

@@ -1,0 +1,156 @@
+# The layers of the application library, each its own target, pointing one way:
+#
+#   tolvenar_core      core/domain, core/async, core/csv, Clock and Notifier of core/application
+#   tolvenar_platform  src/platform/*, src/platform/native/ (shared: the program links it too)
+#   tolvenar_services  platform/auth, core/pdf, core/files                      uses core, platform
+#   tolvenar_theme     app/theme (brand state, tokens, theme controls)          uses core
+#   tolvenar_config    app/config (the build's addresses)                       uses core
+#   tolvenar_data      core/api, core/application, core/localization            uses services, theme
+#   tolvenar_kit       core/widgets                                             uses data, theme
+#   tolvenar_session   features/auth/{domain,application,infrastructure}        uses data, platform
+#   tolvenar_feature_* one per feature folder (the rest of features/auth too)   uses kit, session, ...
+#   tolvenar_app       src/*, app/bootstrap: the composition root               uses everything
+#
+# A layer sees only the headers of the layers it links: its include folder (build/layers/<target>)
+# holds links to its own headers alone, so an include of a layer it does not use fails to compile.
+# A file belongs to the first layer that names it (folder or file pattern), so files added to an
+# existing folder land in that folder's layer; a file no layer names stops the configure step.
+
+set(TOLVENAR_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
+file(REMOVE_RECURSE ${TOLVENAR_LAYER_ROOTS})
+set_property(GLOBAL PROPERTY TOLVENAR_CLAIMED_SOURCES "")
+
+# Sources under src/ of the given folders (with their subfolders) and file patterns that no
+# earlier layer claimed; claims them.
+function(tolvenar_claim_sources out_var)
+    cmake_parse_arguments(ARG "" "" "DIRS;FILES" ${ARGN})
+    set(found "")
+    foreach(dir IN LISTS ARG_DIRS)
+        file(GLOB_RECURSE in_dir CONFIGURE_DEPENDS
+             ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/src/${dir}/*.h)
+        list(APPEND found ${in_dir})
+    endforeach()
+    foreach(pattern IN LISTS ARG_FILES)
+        file(GLOB matching CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${pattern})
+        list(APPEND found ${matching})
+    endforeach()
+    get_property(claimed GLOBAL PROPERTY TOLVENAR_CLAIMED_SOURCES)
+    if(claimed)
+        list(REMOVE_ITEM found ${claimed})
+    endif()
+    list(REMOVE_DUPLICATES found)
+    list(SORT found)
+    set_property(GLOBAL APPEND PROPERTY TOLVENAR_CLAIMED_SOURCES ${found})
+    set(${out_var} ${found} PARENT_SCOPE)
+endfunction()
+
+# A folder of links to the given headers at their paths under src/, so that "core/api/x.h" is
+# found there; the layer's users get it as include folder.
+function(tolvenar_header_root out_var name)
+    set(root ${TOLVENAR_LAYER_ROOTS}/${name})
+    file(MAKE_DIRECTORY ${root})
+    foreach(source IN LISTS ARGN)
+        if(source MATCHES "\\.h$")
+            file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/src ${source})
+            get_filename_component(folder ${root}/${relative} DIRECTORY)
+            file(MAKE_DIRECTORY ${folder})
+            file(CREATE_LINK ${source} ${root}/${relative} SYMBOLIC)
+        endif()
+    endforeach()
+    set(${out_var} ${root} PARENT_SCOPE)
+endfunction()
+
+# tolvenar_layer(<target> [SHARED] [DIRS <folders>] [FILES <patterns>] [EXCLUDE <regex>]
+#                [PUBLIC <what its headers use>] [PRIVATE <what only its sources use>])
+# A static library (PIC, as it goes into the shared application library) of the sources claimed
+# by DIRS and FILES, minus those matching EXCLUDE (claimed all the same).
+function(tolvenar_layer name)
+    cmake_parse_arguments(ARG "SHARED" "EXCLUDE" "DIRS;FILES;PUBLIC;PRIVATE" ${ARGN})
+    tolvenar_claim_sources(sources DIRS ${ARG_DIRS} FILES ${ARG_FILES})
+    tolvenar_header_root(root ${name} ${sources})
+    if(ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+    endif()
+    if(ARG_SHARED)
+        add_library(${name} SHARED ${sources})
+    else()
+        add_library(${name} STATIC ${sources})
+        set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        set_property(GLOBAL APPEND PROPERTY TOLVENAR_STATIC_LAYERS ${name})
+    endif()
+    target_include_directories(${name} PUBLIC ${root})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+endfunction()
+
+# tolvenar_feature(<name> [USES ...] [USES_PRIVATELY ...]): the layer of src/features/<name>.
+function(tolvenar_feature name)
+    cmake_parse_arguments(ARG "" "" "USES;USES_PRIVATELY" ${ARGN})
+    tolvenar_layer(tolvenar_feature_${name} DIRS features/${name}
+                   PUBLIC ${ARG_USES} PRIVATE ${ARG_USES_PRIVATELY})
+endfunction()
+
+# Stops the configure step when a source file under src/ belongs to no layer (a new feature
+# folder needs its tolvenar_feature line).
+function(tolvenar_check_all_sources_claimed)
+    file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
+    get_property(claimed GLOBAL PROPERTY TOLVENAR_CLAIMED_SOURCES)
+    list(REMOVE_ITEM all ${claimed})
+    if(all)
+        list(JOIN all "\n  " unclaimed)
+        message(FATAL_ERROR "These sources belong to no layer (cmake/layers.cmake):\n  ${unclaimed}")
+    endif()
+endfunction()
+
+tolvenar_layer(tolvenar_core
+    DIRS core/domain core/async core/csv
+    FILES core/application/clock.* core/application/notifier.*
+    PUBLIC Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
+
+# The native services: the program and the application library both link this one shared library,
+# so the process holds one copy of each service class.
+set(TOLVENAR_NOT_THIS_SYSTEM "")
+if(NOT APPLE)
+    set(TOLVENAR_NOT_THIS_SYSTEM "/src/platform/native/apple/")
+endif()
+tolvenar_layer(tolvenar_platform SHARED
+    DIRS platform/native
+    FILES platform/*.cpp platform/*.h
+    EXCLUDE "${TOLVENAR_NOT_THIS_SYSTEM}"
+    PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network QCoro6::Core
+    PRIVATE Qt6Keychain::Qt6Keychain)
+
+tolvenar_layer(tolvenar_services
+    DIRS platform/auth core/pdf core/files
+    PUBLIC tolvenar_core Qt6::Gui Qt6::Network QCoro6::Network
+    PRIVATE tolvenar_platform)
+
+tolvenar_layer(tolvenar_theme
+    DIRS app/theme
+    PUBLIC tolvenar_core Qt6::Widgets Qt6::Svg)
+
+tolvenar_layer(tolvenar_config
+    DIRS app/config
+    PRIVATE tolvenar_core)
+# The build's addresses are seen by the configuration alone, so changing one recompiles one file.
+target_include_directories(tolvenar_config PRIVATE ${CMAKE_BINARY_DIR}/generated)
+
+tolvenar_layer(tolvenar_data
+    DIRS core/api core/application core/localization
+    PUBLIC tolvenar_core tolvenar_services
+    PRIVATE tolvenar_theme)
+
+tolvenar_layer(tolvenar_kit
+    DIRS core/widgets
+    PUBLIC tolvenar_theme tolvenar_data)
+
+tolvenar_layer(tolvenar_session
+    DIRS features/auth/domain features/auth/application features/auth/infrastructure
+    PUBLIC tolvenar_data tolvenar_platform)
+
+tolvenar_feature(auth USES tolvenar_kit USES_PRIVATELY tolvenar_session tolvenar_platform)
+tolvenar_feature(operations USES tolvenar_kit)
+tolvenar_feature(settings USES tolvenar_kit USES_PRIVATELY tolvenar_feature_operations tolvenar_platform)
+tolvenar_feature(credit USES tolvenar_kit)
+tolvenar_feature(dashboard USES tolvenar_feature_credit)
+tolvenar_feature(workspace USES tolvenar_kit tolvenar_feature_credit tolvenar_feature_dashboard
+    USES_PRIVATELY tolvenar_feature_settings tolvenar_feature_auth tolvenar_session tolvenar_config)
