@@ -12,6 +12,10 @@
 #include <chrono>
 #include <optional>
 
+// An answer's body as UTF-8, decoded by the charset its Content-Type names; nothing when it does
+// not decode.
+std::optional<QByteArray> utf8Body(const QByteArray& body, const QByteArray& contentType);
+
 // One call of the service's REST interface.
 struct AuthRequest {
     QByteArray method;
