@@ -460,7 +460,7 @@ QCoro::Task<AuthSession> AuthClient::getSessionFromUrl(QUrl link) {
     if (!session.expiresAt) {
         bool ok = false;
         const qint64 at = members.value(QStringLiteral("expires_at")).toLongLong(&ok);
-        session.expiresAt = ok ? at : Clock::now().toSecsSinceEpoch() + session.expiresIn;
+        session.expiresAt = ok ? at : secondsFromNow(session.expiresIn);
     }
     const AuthChangeEvent event = members.value(QStringLiteral("type")) == QLatin1String("recovery")
                                       ? AuthChangeEvent::PasswordRecovery
@@ -583,8 +583,10 @@ void AuthClient::onTick() {
     if (!m_session || !m_session->expiresAt || (m_refresh.isValid() && !m_refresh.isDone())) {
         return;
     }
-    const qint64 leftMs = (*m_session->expiresAt - Clock::now().toSecsSinceEpoch()) * 1000;
-    if (leftMs > m_options.autoRefreshThreshold.count()) {
+    // In whole seconds and without a difference, so that no stored expiry overflows.
+    const qint64 threshold =
+        std::chrono::floor<std::chrono::seconds>(m_options.autoRefreshThreshold).count();
+    if (*m_session->expiresAt > Clock::now().toSecsSinceEpoch() + threshold) {
         return;
     }
     autoRefresh();

@@ -4,6 +4,10 @@
 #include "core/domain/base64url.h"
 
 #include <QStringList>
+#include <QtNumeric>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -20,7 +24,8 @@ std::optional<qint64> wholeNumber(const Json& record, std::string_view key) {
     if (value.is_number_integer()) {
         return value.get<qint64>();
     }
-    if (value.is_number_float()) {
+    // A decimal beyond the range of whole seconds is no time at all.
+    if (value.is_number_float() && std::fabs(value.get<double>()) < 9.2e18) {
         return qint64(value.get<double>());
     }
     return std::nullopt;
@@ -85,7 +90,7 @@ std::optional<AuthSession> AuthSession::fromJson(const Json& value) {
         session.expiresAt = wholeNumber(value, "expires_at");
     }
     if (!session.expiresAt && session.expiresIn > 0) {
-        session.expiresAt = Clock::now().toSecsSinceEpoch() + session.expiresIn;
+        session.expiresAt = secondsFromNow(session.expiresIn);
     }
     return session;
 }
@@ -96,6 +101,15 @@ std::optional<AuthSession> AuthSession::fromText(const QString& text) {
         return std::nullopt;
     }
     return fromJson(*json);
+}
+
+qint64 secondsFromNow(qint64 seconds) {
+    qint64 at = 0;
+    if (qAddOverflow(Clock::now().toSecsSinceEpoch(), seconds, &at)) {
+        return seconds > 0 ? std::numeric_limits<qint64>::max()
+                           : std::numeric_limits<qint64>::min();
+    }
+    return at;
 }
 
 std::optional<qint64> jwtExpiry(const QString& token) {

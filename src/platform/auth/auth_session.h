@@ -42,6 +42,9 @@ struct AuthSession {
     static std::optional<AuthSession> fromText(const QString& text);
 };
 
+// Unix seconds `seconds` from now, held at the ends of the range instead of overflowing.
+qint64 secondsFromNow(qint64 seconds);
+
 // The "exp" claim of a JSON Web Token, read without checking its signature; nothing when the
 // token cannot be decoded.
 std::optional<qint64> jwtExpiry(const QString& token);
