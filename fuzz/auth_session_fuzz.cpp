@@ -1,4 +1,5 @@
 // The stored session text and the service's token replies, with the token expiry inside them.
+// Dictionary: json.dict
 
 #include "core/domain/base64url.h"
 #include "fuzz_input.h"

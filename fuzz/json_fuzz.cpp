@@ -1,4 +1,5 @@
 // JSON text from the back end and the device, and the lenient readers over what it holds.
+// Dictionary: json.dict
 
 #include "core/domain/json.h"
 #include "fuzz_input.h"

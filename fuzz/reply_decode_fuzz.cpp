@@ -1,5 +1,6 @@
 // Answers of the back end and of the authentication service: the first line is the Content-Type,
 // the rest the body.
+// Dictionary: json.dict
 
 #include "core/api/http_repository.h"
 #include "fuzz_input.h"

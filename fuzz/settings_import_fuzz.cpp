@@ -1,5 +1,6 @@
 // Settings files offered for import, and settings maps as the back end and the device cache hand
 // them over.
+// Dictionary: json.dict
 
 #include "core/domain/failures.h"
 #include "features/settings/application/institution_branding.h"
