@@ -61,8 +61,8 @@ bool isBlank(const QByteArray& bytes) {
     return bytes.trimmed().isEmpty();
 }
 
-// The body decoded strictly by the charset of its Content-Type, then parsed: UTF-8 for JSON
-// without a charset, the named charset otherwise, else Latin-1. Nothing when any step fails.
+} // namespace
+
 std::optional<Json> decodeBody(const QByteArray& body, const QByteArray& contentType) {
     if (isBlank(body)) {
         return std::nullopt;
@@ -106,6 +106,8 @@ std::optional<Json> decodeBody(const QByteArray& body, const QByteArray& content
     }
     return parseJson(text.toUtf8());
 }
+
+namespace {
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
     const auto defaultPort = [](const QUrl& url) {

@@ -14,6 +14,10 @@
 class QNetworkAccessManager;
 class QNetworkRequest;
 
+// An answer's body decoded strictly by the charset of its Content-Type, then parsed: UTF-8 for
+// JSON without a charset, the named charset otherwise, else Latin-1. Nothing when any step fails.
+std::optional<Json> decodeBody(const QByteArray& body, const QByteArray& contentType);
+
 // The session's three functions the transport needs: who is signed in now (immediate), the
 // access token (refreshing an expired session first), and an explicit refresh.
 using CurrentUserFunction = std::function<std::optional<QString>()>;

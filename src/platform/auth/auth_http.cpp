@@ -47,7 +47,8 @@ QByteArray charsetOf(const QByteArray& contentType) {
     return {};
 }
 
-// The body as UTF-8, decoded by the charset the answer names; nothing when it does not decode.
+} // namespace
+
 std::optional<QByteArray> utf8Body(const QByteArray& body, const QByteArray& contentType) {
     const QByteArray charset = charsetOf(contentType).toLower();
     if (charset.isEmpty() || charset == "utf-8" || charset == "utf8") {
@@ -63,6 +64,8 @@ std::optional<QByteArray> utf8Body(const QByteArray& body, const QByteArray& con
     }
     return text.toUtf8();
 }
+
+namespace {
 
 QString firstText(const Json& body, std::initializer_list<const char*> names) {
     for (const char* name : names) {

@@ -16,6 +16,10 @@
 // The authentication client's developer log.
 Q_DECLARE_LOGGING_CATEGORY(tolvenarAuth)
 
+// An answer's body as UTF-8, decoded by the charset its Content-Type names; nothing when it does
+// not decode.
+std::optional<QByteArray> utf8Body(const QByteArray& body, const QByteArray& contentType);
+
 // One call of the service's REST interface.
 struct AuthRequest {
     QByteArray method;

@@ -8,6 +8,8 @@
 
 #include <QElapsedTimer>
 
+#include <limits>
+
 namespace {
 
 const QString kEmail = QStringLiteral("ana@tolvenar.test");
@@ -287,6 +289,27 @@ TEST_F(AuthClientTest, ARestartRestoresTheStoredSessionAndRefreshesItOnlyWhenExp
     auto fourth = harness.client();
     EXPECT_FALSE(fourth->currentSession());
     EXPECT_FALSE(harness.keychain->values.contains(harness.sessionKey()));
+}
+
+// An absurd stored expiry is read without overflowing and counts as expired: the client
+// refreshes the session instead of keeping it for ever.
+TEST_F(AuthClientTest, AStoredExpiryAtTheEndOfTimeCountsAsExpired) {
+    {
+        auto first = harness.client();
+        signIn(*first);
+    }
+    Json stored = *parseJson(harness.keychain->values.value(harness.sessionKey()).toUtf8());
+    stored["access_token"] = "opaque"; // no "exp" claim: the stored expiry counts
+    stored["expires_at"] = std::numeric_limits<qint64>::max();
+    harness.keychain->values.insert(harness.sessionKey(), QString::fromUtf8(dumpJson(stored)));
+    harness.server.http().clearRequests();
+    AuthClientOptions options = harness.options();
+    options.autoRefreshTick = std::chrono::milliseconds(10);
+    auto client = harness.client(options);
+    ASSERT_TRUE(client->currentSession());
+    EXPECT_NE(client->currentSession()->expiresAt, std::numeric_limits<qint64>::max());
+    EXPECT_TRUE(
+        waitUntil([&] { return !harness.server.requestsTo(QStringLiteral("/token")).isEmpty(); }));
 }
 
 TEST_F(AuthClientTest, SignOutEndsTheSessionEverywhere) {

@@ -77,6 +77,10 @@ QString readSettingsImport(const QString& path) {
     if (bytes.size() > kSettingsImportFileLimit) {
         throw FormatError(QStringLiteral("O ficheiro excede 16 MB."));
     }
+    return settingsImportText(bytes);
+}
+
+QString settingsImportText(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) {

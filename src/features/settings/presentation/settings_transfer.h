@@ -33,6 +33,8 @@ inline constexpr qint64 kSettingsImportFileLimit = 16'000'000;
 // accepted by the import check. Throws FormatError with the user's text; other failures (an
 // unreadable file) as they come.
 QString readSettingsImport(const QString& path);
+// The same checks of a file's bytes, bar the size: UTF-8, JSON, accepted by the import check.
+QString settingsImportText(const QByteArray& bytes);
 
 // "previsualizacao_<type in lower case>.pdf"; blanks stay.
 QString documentPreviewName(const QString& documentType);

@@ -1,0 +1,26 @@
+// Paths handed to the transport: what the check lets through must stay below the base address.
+
+#include "core/api/transport.h"
+#include "core/domain/failures.h"
+#include "fuzz_input.h"
+
+#include <QUrl>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QString path = fuzzText(data, size);
+    try {
+        validateApiPath(path);
+    } catch (const ArgumentError&) {
+        return 0;
+    }
+    // The transport's own way to the address: the base and the path, one after the other.
+    const QUrl url(QStringLiteral("https://api.tolvenar.example/v1") + path);
+    if (!url.isValid()) {
+        return 0;
+    }
+    FUZZ_CHECK(url.scheme() == QLatin1String("https"));
+    FUZZ_CHECK(url.host() == QLatin1String("api.tolvenar.example"));
+    FUZZ_CHECK(url.port() == -1 && url.userInfo().isEmpty());
+    FUZZ_CHECK(url.adjusted(QUrl::NormalizePathSegments).path().startsWith(QLatin1String("/v1/")));
+    return 0;
+}
