@@ -104,15 +104,22 @@ bool samePendingKeys(const QList<PendingWrite>& a, const QList<PendingWrite>& b)
     return true;
 }
 
+bool isRecordList(const Json& reply) {
+    return reply.is_array() && std::all_of(reply.begin(), reply.end(),
+                                           [](const Json& item) { return item.is_object(); });
+}
+
 // Only the identity and the read mark count: other members (archiving among them) change
 // nothing the bell shows.
-bool sameNotifications(const QList<Json>& a, const QList<Json>& b) {
-    if (a.size() != b.size()) {
+bool sameNotifications(const Json& reply, const QList<Json>& held) {
+    if (qsizetype(reply.size()) != held.size()) {
         return false;
     }
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (member(a.at(i), "id") != member(b.at(i), "id") ||
-            member(a.at(i), "read_at") != member(b.at(i), "read_at")) {
+    qsizetype i = 0;
+    for (const Json& item : reply) {
+        const Json& mine = held.at(i++);
+        if (member(item, "id") != member(mine, "id") ||
+            member(item, "read_at") != member(mine, "read_at")) {
             return false;
         }
     }
@@ -375,11 +382,11 @@ QCoro::Task<> WorkspaceController::refreshNotifications() {
         if (!self || m_disposed) {
             co_return;
         }
-        QList<Json> notifications = recordsOf(reply);
-        if (sameNotifications(notifications, m_notifications)) {
+        // Compared before anything is copied: an idle shell pays only for the comparison.
+        if (isRecordList(reply) && sameNotifications(reply, m_notifications)) {
             co_return;
         }
-        m_notifications = std::move(notifications);
+        m_notifications = recordsOf(reply);
         changed();
     } catch (...) {
         // The next tick tries again.
