@@ -329,8 +329,12 @@ TEST_F(WorkspaceControllerTest, ThePollNotifiesOnlyOfRealChanges) {
     EXPECT_EQ(changes, 5);
     EXPECT_TRUE(controller->pending().isEmpty());
 
-    // A failed poll read changes nothing.
+    // A failed poll read, or a reply of the wrong shape, changes nothing.
     repository.fail(kPoll, QStringLiteral("Sem ligação."));
+    runSync(controller->poll());
+    repository.reply(kPoll, Json::array({first[0], "n2"}));
+    runSync(controller->poll());
+    repository.reply(kPoll, Json{{"data", "none"}});
     runSync(controller->poll());
     EXPECT_EQ(changes, 5);
     EXPECT_EQ(controller->notifications().size(), 2);
