@@ -1,0 +1,409 @@
+#include "features/workspace/application/workspace_controller.h"
+
+#include "core/api/cached_reads.h"
+#include "core/application/failure_message.h"
+#include "core/async/detached.h"
+#include "core/domain/reply_shape.h"
+#include "features/auth/application/session_service.h"
+#include "features/auth/application/session_view_model.h"
+#include "features/workspace/domain/route_dispatch.h"
+#include "features/workspace/domain/workspace_route_data.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+const QString kNotificationsOfLoad = QStringLiteral("/notifications?limit=3&offset=0");
+
+QString pollNotificationsPath() {
+    return QStringLiteral("/notifications?limit=%1&offset=0")
+        .arg(WorkspaceController::kPollNotifications);
+}
+
+// What one load needs to know of the controller, copied before its first suspension.
+struct FetchRequest {
+    QString route;
+    int offset = 0;
+    QString periodQuery;
+    QString search;
+    QList<PendingWrite> currentPending;
+};
+
+QCoro::Task<QList<Json>> notificationsOrNone(Repository* repository) {
+    try {
+        Json reply = co_await repository->get(kNotificationsOfLoad);
+        co_return recordsOf(reply);
+    } catch (...) {
+        // The notification bell is secondary: a failed read just shows none.
+        co_return QList<Json>();
+    }
+}
+
+QCoro::Task<QList<PendingWrite>> pendingOr(Repository* repository, QList<PendingWrite> fallback) {
+    try {
+        QList<PendingWrite> writes = co_await repository->pending();
+        co_return writes;
+    } catch (...) {
+        co_return fallback;
+    }
+}
+
+// The three reads of a load run side by side. The route's reply decides: when it fails the
+// whole fetch fails and nothing is applied. The replies are turned into records here, so a
+// reply of the wrong shape fails the load before anything changes.
+QCoro::Task<WorkspaceController::FetchReply> fetchRoute(Repository* repository,
+                                                        FetchRequest request) {
+    const bool pendingRoute = request.route == QLatin1String("pending");
+    std::optional<QCoro::Task<Json>> data;
+    if (!pendingRoute) {
+        data.emplace(repository->get(
+            routeEndpoint(request.route, request.offset, request.periodQuery, request.search)));
+    }
+    QCoro::Task<QList<Json>> notifications = notificationsOrNone(repository);
+    QCoro::Task<QList<PendingWrite>> pending = pendingOr(repository, request.currentPending);
+
+    Json reply;
+    std::exception_ptr failure;
+    if (data) {
+        try {
+            reply = co_await std::move(*data);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    // The side reads are awaited even after a failure, so no read outlives its fetch.
+    WorkspaceController::FetchReply result;
+    result.notifications = co_await std::move(notifications);
+    result.pending = co_await std::move(pending);
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    if (routeShowsMetrics(request.route)) {
+        if (!reply.is_object()) {
+            throw FormatError(QStringLiteral("Resposta inválida do servidor."));
+        }
+        result.metrics = std::move(reply);
+    } else if (!pendingRoute) {
+        result.rows = recordsOf(reply);
+    }
+    co_return result;
+}
+
+bool samePendingKeys(const QList<PendingWrite>& a, const QList<PendingWrite>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.at(i).key != b.at(i).key) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isRecordList(const Json& reply) {
+    return reply.is_array() && std::all_of(reply.begin(), reply.end(),
+                                           [](const Json& item) { return item.is_object(); });
+}
+
+// Only the identity and the read mark count: other members (archiving among them) change
+// nothing the bell shows.
+bool sameNotifications(const Json& reply, const QList<Json>& held) {
+    if (qsizetype(reply.size()) != held.size()) {
+        return false;
+    }
+    qsizetype i = 0;
+    for (const Json& item : reply) {
+        const Json& mine = held.at(i++);
+        if (member(item, "id") != member(mine, "id") ||
+            member(item, "read_at") != member(mine, "read_at")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QCoro::Task<> verifySession(AppSession* session) {
+    co_await session->service().verify();
+}
+
+} // namespace
+
+WorkspaceSource workspaceSourceOf(AppSession& session) {
+    AppSession* held = &session;
+    return WorkspaceSource{
+        [held]() -> Repository& { return held->api(); },
+        [held] { return verifySession(held); },
+    };
+}
+
+WorkspaceController::WorkspaceController(WorkspaceSource source,
+                                         std::function<QString()> searchText,
+                                         std::chrono::milliseconds pollInterval, QObject* parent)
+    : Notifier(parent), m_source(std::move(source)), m_searchText(std::move(searchText)),
+      m_pollInterval(pollInterval), m_dashboardRange(currentDashboardMonth()) {
+    m_pollTimer.setSingleShot(true);
+    m_pollTimer.setInterval(m_pollInterval);
+    connect(&m_pollTimer, &QTimer::timeout, this, &WorkspaceController::onPollTimer);
+}
+
+WorkspaceController::~WorkspaceController() {
+    m_disposed = true;
+    ++m_generation;
+}
+
+void WorkspaceController::changed() {
+    if (!m_disposed) {
+        notify();
+    }
+}
+
+void WorkspaceController::stopLoading() {
+    m_loading = false;
+    m_refreshing = false;
+    changed();
+}
+
+void WorkspaceController::apply(const QString& route, FetchReply reply) {
+    m_notifications = std::move(reply.notifications);
+    m_pending = std::move(reply.pending);
+    if (routeShowsMetrics(route)) {
+        m_metrics = std::move(reply.metrics);
+    } else if (route != QLatin1String("pending")) {
+        m_rows = std::move(reply.rows);
+    }
+    changed();
+}
+
+QCoro::Task<> WorkspaceController::load() {
+    QPointer<WorkspaceController> self(this);
+    const int mine = ++m_generation;
+    const QString route = m_route;
+    const auto current = [&self, mine] {
+        return self && !self->m_disposed && self->m_generation == mine;
+    };
+    FetchRequest request{route, m_offset, dashboardPeriodQuery(m_dashboardRange),
+                         m_searchText ? m_searchText().trimmed() : QString(), m_pending};
+
+    if (hasCachedReads() && m_rows.isEmpty() && m_metrics.empty() && !routeLoadsOwnData(route)) {
+        try {
+            std::function<QCoro::Task<FetchReply>(Repository*)> loader =
+                [request](Repository* view) { return fetchRoute(view, request); };
+            FetchReply cached = co_await readFromCache<FetchReply>(&api(), std::move(loader));
+            if (current()) {
+                apply(route, std::move(cached));
+            }
+        } catch (...) {
+            // The cached paint is a bonus: a miss leaves the real load to do the work.
+        }
+        if (!current()) {
+            co_return;
+        }
+    }
+
+    m_loading = m_rows.isEmpty() && m_metrics.empty() && m_pending.isEmpty();
+    m_refreshing = !m_loading;
+    m_error.reset();
+    changed();
+
+    if (routeLoadsOwnData(route)) {
+        co_await refreshPending();
+        if (current()) {
+            stopLoading();
+        }
+        co_return;
+    }
+
+    try {
+        co_await m_source.verify();
+        if (!current()) {
+            co_return;
+        }
+        // The pending writes may have changed while the profile was read.
+        request.currentPending = m_pending;
+        FetchReply reply = co_await fetchRoute(&api(), request);
+        if (!current()) {
+            co_return;
+        }
+        apply(route, std::move(reply));
+    } catch (...) {
+        if (!current()) {
+            co_return;
+        }
+        m_error = feedbackMessage(std::current_exception());
+    }
+    if (current()) {
+        stopLoading();
+    }
+}
+
+QCoro::Task<> WorkspaceController::open(QString route) {
+    m_route = std::move(route);
+    m_offset = 0;
+    m_rows.clear();
+    m_metrics = Json::object();
+    changed();
+    schedulePendingRefresh();
+    co_await load();
+}
+
+bool WorkspaceController::canGoBack() const {
+    return previousPageEnabled(m_offset, m_loading);
+}
+
+bool WorkspaceController::canGoForward() const {
+    return nextPageEnabled(int(m_rows.size()), m_loading);
+}
+
+QCoro::Task<> WorkspaceController::previousPage() {
+    if (!canGoBack()) {
+        co_return;
+    }
+    m_offset = std::max(0, m_offset - kWorkspacePageSize);
+    changed();
+    co_await load();
+}
+
+QCoro::Task<> WorkspaceController::nextPage() {
+    if (!canGoForward()) {
+        co_return;
+    }
+    m_offset += kWorkspacePageSize;
+    changed();
+    co_await load();
+}
+
+void WorkspaceController::setRoute(QString route) {
+    if (route == m_route) {
+        return;
+    }
+    m_route = std::move(route);
+    changed();
+}
+
+void WorkspaceController::setDashboardRange(DashboardPeriod period) {
+    if (period == m_dashboardRange) {
+        return;
+    }
+    m_dashboardRange = period;
+    changed();
+}
+
+void WorkspaceController::setBusy(bool busy) {
+    if (busy == m_busy) {
+        return;
+    }
+    m_busy = busy;
+    changed();
+}
+
+void WorkspaceController::replaceRows(QList<Json> rows) {
+    m_rows = std::move(rows);
+    changed();
+}
+
+void WorkspaceController::replaceMetrics(Json metrics) {
+    m_metrics = metrics.is_object() ? std::move(metrics) : Json::object();
+    changed();
+}
+
+void WorkspaceController::replaceNotifications(QList<Json> notifications) {
+    m_notifications = std::move(notifications);
+    changed();
+}
+
+void WorkspaceController::setForeground(bool foreground) {
+    if (m_disposed || foreground == m_foreground) {
+        return;
+    }
+    m_foreground = foreground;
+    if (!foreground) {
+        m_pollTimer.stop();
+        return;
+    }
+    detached(refreshPending(), QStringLiteral("workspace pending read"));
+    detached(refreshNotifications(), QStringLiteral("workspace notification read"));
+    if (!m_loading && !m_busy) {
+        detached(load(), QStringLiteral("workspace reload"));
+    }
+    schedulePendingRefresh();
+}
+
+void WorkspaceController::schedulePendingRefresh() {
+    m_pollTimer.stop();
+    if (watching()) {
+        m_pollTimer.start();
+    }
+}
+
+void WorkspaceController::onPollTimer() {
+    detached(poll(), QStringLiteral("workspace poll"));
+}
+
+QCoro::Task<> WorkspaceController::poll() {
+    QPointer<WorkspaceController> self(this);
+    QCoro::Task<> pending = refreshPending();
+    QCoro::Task<> notifications = refreshNotifications();
+    co_await std::move(pending);
+    co_await std::move(notifications);
+    // The next tick counts from the end of these reads, not from the last one's start.
+    if (self && self->watching()) {
+        schedulePendingRefresh();
+    }
+}
+
+QCoro::Task<> WorkspaceController::refreshPending() {
+    if (!watching()) {
+        co_return;
+    }
+    QPointer<WorkspaceController> self(this);
+    try {
+        QList<PendingWrite> writes = co_await api().pending();
+        if (!self || m_disposed || samePendingKeys(writes, m_pending)) {
+            co_return;
+        }
+        m_pending = std::move(writes);
+        changed();
+    } catch (...) {
+        // The next tick tries again.
+    }
+}
+
+QCoro::Task<> WorkspaceController::refreshNotifications() {
+    if (!watching()) {
+        co_return;
+    }
+    QPointer<WorkspaceController> self(this);
+    try {
+        Json reply = co_await api().get(pollNotificationsPath());
+        if (!self || m_disposed) {
+            co_return;
+        }
+        // Compared before anything is copied: an idle shell pays only for the comparison.
+        if (isRecordList(reply) && sameNotifications(reply, m_notifications)) {
+            co_return;
+        }
+        m_notifications = recordsOf(reply);
+        changed();
+    } catch (...) {
+        // The next tick tries again.
+    }
+}
+
+QCoro::Task<Json> WorkspaceController::write(QString method, QString path, Json body) {
+    co_return co_await api().write(std::move(method), std::move(path), std::move(body));
+}
+
+QCoro::Task<QByteArray> WorkspaceController::download(QString path) {
+    co_return co_await api().bytes(std::move(path));
+}
+
+void WorkspaceController::dispose() {
+    m_disposed = true;
+    ++m_generation;
+    m_pollTimer.stop();
+    disconnect(this, &Notifier::changed, nullptr, nullptr);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/domain/json.h"
+#include "features/auth/domain/workspace_role.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// How the generic record lists of the workspace show rows whose shape they do not know: which
+// columns, under which labels, and the text of each value.
+
+// The Portuguese label of a record key (as written; headers upper-case it), or the key itself.
+QString recordColumnLabel(const QString& key);
+// True for keys that are never offered as columns: identifiers, versions, update times.
+bool hiddenRecordColumn(const QString& key);
+
+// The columns of a page of rows: the preferred keys that occur, in preferred order, then at most
+// two other keys in the order first met; at most five in all.
+QStringList recordColumns(const QList<Json>& rows);
+// The header of a column: its label upper-cased.
+QString recordColumnHeader(const QString& key);
+// The header of the last column, which holds the row menu.
+QString recordActionsHeader();
+
+// The text of one value of a record under its key: money, phone numbers, rates, yes/no, stage,
+// role, channel and status labels, dates as dd/MM/yyyy; "—" for a missing value or an internal
+// identifier.
+QString recordDisplay(const QString& key, const Json& value);
+
+// One entry of a row's menu: the action's value and its label.
+struct RecordAction {
+    QString value;
+    QString label;
+
+    bool operator==(const RecordAction&) const = default;
+};
+
+// The menu of a row of the list `route` for a user of `role`.
+QList<RecordAction> recordRowActions(const QString& route, WorkspaceRole role, const Json& row);
+
+// The details dialog of a record: its subtitle ("<name> · <code>"), whether it is a business
+// (it has a legal name), and the label/value pairs of its plain members in the record's order.
+QString recordDetailSubtitle(const Json& record);
+bool recordIsBusiness(const Json& record);
+QList<QPair<QString, QString>> recordDetailFields(const Json& record);
+
+// Everything the details dialog shows of a record.
+struct RecordDetails {
+    QString title;
+    QString subtitle;
+    bool business = false;
+    QList<QPair<QString, QString>> fields;
+};
+RecordDetails recordDetails(const Json& record, const QString& title = QStringLiteral("Detalhes"));
+
+// The text copied by "Copiar recibo": the institution's name and the receipt's code, the amount,
+// and the time of issue as received. A missing member reads "—", never "null".
+QString receiptText(const Json& row, const QString& institutionName);
+
+// The text of the records page when a page has no rows.
+QString emptyRecordsText();

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+// Which screen a route key opens. The shell keeps the screen while the user moves between keys
+// of one kind (two finance areas, two stage modules) and hands it the new argument; only a
+// change of kind builds another screen, so a screen's own state (filters, scroll) survives.
+enum class ScreenKind {
+    riskCentre,
+    auditLog,
+    portfolio,
+    collections,
+    creditProducts,
+    earnings,
+    finance,
+    report,
+    administration,
+    creditStages,
+    institutionSettings,
+    clients,
+    dashboard,
+    simulator,
+    reportsPage,
+    pendingPage,
+    accountingPeriods,
+    records,
+};
+
+// The screen of a route and what its setter takes: the finance area label, the report kind,
+// the administration kind, the stage key, or the route key itself for the settings, clients
+// and records screens; empty for screens that take nothing.
+struct RouteScreen {
+    ScreenKind kind;
+    QString argument;
+
+    bool operator==(const RouteScreen&) const = default;
+};
+
+RouteScreen routeScreen(const QString& route);
+
+// True when moving from one route to the other keeps the screen (and calls its setter).
+bool sameScreen(const QString& from, const QString& to);
+
+// Whether the controller holds data the route's page shows: the figures for the metrics
+// routes, the pending writes for "pending", the rows otherwise.
+bool routeHasData(const QString& route, bool rowsEmpty, bool metricsEmpty, bool pendingEmpty);
+
+// The page shows the loading text instead of its screen: a load runs, nothing is shown yet, and
+// the route is not a stage module (which shows its own loading).
+bool routeShowsLoadingState(const QString& route, bool loading, bool hasData);
+
+// The risk centre's paging row shows past the first page or when the page is full.
+bool riskPagingVisible(int offset, int rowCount);
+
+// The records page: "Página <n>" for the offset, and when its two buttons are enabled.
+QString recordsPageLabel(int offset);
+bool previousPageEnabled(int offset, bool loading);
+bool nextPageEnabled(int rowCount, bool loading);
+
+// Rows per page of the lists the workspace reads.
+inline constexpr int kWorkspacePageSize = 50;

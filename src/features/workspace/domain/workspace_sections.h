@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// One workspace section: a route key with its page title and glyph. The glyph is a code point of
+// the kit's main icon font, or of the regular system-icon font when `secondFont` is set.
+struct WorkspaceSection {
+    QString path;
+    QString title;
+    int icon = 0;
+    bool secondFont = false;
+};
+
+// Tells whether the signed-in user may open a route key.
+using RouteAccessTest = std::function<bool(const QString&)>;
+
+// The 41 sections in the order the search dialog lists them.
+const QList<WorkspaceSection>& allWorkspaceSections();
+// The sections whose route the access test accepts, in that order.
+QList<WorkspaceSection> workspaceSections(const RouteAccessTest& canAccess);
+
+// The titles of the route keys that have no section of their own.
+const QList<QPair<QString, QString>>& routeTitleMap();
+
+// The top bar's title: the first accessible section of the route, else the title map's entry,
+// else "Início".
+QString pageTitle(const QString& route, const RouteAccessTest& canAccess);
+
+// The text under the spinner while a route's first data is on its way.
+QString loadingMessageForRoute(const QString& route);
