@@ -4,6 +4,7 @@
 #include "app/theme/design_tokens.h"
 #include "core/widgets/dialog_panel.h"
 #include "core/widgets/kit_text.h"
+#include "core/widgets/transparent_scroll.h"
 #include "core/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
@@ -61,17 +62,6 @@ protected:
 private:
     IconGlyph m_icon;
 };
-
-QScrollArea* transparentScroll(QWidget* content) {
-    auto* scroll = new QScrollArea();
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
-    scroll->setWidget(content);
-    return scroll;
-}
 
 } // namespace
 

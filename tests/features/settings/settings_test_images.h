@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QBuffer>
+#include "support/test_files.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -8,14 +9,6 @@
 #include <QPainterPath>
 
 // Small pictures drawn at test time: a logo, a stamp and a signature, as PNG bytes.
-inline QByteArray pngBytes(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 inline QByteArray testLogo(QColor colour = QColor(0x00, 0x7A, 0xFF)) {
     QImage image(240, 240, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -31,7 +24,7 @@ inline QByteArray testLogo(QColor colour = QColor(0x00, 0x7A, 0xFF)) {
     painter.setFont(font);
     painter.drawText(QRectF(10, 10, 220, 220), Qt::AlignCenter, QStringLiteral("T"));
     painter.end();
-    return pngBytes(image);
+    return encodedPng(image);
 }
 
 inline QByteArray testStamp() {
@@ -43,7 +36,7 @@ inline QByteArray testStamp() {
     painter.drawEllipse(QRectF(8, 8, 184, 184));
     painter.drawEllipse(QRectF(36, 36, 128, 128));
     painter.end();
-    return pngBytes(image);
+    return encodedPng(image);
 }
 
 inline QByteArray testSignature() {
@@ -57,5 +50,5 @@ inline QByteArray testSignature() {
     path.cubicTo(180, 10, 220, 100, 290, 30);
     painter.drawPath(path);
     painter.end();
-    return pngBytes(image);
+    return encodedPng(image);
 }
