@@ -13,12 +13,17 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
+
+// A long text (an address, a note) wraps onto its two lines rather than widening the page.
+constexpr int kMaxColumnWidth = 320;
 
 // The model carries an empty last column for the row menu; the table draws its own actions
 // column with the menu buttons, so that one is left out here.
@@ -81,6 +86,7 @@ GenericRecordsView::GenericRecordsView(WorkspaceController& controller, Workspac
             detached(m_controller->load(), QStringLiteral("records retry"));
         }
     });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &GenericRecordsView::fitColumns);
     column->addWidget(m_table);
 
     auto* pager = new QHBoxLayout();
@@ -118,6 +124,24 @@ void GenericRecordsView::setRole(WorkspaceRole role) {
     }
     m_role = role;
     update();
+}
+
+void GenericRecordsView::fitColumns() {
+    // Each column as wide as its widest text or header plus the spacing between columns; the
+    // menu column takes what is left, and a wide page scrolls sideways inside the card.
+    constexpr int kColumnSpacing = 28;
+    QTableView* view = m_table->view();
+    QHeaderView* header = view->horizontalHeader();
+    const int count = view->model()->columnCount();
+    for (int c = 0; c < count - 1; ++c) {
+        header->setSectionResizeMode(c, QHeaderView::Interactive);
+        const int content = std::max(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c),
+                                     header->sectionSizeHint(c));
+        header->resizeSection(c, std::min(content, kMaxColumnWidth) + kColumnSpacing);
+    }
+    if (count > 0) {
+        header->setSectionResizeMode(count - 1, QHeaderView::Stretch);
+    }
 }
 
 void GenericRecordsView::update() {

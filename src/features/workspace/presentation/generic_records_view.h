@@ -46,6 +46,7 @@ public:
 
 private:
     void update();
+    void fitColumns();
 
     QPointer<WorkspaceController> m_controller;
     WorkspaceRole m_role;

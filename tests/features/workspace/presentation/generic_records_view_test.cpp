@@ -371,6 +371,18 @@ TEST_F(GenericRecordsViewTest, Screenshots) {
                                                          {"amount_cents", 30000}}}));
     make(WorkspaceRole::manager);
     runSync(controller->open(QStringLiteral("receipts")));
+    // Every column is wide enough for its header and its texts: nothing is cut.
+    QTableView* table = tableView();
+    const QFontMetrics metrics(table->font());
+    for (int c = 0; c < table->model()->columnCount() - 1; ++c) {
+        const int width = table->horizontalHeader()->sectionSize(c);
+        EXPECT_GE(width, metrics.horizontalAdvance(
+                             table->model()->headerData(c, Qt::Horizontal).toString()));
+        for (int r = 0; r < table->model()->rowCount(); ++r) {
+            EXPECT_GT(width, metrics.horizontalAdvance(cell(r, c)) + 12)
+                << cell(r, c).toStdString();
+        }
+    }
     for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
         applyAppTheme(appTheme(brightness));
         pumpEvents(30);
