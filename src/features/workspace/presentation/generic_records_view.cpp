@@ -165,8 +165,11 @@ void GenericRecordsView::update() {
     }
 
     m_page->setText(recordsPageLabel(c.offset()));
-    m_previous->setEnabled(c.canGoBack());
-    m_next->setEnabled(c.canGoForward());
+    // A page change keeps the old rows shown while the next page is read: a second click then
+    // would skip a page the user never saw.
+    const bool reading = c.loading() || c.refreshing();
+    m_previous->setEnabled(!reading && c.canGoBack());
+    m_next->setEnabled(!reading && c.canGoForward());
 }
 
 QCoro::Task<> GenericRecordsView::runRowAction(QString action, int row) {

@@ -162,9 +162,20 @@ TEST_F(GenericRecordsViewTest, PagesThroughAHundredAndTwentyRowsFiftyAtATime) {
     EXPECT_FALSE(next->isEnabled());
     EXPECT_EQ(repository.getCount(kReceipts.arg(150)), 0);
 
+    // While the other page is read, the rows stay and neither button takes a second click.
+    repository.holdReads(true);
     QTest::mouseClick(previous, Qt::LeftButton);
+    EXPECT_TRUE(controller->refreshing());
+    EXPECT_EQ(cell(0, 0), QStringLiteral("Cliente 101"));
+    EXPECT_FALSE(previous->isEnabled());
+    EXPECT_FALSE(next->isEnabled());
+    QTest::mouseClick(previous, Qt::LeftButton);
+    repository.holdReads(false);
+    repository.releaseAll();
+
     QTRY_VERIFY_WITH_TIMEOUT(settled() && cell(0, 0) == QStringLiteral("Cliente 51"), 15000);
     EXPECT_EQ(pageText(), QStringLiteral("Página 2"));
+    EXPECT_EQ(controller->offset(), 50);
     EXPECT_EQ(table, tableView());
 }
 
