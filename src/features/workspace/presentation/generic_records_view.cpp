@@ -1,0 +1,214 @@
+#include "features/workspace/presentation/generic_records_view.h"
+
+#include "app/theme/icon_fonts.h"
+#include "core/async/detached.h"
+#include "core/widgets/data_table.h"
+#include "core/widgets/premium_dialog.h"
+#include "features/workspace/application/records_table_model.h"
+#include "features/workspace/application/workspace_controller.h"
+#include "features/workspace/domain/record_display.h"
+#include "features/workspace/domain/route_dispatch.h"
+#include "features/workspace/domain/workspace_sections.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// A long text (an address, a note) wraps onto its two lines rather than widening the page.
+constexpr int kMaxColumnWidth = 320;
+
+// The model carries an empty last column for the row menu; the table draws its own actions
+// column with the menu buttons, so that one is left out here.
+class WithoutActionsColumn : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsColumn(int column, const QModelIndex&) const override {
+        const auto* model = static_cast<const RecordsTableModel*>(sourceModel());
+        return column != model->actionsColumn();
+    }
+};
+
+QPushButton* pagerButton(const QString& text, const QString& name) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(name);
+    button->setProperty("kind", QStringLiteral("outlined"));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+GenericRecordsView::GenericRecordsView(WorkspaceController& controller, WorkspaceRole role,
+                                       QWidget* parent)
+    : QWidget(parent), m_controller(&controller), m_role(role) {
+    setObjectName(QStringLiteral("records-page"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    m_model = new RecordsTableModel(this);
+    m_columns = new WithoutActionsColumn(this);
+    m_columns->setSourceModel(m_model);
+    m_table = new DataTable();
+    m_table->setObjectName(QStringLiteral("records-table"));
+    m_table->setModel(m_model, m_columns);
+    m_table->setRowHeight(56);
+    m_table->setVisibleRowLimit(10);
+    m_table->setFramed(true);
+    // Every row gets a menu button ("Detalhes" is always there), never inline buttons.
+    m_table->setRowActions(
+        [this](int row) {
+            QList<DataTableAction> entries;
+            for (const RecordAction& action : m_model->actions(row)) {
+                DataTableAction entry;
+                entry.name = QStringLiteral("records-action-") + action.value;
+                entry.text = action.label;
+                entry.run = [this, value = action.value, row] {
+                    detached(runRowAction(value, row), QStringLiteral("records row action"));
+                };
+                entries.append(entry);
+            }
+            return entries;
+        },
+        recordActionsHeader(), 0);
+    connect(m_table, &DataTable::retryRequested, this, [this] {
+        if (m_controller && !m_controller->loading()) {
+            detached(m_controller->load(), QStringLiteral("records retry"));
+        }
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &GenericRecordsView::fitColumns);
+    column->addWidget(m_table);
+
+    auto* pager = new QHBoxLayout();
+    pager->setSpacing(12);
+    m_previous = pagerButton(QStringLiteral("Anterior"), QStringLiteral("records-previous"));
+    m_page = new QLabel();
+    m_page->setObjectName(QStringLiteral("records-page-label"));
+    m_next = pagerButton(QStringLiteral("Seguinte"), QStringLiteral("records-next"));
+    pager->addWidget(m_previous);
+    pager->addWidget(m_page);
+    pager->addWidget(m_next);
+    pager->addStretch(1);
+    column->addLayout(pager);
+    column->addStretch(1);
+
+    connect(m_previous, &QPushButton::clicked, this, [this] {
+        if (m_controller) {
+            detached(m_controller->previousPage(), QStringLiteral("records previous page"));
+        }
+    });
+    connect(m_next, &QPushButton::clicked, this, [this] {
+        if (m_controller) {
+            detached(m_controller->nextPage(), QStringLiteral("records next page"));
+        }
+    });
+    connect(&controller, &Notifier::changed, this, &GenericRecordsView::update);
+    update();
+}
+
+GenericRecordsView::~GenericRecordsView() = default;
+
+void GenericRecordsView::setRole(WorkspaceRole role) {
+    if (role == m_role) {
+        return;
+    }
+    m_role = role;
+    update();
+}
+
+void GenericRecordsView::fitColumns() {
+    // Each column as wide as its widest text or header plus the spacing between columns; the
+    // menu column takes what is left, and a wide page scrolls sideways inside the card.
+    constexpr int kColumnSpacing = 28;
+    QTableView* view = m_table->view();
+    QHeaderView* header = view->horizontalHeader();
+    const int count = view->model()->columnCount();
+    for (int c = 0; c < count - 1; ++c) {
+        header->setSectionResizeMode(c, QHeaderView::Interactive);
+        const int content = std::max(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c),
+                                     header->sectionSizeHint(c));
+        header->resizeSection(c, std::min(content, kMaxColumnWidth) + kColumnSpacing);
+    }
+    if (count > 0) {
+        header->setSectionResizeMode(count - 1, QHeaderView::Stretch);
+    }
+}
+
+void GenericRecordsView::update() {
+    if (!m_controller) {
+        return;
+    }
+    const WorkspaceController& c = *m_controller;
+    // Same route, role and rows leave the model alone (the model checks), so the selection,
+    // scroll position and menu buttons stay.
+    m_model->setRecords(c.route(), m_role, c.rows());
+
+    const bool loading = c.loading();
+    // While the first rows are on their way the table says so instead of "no records".
+    m_table->setEmptyText(loading ? loadingMessageForRoute(c.route()) : emptyRecordsText());
+    if (c.error()) {
+        if (m_table->failure() != c.error()) {
+            m_table->setFailure(*c.error());
+        }
+    } else if (m_table->failure()) {
+        m_table->clearFailure();
+    }
+
+    m_page->setText(recordsPageLabel(c.offset()));
+    // A page change keeps the old rows shown while the next page is read: a second click then
+    // would skip a page the user never saw.
+    const bool reading = c.loading() || c.refreshing();
+    m_previous->setEnabled(!reading && c.canGoBack());
+    m_next->setEnabled(!reading && c.canGoForward());
+}
+
+QCoro::Task<> GenericRecordsView::runRowAction(QString action, int row) {
+    if (row < 0 || row >= m_model->rowCount()) {
+        co_return;
+    }
+    // A copy: the rows may be replaced while a dialog is open.
+    const Json record = m_model->record(row);
+    if (action == QStringLiteral("details")) {
+        co_await openRecordDetails(DialogContext(this), record);
+        co_return;
+    }
+    if (action == QStringLiteral("copy")) {
+        QGuiApplication::clipboard()->setText(recordReceiptText(record));
+        co_return;
+    }
+    if (m_controller && m_controller->busy()) {
+        co_return;
+    }
+    if (m_handler) {
+        m_handler(action, record);
+    }
+}
+
+QCoro::Task<> openRecordDetails(DialogContext context, Json record, QString title) {
+    if (!context.mounted()) {
+        co_return;
+    }
+    const RecordDetails details = recordDetails(record, title);
+    auto* body = new DetailFields(details.fields);
+    auto* done = new QPushButton(QStringLiteral("Concluir"));
+    done->setObjectName(QStringLiteral("details-done"));
+    done->setProperty("kind", QStringLiteral("filled"));
+    done->setCursor(Qt::PointingHandCursor);
+    // Businesses get a building, everyone else people.
+    const IconGlyph icon = details.business ? mdl2Icon(0xF4B2) : mdl2Icon(0xE716);
+    auto* dialog =
+        new PremiumDialog(context, details.title, body, {done}, details.subtitle, icon, 900);
+    dialog->setObjectName(QStringLiteral("record-details"));
+    QObject::connect(done, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(true); });
+    co_await showPremiumDialog(dialog);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/domain/json.h"
+#include "core/widgets/dialog_host.h"
+#include "features/auth/domain/workspace_role.h"
+#include "features/workspace/application/workspace_controller.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class DataTable;
+class QLabel;
+class QPushButton;
+class QSortFilterProxyModel;
+class RecordsTableModel;
+
+// The records page of the routes without a screen of their own: the current page of rows in the
+// shared table, a menu of actions per row, a details dialog and the pager. It paints from the
+// workspace controller and stays built: a change of the controller resets the model only when
+// the rows changed and otherwise sets texts and enabled states in place.
+class GenericRecordsView : public QWidget {
+    Q_OBJECT
+public:
+    // The entries of the row menu that the shell carries out (edits, credit and payment
+    // operations, user access): everything but "details" and "copy". The shell runs them through
+    // its one-at-a-time write path.
+    using RowActionHandler = std::function<void(const QString& action, const Json& row)>;
+
+    GenericRecordsView(WorkspaceController& controller, WorkspaceRole role,
+                       QWidget* parent = nullptr);
+    ~GenericRecordsView() override;
+
+    void setRole(WorkspaceRole role);
+    void setRowActionHandler(RowActionHandler handler) { m_handler = std::move(handler); }
+
+    RecordsTableModel* model() const { return m_model; }
+    DataTable* table() const { return m_table; }
+
+    // Runs one entry of the menu of the model's row `row`; completes once a details dialog has
+    // closed. A write while the shell's write runs is dropped, as the shell would drop it.
+    QCoro::Task<> runRowAction(QString action, int row);
+
+private:
+    void update();
+    void fitColumns();
+
+    QPointer<WorkspaceController> m_controller;
+    WorkspaceRole m_role;
+    RowActionHandler m_handler;
+    RecordsTableModel* m_model = nullptr;
+    QSortFilterProxyModel* m_columns = nullptr;
+    DataTable* m_table = nullptr;
+    QPushButton* m_previous = nullptr;
+    QLabel* m_page = nullptr;
+    QPushButton* m_next = nullptr;
+};
+
+// The details dialog of a record: its plain members as label/value tiles under `title`, closed
+// by "Concluir". Completes when it closes; also serves the clients screen and the instalment plan.
+QCoro::Task<> openRecordDetails(DialogContext context, Json record,
+                                QString title = QStringLiteral("Detalhes"));

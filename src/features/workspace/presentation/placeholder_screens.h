@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/domain/json.h"
+#include "features/dashboard/domain/dashboard_period.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class AppSession;
+class QLabel;
+class Repository;
+
+// Screens that the workspace shows for routes whose own screens are not in this version yet. Each
+// takes the arguments its real screen will take, so the shell places them as it will place
+// those, and says that the area is not available yet under the area's title.
+
+// The card of a screen not available yet: its title and the notice.
+class UnavailableScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit UnavailableScreen(const QString& title, QWidget* parent = nullptr);
+
+    QString title() const;
+    void setTitle(const QString& title);
+    static QString notice();
+
+private:
+    QLabel* m_title = nullptr;
+};
+
+class CreditProductsView : public UnavailableScreen {
+    Q_OBJECT
+public:
+    explicit CreditProductsView(Repository& repository, QWidget* parent = nullptr);
+};
+
+class SimulatorPanel : public UnavailableScreen {
+    Q_OBJECT
+public:
+    explicit SimulatorPanel(Repository& repository, QWidget* parent = nullptr);
+};
+
+// The loan book: "credit-portfolio", "loans", "contracts" and "portfolio".
+class PortfolioView : public UnavailableScreen {
+    Q_OBJECT
+public:
+    explicit PortfolioView(Repository& repository, QWidget* parent = nullptr);
+};
+
+class CollectionsView : public UnavailableScreen {
+    Q_OBJECT
+public:
+    explicit CollectionsView(Repository& repository, QWidget* parent = nullptr);
+};
+
+class EarningsView : public UnavailableScreen {
+    Q_OBJECT
+public:
+    explicit EarningsView(Repository& repository, QWidget* parent = nullptr);
+};
+
+// One finance area by its label ("Saldos", "Vencidos", ...).
+class FinanceView : public UnavailableScreen {
+    Q_OBJECT
+public:
+    FinanceView(const QString& area, Repository& repository, QWidget* parent = nullptr);
+    void setArea(const QString& area);
+};
+
+// One report kind by its label ("Carta para BM", "Créditos", ...).
+class ReportView : public UnavailableScreen {
+    Q_OBJECT
+public:
+    ReportView(const QString& kind, Repository& repository, QWidget* parent = nullptr);
+    void setKind(const QString& kind);
+};
+
+// One administration kind: "accounting", "sync", "aml", "users" or "backup".
+class AdminView : public UnavailableScreen {
+    Q_OBJECT
+public:
+    AdminView(const QString& kind, Repository& repository, bool manager, QWidget* parent = nullptr);
+    void setKind(const QString& kind);
+};
+
+class AuditLogsView : public UnavailableScreen {
+    Q_OBJECT
+public:
+    explicit AuditLogsView(Repository& repository, QList<Json> rows = {},
+                           QWidget* parent = nullptr);
+};
+
+class RiskCenterView : public UnavailableScreen {
+    Q_OBJECT
+public:
+    RiskCenterView(QList<Json> rows, Repository& repository, std::function<void()> reload,
+                   QWidget* parent = nullptr);
+};
+
+class DashboardView : public UnavailableScreen {
+    Q_OBJECT
+public:
+    DashboardView(AppSession& session, Json metrics, DashboardPeriod period,
+                  std::function<void(DashboardPeriod)> onPeriod,
+                  std::function<bool(const QString&)> canAccess,
+                  std::function<void(const QString&)> select, bool flag = false,
+                  QWidget* parent = nullptr);
+};
+
+// The screen of the seven credit stage modules, by stage key ("financing", ...).
+class CreditStagesView : public UnavailableScreen {
+    Q_OBJECT
+public:
+    CreditStagesView(const QString& stageKey, Repository& repository, const QString& role,
+                     QWidget* parent = nullptr);
+    void setStageKey(const QString& stageKey);
+};
