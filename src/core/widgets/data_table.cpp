@@ -318,8 +318,9 @@ void DataTable::setColumnWidths(const QList<int>& widths) {
         const bool actions = m_columns->hasActionsColumn() && c == count - 1;
         const int width = actions ? 0 : widths.value(c, 0);
         if (width > 0) {
+            // A column is never narrower than its own title.
             header->setSectionResizeMode(c, QHeaderView::Interactive);
-            header->resizeSection(c, width);
+            header->resizeSection(c, std::max(width, header->sectionSizeHint(c)));
         } else if (actions) {
             header->setSectionResizeMode(c, QHeaderView::Stretch);
         } else {
