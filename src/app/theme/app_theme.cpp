@@ -2,10 +2,19 @@
 
 #include "app/theme/design_tokens.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTimer>
 
 namespace {
@@ -68,6 +77,25 @@ ColorScheme schemeOf(const ThemeTokens& t, const BrandPalette& palette) {
 }
 
 } // namespace
+
+QColor overlaid(const QColor& base, const QColor& tint, ThemeTokens::State state) {
+    const auto layer = ThemeTokens::overlay(tint, state);
+    if (!layer) {
+        return base;
+    }
+    const QColor& top = *layer;
+    const double at = top.alphaF(), ab = base.alphaF();
+    const double a = at + ab * (1 - at);
+    if (a <= 0) {
+        return QColor(Qt::transparent);
+    }
+    const auto channel = [&](double ct, double cb) { return (ct * at + cb * ab * (1 - at)) / a; };
+    QColor result;
+    result.setRgbF(static_cast<float>(channel(top.redF(), base.redF())),
+                   static_cast<float>(channel(top.greenF(), base.greenF())),
+                   static_cast<float>(channel(top.blueF(), base.blueF())), static_cast<float>(a));
+    return result;
+}
 
 FieldBorder ThemeTokens::fieldBorder(const QColor& color, double width) const {
     return FieldBorder(BorderSide{color, width}, 10.0);
@@ -148,16 +176,20 @@ QPalette themePalette(const ThemeTokens& t) {
     set(QPalette::Text, t.ink);
     set(QPalette::Button, t.elevated);
     set(QPalette::ButtonText, t.ink);
-    set(QPalette::BrightText, t.scheme.error);
-    set(QPalette::Light, t.elevated);
-    set(QPalette::Midlight, t.scheme.surfaceContainerHigh);
-    set(QPalette::Mid, t.scheme.outline);
-    set(QPalette::Dark, t.scheme.outline);
-    set(QPalette::Shadow, Qt::black);
+    // The brand colours and their state shades: the style sheet names them by role, so that
+    // its text (and with it every widget's polish) stays the same when the brand changes. The
+    // roles taken are ones the style sheet leaves Fusion no occasion to draw with.
     set(QPalette::Highlight, t.primary);
     set(QPalette::HighlightedText, t.onPrimary);
     set(QPalette::Link, t.accentText);
-    set(QPalette::LinkVisited, t.accentText);
+    set(QPalette::LinkVisited, t.soft);
+    set(QPalette::BrightText, withOpacity(t.primary, 0.75));
+    set(QPalette::AlternateBase, overlaid(t.primary, Qt::white, ThemeTokens::State::Hovered));
+    set(QPalette::Light, overlaid(t.primary, Qt::white, ThemeTokens::State::Pressed));
+    set(QPalette::Midlight, overlaid(t.primary, Qt::white, ThemeTokens::State::Focused));
+    set(QPalette::Dark, *ThemeTokens::overlay(t.primary, ThemeTokens::State::Hovered));
+    set(QPalette::Mid, *ThemeTokens::overlay(t.primary, ThemeTokens::State::Pressed));
+    set(QPalette::Shadow, *ThemeTokens::overlay(t.primary, ThemeTokens::State::Focused));
     p.setColor(QPalette::Disabled, QPalette::WindowText, t.muted);
     p.setColor(QPalette::Disabled, QPalette::Text, t.muted);
     p.setColor(QPalette::Disabled, QPalette::ButtonText, t.muted);
@@ -192,6 +224,36 @@ const ThemeTokens& activeTokens() {
     return *currentTheme().value();
 }
 
+namespace {
+
+// The widgets whose style-sheet rules name a brand colour (see BrandCss).
+bool showsBrandColours(const QWidget* widget) {
+    return qobject_cast<const QAbstractButton*>(widget) != nullptr ||
+           qobject_cast<const QLineEdit*>(widget) != nullptr ||
+           qobject_cast<const QAbstractScrollArea*>(widget) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(widget) != nullptr ||
+           qobject_cast<const QComboBox*>(widget) != nullptr ||
+           qobject_cast<const QMenu*>(widget) != nullptr ||
+           qobject_cast<const QTabBar*>(widget) != nullptr ||
+           qobject_cast<const QAbstractSlider*>(widget) != nullptr ||
+           qobject_cast<const QProgressBar*>(widget) != nullptr;
+}
+
+// The style sheet resolves palette() when it builds a widget's rules and keeps them until the
+// widget is polished again; a brand change re-polishes only the widgets that show a brand colour
+// (setting the sheet again would re-polish every widget of every window).
+void repolishBrandColours() {
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* widget : widgets) {
+        if (widget->testAttribute(Qt::WA_StyleSheet) && showsBrandColours(widget)) {
+            widget->style()->polish(widget);
+            widget->update();
+        }
+    }
+}
+
+} // namespace
+
 void applyAppTheme(const AppTheme& theme) {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app != nullptr) {
@@ -206,7 +268,8 @@ void applyAppTheme(const AppTheme& theme) {
         // Setting the same style sheet again re-polishes every widget of every window (tens of
         // milliseconds with a form open); a brand notification that leaves the theme as it was
         // (a trade name typed, a logo chosen) must cost nothing.
-        if (QApplication::palette() != theme.palette) {
+        const bool paletteChanged = QApplication::palette() != theme.palette;
+        if (paletteChanged) {
             QApplication::setPalette(theme.palette);
         }
         if (QApplication::font() != theme.font) {
@@ -214,6 +277,8 @@ void applyAppTheme(const AppTheme& theme) {
         }
         if (app->styleSheet() != theme.styleSheet) {
             app->setStyleSheet(theme.styleSheet);
+        } else if (paletteChanged && !theme.styleSheet.isEmpty()) {
+            repolishBrandColours();
         }
     }
     // Painted controls repaint only when a token changed.

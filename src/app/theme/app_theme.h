@@ -106,6 +106,29 @@ QFont themeFont(const ThemeTokens& tokens);
 QString themeSurfaces(const ThemeTokens& tokens);
 QString themeControls(const ThemeTokens& tokens);
 
+// How the style sheet names the brand colours: by the palette roles that carry them (see
+// themePalette), never by value, so a brand change keeps the sheet's text.
+namespace BrandCss {
+inline const QString primary = QStringLiteral("palette(highlight)");
+inline const QString onPrimary = QStringLiteral("palette(highlighted-text)");
+inline const QString accentText = QStringLiteral("palette(link)");
+inline const QString soft = QStringLiteral("palette(link-visited)");
+// The primary colour at 75 %, for the edge of a focused field.
+inline const QString focusEdge = QStringLiteral("palette(bright-text)");
+// A filled button's states: white over the primary colour.
+inline const QString filledHovered = QStringLiteral("palette(alternate-base)");
+inline const QString filledPressed = QStringLiteral("palette(light)");
+inline const QString filledFocused = QStringLiteral("palette(midlight)");
+// A subtle button's states: the primary colour as a faint overlay.
+inline const QString subtleHovered = QStringLiteral("palette(dark)");
+inline const QString subtlePressed = QStringLiteral("palette(mid)");
+inline const QString subtleFocused = QStringLiteral("palette(shadow)");
+} // namespace BrandCss
+
+// `base` with the overlay of `tint` for `state` composited over it (source-over), as one flat
+// colour.
+QColor overlaid(const QColor& base, const QColor& tint, ThemeTokens::State state);
+
 // The application style: Fusion, with check boxes, radio buttons and tool-tip timing drawn from the
 // tokens in force.
 class KitStyle : public QProxyStyle {

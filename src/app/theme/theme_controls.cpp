@@ -6,30 +6,6 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
-namespace {
-
-// `top` composited over `bottom` (source-over), so that a state overlay can be one flat colour.
-QColor over(const QColor& top, const QColor& bottom) {
-    const double at = top.alphaF(), ab = bottom.alphaF();
-    const double a = at + ab * (1 - at);
-    if (a <= 0) {
-        return QColor(Qt::transparent);
-    }
-    const auto channel = [&](double ct, double cb) { return (ct * at + cb * ab * (1 - at)) / a; };
-    QColor result;
-    result.setRgbF(static_cast<float>(channel(top.redF(), bottom.redF())),
-                   static_cast<float>(channel(top.greenF(), bottom.greenF())),
-                   static_cast<float>(channel(top.blueF(), bottom.blueF())), static_cast<float>(a));
-    return result;
-}
-
-QColor overlaid(const QColor& base, const QColor& tint, ThemeTokens::State state) {
-    const auto layer = ThemeTokens::overlay(tint, state);
-    return layer ? over(*layer, base) : base;
-}
-
-} // namespace
-
 QString themeControls(const ThemeTokens& t) {
     using State = ThemeTokens::State;
     const QColor red = QColor::fromRgba(0xFFFF3B30);
@@ -50,8 +26,8 @@ QString themeControls(const ThemeTokens& t) {
                "QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, "
                "QAbstractSpinBox:disabled, QComboBox:disabled { border-color: %7; color: %8; }\n"
                "*[error=\"true\"] { border: 1px solid %9; }\n")
-               .arg(cssColor(t.field), ink, cssColor(t.fieldEdge), cssColor(t.soft),
-                    cssColor(t.accentText), cssColor(withOpacity(t.primary, 0.75)),
+               .arg(cssColor(t.field), ink, cssColor(t.fieldEdge), BrandCss::soft,
+                    BrandCss::accentText, BrandCss::focusEdge,
                     cssColor(withOpacity(t.fieldEdge, t.fieldEdge.alphaF() / 2)), muted,
                     cssColor(withOpacity(red, 0.65)));
     css += QStringLiteral("*[error=\"true\"]:focus { border: 2px solid %1; }\n").arg(cssColor(red));
@@ -61,37 +37,32 @@ QString themeControls(const ThemeTokens& t) {
                .arg(cssColor(t.elevated), cssColor(t.line));
 
     // Buttons. Outlined (the default): a grey fill; filled: the primary colour; subtle: text only.
-    const QColor outlinedText = t.dark ? t.ink : t.primary;
-    css += QStringLiteral(
-               "QPushButton { background: %1; color: %2; border: none; border-radius: 10px; "
-               "padding: 9px 18px; min-height: 30px; font-size: 14px; font-weight: 600; }\n"
-               "QPushButton:hover { background: %3; }\n"
-               "QPushButton:pressed { background: %4; }\n"
-               "QPushButton:focus { background: %5; }\n"
-               "QPushButton:disabled { color: %6; }\n")
-               .arg(cssColor(t.fill), cssColor(outlinedText),
-                    cssColor(overlaid(t.fill, t.ink, State::Hovered)),
-                    cssColor(overlaid(t.fill, t.ink, State::Pressed)),
-                    cssColor(overlaid(t.fill, t.ink, State::Focused)), muted);
+    const QString outlinedText = t.dark ? ink : BrandCss::primary;
     css +=
-        QStringLiteral("QPushButton[kind=\"filled\"] { background: %1; color: %2; }\n"
-                       "QPushButton[kind=\"filled\"]:hover { background: %3; }\n"
-                       "QPushButton[kind=\"filled\"]:pressed { background: %4; }\n"
-                       "QPushButton[kind=\"filled\"]:focus { background: %5; }\n"
-                       "QPushButton[kind=\"filled\"]:disabled { background: %6; color: %7; }\n")
-            .arg(cssColor(t.primary), cssColor(t.onPrimary),
-                 cssColor(overlaid(t.primary, Qt::white, State::Hovered)),
-                 cssColor(overlaid(t.primary, Qt::white, State::Pressed)),
-                 cssColor(overlaid(t.primary, Qt::white, State::Focused)), cssColor(t.fill), muted);
-    css +=
-        QStringLiteral("QPushButton[kind=\"subtle\"] { background: transparent; color: %1; "
-                       "font-weight: 500; padding: 8px 14px; }\n"
-                       "QPushButton[kind=\"subtle\"]:hover { background: %2; }\n"
-                       "QPushButton[kind=\"subtle\"]:pressed { background: %3; }\n"
-                       "QPushButton[kind=\"subtle\"]:focus { background: %4; }\n")
-            .arg(cssColor(t.accentText), cssColor(*ThemeTokens::overlay(t.primary, State::Hovered)),
-                 cssColor(*ThemeTokens::overlay(t.primary, State::Pressed)),
-                 cssColor(*ThemeTokens::overlay(t.primary, State::Focused)));
+        QStringLiteral(
+            "QPushButton { background: %1; color: %2; border: none; border-radius: 10px; "
+            "padding: 9px 18px; min-height: 30px; font-size: 14px; font-weight: 600; }\n"
+            "QPushButton:hover { background: %3; }\n"
+            "QPushButton:pressed { background: %4; }\n"
+            "QPushButton:focus { background: %5; }\n"
+            "QPushButton:disabled { color: %6; }\n")
+            .arg(cssColor(t.fill), outlinedText, cssColor(overlaid(t.fill, t.ink, State::Hovered)),
+                 cssColor(overlaid(t.fill, t.ink, State::Pressed)),
+                 cssColor(overlaid(t.fill, t.ink, State::Focused)), muted);
+    css += QStringLiteral("QPushButton[kind=\"filled\"] { background: %1; color: %2; }\n"
+                          "QPushButton[kind=\"filled\"]:hover { background: %3; }\n"
+                          "QPushButton[kind=\"filled\"]:pressed { background: %4; }\n"
+                          "QPushButton[kind=\"filled\"]:focus { background: %5; }\n"
+                          "QPushButton[kind=\"filled\"]:disabled { background: %6; color: %7; }\n")
+               .arg(BrandCss::primary, BrandCss::onPrimary, BrandCss::filledHovered,
+                    BrandCss::filledPressed, BrandCss::filledFocused, cssColor(t.fill), muted);
+    css += QStringLiteral("QPushButton[kind=\"subtle\"] { background: transparent; color: %1; "
+                          "font-weight: 500; padding: 8px 14px; }\n"
+                          "QPushButton[kind=\"subtle\"]:hover { background: %2; }\n"
+                          "QPushButton[kind=\"subtle\"]:pressed { background: %3; }\n"
+                          "QPushButton[kind=\"subtle\"]:focus { background: %4; }\n")
+               .arg(BrandCss::accentText, BrandCss::subtleHovered, BrandCss::subtlePressed,
+                    BrandCss::subtleFocused);
     css +=
         QStringLiteral("QToolButton { background: transparent; color: %1; border: none; "
                        "border-radius: 10px; padding: 6px; min-width: 22px; min-height: 22px; }\n"
@@ -111,7 +82,7 @@ QString themeControls(const ThemeTokens& t) {
                        "QTabBar::tab:hover:!selected { background: %5; }\n")
             .arg(muted)
             .arg(std::max(2, static_cast<int>(8 + t.density.vertical * 2)))
-            .arg(cssColor(t.soft), cssColor(t.accentText),
+            .arg(BrandCss::soft, BrandCss::accentText,
                  cssColor(*ThemeTokens::overlay(t.ink, State::Hovered)));
 
     css += QStringLiteral(
@@ -119,11 +90,11 @@ QString themeControls(const ThemeTokens& t) {
                "QSlider::sub-page:horizontal { background: %2; border-radius: 2px; }\n"
                "QSlider::handle:horizontal { background: white; width: 20px; "
                "margin: -8px 0; border-radius: 10px; border: 1px solid %3; }\n")
-               .arg(cssColor(t.sliderInactive), cssColor(t.primary), cssColor(t.line));
+               .arg(cssColor(t.sliderInactive), BrandCss::primary, cssColor(t.line));
     css += QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 2px; "
                           "min-height: 5px; max-height: 5px; color: transparent; }\n"
                           "QProgressBar::chunk { background: %2; border-radius: 2px; }\n")
-               .arg(cssColor(t.fill), cssColor(t.primary));
+               .arg(cssColor(t.fill), BrandCss::primary);
     css += QStringLiteral(
                "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }\n"
                "QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }\n"

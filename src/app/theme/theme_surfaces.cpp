@@ -42,13 +42,13 @@ QString themeSurfaces(const ThemeTokens& t) {
                           "QMenu::separator { height: 1px; background: %2; margin: 4px 6px; }\n")
                .arg(elevated, line, ink)
                .arg(densityPadding(6, t.density.vertical))
-               .arg(cssColor(t.primary), cssColor(t.onPrimary), cssColor(t.muted));
+               .arg(BrandCss::primary, BrandCss::onPrimary, cssColor(t.muted));
     css += QStringLiteral("QAbstractItemView { background: %1; alternate-background-color: %2; "
                           "color: %3; border: 1px solid %4; border-radius: 10px; "
                           "gridline-color: %4; selection-background-color: %5; "
                           "selection-color: %6; outline: none; }\n")
-               .arg(surface, cssColor(t.scheme.surfaceContainerLow), ink, line, cssColor(t.soft),
-                    cssColor(t.accentText));
+               .arg(surface, cssColor(t.scheme.surfaceContainerLow), ink, line, BrandCss::soft,
+                    BrandCss::accentText);
     css += QStringLiteral(
                "QListView::item, QTreeView::item { padding: %1px %2px; border-radius: 10px; }\n"
                "QTableView::item { padding: %1px %2px; }\n"
@@ -56,7 +56,7 @@ QString themeSurfaces(const ThemeTokens& t) {
                "QAbstractItemView::item:selected { background: %4; color: %5; }\n")
                .arg(itemV)
                .arg(itemH)
-               .arg(cssColor(t.fill), cssColor(t.soft), cssColor(t.accentText));
+               .arg(cssColor(t.fill), BrandCss::soft, BrandCss::accentText);
     css += QStringLiteral("QHeaderView { background: %1; border: none; }\n"
                           "QHeaderView::section { background: %1; color: %2; font-size: 12px; "
                           "font-weight: 600; border: none; border-bottom: 1px solid %3; "
@@ -68,6 +68,6 @@ QString themeSurfaces(const ThemeTokens& t) {
                           "border: none; padding: 4px 8px; border-radius: 7px; }\n"
                           "QCalendarWidget QAbstractItemView { border: none; "
                           "selection-background-color: %3; selection-color: %4; }\n")
-               .arg(elevated, ink, cssColor(t.primary), cssColor(t.onPrimary));
+               .arg(elevated, ink, BrandCss::primary, BrandCss::onPrimary);
     return css;
 }

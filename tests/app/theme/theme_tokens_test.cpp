@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -94,10 +100,33 @@ TEST(ThemeTokensTest, TextOnColouredSurfacesFollowsLuminance) {
     EXPECT_EQ(argb(tokensFor(Brightness::Dark).scheme.onTertiary), 0xFFFFFFFFu);
 
     // A light primary puts black text on filled buttons.
-    const QString sheet = themeStyleSheet(tokensFor(Brightness::Light, 0xFFFFCC00));
+    const ThemeTokens yellow = tokensFor(Brightness::Light, 0xFFFFCC00);
+    const QString sheet = themeStyleSheet(yellow);
     EXPECT_TRUE(
-        sheet.contains(QStringLiteral("QPushButton[kind=\"filled\"] { background: rgba(255, 204, "
-                                      "0, 1.000); color: rgba(0, 0, 0, 1.000); }")));
+        sheet.contains(QStringLiteral("QPushButton[kind=\"filled\"] { background: "
+                                      "palette(highlight); color: palette(highlighted-text); }")));
+    EXPECT_EQ(argb(themePalette(yellow).color(QPalette::Highlight)), 0xFFFFCC00u);
+    EXPECT_EQ(argb(themePalette(yellow).color(QPalette::HighlightedText)), 0xFF000000u);
+}
+
+TEST(ThemeTokensTest, TheStyleSheetTextDoesNotDependOnTheBrandColours) {
+    for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
+        const ThemeTokens blue = tokensFor(brightness, 0xFF007AFF);
+        const ThemeTokens green = tokensFor(brightness, 0xFF1E7F4F);
+        EXPECT_EQ(themeStyleSheet(blue), themeStyleSheet(green));
+        // The colours travel in the palette instead, state shades included.
+        const QPalette palette = themePalette(green);
+        EXPECT_EQ(palette.color(QPalette::Highlight), green.primary);
+        EXPECT_EQ(palette.color(QPalette::Link), green.accentText);
+        EXPECT_EQ(palette.color(QPalette::LinkVisited), green.soft);
+        EXPECT_EQ(palette.color(QPalette::Mid),
+                  *ThemeTokens::overlay(green.primary, ThemeTokens::State::Pressed));
+        EXPECT_EQ(palette.color(QPalette::Light),
+                  overlaid(green.primary, Qt::white, ThemeTokens::State::Pressed));
+        EXPECT_NE(palette, themePalette(blue));
+    }
+    EXPECT_NE(themeStyleSheet(tokensFor(Brightness::Light)),
+              themeStyleSheet(tokensFor(Brightness::Dark)));
 }
 
 TEST(ThemeTokensTest, DensityFollowsTheVisualsButNotButtonsOrFields) {
@@ -157,7 +186,9 @@ TEST(ThemeTokensTest, LightFieldsShowAnOutlineOnlyOnFocusAndError) {
     EXPECT_TRUE(sheet.contains(
         QStringLiteral("border: 1px solid rgba(0, 0, 0, 0.000); border-radius: 10px;")));
     EXPECT_TRUE(sheet.contains(
-        QStringLiteral("QComboBox:focus { border: 2px solid rgba(0, 122, 255, 0.750);")));
+        QStringLiteral("QComboBox:focus { border: 2px solid palette(bright-text);")));
+    EXPECT_EQ(argb(themePalette(tokensFor(Brightness::Light)).color(QPalette::BrightText)),
+              qRgba(0, 122, 255, 191));
     EXPECT_TRUE(sheet.contains(
         QStringLiteral("*[error=\"true\"] { border: 1px solid rgba(255, 59, 48, 0.650); }")));
 }
@@ -204,6 +235,62 @@ TEST(ThemeControllerTest, FollowsModePaletteAndPlatform) {
     EXPECT_EQ(activeTokens().density, (VisualDensity{1, 1}));
     EXPECT_TRUE(qApp->styleSheet().contains(
         QStringLiteral("QListView::item, QTreeView::item { padding: 8px 12px;")));
+}
+
+namespace {
+
+// Controls whose style-sheet rules name brand colours: a filled button, a list with a selected
+// row, a progress bar and a tab bar.
+std::unique_ptr<QWidget> brandSample() {
+    auto window = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(window.get());
+    auto* filled = new QPushButton(QStringLiteral("Guardar"));
+    filled->setProperty("kind", "filled");
+    column->addWidget(filled);
+    auto* list = new QListWidget();
+    list->addItems({QStringLiteral("Um"), QStringLiteral("Dois")});
+    list->setCurrentRow(1);
+    column->addWidget(list);
+    auto* progress = new QProgressBar();
+    progress->setValue(50);
+    column->addWidget(progress);
+    auto* tabs = new QTabBar();
+    tabs->addTab(QStringLiteral("A"));
+    tabs->addTab(QStringLiteral("B"));
+    column->addWidget(tabs);
+    window->resize(320, 360);
+    window->show();
+    return window;
+}
+
+} // namespace
+
+TEST(ThemeControllerTest, ABrandChangeRepaintsAnOpenWindowAsANewOne) {
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        BrandStateGuard guard;
+        themeMode().setValue(mode);
+        ThemeController controller([] { return false; });
+        controller.apply();
+        const QString sheet = qApp->styleSheet();
+        auto open = brandSample();
+        QCoreApplication::processEvents();
+        const QImage before = open->grab().toImage();
+
+        auto palette = std::make_shared<BrandPalette>();
+        palette->primary = QColor::fromRgba(0xFF1E7F4F);
+        brandPalette().setValue(palette);
+        EXPECT_EQ(qApp->styleSheet(), sheet);
+        QCoreApplication::processEvents();
+        const QImage after = open->grab().toImage();
+        auto fresh = brandSample();
+        QCoreApplication::processEvents();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, fresh->grab().toImage());
+        // The filled button is painted in the new primary colour.
+        auto* button = open->findChild<QPushButton*>();
+        const QImage face = button->grab().toImage();
+        EXPECT_EQ(face.pixel(face.width() / 8, face.height() / 2), 0xFF1E7F4Fu);
+    }
 }
 
 TEST(ThemeControllerTest, SystemModeReadsThePlatformPalette) {

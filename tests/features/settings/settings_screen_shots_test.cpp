@@ -4,6 +4,7 @@
 #include "app/theme/app_theme.h"
 
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
 
 // Grabs three categories in both brightnesses so a reviewer can look at the screen.
@@ -30,6 +31,43 @@ TEST_F(SettingsScreenTest, ScreenshotsOfThreeCategoriesInBothThemes) {
                                           brightness == Brightness::Dark ? "dark" : "light");
             EXPECT_TRUE(image.save(name));
         }
+    }
+    applyAppTheme(appTheme(Brightness::Light));
+}
+
+// A preset chosen on the open appearance screen paints its fields as they open in that preset.
+TEST_F(SettingsScreenTest, APresetRepaintsTheOpenFormAsAFreshOne) {
+    const auto form = [this] {
+        auto* fields = find<QWidget>(QStringLiteral("section-grid"));
+        return fields != nullptr ? fields->grab().toImage() : QImage();
+    };
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        const ThemeMode kept = themeMode().value();
+        themeMode().setValue(mode);
+        applyInstitutionSettings(defaultSettings());
+        ThemeController theme([] { return false; });
+        theme.apply();
+        open(true, true, defaultSettings(), {1280, 900});
+        controller->selectCategory(QStringLiteral("appearance"));
+        pumpEvents(30);
+        const QImage before = form();
+        choose(QStringLiteral("palette"), QStringLiteral("Floresta"));
+        pumpEvents(30);
+        const QImage after = form();
+        const Json chosen = controller->workingCopy();
+
+        // The same unsaved change, made while the brand was already the preset's.
+        view.reset();
+        applyInstitutionSettings(chosen);
+        open(true, true, defaultSettings(), {1280, 900});
+        controller->selectCategory(QStringLiteral("appearance"));
+        controller->updateWorkingCopy([&chosen](Json& working) { working = chosen; }, true);
+        pumpEvents(30);
+        ASSERT_FALSE(after.isNull());
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, form());
+        view.reset();
+        themeMode().setValue(kept);
     }
     applyAppTheme(appTheme(Brightness::Light));
 }

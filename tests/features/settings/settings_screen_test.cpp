@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <chrono>
@@ -80,8 +81,12 @@ TEST_F(SettingsScreenTest, EditorsWriteTheWorkingCopyAndBrandingAtOnce) {
     controller->selectCategory(QStringLiteral("appearance"));
     const int revision = controller->revision();
 
-    // A palette preset sets its colours, the brand follows and the colour editors are rebuilt.
+    // A palette preset sets its colours, the brand follows and the colour editors are rebuilt;
+    // the editors of keys it left alone stay.
+    QPointer<QWidget> density = find<QWidget>(QStringLiteral("density"));
+    ASSERT_NE(density, nullptr);
     choose(QStringLiteral("palette"), QStringLiteral("Oceano"));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("density")), density.data());
     const Json& working = controller->workingCopy();
     EXPECT_EQ(working["primaryColor"], "#0A66C2");
     EXPECT_EQ(working["secondaryColor"], "#0B1F33");

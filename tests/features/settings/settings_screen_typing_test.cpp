@@ -5,6 +5,7 @@
 #include "features/settings/presentation/settings_previews.h"
 #include "support/typing.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -136,7 +137,7 @@ TEST_F(SettingsScreenTest, TheThemeIsAppliedOncePerBrandChangeAndNotPerKeystroke
     choose(QStringLiteral("palette"), QStringLiteral("Floresta"));
     EXPECT_EQ(applied.count(), 1);
     EXPECT_EQ(activeTokens().primary, QColor(0x1E7F4F));
-    EXPECT_TRUE(qApp->styleSheet().contains(cssColor(activeTokens().primary)));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), activeTokens().primary);
     view.reset();
     applyAppTheme(appTheme(Brightness::Light));
 }

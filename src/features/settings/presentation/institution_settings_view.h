@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -89,6 +90,10 @@ public:
 
     // The key of the editor whose change is being applied, while it is.
     const QString& editingKey() const { return m_editingKey; }
+    // Whether the editor of `key`, built at `revision`, still shows its value at the controller's
+    // revision: true when the one change since rewrote other keys only (a palette preset sets
+    // four colours; the other editors need not be built again).
+    bool editorCurrent(const QString& key, int revision) const;
 
     // Commands the panels start.
     void applyBranding();
@@ -149,6 +154,9 @@ private:
     Json m_errors = Json::object();
     QStringList m_changedKeys;
     QString m_editingKey;
+    // The keys the last change that raised the revision rewrote, and the revision it raised to.
+    QSet<QString> m_rewrittenKeys;
+    int m_rewrittenRevision = -1;
     bool m_dirty = false;
 
     std::unique_ptr<ControllerBinding> m_binding;

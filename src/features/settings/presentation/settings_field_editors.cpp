@@ -151,6 +151,9 @@ void SettingsSectionCard::refresh() {
     const Json& working = m_screen.controller().workingCopy();
     for (Slot& slot : m_slots) {
         const QString key = slot.field->keyText();
+        if (slot.editor && slot.revision < revision && m_screen.editorCurrent(key, slot.revision)) {
+            slot.revision = revision;
+        }
         if (!slot.editor || slot.revision < revision ||
             (slot.revision > revision && slot.field->defaultValue.kind != SettingKind::Boolean)) {
             place(slot);
@@ -192,12 +195,33 @@ void InstitutionSettingsView::changeWorkingCopy(const QString& key,
                                                 bool newRevision) {
     // The brand first: editors built again for a new revision are then styled once, in the new
     // theme, instead of once in the old one and again in the new.
-    Json next = m_controller.workingCopy();
+    const Json before = m_controller.workingCopy();
+    Json next = before;
     change(next);
     applySettingsBranding(next);
+    if (newRevision) {
+        m_rewrittenKeys.clear();
+        for (auto it = next.begin(); it != next.end(); ++it) {
+            if (!before.contains(it.key()) || before.at(it.key()) != it.value()) {
+                m_rewrittenKeys.insert(QString::fromStdString(it.key()));
+            }
+        }
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            if (!next.contains(it.key())) {
+                m_rewrittenKeys.insert(QString::fromStdString(it.key()));
+            }
+        }
+        m_rewrittenKeys.insert(key);
+        m_rewrittenRevision = m_controller.revision() + 1;
+    }
     m_editingKey = key;
     m_controller.updateWorkingCopy(change, newRevision);
     m_editingKey.clear();
+}
+
+bool InstitutionSettingsView::editorCurrent(const QString& key, int revision) const {
+    return revision + 1 == m_controller.revision() && m_rewrittenRevision == revision + 1 &&
+           !m_rewrittenKeys.contains(key);
 }
 
 QWidget* InstitutionSettingsView::fieldEditor(const SettingField& field) {
