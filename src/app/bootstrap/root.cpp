@@ -10,7 +10,7 @@
 #include "features/auth/presentation/login_brand_panel.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/auth/presentation/password_recovery_page.h"
-#include "features/auth/presentation/widgets/theme_follow.h"
+#include "app/theme/theme_follow.h"
 #include "features/workspace/presentation/workspace.h"
 #include "platform/deep_links.h"
 

@@ -35,11 +35,19 @@ TEST_F(SettingsScreenTest, ScreenshotsOfThreeCategoriesInBothThemes) {
     applyAppTheme(appTheme(Brightness::Light));
 }
 
-// A preset chosen on the open appearance screen paints its fields as they open in that preset.
+// A preset chosen on the open appearance screen paints the screen (header, navigation, fields)
+// as it opens in that preset: the parts that wear the brand colour follow without a rebuild.
 TEST_F(SettingsScreenTest, APresetRepaintsTheOpenFormAsAFreshOne) {
-    const auto form = [this] {
-        auto* fields = find<QWidget>(QStringLiteral("section-grid"));
-        return fields != nullptr ? fields->grab().toImage() : QImage();
+    const QStringList parts = {QStringLiteral("settings-header"),
+                               QStringLiteral("settings-navigation"),
+                               QStringLiteral("section-grid")};
+    const auto grabs = [this, &parts] {
+        QList<QImage> images;
+        for (const QString& name : parts) {
+            auto* part = find<QWidget>(name);
+            images << (part != nullptr ? part->grab().toImage() : QImage());
+        }
+        return images;
     };
     for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
         const ThemeMode kept = themeMode().value();
@@ -50,10 +58,10 @@ TEST_F(SettingsScreenTest, APresetRepaintsTheOpenFormAsAFreshOne) {
         open(true, true, defaultSettings(), {1280, 900});
         controller->selectCategory(QStringLiteral("appearance"));
         pumpEvents(30);
-        const QImage before = form();
+        const QList<QImage> before = grabs();
         choose(QStringLiteral("palette"), QStringLiteral("Floresta"));
         pumpEvents(30);
-        const QImage after = form();
+        const QList<QImage> after = grabs();
         const Json chosen = controller->workingCopy();
 
         // The same unsaved change, made while the brand was already the preset's.
@@ -63,9 +71,13 @@ TEST_F(SettingsScreenTest, APresetRepaintsTheOpenFormAsAFreshOne) {
         controller->selectCategory(QStringLiteral("appearance"));
         controller->updateWorkingCopy([&chosen](Json& working) { working = chosen; }, true);
         pumpEvents(30);
-        ASSERT_FALSE(after.isNull());
-        EXPECT_NE(after, before);
-        EXPECT_EQ(after, form());
+        const QList<QImage> fresh = grabs();
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            SCOPED_TRACE(parts.at(i).toStdString());
+            ASSERT_FALSE(after.at(i).isNull());
+            EXPECT_NE(after.at(i), before.at(i));
+            EXPECT_EQ(after.at(i), fresh.at(i));
+        }
         view.reset();
         themeMode().setValue(kept);
     }

@@ -9,7 +9,7 @@
 #include "features/auth/presentation/sign_in_step.h"
 #include "features/auth/presentation/widgets/auth_popup_title.h"
 #include "features/auth/presentation/widgets/auth_text_field.h"
-#include "features/auth/presentation/widgets/theme_follow.h"
+#include "app/theme/theme_follow.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -8,7 +8,7 @@
 #include "features/auth/presentation/widgets/auth_text_field.h"
 #include "features/auth/presentation/widgets/brand_icon_tile.h"
 #include "features/auth/presentation/widgets/busy_button.h"
-#include "features/auth/presentation/widgets/theme_follow.h"
+#include "app/theme/theme_follow.h"
 
 #include <QAction>
 #include <QLabel>

@@ -186,6 +186,13 @@ InstitutionSettingsView::InstitutionSettingsView(InstitutionSettingsController& 
     introRow->setContentsMargins(0, 0, 0, 0);
     introRow->setSpacing(14);
     m_introIcon = new QLabel();
+    // The category's icon wears the brand colour.
+    connect(&currentTheme(), &Notifier::changed, m_introIcon, [this] {
+        if (const SettingsCategory* shown = current()) {
+            m_introIcon->setPixmap(iconPixmap(settingsCategoryIcon(settingText(shown->key)), 28,
+                                              activeTokens().primary, qApp->devicePixelRatio()));
+        }
+    });
     m_introIcon->setFixedSize(28, 28);
     introRow->addWidget(m_introIcon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout();

@@ -2,6 +2,7 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/design_tokens.h"
+#include "app/theme/theme_follow.h"
 #include "features/settings/application/institution_branding.h"
 
 #include <QApplication>
@@ -70,25 +71,32 @@ QFrame* settingsSurface(QWidget* child) {
 }
 
 QWidget* settingsNotice(const QString& text, bool error) {
-    const ThemeTokens& tokens = activeTokens();
-    const QColor color = error ? tokens.scheme.error : tokens.primary;
     auto* box = new QFrame();
     box->setObjectName(error ? QStringLiteral("settings-error-notice")
                              : QStringLiteral("settings-notice"));
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; "
-                                      "border-radius: 12px; }")
-                           .arg(box->objectName(), cssColor(withOpacity(color, 0.10)),
-                                cssColor(withOpacity(color, 0.25))));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(10);
-    row->addWidget(settingsIconLabel(fluentIcon(error ? QStringLiteral("Warning24Regular")
-                                                      : QStringLiteral("Info24Regular")),
-                                     18, color),
-                   0, Qt::AlignTop);
-    auto* label = settingsTextLabel(text, 13, 400, error ? color : tokens.ink);
+    auto* icon = new QLabel();
+    icon->setFixedSize(18, 18);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* label = settingsTextLabel(text, 13, 400, activeTokens().ink);
     label->setObjectName(QStringLiteral("notice-text"));
     row->addWidget(label, 1);
+    followTheme(box, [box, icon, label, error] {
+        const ThemeTokens& tokens = activeTokens();
+        const QColor color = error ? tokens.scheme.error : tokens.primary;
+        box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; "
+                                          "border-radius: 12px; }")
+                               .arg(box->objectName(), cssColor(withOpacity(color, 0.10)),
+                                    cssColor(withOpacity(color, 0.25))));
+        icon->setPixmap(iconPixmap(fluentIcon(error ? QStringLiteral("Warning24Regular")
+                                                    : QStringLiteral("Info24Regular")),
+                                   18, color, qApp->devicePixelRatio()));
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, error ? color : tokens.ink);
+        label->setPalette(palette);
+    });
     auto* holder = new QWidget();
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 12);
@@ -98,10 +106,7 @@ QWidget* settingsNotice(const QString& text, bool error) {
 
 SettingsBadge::SettingsBadge(const QString& text, const IconGlyph& icon, QWidget* parent)
     : QFrame(parent) {
-    const ThemeTokens& tokens = activeTokens();
     setObjectName(QStringLiteral("settings-badge"));
-    setStyleSheet(QStringLiteral("SettingsBadge { background: %1; border-radius: 9px; }")
-                      .arg(cssColor(withOpacity(tokens.primary, 0.12))));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 5, 10, 5);
@@ -109,10 +114,23 @@ SettingsBadge::SettingsBadge(const QString& text, const IconGlyph& icon, QWidget
     m_icon = new QLabel();
     m_icon->setFixedSize(14, 14);
     row->addWidget(m_icon);
-    m_text = settingsTextLabel(QString(), 12, 600, tokens.primary, false);
+    m_text = settingsTextLabel(QString(), 12, 600, activeTokens().primary, false);
     m_text->setObjectName(QStringLiteral("badge-text"));
     row->addWidget(m_text);
     setContent(text, icon);
+    followTheme(this, [this] { restyle(); });
+}
+
+void SettingsBadge::restyle() {
+    const ThemeTokens& tokens = activeTokens();
+    setStyleSheet(QStringLiteral("SettingsBadge { background: %1; border-radius: 9px; }")
+                      .arg(cssColor(withOpacity(tokens.primary, 0.12))));
+    QPalette palette = m_text->palette();
+    palette.setColor(QPalette::WindowText, tokens.primary);
+    m_text->setPalette(palette);
+    if (!m_glyph.isNull()) {
+        m_icon->setPixmap(iconPixmap(m_glyph, 14, tokens.primary, qApp->devicePixelRatio()));
+    }
 }
 
 void SettingsBadge::setContent(const QString& text, const IconGlyph& icon) {

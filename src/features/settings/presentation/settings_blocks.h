@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/theme/icon_fonts.h"
 
 #include <QColor>
@@ -39,6 +41,8 @@ public:
     QString text() const;
 
 private:
+    void restyle();
+
     QLabel* m_icon;
     QLabel* m_text;
     IconGlyph m_glyph;

@@ -1,6 +1,7 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/design_tokens.h"
 #include "app/theme/icon_fonts.h"
+#include "app/theme/theme_follow.h"
 #include "app/theme/widgets/tolvenar_progress_indicator.h"
 #include "core/widgets/wrap_layout.h"
 #include "features/settings/application/settings_controller.h"
@@ -44,13 +45,19 @@ SettingsHeaderBar::SettingsHeaderBar(InstitutionSettingsView& screen, QWidget* p
     auto* tile = new QFrame();
     tile->setObjectName(QStringLiteral("settings-header-tile"));
     tile->setFixedSize(48, 48);
-    tile->setStyleSheet(QStringLiteral("QFrame#settings-header-tile { background: %1; "
-                                       "border-radius: 14px; }")
-                            .arg(cssColor(withOpacity(tokens.primary, 0.12))));
     auto* tileLayout = new QVBoxLayout(tile);
     tileLayout->setContentsMargins(12, 12, 12, 12);
-    tileLayout->addWidget(
-        settingsIconLabel(fluentIcon(QStringLiteral("Settings24Regular")), 24, tokens.primary));
+    auto* tileIcon = new QLabel();
+    tileIcon->setFixedSize(24, 24);
+    tileLayout->addWidget(tileIcon);
+    followTheme(tile, [tile, tileIcon] {
+        const QColor primary = activeTokens().primary;
+        tile->setStyleSheet(QStringLiteral("QFrame#settings-header-tile { background: %1; "
+                                           "border-radius: 14px; }")
+                                .arg(cssColor(withOpacity(primary, 0.12))));
+        tileIcon->setPixmap(iconPixmap(fluentIcon(QStringLiteral("Settings24Regular")), 24, primary,
+                                       qApp->devicePixelRatio()));
+    });
     row->addWidget(tile);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
@@ -232,6 +239,13 @@ SettingsNavigation::SettingsNavigation(InstitutionSettingsView& screen, QWidget*
         settingsTextLabel(QStringLiteral("Preferências de navegação guardadas automaticamente."),
                           12, 400, tokens.muted));
     column->addWidget(m_footer);
+    // The selected entry wears the brand colour: a brand change styles the entries again.
+    connect(&currentTheme(), &Notifier::changed, this, [this] {
+        for (Entry& entry : m_entries) {
+            entry.selected.reset();
+        }
+        refresh();
+    });
 }
 
 void SettingsNavigation::refresh() {
@@ -318,8 +332,10 @@ void SettingsNavigation::build(bool wide, const std::vector<const SettingsCatego
             auto* dot = new QFrame();
             dot->setObjectName(QStringLiteral("settings-category-dot"));
             dot->setFixedSize(8, 8);
-            dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
-                                   .arg(cssColor(tokens.primary)));
+            followTheme(dot, [dot] {
+                dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
+                                       .arg(cssColor(activeTokens().primary)));
+            });
             dot->hide();
             row->addWidget(dot);
             entry.dot = dot;

@@ -7,7 +7,7 @@
 #include "core/widgets/apple_alert.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/operation_feedback.h"
-#include "features/auth/presentation/widgets/theme_follow.h"
+#include "app/theme/theme_follow.h"
 
 #include <QLabel>
 #include <QPointer>

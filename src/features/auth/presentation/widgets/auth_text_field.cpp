@@ -3,7 +3,7 @@
 #include "app/theme/app_theme.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/kit_text.h"
-#include "features/auth/presentation/widgets/theme_follow.h"
+#include "app/theme/theme_follow.h"
 
 #include <QAction>
 #include <QEvent>

@@ -5,7 +5,7 @@
 #include "app/theme/widgets/tolvenar_progress_indicator.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/kit_text.h"
-#include "features/auth/presentation/widgets/theme_follow.h"
+#include "app/theme/theme_follow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

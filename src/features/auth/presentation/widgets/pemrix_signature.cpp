@@ -2,7 +2,7 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/design_tokens.h"
-#include "features/auth/presentation/widgets/theme_follow.h"
+#include "app/theme/theme_follow.h"
 #include "platform/url_opener.h"
 
 #include <QPainter>

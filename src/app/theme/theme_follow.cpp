@@ -1,4 +1,4 @@
-#include "features/auth/presentation/widgets/theme_follow.h"
+#include "app/theme/theme_follow.h"
 
 #include "app/theme/app_theme.h"
 
