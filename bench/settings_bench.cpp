@@ -118,8 +118,7 @@ struct SettingsScreenBench {
         window->show();
         window->activateWindow();
         QApplication::setActiveWindow(window.get());
-        spinUntil([&] { return window->isVisible(); });
-        QTest::qWait(50);
+        spinUntil([&] { return window->isVisible() && window->isActiveWindow(); });
     }
 
     ~SettingsScreenBench() {

@@ -256,9 +256,8 @@ TEST_F(SettingsScreenTest, AFailedSaveShowsTheFailureTitleAndMark) {
     // The back end's words read as no failure; the dialog must say so all the same.
     repository.failWrite(QStringLiteral("/organization-settings/batch"),
                          QStringLiteral("Servidor ocupado (ref. 7f3a)"), 503);
-    auto* name = find<QLineEdit>(QStringLiteral("tradeName"));
-    name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("Banco Sol"));
+    ASSERT_TRUE(
+        replaceText(find<QLineEdit>(QStringLiteral("tradeName")), QStringLiteral("Banco Sol")));
     press(view.get(), QStringLiteral("settings-save"));
     auto* result = waitForDialog<ResultDialog>();
     ASSERT_NE(result, nullptr);
