@@ -237,6 +237,8 @@ TEST_F(GenericRecordsViewTest, DetailsShowThePlainMembersOfTheRecord) {
     for (const QString& value : values) {
         EXPECT_FALSE(value.contains(QStringLiteral("0b6f3c1e"))) << value.toStdString();
     }
+    // The picture a reviewer looks at wears the program's theme.
+    applyAppTheme(appTheme(Brightness::Light));
     pumpEvents(30);
     EXPECT_TRUE(dialog->grab().save(screenshotPath(QStringLiteral("records_details.png"))));
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("details-done")),
