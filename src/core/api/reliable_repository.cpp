@@ -4,6 +4,7 @@
 #include "core/api/cached_reads.h"
 #include "core/async/detached.h"
 #include "core/domain/failures.h"
+#include "core/domain/url_encoding.h"
 
 #include <QUuid>
 
@@ -63,8 +64,9 @@ QString kindOf(const Json& reply) {
     }
 }
 
+// The key comes from the device store; encoded, a damaged one cannot reach another path.
 QString operationPath(const PendingWrite& write) {
-    return QStringLiteral("/operations/") + write.key;
+    return QStringLiteral("/operations/") + encodePathSegment(write.key);
 }
 
 QCoro::Task<> storeDeviceCopy(std::shared_ptr<SecretStore> store, QString key, QString text) {
@@ -127,8 +129,7 @@ ReliableRepository::ReliableRepository(KeyGenerator keyGenerator, QString scope,
                                        CurrentUser currentUser,
                                        std::shared_ptr<SecretStore> deviceStore)
     : m_keys(std::move(keyGenerator)), m_scope(std::move(scope)), m_transport(std::move(transport)),
-      m_currentUser(std::move(currentUser)),
-      m_store(std::move(deviceStore)) {
+      m_currentUser(std::move(currentUser)), m_store(std::move(deviceStore)) {
     m_copyTimer.setSingleShot(true);
     m_copyTimer.setInterval(0);
     QObject::connect(&m_copyTimer, &QTimer::timeout, [this] { flushDeviceCopies(); });

@@ -530,3 +530,20 @@ TEST_F(PendingWriteTest, NothingIsSentWhenTheWriteCannotBeStored) {
     EXPECT_TRUE(road.backend.requests().isEmpty());
     EXPECT_TRUE(stored().isEmpty());
 }
+
+// The key of a stored write comes from the device: one that holds path characters never sends
+// the request elsewhere; the path check refuses it before anything goes out.
+TEST_F(PendingWriteTest, AStoredKeyWithPathCharactersSendsNothing) {
+    const PendingWrite write = storedWrite(QStringLiteral("k0/../../clients?limit=1"),
+                                           QStringLiteral("2026-12-01T08:00:00.000Z"));
+    seed(write);
+    const qsizetype before = road.backend.requests().size();
+    try {
+        runSync(repo().cancel(write));
+        ADD_FAILURE() << "the cancel was sent";
+    } catch (const std::exception& refused) {
+        EXPECT_EQ(QString::fromUtf8(refused.what()), QStringLiteral("Caminho inválido."));
+    }
+    EXPECT_EQ(road.backend.requests().size(), before);
+    EXPECT_EQ(stored(), QList<PendingWrite>{write});
+}
