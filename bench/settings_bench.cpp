@@ -8,6 +8,7 @@
 #include "features/settings/infrastructure/preferences_settings_store.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/settings/settings_controller_support.h"
+#include "features/settings/settings_road.h"
 #include "support/fake_backend.h"
 #include "support/memory_key_value_store.h"
 #include "support/run_sync.h"
@@ -27,13 +28,6 @@
 #include <vector>
 
 namespace {
-
-QCoro::Task<std::optional<QString>> benchToken() {
-    co_return QStringLiteral("bench-token");
-}
-QCoro::Task<> benchRefresh() {
-    co_return;
-}
 
 // Counts the paint events of one widget, so a measure ends at the painted frame.
 class PaintCounter : public QObject {
@@ -82,29 +76,19 @@ bool spinUntilPainted(const PaintCounter& counter, int before) {
 
 // The settings screen as the workspace shows it: a 1280 by 900 window with the theme controller
 // running, over the real data road to a loopback back end.
-struct SettingsScreenBench {
-    FakeBackend backend;
-    std::shared_ptr<MemoryKeyValueStore> device = std::make_shared<MemoryKeyValueStore>();
-    std::unique_ptr<ApiClient> client;
-    MemoryKeyValueStore memory;
-    PreferencesSettingsStore store{memory};
+struct SettingsScreenBench : SettingsRoad {
     std::unique_ptr<InstitutionSettingsController> controller;
     std::unique_ptr<ThemeController> theme;
     std::unique_ptr<QWidget> window;
     InstitutionSettingsView* view = nullptr;
 
     explicit SettingsScreenBench(bool generalMode) {
-        backend.start();
+        startRoad();
         backend.answer("GET", QStringLiteral("/organization-settings"),
                        ScriptedReply::json(Json{{"data", backendRows(defaultSettings())}}));
         backend.answer("POST", QStringLiteral("/organization-settings/batch"),
                        ScriptedReply::json(Json::object()));
-        client = std::make_unique<ApiClient>(
-            [] { return benchToken(); }, [] { return benchRefresh(); }, QStringLiteral("bench"),
-            [] { return std::optional<QString>(QStringLiteral("user-bench")); }, backend.baseUrl(),
-            std::make_shared<DeviceOperationalStore>(device));
-        controller = std::make_unique<InstitutionSettingsController>(
-            QStringLiteral("org-bench"), QStringLiteral("Ana Gestora"), QString(), *client, &store);
+        controller = newController();
         theme = std::make_unique<ThemeController>([] { return false; });
         theme->apply();
         runSync(controller->load());

@@ -5,6 +5,7 @@
 #include "features/settings/infrastructure/preferences_settings_store.h"
 #include "features/settings/presentation/settings_uploads.h"
 #include "settings_controller_support.h"
+#include "settings_road.h"
 #include "support/fake_backend.h"
 #include "support/memory_key_value_store.h"
 #include "support/qt_printers.h"
@@ -18,14 +19,6 @@
 namespace {
 
 const QString kBatchPath = QStringLiteral("/organization-settings/batch");
-
-QCoro::Task<std::optional<QString>> testToken() {
-    co_return std::optional<QString>(QStringLiteral("token-1"));
-}
-
-QCoro::Task<> noRefresh() {
-    co_return;
-}
 
 // A back end that keeps settings rows by key, as a table would: a batch writes its rows over
 // the stored ones (a null value included), a read gives them back page by page.
@@ -61,14 +54,10 @@ public:
     Json rows = Json::object();
 };
 
-class AssetRemovalTest : public ::testing::Test {
+class AssetRemovalTest : public ::testing::Test, protected SettingsRoad {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(backend.start());
-        client = std::make_unique<ApiClient>(
-            [] { return testToken(); }, [] { return noRefresh(); }, QStringLiteral("scope"),
-            [] { return std::optional<QString>(QStringLiteral("user-1")); }, backend.baseUrl(),
-            std::make_shared<DeviceOperationalStore>(device));
+        ASSERT_TRUE(startRoad());
         Json settings = defaultSettings();
         settings["assets"]["logo"] = logo;
         settings["assets"]["stamp"] = stamp;
@@ -78,19 +67,13 @@ protected:
     }
 
     std::unique_ptr<InstitutionSettingsController> loadedController() {
-        auto controller = std::make_unique<InstitutionSettingsController>(
-            QStringLiteral("org-1"), QStringLiteral("Ana Gestora"), QString(), *client, &store);
+        auto controller = newController();
         runSync(controller->load());
         EXPECT_FALSE(controller->error().has_value());
         return controller;
     }
 
-    FakeBackend backend;
     StoringSettingsBackend stored{backend};
-    std::shared_ptr<MemoryKeyValueStore> device = std::make_shared<MemoryKeyValueStore>();
-    std::unique_ptr<ApiClient> client;
-    MemoryKeyValueStore memory;
-    PreferencesSettingsStore store{memory};
     const Json logo = imageRecord("logo.png", testLogo());
     const Json stamp = imageRecord("carimbo.png", testStamp());
 };

@@ -6,6 +6,7 @@
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/infrastructure/preferences_settings_store.h"
 #include "settings_controller_support.h"
+#include "settings_road.h"
 #include "support/fake_backend.h"
 #include "support/memory_key_value_store.h"
 #include "support/qt_printers.h"
@@ -21,24 +22,11 @@ namespace {
 
 const QString kBatchPath = QStringLiteral("/organization-settings/batch");
 
-QCoro::Task<std::optional<QString>> testToken() {
-    co_return std::optional<QString>(QStringLiteral("token-1"));
-}
-
-QCoro::Task<> noRefresh() {
-    co_return;
-}
-
-class SettingsRoadTest : public ::testing::Test {
+class SettingsRoadTest : public ::testing::Test, protected SettingsRoad {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(backend.start());
-        client = std::make_unique<ApiClient>(
-            [] { return testToken(); }, [] { return noRefresh(); }, QStringLiteral("scope"),
-            [] { return std::optional<QString>(QStringLiteral("user-1")); }, backend.baseUrl(),
-            std::make_shared<DeviceOperationalStore>(device));
-        controller = std::make_unique<InstitutionSettingsController>(
-            QStringLiteral("org-1"), QStringLiteral("Ana Gestora"), QString(), *client, &store);
+        ASSERT_TRUE(startRoad());
+        controller = newController();
     }
 
     void loadDefaults() {
@@ -62,11 +50,6 @@ protected:
             .value_or(Json());
     }
 
-    FakeBackend backend;
-    std::shared_ptr<MemoryKeyValueStore> device = std::make_shared<MemoryKeyValueStore>();
-    std::unique_ptr<ApiClient> client;
-    MemoryKeyValueStore memory;
-    PreferencesSettingsStore store{memory};
     std::unique_ptr<InstitutionSettingsController> controller;
 };
 
