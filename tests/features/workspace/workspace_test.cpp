@@ -9,7 +9,10 @@
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/settings/settings_controller_support.h"
+#include "core/async/detached.h"
 #include "support/widget_waits.h"
+
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -80,35 +83,56 @@ TEST_F(WorkspaceTest, LoadsTheInstitutionSettingsOnceAndAppliesTheBranding) {
     EXPECT_EQ(brandPalette().value()->primary, QColor(0x11, 0x22, 0x33));
 }
 
-TEST_F(WorkspaceTest, OpensTheSettingsInConsultationModeForAnOperator) {
+TEST_F(WorkspaceTest, AnOperatorOpensTheSettingsOnlyWhenTheRoleScopeAllowsThemAndOnlyToConsult) {
+    // The defaults of an operator leave the settings out.
+    runSync(workspace->select(QStringLiteral("settings")));
+    EXPECT_EQ(workspace->route(), QStringLiteral("dashboard"));
     EXPECT_EQ(workspace->settingsView(), nullptr);
-    ui::click(workspace.get(), QStringLiteral("workspace-open-settings"));
+
+    // A scope read anew for the next shell grants them.
+    world.backend.answer(
+        "GET", QStringLiteral("/role-scopes"),
+        ScriptedReply::json(Json::parse(R"([{"role": "operator", "custom": true,
+            "routes": ["dashboard", "settings", "general-settings"], "grantable": []}])")));
+    workspace = std::make_unique<Workspace>(*stack.session, [](ThemeMode) {});
+    ASSERT_TRUE(showExposed(workspace.get(), QSize(1000, 700)));
+    ASSERT_TRUE(waitUntil([&] { return workspace->roleScope().has_value(); }));
+    EXPECT_FALSE(workspace->canAccess(QStringLiteral("clients")));
+
+    runSync(workspace->select(QStringLiteral("settings")));
     InstitutionSettingsView* view = workspace->settingsView();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isVisible());
     EXPECT_FALSE(view->canEdit());
     EXPECT_FALSE(view->generalMode());
     EXPECT_EQ(&view->controller(), &workspace->settings());
-    EXPECT_FALSE(ui::find(workspace.get(), QStringLiteral("workspace-account"))->isVisible());
+    EXPECT_EQ(workspace->pageTitle(), QStringLiteral("Configurações"));
+
+    // The general preferences are the same controller in the other mode.
+    runSync(workspace->select(QStringLiteral("general-settings")));
+    ASSERT_NE(workspace->settingsView(), nullptr);
+    EXPECT_TRUE(workspace->settingsView()->generalMode());
+    EXPECT_EQ(workspace->pageTitle(), QStringLiteral("Definições gerais"));
 }
 
 TEST_F(ManagerWorkspaceTest, LeavingTheSettingsAsksAboutUnsavedChanges) {
     ASSERT_TRUE(settingsLoaded());
-    ui::click(workspace.get(), QStringLiteral("workspace-open-settings"));
+    runSync(workspace->select(QStringLiteral("organization-settings")));
     ASSERT_NE(workspace->settingsView(), nullptr);
     EXPECT_TRUE(workspace->settingsView()->canEdit());
 
-    // Nothing changed: "Voltar" leaves at once.
-    ui::click(workspace.get(), QStringLiteral("workspace-close-settings"));
-    ASSERT_TRUE(waitUntil([&] { return workspace->settingsView() == nullptr; }));
+    // Nothing changed: the route changes at once.
+    runSync(workspace->select(QStringLiteral("dashboard")));
+    EXPECT_EQ(workspace->route(), QStringLiteral("dashboard"));
+    EXPECT_EQ(workspace->settingsView(), nullptr);
     EXPECT_FALSE(ui::anyVisibleDialog());
-    EXPECT_TRUE(ui::find(workspace.get(), QStringLiteral("workspace-account"))->isVisible());
 
-    ui::click(workspace.get(), QStringLiteral("workspace-open-settings"));
+    runSync(workspace->select(QStringLiteral("organization-settings")));
     ASSERT_NE(workspace->settingsView(), nullptr);
     workspace->settings().set(QStringLiteral("tradeName"), "Rascunho");
+    workspace->searchField()->setText(QStringLiteral("texto"));
 
-    ui::click(workspace.get(), QStringLiteral("workspace-close-settings"));
+    detached(workspace->select(QStringLiteral("dashboard")), QStringLiteral("test"));
     auto* alert = ui::waitForDialog<AppleAlertDialog>(15000);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(ui::labelText(alert, QStringLiteral("alert-title")),
@@ -116,19 +140,35 @@ TEST_F(ManagerWorkspaceTest, LeavingTheSettingsAsksAboutUnsavedChanges) {
     ui::click(alert, QStringLiteral("alert-action-0")); // "Continuar a editar"
     ASSERT_TRUE(waitUntil([] { return !ui::anyVisibleDialog(); }));
     pumpEvents(20);
+    // Staying keeps the route, the screen, the draft and the search text.
+    EXPECT_EQ(workspace->route(), QStringLiteral("organization-settings"));
     ASSERT_NE(workspace->settingsView(), nullptr);
     EXPECT_EQ(workspace->settings().workingCopy()["tradeName"], "Rascunho");
+    EXPECT_EQ(workspace->searchField()->text(), QStringLiteral("texto"));
 
-    ui::click(workspace.get(), QStringLiteral("workspace-close-settings"));
+    detached(workspace->select(QStringLiteral("dashboard")), QStringLiteral("test"));
     alert = ui::waitForDialog<AppleAlertDialog>(15000);
     ASSERT_NE(alert, nullptr);
     ui::click(alert, QStringLiteral("alert-action-1")); // "Descartar"
     ASSERT_TRUE(waitUntil([&] { return workspace->settingsView() == nullptr; }));
+    EXPECT_EQ(workspace->route(), QStringLiteral("dashboard"));
     EXPECT_FALSE(workspace->settings().dirty());
+    EXPECT_TRUE(workspace->searchField()->text().isEmpty());
+}
+
+TEST_F(ManagerWorkspaceTest, LeavingTheGeneralPreferencesAsksNothing) {
+    ASSERT_TRUE(settingsLoaded());
+    runSync(workspace->select(QStringLiteral("general-settings")));
+    ASSERT_NE(workspace->settingsView(), nullptr);
+    workspace->settings().set(QStringLiteral("tradeName"), "Rascunho");
+    runSync(workspace->select(QStringLiteral("dashboard")));
+    EXPECT_EQ(workspace->route(), QStringLiteral("dashboard"));
+    EXPECT_FALSE(ui::anyVisibleDialog());
 }
 
 TEST_F(WorkspaceTest, ShowsWhoIsSignedInAndOpensOnTheDashboard) {
     EXPECT_EQ(workspace->route(), QStringLiteral("dashboard"));
+    EXPECT_EQ(workspace->pageTitle(), QStringLiteral("Início"));
     EXPECT_EQ(ui::labelText(workspace.get(), QStringLiteral("workspace-user-name")),
               QStringLiteral("Ana Macuácua"));
     EXPECT_EQ(ui::labelText(workspace.get(), QStringLiteral("workspace-user-role")),

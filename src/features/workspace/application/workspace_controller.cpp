@@ -276,6 +276,14 @@ QCoro::Task<> WorkspaceController::nextPage() {
     co_await load();
 }
 
+QCoro::Task<> WorkspaceController::firstPage() {
+    if (m_offset != 0) {
+        m_offset = 0;
+        changed();
+    }
+    co_await load();
+}
+
 void WorkspaceController::setRoute(QString route) {
     if (route == m_route) {
         return;

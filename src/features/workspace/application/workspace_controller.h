@@ -86,6 +86,8 @@ public:
     bool canGoForward() const;
     QCoro::Task<> previousPage();
     QCoro::Task<> nextPage();
+    // Reads the current route's first page again (the search field's submit).
+    QCoro::Task<> firstPage();
 
     // Setters of the shell; each notifies when the value changed.
     void setRoute(QString route);

@@ -2,27 +2,42 @@
 
 #include "app/config/config.h"
 #include "app/theme/app_theme.h"
-#include "app/theme/widgets/brand_logo.h"
+#include "app/theme/theme_follow.h"
+#include "app/theme/widgets/brand_watermark_overlay.h"
+#include "core/api/api_failure.h"
 #include "core/application/failure_message.h"
 #include "core/async/detached.h"
+#include "core/localization/user_messages.h"
+#include "core/widgets/api_activity_indicator.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/operation_feedback.h"
+#include "core/widgets/transparent_scroll.h"
 #include "features/auth/application/session_service.h"
 #include "features/auth/application/session_view_model.h"
 #include "features/auth/domain/user_display.h"
 #include "features/auth/domain/user_profile.h"
 #include "features/auth/presentation/widgets/change_password_dialog.h"
-#include "app/theme/theme_follow.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/settings/settings_module.h"
-#include "features/workspace/presentation/unreadable_pending_notice.h"
+#include "features/workspace/application/role_scope_commands.h"
+#include "features/workspace/application/workspace_controller.h"
+#include "features/workspace/domain/route_access.h"
+#include "features/workspace/domain/workspace_route_data.h"
+#include "features/workspace/domain/workspace_sections.h"
+#include "features/workspace/presentation/area_routes.h"
+#include "features/workspace/presentation/generic_records_view.h"
+#include "features/workspace/presentation/workspace_navigation.h"
 
+#include <QAction>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -42,14 +57,70 @@ QCoro::Task<> loadSettings(std::shared_ptr<InstitutionSettingsController> contro
     }
 }
 
+// The routes without the search field: the pages that search (or show nothing to search) on
+// their own.
+bool routeShowsSearch(const QString& route) {
+    if (route.startsWith(QLatin1String("admin-")) || route.startsWith(QLatin1String("report-"))) {
+        return false;
+    }
+    for (const RouteLabel& finance : financeLabelMap()) {
+        if (finance.route == route) {
+            return false;
+        }
+    }
+    static const QStringList without{
+        QStringLiteral("dashboard"),        QStringLiteral("simulator"),
+        QStringLiteral("reports"),          QStringLiteral("pending"),
+        QStringLiteral("audit"),            QStringLiteral("settings"),
+        QStringLiteral("general-settings"), QStringLiteral("organization-settings"),
+        QStringLiteral("risk-scores"),      QStringLiteral("collections"),
+        QStringLiteral("products")};
+    return !without.contains(route);
+}
+
+bool isSettingsRoute(const QString& route) {
+    return route == QLatin1String("settings") || route == QLatin1String("organization-settings");
+}
+
+// The window's drawer: a scrim over the workspace and the side bar's panel at its left edge.
+// A click on the scrim closes it.
+class Drawer : public QWidget {
+public:
+    explicit Drawer(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("workspace-drawer"));
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+    std::function<void()> onDismiss;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 90));
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (onDismiss && !childAt(event->position().toPoint())) {
+            onDismiss();
+        }
+    }
+};
+
 } // namespace
 
 Workspace::Workspace(AppSession& session, std::function<void(ThemeMode)> onThemeChanged,
                      QString initialRoute, QWidget* parent)
-    : QWidget(parent), m_session(session), m_onThemeChanged(std::move(onThemeChanged)),
-      m_route(std::move(initialRoute)) {
+    : QWidget(parent), m_session(session), m_onThemeChanged(std::move(onThemeChanged)) {
     setObjectName(QStringLiteral("workspace"));
-    const ThemeTokens& t = activeTokens();
+
+    // The controller reads the search text at every fetch; the field exists before it.
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("workspace-search"));
+    m_search->setPlaceholderText(QStringLiteral("Pesquisar"));
+    m_search->setClearButtonEnabled(true);
+    m_controller = std::make_unique<WorkspaceController>(
+        workspaceSourceOf(m_session), [search = QPointer<QLineEdit>(m_search)] {
+            return search ? search->text() : QString();
+        });
 
     const Json profile = m_session.profile().value_or(Json::object());
     const UserProfile user(profile);
@@ -57,156 +128,413 @@ Workspace::Workspace(AppSession& session, std::function<void(ThemeMode)> onTheme
         user.name().trimmed().isEmpty() ? QStringLiteral("Gestor") : user.name().trimmed();
     m_settings = institutionSettingsController(actor, user.organizationName(), m_session.api(),
                                                AppConfig::current().scope());
-    loadSettings(m_settings);
+    m_controller->setRoute(std::move(initialRoute));
 
-    m_pages = new QStackedWidget(this);
-    m_profilePage = new QWidget(m_pages);
-    auto* card = new QFrame(m_profilePage);
-    card->setObjectName(QStringLiteral("workspace-account"));
-    card->setProperty("card", true);
-    card->setMaximumWidth(520);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(32, 32, 32, 28);
-    column->setSpacing(0);
-    column->addWidget(new BrandLogo(44, card), 0, Qt::AlignLeft);
-    column->addSpacing(18);
-    m_name = kitLabel(QString(), 24, 700, t.ink, Qt::AlignLeft | Qt::AlignVCenter, -0.5, card);
-    m_name->setObjectName(QStringLiteral("workspace-user-name"));
-    column->addWidget(m_name);
-    column->addSpacing(6);
-    m_role = kitLabel(QString(), 15, 500, t.accentText, Qt::AlignLeft | Qt::AlignVCenter,
-                      std::nullopt, card);
-    m_role->setObjectName(QStringLiteral("workspace-user-role"));
-    column->addWidget(m_role);
-    column->addSpacing(4);
-    m_organization =
-        kitLabel(QString(), 14, 400, t.muted, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, card);
-    m_organization->setObjectName(QStringLiteral("workspace-organization"));
-    column->addWidget(m_organization);
-    column->addSpacing(28);
+    buildLayout();
 
-    auto* actions = new QHBoxLayout();
-    actions->setSpacing(10);
-    m_changePassword = new QPushButton(QStringLiteral("Alterar palavra-passe"), card);
-    m_changePassword->setObjectName(QStringLiteral("workspace-change-password"));
-    m_signOut = new QPushButton(QStringLiteral("Terminar sessão"), card);
-    m_signOut->setObjectName(QStringLiteral("workspace-sign-out"));
-    m_signOut->setProperty("kind", QStringLiteral("filled"));
-    auto* openSettingsButton = new QPushButton(QStringLiteral("Definições institucionais"), card);
-    openSettingsButton->setObjectName(QStringLiteral("workspace-open-settings"));
-    actions->addStretch(1);
-    actions->addWidget(openSettingsButton);
-    actions->addWidget(m_changePassword);
-    actions->addWidget(m_signOut);
-    column->addLayout(actions);
-    connect(m_changePassword, &QPushButton::clicked, this,
-            [this] { detached(changePassword(), QStringLiteral("password change")); });
-    connect(m_signOut, &QPushButton::clicked, this,
-            [this] { detached(signOut(), QStringLiteral("sign-out")); });
-    connect(openSettingsButton, &QPushButton::clicked, this, &Workspace::openSettings);
-
-    // Until the pending writes page exists, a damaged unconfirmed write is told of here.
-    auto* unreadable = new UnreadablePendingNotice(m_session.api(), m_profilePage);
-    unreadable->setFixedWidth(520);
-    detached(unreadable->reload(), QStringLiteral("unreadable pending writes"));
-
-    auto* profileLayout = new QVBoxLayout(m_profilePage);
-    profileLayout->setContentsMargins(24, 24, 24, 24);
-    profileLayout->setSpacing(16);
-    profileLayout->addStretch(1);
-    // In a row rather than aligned, so that its wrapped lines get their height at its own width.
-    auto* noticeRow = new QHBoxLayout();
-    noticeRow->addStretch(1);
-    noticeRow->addWidget(unreadable);
-    noticeRow->addStretch(1);
-    profileLayout->addLayout(noticeRow);
-    profileLayout->addWidget(card, 0, Qt::AlignHCenter);
-    profileLayout->addStretch(1);
-    m_pages->addWidget(m_profilePage);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pages);
-
-    // The name may change under the same key (a later verification); the labels follow it.
-    connect(&m_session, &Notifier::changed, this, &Workspace::refresh);
+    connect(m_controller.get(), &Notifier::changed, this, &Workspace::refresh);
+    // The name may change under the same key (a later verification).
+    connect(&m_session, &Notifier::changed, this, &Workspace::updateProfile);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                m_controller->setForeground(state == Qt::ApplicationActive);
+            });
     followTheme(this, [this] {
-        const ThemeTokens& tokens = activeTokens();
-        setLabelColor(m_name, tokens.ink);
-        setLabelColor(m_role, tokens.accentText);
-        setLabelColor(m_organization, tokens.muted);
+        setLabelColor(m_title, activeTokens().ink);
+        setLabelColor(m_userName, activeTokens().ink);
+        setLabelColor(m_userRole, activeTokens().accentText);
+        setLabelColor(m_organization, activeTokens().muted);
+        update();
     });
+
+    loadSettings(m_settings);
+    detached(loadRoleScope(), QStringLiteral("role scope"));
+    detached(m_controller->load(), QStringLiteral("workspace load"));
+    m_controller->schedulePendingRefresh();
+    updateProfile();
     refresh();
 }
 
 Workspace::~Workspace() {
-    // The screen reads the controller; it goes before the controller is let go.
-    delete m_settingsPage;
-    m_settingsPage = nullptr;
-    m_settingsView = nullptr;
+    m_controller->dispose();
+    // The screens read the controllers; they go before the controllers are let go.
+    delete m_screen;
+    m_screen = nullptr;
     m_settings->dispose();
 }
 
+WorkspaceSession& Workspace::session() {
+    return m_session;
+}
+
+Repository& Workspace::api() {
+    return m_session.api();
+}
+
+bool Workspace::busy() const {
+    return m_controller->busy();
+}
+
+void Workspace::setBusy(bool busy) {
+    m_controller->setBusy(busy);
+}
+
+QString Workspace::route() const {
+    return m_controller->route();
+}
+
+QString Workspace::profileOrganizationName() const {
+    const Json profile = m_session.profile().value_or(Json::object());
+    const UserProfile user(profile);
+    return user.organizationName().trimmed();
+}
+
+bool Workspace::canAccess(const QString& route) const {
+    return RouteAccess(m_session.workspaceRole(), m_roleScope).allows(route);
+}
+
+QString Workspace::pageTitle() const {
+    return ::pageTitle(route(), [this](const QString& key) { return canAccess(key); });
+}
+
+QString Workspace::roleText() const {
+    const Json profile = m_session.profile().value_or(Json::object());
+    const UserProfile user(profile);
+    const QString role = user.role().trimmed();
+    return role.isEmpty() ? QStringLiteral("operator") : role;
+}
+
 InstitutionSettingsView* Workspace::settingsView() const {
-    return m_pages->currentWidget() == m_settingsPage ? m_settingsView : nullptr;
+    return m_screenKind == ScreenKind::institutionSettings
+               ? qobject_cast<InstitutionSettingsView*>(m_screen)
+               : nullptr;
 }
 
-void Workspace::openSettings() {
-    if (!m_settingsPage) {
-        m_settingsPage = new QWidget(m_pages);
-        m_settingsPage->setObjectName(QStringLiteral("workspace-settings"));
-        auto* column = new QVBoxLayout(m_settingsPage);
-        column->setContentsMargins(16, 12, 16, 0);
-        column->setSpacing(8);
-        auto* back = new QPushButton(QStringLiteral("Voltar"), m_settingsPage);
-        back->setObjectName(QStringLiteral("workspace-close-settings"));
-        column->addWidget(back, 0, Qt::AlignLeft);
-        m_settingsView =
-            new InstitutionSettingsView(*m_settings, m_session.manager(), false, m_settingsPage);
-        column->addWidget(m_settingsView, 1);
-        m_pages->addWidget(m_settingsPage);
-        connect(back, &QPushButton::clicked, this,
-                [this] { detached(closeSettings(), QStringLiteral("leaving the settings")); });
-    }
-    m_pages->setCurrentWidget(m_settingsPage);
-}
-
-QCoro::Task<> Workspace::closeSettings() {
-    if (m_leaving || !m_settingsView || m_pages->currentWidget() != m_settingsPage) {
+QCoro::Task<> Workspace::loadRoleScope() {
+    QPointer<Workspace> self(this);
+    const WorkspaceRole role = m_session.workspaceRole();
+    std::optional<QStringList> scope = co_await RoleScopeCommands(m_session.api()).forRole(role);
+    if (!self || !scope) {
         co_return;
     }
-    m_leaving = true;
-    QPointer<Workspace> self(this);
-    try {
-        const bool mayLeave = co_await m_settingsView->requestLeave();
-        if (!self) {
-            co_return;
-        }
-        m_leaving = false;
-        if (mayLeave) {
-            m_pages->setCurrentWidget(m_profilePage);
-        }
-    } catch (...) {
-        if (self) {
-            m_leaving = false;
-        }
-        throw;
+    m_roleScope = std::move(scope);
+    refresh();
+    if (!canAccess(route())) {
+        co_await select(QStringLiteral("dashboard"));
     }
+}
+
+QCoro::Task<> Workspace::select(QString route) {
+    if (busy() || !canAccess(route)) {
+        co_return;
+    }
+    QPointer<Workspace> self(this);
+    if (isSettingsRoute(this->route()) && route != this->route()) {
+        if (InstitutionSettingsView* view = settingsView()) {
+            const bool mayLeave = co_await view->requestLeave();
+            if (!self || !mayLeave) {
+                co_return;
+            }
+        }
+    }
+    m_search->clear();
+    co_await m_controller->open(route);
+}
+
+QCoro::Task<> Workspace::selectArea(Area area) {
+    co_await select(routeForArea(area));
+}
+
+void Workspace::selectSubmodule(const QString& label) {
+    const SubmoduleSelection selection = submoduleSelection(label);
+    if (selection.clientCategory) {
+        detached(selectClientCategory(*selection.clientCategory),
+                 QStringLiteral("client category"));
+    } else if (!selection.route.isEmpty()) {
+        detached(select(selection.route), QStringLiteral("route change"));
+    }
+}
+
+QCoro::Task<> Workspace::selectClientCategory(QString label) {
+    const QString target = clientCategoryRoute(label);
+    // A category is remembered only once its list is the one shown: a choice dropped while a
+    // write runs (or refused, or abandoned at the settings question) would otherwise show the
+    // wrong category over the list that stays.
+    if (busy() || !canAccess(target)) {
+        co_return;
+    }
+    QPointer<Workspace> self(this);
+    const QString previous = m_clientCategory;
+    m_clientCategory = label;
+    co_await select(target);
+    if (self && route() != target) {
+        m_clientCategory = previous;
+        refresh();
+    }
+}
+
+QCoro::Task<> Workspace::mutate(QString method, QString path, Json body) {
+    if (busy()) {
+        co_return;
+    }
+    QPointer<Workspace> self(this);
+    setBusy(true);
+    std::optional<QString> failure;
+    try {
+        co_await m_controller->write(method, path, body);
+    } catch (const ApiFailure& apiFailure) {
+        failure = apiFailure.message();
+    } catch (...) {
+        failure = userMessage(feedbackMessage(std::current_exception()), 0);
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failure) {
+        co_await feedback(*failure, false, QStringLiteral("Operação não confirmada"));
+    } else {
+        co_await feedback(QStringLiteral("Operação confirmada no servidor."), true,
+                          QStringLiteral("Operação confirmada"));
+    }
+    if (!self) {
+        co_return;
+    }
+    setBusy(false);
+    co_await m_controller->refreshPending();
+    if (!self) {
+        co_return;
+    }
+    co_await load();
+}
+
+QCoro::Task<> Workspace::feedback(QString message, bool success, QString title) {
+    FeedbackOptions options;
+    options.kind = success ? FeedbackKind::success : FeedbackKind::error;
+    options.success = success;
+    options.title = std::move(title);
+    co_await showFeedbackDialog(DialogContext(this), std::move(message), options);
+}
+
+QCoro::Task<> Workspace::details(Json record, QString title) {
+    co_await openRecordDetails(DialogContext(this), std::move(record), std::move(title));
+}
+
+QCoro::Task<> Workspace::load() {
+    co_await m_controller->load();
+}
+
+QCoro::Task<> Workspace::create() {
+    // The new-record forms are not in this version: the route's list is read again instead.
+    co_await load();
+}
+
+void Workspace::handleRowAction(const QString& action, const Json& row) {
+    Q_UNUSED(row);
+    Q_UNUSED(action);
+    detached(feedback(QStringLiteral("Esta operação ainda não está disponível nesta versão."),
+                      false, QStringLiteral("Operação indisponível")),
+             QStringLiteral("row action"));
 }
 
 void Workspace::refresh() {
+    updateChrome();
+    updatePage();
+}
+
+void Workspace::updateProfile() {
     const std::optional<Json>& profile = m_session.profile();
     if (!profile) {
         return;
     }
     const UserProfile user(*profile);
-    m_name->setText(displayUserName(user.name()));
-    m_role->setText(displayRole(user.role()));
+    m_userName->setText(displayUserName(user.name()));
+    m_userRole->setText(displayRole(user.role()));
     m_organization->setText(user.isGuest() ? QStringLiteral("Modo visitante")
                                            : user.organizationName());
     m_organization->setVisible(!m_organization->text().isEmpty());
     // A guest has no password of their own to change.
     m_changePassword->setVisible(!user.isGuest());
+}
+
+void Workspace::updateChrome() {
+    const QString current = route();
+    m_title->setText(pageTitle());
+    m_searchRow->setVisible(routeShowsSearch(current));
+    m_activity->setAlwaysVisible(m_controller->refreshing() || m_controller->busy());
+    m_navigation->setCurrentRoute(current);
+    m_navigation->setAccess([this](const QString& key) { return canAccess(key); });
+    m_signOut->setEnabled(!m_signingOut);
+}
+
+void Workspace::buildLayout() {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    m_sideSlot = new QWidget(this);
+    m_sideSlot->setObjectName(QStringLiteral("workspace-side-slot"));
+    auto* sideLayout = new QVBoxLayout(m_sideSlot);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    m_navigation = new WorkspaceNavigation(m_sideSlot);
+    m_navigation->onSelect = [this](const QString& key) {
+        // In the drawer a choice closes it first.
+        closeDrawer();
+        detached(select(key), QStringLiteral("route change"));
+    };
+    sideLayout->addWidget(m_navigation);
+    row->addWidget(m_sideSlot);
+
+    auto* column = new QVBoxLayout();
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    row->addLayout(column, 1);
+
+    // Top bar: the drawer button below the wide width, the page title and the account commands.
+    m_topBar = new QWidget(this);
+    m_topBar->setObjectName(QStringLiteral("workspace-top-bar"));
+    auto* bar = new QHBoxLayout(m_topBar);
+    bar->setContentsMargins(16, 10, 16, 10);
+    bar->setSpacing(10);
+    m_drawerButton = new QPushButton(QStringLiteral("Menu"), m_topBar);
+    m_drawerButton->setObjectName(QStringLiteral("workspace-drawer-button"));
+    m_drawerButton->setToolTip(QStringLiteral("Abrir menu"));
+    connect(m_drawerButton, &QPushButton::clicked, this, &Workspace::openDrawer);
+    bar->addWidget(m_drawerButton);
+    m_title = kitLabel(QString(), 20, 700, activeTokens().ink, Qt::AlignLeft | Qt::AlignVCenter,
+                       -0.3, m_topBar);
+    m_title->setObjectName(QStringLiteral("workspace-title"));
+    bar->addWidget(m_title, 1);
+    // Who is signed in, in which role and organisation.
+    auto* who = new QVBoxLayout();
+    who->setSpacing(0);
+    m_userName = kitLabel(QString(), 13, 600, activeTokens().ink,
+                          Qt::AlignRight | Qt::AlignVCenter, std::nullopt, m_topBar);
+    m_userName->setObjectName(QStringLiteral("workspace-user-name"));
+    m_userRole = kitLabel(QString(), 12, 500, activeTokens().accentText,
+                          Qt::AlignRight | Qt::AlignVCenter, std::nullopt, m_topBar);
+    m_userRole->setObjectName(QStringLiteral("workspace-user-role"));
+    m_organization = kitLabel(QString(), 12, 400, activeTokens().muted,
+                              Qt::AlignRight | Qt::AlignVCenter, std::nullopt, m_topBar);
+    m_organization->setObjectName(QStringLiteral("workspace-organization"));
+    who->addWidget(m_userName);
+    who->addWidget(m_userRole);
+    who->addWidget(m_organization);
+    bar->addLayout(who);
+    m_changePassword = new QPushButton(QStringLiteral("Alterar palavra-passe"), m_topBar);
+    m_changePassword->setObjectName(QStringLiteral("workspace-change-password"));
+    bar->addWidget(m_changePassword);
+    m_signOut = new QPushButton(QStringLiteral("Terminar sessão"), m_topBar);
+    m_signOut->setObjectName(QStringLiteral("workspace-sign-out"));
+    bar->addWidget(m_signOut);
+    connect(m_changePassword, &QPushButton::clicked, this,
+            [this] { detached(changePassword(), QStringLiteral("password change")); });
+    connect(m_signOut, &QPushButton::clicked, this,
+            [this] { detached(signOut(), QStringLiteral("sign-out")); });
+    column->addWidget(m_topBar);
+
+    m_activity = new ApiActivityBar(false, this);
+    column->addWidget(m_activity);
+
+    // The page area: the page scrolls under the watermark and the saving indicator.
+    auto* pageArea = new QWidget(this);
+    pageArea->setObjectName(QStringLiteral("workspace-page-area"));
+    auto* pageAreaLayout = new QVBoxLayout(pageArea);
+    pageAreaLayout->setContentsMargins(0, 0, 0, 0);
+    auto* page = new QWidget();
+    page->setObjectName(QStringLiteral("workspace-page"));
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(20, 20, 20, 20);
+    pageLayout->setSpacing(0);
+
+    m_searchRow = new QWidget(page);
+    auto* searchLayout = new QHBoxLayout(m_searchRow);
+    searchLayout->setContentsMargins(0, 16, 0, 16);
+    searchLayout->addWidget(m_search);
+    QAction* searchAction =
+        m_search->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                            QLineEdit::TrailingPosition);
+    searchAction->setObjectName(QStringLiteral("workspace-search-button"));
+    searchAction->setToolTip(QStringLiteral("Pesquisar"));
+    // Typing alone loads nothing; the button or Enter read the first page again.
+    const auto search = [this] { detached(m_controller->firstPage(), QStringLiteral("search")); };
+    connect(searchAction, &QAction::triggered, this, search);
+    connect(m_search, &QLineEdit::returnPressed, this, search);
+    pageLayout->addWidget(m_searchRow);
+    pageLayout->addSpacing(20);
+
+    m_content = new QStackedWidget(page);
+    m_content->setObjectName(QStringLiteral("workspace-content"));
+    m_loadingState = new QWidget(m_content);
+    auto* loadingLayout = new QVBoxLayout(m_loadingState);
+    loadingLayout->addStretch(1);
+    m_loadingText = kitLabel(QString(), 15, 500, activeTokens().muted, Qt::AlignCenter,
+                             std::nullopt, m_loadingState);
+    m_loadingText->setObjectName(QStringLiteral("workspace-loading"));
+    loadingLayout->addWidget(m_loadingText);
+    loadingLayout->addStretch(1);
+    m_content->addWidget(m_loadingState);
+    pageLayout->addWidget(m_content, 1);
+
+    m_scroll = transparentScroll(page, pageArea);
+    m_scroll->setWidgetResizable(true);
+    pageAreaLayout->addWidget(m_scroll);
+    new BrandWatermarkOverlay(pageArea);
+    new SavingIndicator(pageArea);
+    column->addWidget(pageArea, 1);
+
+    m_drawer = new Drawer(this);
+    static_cast<Drawer*>(m_drawer)->onDismiss = [this] { closeDrawer(); };
+    m_drawerPanel = new QWidget(m_drawer);
+    m_drawerPanel->setObjectName(QStringLiteral("workspace-drawer-panel"));
+    m_drawerPanel->setAutoFillBackground(true);
+    auto* drawerLayout = new QVBoxLayout(m_drawerPanel);
+    drawerLayout->setContentsMargins(0, 0, 0, 0);
+
+    placeSideBar();
+}
+
+void Workspace::placeSideBar() {
+    const bool wide = width() >= kWideWidth;
+    if (wide == m_wide && m_navigation->parentWidget() == (wide ? m_sideSlot : m_drawerPanel)) {
+        return;
+    }
+    m_wide = wide;
+    QWidget* holder = wide ? m_sideSlot : m_drawerPanel;
+    holder->layout()->addWidget(m_navigation);
+    m_navigation->show();
+    m_sideSlot->setVisible(wide);
+    m_drawerButton->setVisible(!wide);
+    if (wide) {
+        closeDrawer();
+    }
+}
+
+bool Workspace::drawerOpen() const {
+    return m_drawer->isVisible();
+}
+
+void Workspace::openDrawer() {
+    if (m_wide) {
+        return;
+    }
+    m_drawer->setGeometry(rect());
+    m_drawerPanel->setGeometry(0, 0, std::min(300, width() - 40), height());
+    m_drawer->show();
+    m_drawer->raise();
+    m_navigation->setFocus();
+}
+
+void Workspace::closeDrawer() {
+    m_drawer->hide();
+}
+
+void Workspace::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeSideBar();
+    if (m_drawer->isVisible()) {
+        m_drawer->setGeometry(rect());
+        m_drawerPanel->setGeometry(0, 0, std::min(300, width() - 40), height());
+    }
 }
 
 void Workspace::paintEvent(QPaintEvent*) {
@@ -215,7 +543,7 @@ void Workspace::paintEvent(QPaintEvent*) {
 }
 
 QCoro::Task<> Workspace::changePassword() {
-    if (m_busy) {
+    if (busy()) {
         co_return;
     }
     QPointer<Workspace> self(this);
@@ -235,10 +563,10 @@ QCoro::Task<> Workspace::changePassword() {
 }
 
 QCoro::Task<> Workspace::signOut() {
-    if (m_busy) {
+    if (m_signingOut) {
         co_return;
     }
-    m_busy = true;
+    m_signingOut = true;
     m_signOut->setEnabled(false);
     QPointer<Workspace> self(this);
     std::optional<QString> failure;
@@ -250,7 +578,7 @@ QCoro::Task<> Workspace::signOut() {
     if (!self) {
         co_return;
     }
-    m_busy = false;
+    m_signingOut = false;
     m_signOut->setEnabled(true);
     if (failure) {
         // The session is closed on this device all the same; the root shows the sign-in page.

@@ -1,67 +1,152 @@
 #pragma once
 
 #include "app/theme/brand.h"
+#include "features/workspace/domain/route_dispatch.h"
+#include "features/workspace/presentation/area.h"
+#include "features/workspace/presentation/workspace_host.h"
 
 #include <QCoro/QCoroTask>
 
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AppSession;
 class InstitutionSettingsController;
 class InstitutionSettingsView;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
+class QVBoxLayout;
+class ApiActivityBar;
+class WorkspaceNavigation;
 
-// The workspace shown after sign-in, keyed "<profile id>:<role>" by the root so that another
-// user or role gets a new instance. For now it shows who is signed in, in which organisation and
-// with which role, and offers the password change, the institution settings and sign-out; it also
-// tells of a stored unconfirmed write that could no longer be read. It owns the settings
-// controller, whose load on creation applies the institution's branding.
-class Workspace : public QWidget {
+// The main window's content after sign-in: side bar, top bar, activity bar and the page of the
+// current route. The root keys it "<profile id>:<role>", so another user or role gets a new
+// instance with fresh defaults.
+//
+// It owns everything that lives as long as one signed-in user keeps one role: the workspace
+// controller, the institution settings controller, the search text and the route scope. Routes
+// change only through `select`; the shell's writes go through `mutate`, one at a time. The page
+// is retained: a change of route between keys of one screen kind keeps the screen and hands it
+// the new argument, and a change of the controller updates the widgets it touches.
+class Workspace : public QWidget, public WorkspaceHost {
     Q_OBJECT
 public:
+    // At this width and above the side bar stands beside the page; below, it lives in a drawer.
+    static constexpr int kWideWidth = 1000;
+
     Workspace(AppSession& session, std::function<void(ThemeMode)> onThemeChanged,
               QString initialRoute = QStringLiteral("dashboard"), QWidget* parent = nullptr);
     ~Workspace() override;
 
-    QString route() const { return m_route; }
+    // WorkspaceHost
+    QWidget* context() override { return this; }
+    WorkspaceSession& session() override;
+    Repository& api() override;
+    WorkspaceController& controller() override { return *m_controller; }
+    bool busy() const override;
+    void setBusy(bool busy) override;
+    QString clientCategory() const override { return m_clientCategory; }
+    QString clientStatusFilter() const override { return m_clientStatusFilter; }
+    void setClientStatusFilter(const QString& filter) override { m_clientStatusFilter = filter; }
+    QCoro::Task<> selectClientCategory(QString label) override;
+    QString profileOrganizationName() const override;
+    QCoro::Task<> select(QString route) override;
+    bool canAccess(const QString& route) const override;
+    QCoro::Task<> mutate(QString method, QString path, Json body) override;
+    QCoro::Task<> feedback(QString message, bool success, QString title) override;
+    QCoro::Task<> details(Json record, QString title = QStringLiteral("Detalhes")) override;
+    QCoro::Task<> load() override;
+    void refresh() override;
+    QCoro::Task<> create() override;
+
+    QString route() const;
+    // The side bar's two choices: an area opens its route, a sub-entry by its label opens a
+    // finance area, a report kind or a client category.
+    QCoro::Task<> selectArea(Area area);
+    void selectSubmodule(const QString& label);
+
+    // The route scope read for the role; nothing for a manager, before it arrived or when the
+    // read failed.
+    const std::optional<QStringList>& roleScope() const { return m_roleScope; }
     InstitutionSettingsController& settings() const { return *m_settings; }
     // The settings screen while it is shown; null otherwise.
     InstitutionSettingsView* settingsView() const;
+    // The screen of the current route (the records table, a stage screen, ...).
+    QWidget* currentScreen() const { return m_screen; }
+    ScreenKind currentScreenKind() const { return m_screenKind; }
+    // The page title the top bar shows.
+    QString pageTitle() const;
+    // The side bar stands beside the page (wide) or lives in the drawer.
+    bool wide() const { return m_wide; }
+    bool drawerOpen() const;
+    void openDrawer();
+    void closeDrawer();
+    QLineEdit* searchField() const { return m_search; }
 
     // Asks for the current and the new password and changes it.
     QCoro::Task<> changePassword();
     // Signs out; the root then shows the sign-in page.
     QCoro::Task<> signOut();
-    void openSettings();
-    // Leaves the settings screen once it lets go (unsaved changes are asked about first).
-    QCoro::Task<> closeSettings();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void refresh();
+    QCoro::Task<> loadRoleScope();
+    void buildLayout();
+    void placeSideBar();
+    void updateChrome();
+    void updateProfile();
+    // The page of the current route: the loading text, or the route's screen (kept when the
+    // kind stays, built anew when it changes).
+    void updatePage();
+    QWidget* buildScreen(const RouteScreen& screen);
+    void applyArgument(const RouteScreen& screen);
+    void handleRowAction(const QString& action, const Json& row);
+    QString roleText() const;
 
-    // Shared with a load still under way, which may outlive the workspace.
-    std::shared_ptr<InstitutionSettingsController> m_settings;
     AppSession& m_session;
     std::function<void(ThemeMode)> m_onThemeChanged;
-    QString m_route;
-    QLabel* m_name = nullptr;
-    QLabel* m_role = nullptr;
+    // Shared with a load still under way, which may outlive the workspace.
+    std::shared_ptr<InstitutionSettingsController> m_settings;
+    std::unique_ptr<WorkspaceController> m_controller;
+    std::optional<QStringList> m_roleScope;
+    QString m_clientCategory = QStringLiteral("Indivíduos");
+    QString m_clientStatusFilter = QStringLiteral("Todos");
+
+    // Layout.
+    QWidget* m_sideSlot = nullptr;
+    WorkspaceNavigation* m_navigation = nullptr;
+    QWidget* m_drawer = nullptr;
+    QWidget* m_drawerPanel = nullptr;
+    QWidget* m_topBar = nullptr;
+    QPushButton* m_drawerButton = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_userName = nullptr;
+    QLabel* m_userRole = nullptr;
     QLabel* m_organization = nullptr;
-    QPushButton* m_signOut = nullptr;
     QPushButton* m_changePassword = nullptr;
-    QStackedWidget* m_pages = nullptr;
-    QWidget* m_profilePage = nullptr;
-    QWidget* m_settingsPage = nullptr;
-    InstitutionSettingsView* m_settingsView = nullptr;
-    bool m_busy = false;
-    bool m_leaving = false;
+    QPushButton* m_signOut = nullptr;
+    ApiActivityBar* m_activity = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_searchRow = nullptr;
+    QLineEdit* m_search = nullptr;
+    QStackedWidget* m_content = nullptr;
+    QWidget* m_loadingState = nullptr;
+    QLabel* m_loadingText = nullptr;
+    QWidget* m_screen = nullptr;
+    ScreenKind m_screenKind = ScreenKind::records;
+    QString m_screenArgument;
+    bool m_wide = true;
+    bool m_signingOut = false;
 };

@@ -1,0 +1,222 @@
+// The page of the current route: which screen a route shows, when the loading text stands in
+// for it, and how a screen is kept across routes of its kind.
+
+#include "app/theme/app_theme.h"
+#include "core/async/detached.h"
+#include "core/widgets/kit_text.h"
+#include "features/auth/application/session_view_model.h"
+#include "features/settings/presentation/institution_settings_view.h"
+#include "features/workspace/application/workspace_controller.h"
+#include "features/workspace/domain/workspace_sections.h"
+#include "features/workspace/presentation/generic_records_view.h"
+#include "features/workspace/presentation/placeholder_screens.h"
+#include "features/workspace/presentation/unreadable_pending_notice.h"
+#include "features/workspace/presentation/workspace.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The risk centre with its failure text and its paging row, which the shell drives from the
+// controller.
+class RiskCentreBlock : public QWidget {
+public:
+    RiskCentreBlock(WorkspaceController& controller, Repository& repository,
+                    std::function<void()> reload, QWidget* parent)
+        : QWidget(parent), m_controller(&controller) {
+        setObjectName(QStringLiteral("workspace-risk-centre"));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(12);
+
+        m_failure = new QWidget(this);
+        auto* failure = new QVBoxLayout(m_failure);
+        failure->setContentsMargins(0, 0, 0, 0);
+        failure->setSpacing(12);
+        failure->addWidget(kitLabel(QStringLiteral("Não foi possível carregar a Central de risco."),
+                                    15, 500, activeTokens().ink, Qt::AlignLeft | Qt::AlignVCenter,
+                                    std::nullopt, m_failure));
+        m_retry = new QPushButton(QStringLiteral("Tentar novamente"), m_failure);
+        m_retry->setObjectName(QStringLiteral("workspace-risk-retry"));
+        failure->addWidget(m_retry, 0, Qt::AlignLeft);
+        column->addWidget(m_failure);
+        connect(m_retry, &QPushButton::clicked, this, [reload] { reload(); });
+
+        m_view = new RiskCenterView(controller.rows(), repository, reload, this);
+        column->addWidget(m_view, 1);
+
+        m_paging = new QWidget(this);
+        auto* paging = new QHBoxLayout(m_paging);
+        paging->setContentsMargins(0, 0, 0, 0);
+        paging->setSpacing(12);
+        m_previous = new QPushButton(QStringLiteral("Registos anteriores"), m_paging);
+        m_previous->setObjectName(QStringLiteral("workspace-risk-previous"));
+        m_next = new QPushButton(QStringLiteral("Próximos registos"), m_paging);
+        m_next->setObjectName(QStringLiteral("workspace-risk-next"));
+        paging->addWidget(m_previous);
+        paging->addWidget(m_next);
+        paging->addStretch(1);
+        column->addWidget(m_paging);
+        connect(m_previous, &QPushButton::clicked, this, [this] {
+            detached(m_controller->previousPage(), QStringLiteral("risk page"));
+        });
+        connect(m_next, &QPushButton::clicked, this,
+                [this] { detached(m_controller->nextPage(), QStringLiteral("risk page")); });
+        update();
+    }
+
+    void update() {
+        const WorkspaceController& c = *m_controller;
+        const bool failed = c.error().has_value();
+        m_failure->setVisible(failed);
+        m_retry->setEnabled(!c.loading());
+        m_view->setVisible(!failed);
+        m_paging->setVisible(!failed && riskPagingVisible(c.offset(), int(c.rows().size())));
+        m_previous->setEnabled(c.canGoBack());
+        m_next->setEnabled(c.canGoForward());
+    }
+
+private:
+    WorkspaceController* m_controller;
+    QWidget* m_failure = nullptr;
+    QPushButton* m_retry = nullptr;
+    RiskCenterView* m_view = nullptr;
+    QWidget* m_paging = nullptr;
+    QPushButton* m_previous = nullptr;
+    QPushButton* m_next = nullptr;
+};
+
+// The pages whose screens come later in this version, and the pending writes page, which for
+// now tells of an unreadable stored write.
+QWidget* unavailablePage(const QString& title, QWidget* parent) {
+    return new UnavailableScreen(title, parent);
+}
+
+} // namespace
+
+void Workspace::updatePage() {
+    const WorkspaceController& c = *m_controller;
+    const QString current = c.route();
+    const bool hasData =
+        routeHasData(current, c.rows().isEmpty(), c.metrics().empty(), c.pending().isEmpty());
+    if (routeShowsLoadingState(current, c.loading(), hasData)) {
+        m_loadingText->setText(loadingMessageForRoute(current));
+        m_content->setCurrentWidget(m_loadingState);
+        return;
+    }
+    const RouteScreen screen = routeScreen(current);
+    // The settings screen's mode is fixed when it is built: general preferences are another
+    // screen for the user.
+    const bool settingsModeChanged = screen.kind == ScreenKind::institutionSettings &&
+                                     m_screen && m_screenKind == screen.kind &&
+                                     (screen.argument == QLatin1String("general-settings")) !=
+                                         (m_screenArgument == QLatin1String("general-settings"));
+    if (!m_screen || m_screenKind != screen.kind || settingsModeChanged) {
+        QWidget* built = buildScreen(screen);
+        if (m_screen) {
+            m_content->removeWidget(m_screen);
+            m_screen->deleteLater();
+        }
+        m_screen = built;
+        m_screenKind = screen.kind;
+        m_screenArgument = screen.argument;
+        m_content->addWidget(m_screen);
+    } else if (screen.argument != m_screenArgument) {
+        m_screenArgument = screen.argument;
+        applyArgument(screen);
+    }
+    if (m_screenKind == ScreenKind::riskCentre) {
+        static_cast<RiskCentreBlock*>(m_screen)->update();
+    }
+    m_content->setCurrentWidget(m_screen);
+}
+
+QWidget* Workspace::buildScreen(const RouteScreen& screen) {
+    Repository& repository = m_session.api();
+    const auto reload = [this] { detached(load(), QStringLiteral("workspace reload")); };
+    switch (screen.kind) {
+    case ScreenKind::riskCentre:
+        return new RiskCentreBlock(*m_controller, repository, reload, m_content);
+    case ScreenKind::auditLog:
+        return new AuditLogsView(repository, {}, m_content);
+    case ScreenKind::portfolio:
+        return new PortfolioView(repository, m_content);
+    case ScreenKind::collections:
+        return new CollectionsView(repository, m_content);
+    case ScreenKind::creditProducts:
+        return new CreditProductsView(repository, m_content);
+    case ScreenKind::earnings:
+        return new EarningsView(repository, m_content);
+    case ScreenKind::finance:
+        return new FinanceView(screen.argument, repository, m_content);
+    case ScreenKind::report:
+        return new ReportView(screen.argument, repository, m_content);
+    case ScreenKind::administration:
+        return new AdminView(screen.argument, repository, m_session.manager(), m_content);
+    case ScreenKind::creditStages:
+        return new CreditStagesView(screen.argument, repository, roleText(), m_content);
+    case ScreenKind::institutionSettings:
+        return new InstitutionSettingsView(*m_settings, m_session.manager(),
+                                           screen.argument == QLatin1String("general-settings"),
+                                           m_content);
+    case ScreenKind::dashboard:
+        return new DashboardView(
+            m_session, m_controller->metrics(), m_controller->dashboardRange(),
+            [this](DashboardPeriod period) {
+                m_controller->setDashboardRange(std::move(period));
+                detached(load(), QStringLiteral("dashboard period"));
+            },
+            [this](const QString& key) { return canAccess(key); },
+            [this](const QString& key) { detached(select(key), QStringLiteral("route change")); },
+            false, m_content);
+    case ScreenKind::simulator:
+        return new SimulatorPanel(repository, m_content);
+    case ScreenKind::reportsPage:
+        return unavailablePage(QStringLiteral("Relatórios"), m_content);
+    case ScreenKind::pendingPage: {
+        auto* page = new QWidget(m_content);
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(16);
+        auto* notice = new UnreadablePendingNotice(repository, page);
+        column->addWidget(notice);
+        column->addWidget(unavailablePage(QStringLiteral("Pendências"), page));
+        column->addStretch(1);
+        detached(notice->reload(), QStringLiteral("unreadable pending writes"));
+        return page;
+    }
+    case ScreenKind::clients:
+    case ScreenKind::accountingPeriods:
+    case ScreenKind::records: {
+        auto* view = new GenericRecordsView(*m_controller, m_session.workspaceRole(), m_content);
+        view->setRowActionHandler(
+            [this](const QString& action, const Json& row) { handleRowAction(action, row); });
+        return view;
+    }
+    }
+    return unavailablePage(pageTitle(), m_content);
+}
+
+void Workspace::applyArgument(const RouteScreen& screen) {
+    switch (screen.kind) {
+    case ScreenKind::finance:
+        static_cast<FinanceView*>(m_screen)->setArea(screen.argument);
+        break;
+    case ScreenKind::report:
+        static_cast<ReportView*>(m_screen)->setKind(screen.argument);
+        break;
+    case ScreenKind::administration:
+        static_cast<AdminView*>(m_screen)->setKind(screen.argument);
+        break;
+    case ScreenKind::creditStages:
+        static_cast<CreditStagesView*>(m_screen)->setStageKey(screen.argument);
+        break;
+    default:
+        // The records table and the clients lists paint from the controller on their own.
+        break;
+    }
+}
