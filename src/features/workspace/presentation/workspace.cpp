@@ -518,7 +518,7 @@ void Workspace::openDrawer() {
         return;
     }
     m_drawer->setGeometry(rect());
-    m_drawerPanel->setGeometry(0, 0, std::min(300, width() - 40), height());
+    m_drawerPanel->setGeometry(0, 0, std::min(m_navigation->width(), width() - 40), height());
     m_drawer->show();
     m_drawer->raise();
     m_navigation->setFocus();
@@ -533,7 +533,7 @@ void Workspace::resizeEvent(QResizeEvent* event) {
     placeSideBar();
     if (m_drawer->isVisible()) {
         m_drawer->setGeometry(rect());
-        m_drawerPanel->setGeometry(0, 0, std::min(300, width() - 40), height());
+        m_drawerPanel->setGeometry(0, 0, std::min(m_navigation->width(), width() - 40), height());
     }
 }
 

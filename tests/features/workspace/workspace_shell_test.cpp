@@ -1,0 +1,369 @@
+#include "features/workspace/presentation/workspace.h"
+
+#include "app/theme/app_theme.h"
+#include "core/async/detached.h"
+#include "core/widgets/data_table.h"
+#include "core/widgets/premium_dialog.h"
+#include "features/auth/application/session_world.h"
+#include "features/auth/presentation/ui_driver.h"
+#include "features/settings/application/institution_branding.h"
+#include "features/settings/domain/settings_schema.h"
+#include "features/workspace/application/records_table_model.h"
+#include "features/workspace/application/workspace_controller.h"
+#include "features/workspace/domain/workspace_route_data.h"
+#include "features/workspace/presentation/generic_records_view.h"
+#include "features/workspace/presentation/placeholder_screens.h"
+#include "features/workspace/presentation/workspace_navigation.h"
+#include "support/screenshots.h"
+#include "support/typing.h"
+#include "support/widget_waits.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+const QString kEmail = QStringLiteral("ana@tolvenar.test");
+const QString kPassword = QStringLiteral("Palavra-Passe 1");
+
+QString paymentsPage(int offset) {
+    return routeEndpoint(QStringLiteral("payments"), offset, QString(), QString());
+}
+
+Json payment(int n) {
+    return Json{
+        {"id", "7d1c2b3a-0000-4000-8000-" +
+                   QStringLiteral("%1").arg(n, 12, 10, QLatin1Char('0')).toStdString()},
+        {"reference", QStringLiteral("PAG-%1").arg(n, 4, 10, QLatin1Char('0')).toStdString()},
+        {"client_name", QStringLiteral("Cliente %1").arg(n).toStdString()},
+        {"amount_cents", 250000 + n},
+        {"method", "mpesa"},
+        {"created_at", "2026-11-02T09:30:00Z"}};
+}
+
+Json payments(int from, int count) {
+    Json rows = Json::array();
+    for (int n = from; n < from + count; ++n) {
+        rows.push_back(payment(n));
+    }
+    return rows;
+}
+
+class WorkspaceShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.backend.answer("GET", QStringLiteral("/organization-settings"),
+                             ScriptedReply::json(Json{{"data", Json::array()}}));
+        world.backend.answer("GET", QStringLiteral("/dashboard"), ScriptedReply::json(Json{
+                                                                      {"clients", 12}}));
+        world.backend.answer("GET", QStringLiteral("/notifications"),
+                             ScriptedReply::json(Json::array()));
+        world.backend.answer("GET", paymentsPage(0), ScriptedReply::json(payments(1, 50)));
+        world.backend.answer("GET", paymentsPage(50), ScriptedReply::json(payments(51, 50)));
+        world.backend.answer("GET", paymentsPage(100), ScriptedReply::json(payments(101, 20)));
+        world.backend.answer("POST", QStringLiteral("/payments"),
+                             ScriptedReply::json(Json{{"id", "novo"}}, 201));
+    }
+
+    void TearDown() override {
+        workspace.reset();
+        applyInstitutionSettings(defaultSettings());
+        applyAppTheme(appTheme(Brightness::Light));
+    }
+
+    void start(const QString& role, const QString& initialRoute = QStringLiteral("dashboard"),
+               QSize size = QSize(1280, 800)) {
+        world.addMember(kEmail, kPassword, role, QStringLiteral("Ana Macuácua"));
+        stack = world.compose();
+        runSync(stack->service().login(kEmail, kPassword));
+        workspace = std::make_unique<Workspace>(*stack.session, [](ThemeMode) {}, initialRoute);
+        ASSERT_TRUE(showExposed(workspace.get(), size));
+    }
+
+    bool settled() const {
+        return waitUntil([&] {
+            return !workspace->controller().loading() && !workspace->controller().refreshing();
+        });
+    }
+
+    GenericRecordsView* records() const {
+        return qobject_cast<GenericRecordsView*>(workspace->currentScreen());
+    }
+    int rowsShown() const {
+        GenericRecordsView* view = records();
+        return view ? view->table()->view()->model()->rowCount() : -1;
+    }
+
+    SessionWorld world;
+    SessionStack stack;
+    std::unique_ptr<Workspace> workspace;
+};
+
+TEST_F(WorkspaceShellTest, AManagersDayThroughTheShell) {
+    start(QStringLiteral("manager"));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(workspace->currentScreenKind(), ScreenKind::dashboard);
+
+    // A generic list of 120 rows, 50 a page.
+    runSync(workspace->select(QStringLiteral("payments")));
+    ASSERT_TRUE(settled());
+    ASSERT_NE(records(), nullptr);
+    EXPECT_EQ(workspace->pageTitle(), QStringLiteral("Pagamentos"));
+    EXPECT_EQ(rowsShown(), 50);
+    QPointer<QWidget> list = workspace->currentScreen();
+    ui::click(workspace.get(), QStringLiteral("records-next"));
+    ASSERT_TRUE(waitUntil([&] { return workspace->controller().offset() == 50 && rowsShown() == 50; }));
+    ASSERT_TRUE(settled());
+    ui::click(workspace.get(), QStringLiteral("records-next"));
+    ASSERT_TRUE(waitUntil([&] { return rowsShown() == 20; }));
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(workspace->findChild<QPushButton*>(QStringLiteral("records-next"))->isEnabled());
+    EXPECT_EQ(workspace->currentScreen(), list.data()); // the page kept its screen
+
+    // A row's details.
+    detached(records()->runRowAction(QStringLiteral("details"), 0), QStringLiteral("details"));
+    auto* details = waitForVisible<PremiumDialog>(workspace.get());
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->findChild<QLabel*>(QStringLiteral("premium-dialog-title"))->text(),
+              QStringLiteral("Detalhes"));
+    QTest::mouseClick(details->findChild<QPushButton*>(QStringLiteral("details-done")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return workspace->findChild<PremiumDialog*>() == nullptr; }));
+
+    // A write through the shell: the dialog holds the shell busy, and only its closing reloads.
+    const int readsBefore = world.backend.count("GET", QStringLiteral("/payments"));
+    const Json body{{"loanId", "l-1"}, {"amountCents", 5000}};
+    detached(workspace->mutate(QStringLiteral("POST"), QStringLiteral("/payments"), body),
+             QStringLiteral("write"));
+    auto* result = ui::waitForDialog<ResultDialog>(15000);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->title(), QStringLiteral("Operação confirmada"));
+    EXPECT_EQ(result->message(), QStringLiteral("Operação confirmada no servidor."));
+    EXPECT_TRUE(workspace->busy());
+    // While it is open, a second write and a route change are dropped.
+    runSync(workspace->mutate(QStringLiteral("POST"), QStringLiteral("/payments"), body));
+    runSync(workspace->select(QStringLiteral("audit")));
+    EXPECT_EQ(workspace->route(), QStringLiteral("payments"));
+    EXPECT_EQ(world.backend.count("POST", QStringLiteral("/payments")), 1);
+    EXPECT_EQ(world.backend.count("GET", QStringLiteral("/payments")), readsBefore);
+    const auto posted = world.backend.requestsTo("POST", QStringLiteral("/payments"));
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(parseJson(posted.first().body), body);
+    ASSERT_TRUE(ui::takeFeedback(15000));
+    ASSERT_TRUE(waitUntil([&] {
+        return world.backend.count("GET", QStringLiteral("/payments")) == readsBefore + 1 &&
+               !workspace->busy() && !workspace->controller().loading() &&
+               !workspace->controller().refreshing();
+    }));
+
+    // Three screens of different kinds, then two routes of one kind keep the screen.
+    runSync(workspace->select(QStringLiteral("audit")));
+    EXPECT_EQ(workspace->currentScreenKind(), ScreenKind::auditLog);
+    EXPECT_TRUE(list.isNull() || !list->isVisible());
+    runSync(workspace->select(QStringLiteral("finance-income")));
+    ASSERT_TRUE(settled());
+    auto* finance = qobject_cast<FinanceView*>(workspace->currentScreen());
+    ASSERT_NE(finance, nullptr);
+    EXPECT_EQ(finance->title(), QStringLiteral("Receitas"));
+    runSync(workspace->select(QStringLiteral("finance-overdue")));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(workspace->currentScreen(), finance);
+    EXPECT_EQ(finance->title(), QStringLiteral("Vencidos"));
+    EXPECT_EQ(workspace->pageTitle(), QStringLiteral("Créditos vencidos"));
+
+    runSync(workspace->select(QStringLiteral("credit-approval")));
+    ASSERT_TRUE(settled());
+    auto* stages = qobject_cast<CreditStagesView*>(workspace->currentScreen());
+    ASSERT_NE(stages, nullptr);
+    runSync(workspace->select(QStringLiteral("credit-authorization")));
+    EXPECT_EQ(workspace->currentScreen(), stages);
+    EXPECT_EQ(workspace->pageTitle(), QStringLiteral("Autorizar crédito"));
+
+    // Signing out ends the session.
+    ui::click(workspace.get(), QStringLiteral("workspace-sign-out"));
+    ASSERT_TRUE(waitUntil([&] { return !stack.signedIn(); }));
+}
+
+TEST_F(WorkspaceShellTest, AFailedWriteIsReportedAndTheListReloaded) {
+    world.backend.answer("POST", QStringLiteral("/payments"),
+                         ScriptedReply::json(Json{{"message", "Pagamento recusado."}}, 422));
+    start(QStringLiteral("manager"), QStringLiteral("payments"));
+    ASSERT_TRUE(settled());
+    const int readsBefore = world.backend.count("GET", QStringLiteral("/payments"));
+    detached(workspace->mutate(QStringLiteral("POST"), QStringLiteral("/payments"),
+                               Json{{"amountCents", 1}}),
+             QStringLiteral("write"));
+    const auto shown = ui::takeFeedback(15000);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->kind, FeedbackKind::error);
+    EXPECT_EQ(shown->title, QStringLiteral("Operação não confirmada"));
+    EXPECT_FALSE(shown->message.isEmpty());
+    ASSERT_TRUE(waitUntil([&] {
+        return world.backend.count("GET", QStringLiteral("/payments")) == readsBefore + 1 &&
+               !workspace->busy();
+    }));
+    EXPECT_EQ(workspace->route(), QStringLiteral("payments"));
+}
+
+TEST_F(WorkspaceShellTest, ARoleScopeThatRefusesTheStartRouteMovesToTheDashboard) {
+    struct Case {
+        const char* routes;
+        const char* expected;
+    };
+    for (const Case& c : {Case{R"(["dashboard", "clients"])", "dashboard"},
+                          // Without the dashboard either, the shell stays where it is.
+                          Case{R"(["clients"])", "requests"}}) {
+        SCOPED_TRACE(c.routes);
+        world.backend.answer("GET", QStringLiteral("/role-scopes"),
+                             ScriptedReply::json(Json::parse(
+                                 std::string(R"([{"role": "operator", "custom": true, "routes": )") +
+                                 c.routes + R"(, "grantable": []}])")));
+        if (!stack.session) {
+            start(QStringLiteral("operator"), QStringLiteral("requests"));
+        } else {
+            workspace = std::make_unique<Workspace>(*stack.session, [](ThemeMode) {},
+                                                    QStringLiteral("requests"));
+            ASSERT_TRUE(showExposed(workspace.get(), QSize(1280, 800)));
+        }
+        ASSERT_TRUE(waitUntil([&] { return workspace->roleScope().has_value(); }));
+        ASSERT_TRUE(waitUntil([&] { return workspace->route() == QLatin1String(c.expected); }));
+        EXPECT_FALSE(workspace->canAccess(QStringLiteral("requests")));
+        EXPECT_TRUE(workspace->canAccess(QStringLiteral("clients")));
+    }
+}
+
+TEST_F(WorkspaceShellTest, TheSideBarStandsBesideThePageFromAThousandPixels) {
+    start(QStringLiteral("manager"), QStringLiteral("dashboard"), QSize(1000, 700));
+    auto* navigation = workspace->findChild<WorkspaceNavigation*>();
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_TRUE(workspace->wide());
+    EXPECT_TRUE(navigation->isVisible());
+    EXPECT_FALSE(workspace->findChild<QPushButton*>(QStringLiteral("workspace-drawer-button"))
+                     ->isVisible());
+
+    workspace->resize(999, 700);
+    ASSERT_TRUE(waitUntil([&] { return !workspace->wide(); }));
+    EXPECT_FALSE(navigation->isVisible());
+    ui::click(workspace.get(), QStringLiteral("workspace-drawer-button"));
+    EXPECT_TRUE(workspace->drawerOpen());
+    EXPECT_TRUE(navigation->isVisible());
+    // A choice in the drawer closes it and opens the route.
+    QTest::mouseClick(navigation->entry(QStringLiteral("payments")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return workspace->route() == QLatin1String("payments"); }));
+    EXPECT_FALSE(workspace->drawerOpen());
+    EXPECT_TRUE(navigation->entry(QStringLiteral("payments"))->isChecked());
+
+    workspace->resize(1000, 700);
+    ASSERT_TRUE(waitUntil([&] { return workspace->wide() && navigation->isVisible(); }));
+}
+
+TEST_F(WorkspaceShellTest, TheSearchFieldShowsOnListsAndSearchesOnlyWhenAsked) {
+    start(QStringLiteral("manager"), QStringLiteral("payments"));
+    ASSERT_TRUE(settled());
+    QLineEdit* search = workspace->searchField();
+    struct Case {
+        const char* route;
+        bool shown;
+    };
+    for (const Case& c : {Case{"clients", true}, Case{"requests", true},
+                          Case{"accounting-periods", true}, Case{"credit-portfolio", true},
+                          Case{"financing", true}, Case{"risk-scores", false},
+                          Case{"finance-income", false}, Case{"admin-users", false},
+                          Case{"report-bm", false}, Case{"products", false}}) {
+        runSync(workspace->select(QString::fromLatin1(c.route)));
+        EXPECT_EQ(search->isVisible(), c.shown) << c.route;
+    }
+
+    runSync(workspace->select(QStringLiteral("payments")));
+    ASSERT_TRUE(settled());
+    const int reads = world.backend.count("GET", QStringLiteral("/payments"));
+    ASSERT_TRUE(clickToFocus(search));
+    ASSERT_TRUE(typeText(search, QStringLiteral("Maputo 7")));
+    pumpEvents(20);
+    EXPECT_EQ(search->text(), QStringLiteral("Maputo 7"));
+    EXPECT_EQ(world.backend.count("GET", QStringLiteral("/payments")), reads);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        return world.backend.count("GET", QStringLiteral("/payments")) == reads + 1;
+    }));
+    EXPECT_EQ(world.backend.requestsTo("GET", QStringLiteral("/payments")).last().target,
+              routeEndpoint(QStringLiteral("payments"), 0, QString(), QStringLiteral("Maputo 7")));
+    // A change of route clears it.
+    runSync(workspace->select(QStringLiteral("clients")));
+    EXPECT_TRUE(search->text().isEmpty());
+}
+
+TEST_F(WorkspaceShellTest, AClientCategoryChosenWhileBusyIsNotRemembered) {
+    start(QStringLiteral("manager"), QStringLiteral("clients"));
+    ASSERT_TRUE(settled());
+    workspace->setBusy(true);
+    runSync(workspace->selectClientCategory(QStringLiteral("Empresas")));
+    EXPECT_EQ(workspace->route(), QStringLiteral("clients"));
+    EXPECT_EQ(workspace->clientCategory(), QStringLiteral("Indivíduos"));
+    workspace->setBusy(false);
+
+    runSync(workspace->selectClientCategory(QStringLiteral("Empresas")));
+    EXPECT_EQ(workspace->route(), QStringLiteral("businesses"));
+    EXPECT_EQ(workspace->clientCategory(), QStringLiteral("Empresas"));
+    workspace->selectSubmodule(QStringLiteral("Co-assinantes"));
+    ASSERT_TRUE(waitUntil([&] { return workspace->route() == QLatin1String("co-signers"); }));
+    EXPECT_EQ(workspace->clientCategory(), QStringLiteral("Co-assinantes"));
+    workspace->selectSubmodule(QStringLiteral("Desembolsos"));
+    ASSERT_TRUE(
+        waitUntil([&] { return workspace->route() == QLatin1String("finance-disbursements"); }));
+}
+
+TEST_F(WorkspaceShellTest, TheRiskCentreFailsWithARetryAndPagesItsScores) {
+    world.backend.answer("GET", QStringLiteral("/risk-scores"),
+                         ScriptedReply::json(Json{{"message", "Indisponível"}}, 503));
+    start(QStringLiteral("manager"), QStringLiteral("risk-scores"));
+    ASSERT_TRUE(waitUntil([&] { return workspace->controller().error().has_value(); }));
+    ASSERT_TRUE(settled());
+    auto* retry = workspace->findChild<QPushButton*>(QStringLiteral("workspace-risk-retry"));
+    ASSERT_NE(retry, nullptr);
+    EXPECT_TRUE(retry->isVisible());
+
+    Json scores = Json::array();
+    for (int n = 0; n < 50; ++n) {
+        scores.push_back(Json{{"id", n}, {"score", 600 + n}});
+    }
+    world.backend.answer(
+        "GET", routeEndpoint(QStringLiteral("risk-scores"), 0, QString(), QString()),
+        ScriptedReply::json(scores));
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return !workspace->controller().error() && workspace->controller().rows().size() == 50;
+    }));
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(retry->isVisible());
+    auto* previous = workspace->findChild<QPushButton*>(QStringLiteral("workspace-risk-previous"));
+    auto* next = workspace->findChild<QPushButton*>(QStringLiteral("workspace-risk-next"));
+    EXPECT_TRUE(previous->isVisible());
+    EXPECT_FALSE(previous->isEnabled());
+    EXPECT_TRUE(next->isEnabled());
+}
+
+TEST_F(WorkspaceShellTest, Screenshots) {
+    start(QStringLiteral("manager"), QStringLiteral("payments"));
+    ASSERT_TRUE(settled());
+    for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
+        applyAppTheme(appTheme(brightness));
+        const QString tone = brightness == Brightness::Dark ? QStringLiteral("dark")
+                                                            : QStringLiteral("light");
+        workspace->resize(1280, 800);
+        ASSERT_TRUE(waitUntil([&] { return workspace->wide(); }));
+        ui::grabTo(workspace.get(), QStringLiteral("workspace_1280_%1.png").arg(tone));
+        workspace->resize(900, 800);
+        ASSERT_TRUE(waitUntil([&] { return !workspace->wide(); }));
+        ui::grabTo(workspace.get(), QStringLiteral("workspace_900_%1.png").arg(tone));
+        workspace->openDrawer();
+        ui::grabTo(workspace.get(), QStringLiteral("workspace_900_drawer_%1.png").arg(tone));
+        workspace->closeDrawer();
+    }
+}
+
+} // namespace
