@@ -1,7 +1,7 @@
 #include "app/bootstrap/composition.h"
 
 #include "core/application/clock.h"
-#include "features/auth/application/session_world.h"
+#include "support/session_world.h"
 #include "features/auth/infrastructure/device_secret_store.h"
 #include "support/captured_log.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/api/road_support.h"
 #include "core/widgets/apple_alert.h"
-#include "features/auth/application/session_world.h"
+#include "support/session_world.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"

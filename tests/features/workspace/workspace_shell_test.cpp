@@ -4,7 +4,7 @@
 #include "core/async/detached.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/premium_dialog.h"
-#include "features/auth/application/session_world.h"
+#include "support/session_world.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"

@@ -1,6 +1,6 @@
 #include "features/workspace/presentation/workspace.h"
 
-#include "features/auth/application/session_world.h"
+#include "support/session_world.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/auth/presentation/widgets/change_password_dialog.h"
 #include "core/widgets/apple_alert.h"

@@ -1,4 +1,4 @@
-#include "features/auth/application/session_world.h"
+#include "support/session_world.h"
 
 #include "core/application/clock.h"
 #include "support/captured_log.h"
