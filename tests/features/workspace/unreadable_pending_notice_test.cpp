@@ -149,6 +149,8 @@ TEST(WorkspaceUnreadablePending, TheWorkspaceTellsOfADamagedWriteOfItsUser) {
         workspace.resize(1000, 700);
         workspace.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
+        // It is told of on the pending writes page.
+        runSync(workspace.select(QStringLiteral("pending")));
         auto* notice = workspace.findChild<UnreadablePendingNotice*>(
             QStringLiteral("unreadable-pending-notice"));
         ASSERT_NE(notice, nullptr);
