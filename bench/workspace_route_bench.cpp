@@ -72,6 +72,8 @@ void BM_WorkspaceRouteSwitch(benchmark::State& state) {
             state.SkipWithError("the back end did not answer");
             break;
         }
+        // As the program's event loop does between frames: the widgets the last page let go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         next = 1 - next;
         state.ResumeTiming();
     }
