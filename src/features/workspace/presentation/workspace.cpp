@@ -2,6 +2,7 @@
 
 #include "app/config/config.h"
 #include "app/theme/app_theme.h"
+#include "app/theme/icon_fonts.h"
 #include "app/theme/theme_follow.h"
 #include "app/theme/widgets/brand_watermark_overlay.h"
 #include "core/api/api_failure.h"
@@ -451,7 +452,7 @@ void Workspace::buildLayout() {
     searchLayout->setContentsMargins(0, 16, 0, 16);
     searchLayout->addWidget(m_search);
     QAction* searchAction =
-        m_search->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+        m_search->addAction(iconOf(fluentIcon(QStringLiteral("Search24Regular")), activeTokens().muted, 16),
                             QLineEdit::TrailingPosition);
     searchAction->setObjectName(QStringLiteral("workspace-search-button"));
     searchAction->setToolTip(QStringLiteral("Pesquisar"));
@@ -473,6 +474,25 @@ void Workspace::buildLayout() {
     loadingLayout->addWidget(m_loadingText);
     loadingLayout->addStretch(1);
     m_content->addWidget(m_loadingState);
+
+    // A page whose figures could not be read says so, instead of showing an empty screen.
+    m_failureState = new QWidget(m_content);
+    m_failureState->setObjectName(QStringLiteral("workspace-failure"));
+    auto* failureLayout = new QVBoxLayout(m_failureState);
+    failureLayout->setContentsMargins(0, 24, 0, 0);
+    failureLayout->setSpacing(12);
+    m_failureText = kitLabel(QString(), 15, 500, activeTokens().ink,
+                             Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, m_failureState);
+    m_failureText->setObjectName(QStringLiteral("workspace-failure-message"));
+    m_failureText->setWordWrap(true);
+    failureLayout->addWidget(m_failureText);
+    m_retry = new QPushButton(QStringLiteral("Tentar novamente"), m_failureState);
+    m_retry->setObjectName(QStringLiteral("workspace-retry"));
+    failureLayout->addWidget(m_retry, 0, Qt::AlignLeft);
+    failureLayout->addStretch(1);
+    connect(m_retry, &QPushButton::clicked, this,
+            [this] { detached(load(), QStringLiteral("workspace retry")); });
+    m_content->addWidget(m_failureState);
     pageLayout->addWidget(m_content, 1);
 
     m_scroll = transparentScroll(page, pageArea);

@@ -144,6 +144,9 @@ private:
     QStackedWidget* m_content = nullptr;
     QWidget* m_loadingState = nullptr;
     QLabel* m_loadingText = nullptr;
+    QWidget* m_failureState = nullptr;
+    QLabel* m_failureText = nullptr;
+    QPushButton* m_retry = nullptr;
     QWidget* m_screen = nullptr;
     ScreenKind m_screenKind = ScreenKind::records;
     QString m_screenArgument;

@@ -109,6 +109,17 @@ void Workspace::updatePage() {
         return;
     }
     const RouteScreen screen = routeScreen(current);
+    // The lists show their own failure (keeping the rows they have); the pages of figures read
+    // through the controller show it here rather than an empty screen.
+    const bool figuresPage = screen.kind == ScreenKind::dashboard ||
+                             screen.kind == ScreenKind::reportsPage ||
+                             screen.kind == ScreenKind::simulator;
+    if (figuresPage && !hasData && c.error()) {
+        m_failureText->setText(*c.error());
+        m_retry->setEnabled(!c.loading());
+        m_content->setCurrentWidget(m_failureState);
+        return;
+    }
     // The settings screen's mode is fixed when it is built: general preferences are another
     // screen for the user.
     const bool settingsModeChanged = screen.kind == ScreenKind::institutionSettings &&
