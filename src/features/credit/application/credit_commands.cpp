@@ -226,7 +226,8 @@ QCoro::Task<> restructure(Repository* repository, CreditCase creditCase, Json ch
                                plan.toPayload());
 }
 
-// The one request of a stage form, checked in full before it starts.
+// The request of a stage form. Its checks refuse before anything is sent; a restructuring plan
+// is judged on the loan's instalments, so only after reading them.
 QCoro::Task<> stageRequest(Repository* repository, QString stageKey, CreditCase creditCase,
                            Json choices, Json texts) {
     const QString id = segment(requireCreditCaseId(creditCase));

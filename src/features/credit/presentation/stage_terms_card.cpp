@@ -109,6 +109,12 @@ StageTermsSummary::StageTermsSummary(QWidget* parent) : QFrame(parent) {
     followTheme(this, [this] { applyColours(); });
 }
 
+StageTermsSummary::StageTermsSummary(const QString& stage, const std::optional<StageTerms>& terms,
+                                     const std::optional<QString>& message, QWidget* parent)
+    : StageTermsSummary(parent) {
+    setContent(stage, terms, message);
+}
+
 void StageTermsSummary::setContent(const QString& stage, const std::optional<StageTerms>& terms,
                                    const std::optional<QString>& message) {
     m_message->setText(message.value_or(stageTermsDefaultMessage()));

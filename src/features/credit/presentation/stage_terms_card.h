@@ -35,6 +35,8 @@ class StageTermsSummary : public QFrame {
     Q_OBJECT
 public:
     explicit StageTermsSummary(QWidget* parent = nullptr);
+    StageTermsSummary(const QString& stage, const std::optional<StageTerms>& terms,
+                      const std::optional<QString>& message, QWidget* parent = nullptr);
 
     // `stage` decides which figures follow the client's history; `message` replaces the
     // sentence under the title (the form's loading and failure notes).

@@ -54,6 +54,11 @@ TEST(StageTermsSummaryTest, WithoutTermsShowsTheTitleAndItsSentenceOnly) {
     EXPECT_EQ(host.card->warning(), std::nullopt);
     EXPECT_TRUE(host.card->pairs().isEmpty());
 
+    const StageTermsSummary loading(QStringLiteral("credit-approval"), std::nullopt,
+                                    q("Seleccione um processo para ver as condições."));
+    EXPECT_EQ(loading.message(), q("Seleccione um processo para ver as condições."));
+    EXPECT_TRUE(loading.pairs().isEmpty());
+
     // The form's loading note replaces the sentence.
     host.card->setContent(QStringLiteral("credit-approval"), std::nullopt,
                           q("A carregar as condições do processo…"));
