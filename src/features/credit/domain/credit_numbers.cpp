@@ -1,5 +1,7 @@
 #include "features/credit/domain/credit_numbers.h"
 
+#include "core/domain/money.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -37,4 +39,12 @@ std::optional<double> decimalNumberOf(const Json& value) {
         return std::nullopt;
     }
     return decimalNumber(textForm(value));
+}
+
+qint64 moneyTextCents(const QString& text) {
+    const std::optional<double> value = moneyValue(text);
+    if (!value || !std::isfinite(*value * 100) || std::fabs(*value * 100) >= 9.0e15) {
+        return 0;
+    }
+    return static_cast<qint64>(std::llround(*value * 100));
 }

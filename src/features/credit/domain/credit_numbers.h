@@ -20,6 +20,10 @@ std::optional<double> decimalNumber(const QString& text);
 // The same for a value's text form; null is no number.
 std::optional<double> decimalNumberOf(const Json& value);
 
+// Money typed by the user (decimal comma with point grouping, or a decimal point) in whole
+// cents, rounded half away from zero; 0 when the text is empty, not a number or too large.
+qint64 moneyTextCents(const QString& text);
+
 // Integer division rounded towards minus infinity (floorDiv) or plus infinity (ceilDiv);
 // `divisor` above 0.
 constexpr qint64 floorDiv(qint64 value, qint64 divisor) {

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/api/repository.h"
+#include "core/domain/json.h"
+#include "features/credit/domain/credit_case.h"
+#include "features/credit/domain/stage_terms.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The credit workflow's requests to the back end: credit requests, loans, their stage changes,
+// payments, resolutions and loan documents. Holds only the repository, so every user makes one
+// when it needs it. The tasks do not refer to this object: they may outlive it, but not the
+// repository.
+//
+// Identifiers the back end cannot do without are checked before anything is sent; a refusal is
+// an ApiFailure with status 0 and a message for the user. Every identifier placed in a path is
+// encoded as one path segment. Failures of the repository pass through unchanged.
+class CreditCommands {
+public:
+    explicit CreditCommands(Repository& repository) : m_repository(&repository) {}
+
+    // GET "/loans/<id>/installments"; fails unless the reply is a list.
+    QCoro::Task<QList<Json>> installments(const QString& loanId) const;
+    // POST "/payments" with the values in their order and "loanId" last (see paymentBody).
+    QCoro::Task<> registerPayment(const QString& loanId, const Json& values) const;
+    // registerPayment for the case's loan.
+    QCoro::Task<> registerRepayment(const CreditCase& creditCase, const Json& values) const;
+    // PATCH "/requests/<id>/stage" {stage, reason, version}.
+    QCoro::Task<> changeStage(const CreditCase& creditCase, const QString& stage,
+                              const QString& reason) const;
+    // POST "/requests/<id>/archive" {reason, version}.
+    QCoro::Task<> archive(const CreditCase& creditCase, const QString& reason) const;
+    // POST "/requests" {clientId, productId, amountCents, months, termDays (only when given)}.
+    QCoro::Task<> createRequest(qint64 amountCents, const QString& clientId, qint64 months,
+                                const QString& productId,
+                                std::optional<qint64> termDays = std::nullopt) const;
+    // GET "/requests/<id>/terms"; fails unless the reply is an object.
+    QCoro::Task<StageTerms> requestTerms(const QString& requestId) const;
+    // Records a stage form: `choices` are the drop-down keys by field key, `texts` the typed
+    // texts (trimmed) by field key. Which request each stage sends is in the source.
+    QCoro::Task<> submitStage(const QString& stageKey, const CreditCase& creditCase,
+                              const Json& choices, const Json& texts) const;
+    // GET "/loans/<id>/resolutions"; fails unless the reply is a list.
+    QCoro::Task<QList<Json>> resolutions(const CreditCase& creditCase) const;
+    // POST "/loans/<id>/resolutions/<resolution id>/reverse" with the values (the reason).
+    QCoro::Task<> reverseResolution(const CreditCase& creditCase, const QString& resolutionId,
+                                    const Json& values) const;
+    // POST "/loans/<id>/resolve" with the values (resolutionType, reason).
+    QCoro::Task<> resolve(const CreditCase& creditCase, const Json& values) const;
+    // The PDF bytes of GET "/loans/<id>/documents/<kind>".
+    QCoro::Task<QByteArray> loanDocument(const QString& loanId, const QString& kind) const;
+    // GET "/clients/<id>/risk"; nothing when the read fails or the reply is not an object.
+    QCoro::Task<std::optional<Json>> clientRisk(const QString& clientId) const;
+
+private:
+    Repository* m_repository;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/domain/json.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The two loan formats every screen shares: the body of a payment registration (POST "/payments")
+// and one row of a loan's instalment plan (GET "/loans/<id>/installments").
+
+// The channel keys a payment may name: "cash", "bank_transfer", "mpesa", "emola", "mkesh", "bim",
+// "bci". Each payment form offers its own subset under its own labels.
+const QStringList& paymentMethods();
+
+// A payment as a form fills it in.
+struct PaymentForm {
+    // The payment account that receives the money.
+    QString accountId;
+    qint64 amountCents = 0;
+    // One of `paymentMethods`.
+    QString method;
+    // The transfer's or mobile-money operation's reference; none when the user typed none.
+    std::optional<QString> externalReference = std::nullopt;
+
+    // {accountId, amountCents, method, externalReference (only when typed, trimmed)}: the form
+    // values that `paymentBody` completes.
+    Json toJson() const;
+};
+
+// The body of POST "/payments": the values in their order, then "loanId" last, replacing any
+// "loanId" the values held (a form never decides which loan is paid). Values that are not a
+// map count as none.
+Json paymentBody(const Json& values, const QString& loanId);
+
+// One instalment of a loan's plan. Amounts are read from numbers or numeric texts; a missing or
+// unreadable amount is 0.
+struct InstallmentRow {
+    // From 1; the plan is ordered by it.
+    qint64 number = 0;
+    // YYYY-MM-DD as the back end sent it.
+    QString dueDate;
+    qint64 principalCents = 0;
+    qint64 interestCents = 0;
+    qint64 paidCents = 0;
+    // "remaining_cents" when the row carries it, else principal + interest - paid.
+    qint64 remainingCents = 0;
+
+    static InstallmentRow fromJson(const Json& row);
+    static QList<InstallmentRow> fromRows(const QList<Json>& rows);
+
+    bool operator==(const InstallmentRow&) const = default;
+};
