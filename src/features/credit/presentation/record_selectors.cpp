@@ -8,7 +8,6 @@
 #include "core/widgets/kit_text.h"
 #include "core/widgets/titled_panel.h"
 
-#include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -91,24 +90,26 @@ private:
     IconGlyph m_icon;
 };
 
-// The field's box: read-only, with the leading icon and the search icon drawn over its margins;
-// a click, Enter or Space opens the picker.
-class SelectorInput : public QLineEdit {
+// A line edit with a leading icon and, optionally, a trailing one, drawn over its margins. As the
+// selector field's box it is read-only and a click, Enter or Space opens the picker.
+class IconInput : public QLineEdit {
 public:
-    SelectorInput(IconGlyph icon, QWidget* parent) : QLineEdit(parent) {
-        m_icon = new IconView(icon, 17, std::nullopt, this);
+    IconInput(IconGlyph leading, std::optional<IconGlyph> trailing, QWidget* parent)
+        : QLineEdit(parent) {
+        m_icon = new IconView(leading, 17, std::nullopt, this);
         m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_search =
-            new IconView(fluentIcon(QStringLiteral("Search24Regular")), 17, std::nullopt, this);
-        m_search->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (trailing) {
+            m_trailing = new IconView(*trailing, 17, std::nullopt, this);
+            m_trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
         followTheme(this, [this] {
             const ThemeTokens& t = activeTokens();
             m_icon->setColor(t.muted);
-            m_search->setColor(t.ink2);
+            if (m_trailing) {
+                m_trailing->setColor(t.ink2);
+            }
         });
-        setTextMargins(26, 0, 26, 0);
-        setReadOnly(true);
-        setCursor(Qt::PointingHandCursor);
+        setTextMargins(26, 0, m_trailing ? 26 : 0, 0);
     }
 
     std::function<void()> onActivate;
@@ -117,7 +118,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override {
         QLineEdit::resizeEvent(event);
         m_icon->move(13, (height() - 17) / 2);
-        m_search->move(width() - 13 - 17, (height() - 17) / 2);
+        if (m_trailing) {
+            m_trailing->move(width() - 13 - 17, (height() - 17) / 2);
+        }
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         QLineEdit::mouseReleaseEvent(event);
@@ -138,8 +141,12 @@ protected:
 
 private:
     IconView* m_icon;
-    IconView* m_search;
+    IconView* m_trailing = nullptr;
 };
+
+IconGlyph searchGlyph() {
+    return fluentIcon(QStringLiteral("Search24Regular"));
+}
 
 } // namespace
 
@@ -251,16 +258,10 @@ SelectorPicker::SelectorPicker(const DialogContext& context, SelectorPickerLook 
     auto* content = new QVBoxLayout(body);
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(0);
-    m_search = new QLineEdit(body);
+    m_search = new IconInput(searchGlyph(), std::nullopt, body);
     m_search->setObjectName(QStringLiteral("selector-search"));
     m_search->setPlaceholderText(look.searchLabel);
     m_search->setAccessibleName(look.searchLabel);
-    m_search->setClearButtonEnabled(true);
-    QAction* searchIcon = m_search->addAction(QIcon(), QLineEdit::LeadingPosition);
-    followTheme(searchIcon, [searchIcon] {
-        searchIcon->setIcon(
-            iconOf(fluentIcon(QStringLiteral("Search24Regular")), activeTokens().muted, 18));
-    });
     content->addWidget(m_search);
     content->addSpacing(10);
 
@@ -364,7 +365,9 @@ RecordSelectorField::RecordSelectorField(QString label, IconGlyph icon, Selector
     followTheme(m_caption,
                 [this] { setLabelColor(m_caption, activeTokens().scheme.onSurfaceVariant); });
     column->addWidget(m_caption);
-    auto* input = new SelectorInput(icon, this);
+    auto* input = new IconInput(icon, searchGlyph(), this);
+    input->setReadOnly(true);
+    input->setCursor(Qt::PointingHandCursor);
     input->setAccessibleName(label);
     input->onActivate = [this] { detached(pick(), QStringLiteral("record selector")); };
     m_input = input;
