@@ -347,6 +347,26 @@ TEST_F(WorkspaceShellTest, TheRiskCentreFailsWithARetryAndPagesItsScores) {
     EXPECT_TRUE(next->isEnabled());
 }
 
+TEST_F(WorkspaceShellTest, AFailedDashboardReadSaysSoAndRetries) {
+    world.backend.queue("GET", QStringLiteral("/dashboard"),
+                        ScriptedReply::json(Json{{"message", "Pedido inválido"}}, 422));
+    start(QStringLiteral("manager"));
+    ASSERT_TRUE(waitUntil([&] { return workspace->controller().error().has_value(); }));
+    ASSERT_TRUE(settled());
+    auto* failure = workspace->findChild<QWidget*>(QStringLiteral("workspace-failure"));
+    ASSERT_TRUE(waitUntil([&] { return failure->isVisible(); }));
+    EXPECT_FALSE(ui::labelText(workspace.get(), QStringLiteral("workspace-failure-message"))
+                     .isEmpty());
+    EXPECT_EQ(workspace->currentScreen(), nullptr);
+
+    ui::click(workspace.get(), QStringLiteral("workspace-retry"));
+    ASSERT_TRUE(waitUntil([&] {
+        return workspace->currentScreenKind() == ScreenKind::dashboard &&
+               workspace->currentScreen() != nullptr && workspace->currentScreen()->isVisible();
+    }));
+    EXPECT_FALSE(failure->isVisible());
+}
+
 TEST_F(WorkspaceShellTest, Screenshots) {
     start(QStringLiteral("manager"), QStringLiteral("payments"));
     ASSERT_TRUE(settled());
