@@ -149,10 +149,6 @@ QString riskBannerText(const Json& risk) {
     return text;
 }
 
-QString clientRiskPath(const QString& clientId) {
-    return QStringLiteral("/clients/") + encodePathSegment(clientId) + QStringLiteral("/risk");
-}
-
 qint64 amountCents(const QString& text) {
     const qint64 cents = moneyInput(text);
     // The money reader takes "0,00"; a request for nothing is refused before it is sent.
@@ -163,19 +159,11 @@ qint64 amountCents(const QString& text) {
     return cents;
 }
 
-FinancingWrite newRequest(qint64 amountCents, const QString& clientId, const QString& productId,
-                          qint64 term, qint64 unitDays) {
-    Json body = Json::object();
-    body["clientId"] = ss(clientId);
-    body["productId"] = ss(productId);
-    body["amountCents"] = amountCents;
+RequestTerm requestTerm(qint64 term, qint64 unitDays) {
     if (unitDays > 0) {
-        body["months"] = 1;
-        body["termDays"] = term * unitDays;
-    } else {
-        body["months"] = term;
+        return {1, term * unitDays};
     }
-    return {QStringLiteral("POST"), QStringLiteral("/requests"), std::move(body)};
+    return {term, std::nullopt};
 }
 
 QString restatementReason(qint64 amountCents, qint64 term, const QString& unitLabel,
@@ -190,17 +178,8 @@ QString restatementReason(qint64 amountCents, qint64 term, const QString& unitLa
     return lines.join(QLatin1Char('\n'));
 }
 
-FinancingWrite restatement(const CreditCase& creditCase, const QString& reason) {
-    const QString id = requireCreditCaseId(creditCase);
-    const QString stage =
-        creditCase.status.isEmpty() ? QStringLiteral("documentation") : creditCase.status;
-    Json body = Json::object();
-    body["stage"] = ss(stage);
-    body["reason"] = ss(reason);
-    body["version"] = creditCase.version;
-    return {QStringLiteral("PATCH"),
-            QStringLiteral("/requests/") + encodePathSegment(id) + QStringLiteral("/stage"),
-            std::move(body)};
+QString restatementStage(const CreditCase& creditCase) {
+    return creditCase.status.isEmpty() ? QStringLiteral("documentation") : creditCase.status;
 }
 
 } // namespace FinancingRules

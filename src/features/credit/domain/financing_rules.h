@@ -21,11 +21,12 @@ struct TermRange {
     bool operator==(const TermRange&) const = default;
 };
 
-// One write of the editor, ready for Repository::write.
-struct FinancingWrite {
-    QString method;
-    QString path;
-    Json body;
+// The term of a new request as the back end takes it: a product counted in days or weeks sends
+// one month and the term in days; a product counted in months sends the term as months.
+struct RequestTerm {
+    qint64 months = 0;
+    std::optional<qint64> termDays = std::nullopt;
+    bool operator==(const RequestTerm&) const = default;
 };
 
 // How the risk banner is coloured.
@@ -73,23 +74,16 @@ RiskTone riskTone(const Json& risk);
 // "<label> (<score>/100): <reason> · <reason>." and, for a blocked client, the sentence on the
 // manager's exceptional decision.
 QString riskBannerText(const Json& risk);
-// "/clients/<id>/risk", the identifier encoded.
-QString clientRiskPath(const QString& clientId);
 
 // The cents of the typed amount: a positive amount of at most ten integer digits and two
 // decimals, else FormatError with the money reader's message.
 qint64 amountCents(const QString& text);
 
-// POST "/requests" of a new request. A product counted in days or weeks sends one month and the
-// term in days; a product counted in months sends the term as months and no days.
-FinancingWrite newRequest(qint64 amountCents, const QString& clientId, const QString& productId,
-                          qint64 term, qint64 unitDays);
+RequestTerm requestTerm(qint64 term, qint64 unitDays);
 // The reason of a re-stated request: amount, term and, when typed, the notes, one per line.
 QString restatementReason(qint64 amountCents, qint64 term, const QString& unitLabel,
                           const QString& notes);
-// PATCH "/requests/<id>/stage" of an existing request: its own stage ("documentation" when it
-// has none), the reason and its version. Fails with ApiFailure (status 0) for a case without a
-// UUID.
-FinancingWrite restatement(const CreditCase& creditCase, const QString& reason);
+// The stage a re-stated request is sent back to: its own ("documentation" when it has none).
+QString restatementStage(const CreditCase& creditCase);
 
 } // namespace FinancingRules

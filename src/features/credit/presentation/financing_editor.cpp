@@ -14,6 +14,7 @@
 #include "core/widgets/operation_feedback.h"
 #include "core/widgets/titled_panel.h"
 #include "core/widgets/transparent_scroll.h"
+#include "features/credit/application/credit_commands.h"
 #include "features/credit/domain/financing_rules.h"
 #include "features/credit/presentation/record_selectors.h"
 
@@ -440,13 +441,9 @@ QCoro::Task<> FinancingEditor::loadRisk() {
         co_return;
     }
     QPointer<FinancingEditor> self(this);
-    Repository* repository = m_repository;
     std::optional<Json> reply;
     try {
-        Json answer = co_await repository->get(FinancingRules::clientRiskPath(id));
-        if (answer.is_object()) {
-            reply = std::move(answer);
-        }
+        reply = co_await CreditCommands(*m_repository).clientRisk(id);
     } catch (...) {
         // No risk data: no banner and no message.
     }
@@ -555,7 +552,7 @@ QCoro::Task<> openFinancingEditor(DialogContext context,
             throw FormatError(QStringLiteral("Prazo inválido."));
         }
         const CreditProduct product(confirmed.product);
-        FinancingWrite write;
+        const CreditCommands commands(*repository);
         if (!setup.creditCase) {
             const bool knownClient =
                 std::any_of(setup.clients.cbegin(), setup.clients.cend(),
@@ -567,8 +564,10 @@ QCoro::Task<> openFinancingEditor(DialogContext context,
             if (!knownClient || !knownProduct) {
                 throw ApiFailure(QStringLiteral("Cliente ou produto de crédito indisponível."));
             }
-            write = FinancingRules::newRequest(amountCents, confirmed.clientId, confirmed.productId,
-                                               *term, FinancingRules::unitDays(product));
+            const RequestTerm sent =
+                FinancingRules::requestTerm(*term, FinancingRules::unitDays(product));
+            co_await commands.createRequest(amountCents, confirmed.clientId, sent.months,
+                                            confirmed.productId, sent.termDays);
         } else {
             const QList<Json> products = controller ? controller->products() : setup.products;
             if (products.isEmpty()) {
@@ -576,9 +575,9 @@ QCoro::Task<> openFinancingEditor(DialogContext context,
             }
             const QString reason = FinancingRules::restatementReason(
                 amountCents, *term, product.termUnitLabel(), confirmed.notes);
-            write = FinancingRules::restatement(*setup.creditCase, reason);
+            co_await commands.changeStage(
+                *setup.creditCase, FinancingRules::restatementStage(*setup.creditCase), reason);
         }
-        co_await repository->write(write.method, write.path, write.body);
         if (reload) {
             co_await reload();
         } else {

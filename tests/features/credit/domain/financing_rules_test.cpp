@@ -124,7 +124,6 @@ TEST(FinancingRules, RiskBannerTexts) {
         EXPECT_FALSE(showsRiskBanner(quiet));
     }
     EXPECT_FALSE(showsRiskBanner(std::nullopt));
-    EXPECT_EQ(clientRiskPath(QStringLiteral("a/b")), QStringLiteral("/clients/a%2Fb/risk"));
 }
 
 TEST(FinancingRules, DefaultAndCaseProducts) {
@@ -145,7 +144,7 @@ TEST(FinancingRules, DefaultAndCaseProducts) {
     EXPECT_EQ(productName(Json{{"id", "p"}}), QStringLiteral("Produto"));
 }
 
-TEST(FinancingRules, AmountsAndTheRequestsSent) {
+TEST(FinancingRules, AmountsTermsAndRestatements) {
     EXPECT_EQ(amountMessage(QStringLiteral("12.500,00")), std::nullopt);
     EXPECT_EQ(amountMessage(QString()), QStringLiteral("Montante inválido."));
     EXPECT_EQ(amountMessage(QStringLiteral("abc")), QStringLiteral("Montante inválido."));
@@ -153,16 +152,10 @@ TEST(FinancingRules, AmountsAndTheRequestsSent) {
     EXPECT_THROW(amountCents(QStringLiteral("0,00")), FormatError);
     EXPECT_THROW(amountCents(QStringLiteral("12345678901")), FormatError);
 
-    const FinancingWrite weekly =
-        newRequest(1250000, QStringLiteral("c-1"), QStringLiteral("p-1"), 4, 7);
-    EXPECT_EQ(weekly.method, QStringLiteral("POST"));
-    EXPECT_EQ(weekly.path, QStringLiteral("/requests"));
-    EXPECT_EQ(dumpJson(weekly.body),
-              QByteArray(R"({"clientId":"c-1","productId":"p-1","amountCents":1250000,)"
-                         R"("months":1,"termDays":28})"));
-    EXPECT_EQ(
-        dumpJson(newRequest(500000, QStringLiteral("c-1"), QStringLiteral("p-2"), 12, 0).body),
-        QByteArray(R"({"clientId":"c-1","productId":"p-2","amountCents":500000,"months":12})"));
+    // Weeks and days travel as one month and the term in days; months as months.
+    EXPECT_EQ(requestTerm(4, 7), (RequestTerm{1, 28}));
+    EXPECT_EQ(requestTerm(3, 1), (RequestTerm{1, 3}));
+    EXPECT_EQ(requestTerm(12, 0), (RequestTerm{12, std::nullopt}));
 
     CreditCase creditCase;
     creditCase.id = QString::fromLatin1(kCaseId);
@@ -174,17 +167,9 @@ TEST(FinancingRules, AmountsAndTheRequestsSent) {
                                      "antigo"));
     EXPECT_EQ(restatementReason(100, 2, QStringLiteral("semanas"), QStringLiteral("   ")),
               QStringLiteral("Montante solicitado: 1,00 MT\nPrazo: 2 semanas"));
-    const FinancingWrite update = restatement(creditCase, reason);
-    EXPECT_EQ(update.method, QStringLiteral("PATCH"));
-    EXPECT_EQ(update.path, QStringLiteral("/requests/") + kCaseId + QStringLiteral("/stage"));
-    EXPECT_EQ(dumpJson(update.body), QByteArray(R"({"stage":"analysis","reason":")") +
-                                         reason.toUtf8().replace("\n", "\\n") +
-                                         R"(","version":4})");
+    EXPECT_EQ(restatementStage(creditCase), QStringLiteral("analysis"));
     creditCase.status.clear();
-    EXPECT_EQ(textForm(restatement(creditCase, reason).body["stage"]),
-              QStringLiteral("documentation"));
-    creditCase.id = QStringLiteral("PC-1");
-    EXPECT_THROW(restatement(creditCase, reason), ApiFailure);
+    EXPECT_EQ(restatementStage(creditCase), QStringLiteral("documentation"));
 }
 
 } // namespace
