@@ -6,6 +6,12 @@
 
 #include <QPainter>
 
+namespace {
+
+constexpr int kInset = 7;
+
+} // namespace
+
 void CreditRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
     const ThemeTokens& tokens = activeTokens();
@@ -15,7 +21,10 @@ void CreditRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     const QVariant chip = index.data(CreditCaseTableModel::ChipColorRole);
     if (!chip.isValid()) {
-        QStyledItemDelegate::paint(painter, option, index);
+        // The texts start where their column titles do.
+        QStyleOptionViewItem inset = option;
+        inset.rect.adjust(kInset, 0, 0, 0);
+        QStyledItemDelegate::paint(painter, inset, index);
         return;
     }
     const QString text = index.data(Qt::DisplayRole).toString();
@@ -28,8 +37,8 @@ void CreditRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const int dotSpace = dot ? 12 : 0;
     const int height = metrics.height() + 10;
     const int width =
-        std::min(option.rect.width() - 8, metrics.horizontalAdvance(text) + 22 + dotSpace);
-    const QRectF pill(option.rect.left() + 4, option.rect.center().y() - height / 2.0, width,
+        std::min(option.rect.width() - kInset - 4, metrics.horizontalAdvance(text) + 22 + dotSpace);
+    const QRectF pill(option.rect.left() + kInset, option.rect.center().y() - height / 2.0, width,
                       height);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);

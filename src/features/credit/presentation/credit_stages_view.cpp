@@ -34,11 +34,15 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 const QString kLoanModule = QStringLiteral("credit-status");
 // Under this width the four tiles stand two by two.
-constexpr int kTilesInOneRow = 720;
+constexpr int kTilesInOneRow = 1000;
+// Under this width the search field takes a line of its own above the other controls.
+constexpr int kControlsInOneRow = 1000;
 
 // The module icon on a rounded tile tinted with the module colour.
 class ModuleIconTile : public QWidget {
@@ -90,6 +94,11 @@ struct CreditStagesView::ListCard {
     QPushButton* report = nullptr; // loans
     QProgressBar* progress = nullptr;
     DataTable* table = nullptr;
+    // The controls in their order; on a narrow screen the search takes a line of its own.
+    QList<QWidget*> order;
+    QHBoxLayout* searchRow = nullptr;
+    QHBoxLayout* controlRow = nullptr;
+    std::optional<bool> narrow;
     CreditCaseTableModel* model = nullptr;
 };
 
@@ -218,8 +227,6 @@ CreditStagesView::ListCard* CreditStagesView::buildCard(bool loans) {
     column->setContentsMargins(18, 18, 18, 14);
     column->setSpacing(12);
 
-    auto* controls = new QHBoxLayout();
-    controls->setSpacing(10);
     list->search = new QLineEdit();
     list->search->setObjectName(loans ? QStringLiteral("credit-loan-search")
                                       : QStringLiteral("credit-search"));
@@ -238,30 +245,28 @@ CreditStagesView::ListCard* CreditStagesView::buildCard(bool loans) {
         button(loans ? QStringLiteral("Limpar") : QStringLiteral("Limpar filtros"),
                loans ? QStringLiteral("credit-loan-clear") : QStringLiteral("credit-clear"),
                QStringLiteral("outlined"));
+    list->searchRow = new QHBoxLayout();
+    list->searchRow->setSpacing(10);
+    list->controlRow = new QHBoxLayout();
+    list->controlRow->setSpacing(10);
     if (loans) {
-        // The loan table puts the status first, as its users filter by it most.
-        controls->addWidget(statusCaption);
-        controls->addWidget(list->status);
-        controls->addWidget(list->search, 1);
-        controls->addWidget(list->clear);
         list->report = button(QStringLiteral("Gerar relatório"), QStringLiteral("credit-report"),
                               QStringLiteral("filled"));
-        controls->addWidget(list->report);
         connect(list->report, &QPushButton::clicked, this, [this] {
             if (m_controller && !m_controller->visible().isEmpty()) {
                 emit reportRequested(m_controller->visible());
             }
         });
+        // The loan table puts the status first, as its users filter by it most.
+        list->order = {statusCaption, list->status, list->search, list->clear, list->report};
     } else {
-        controls->addWidget(list->search, 1);
-        controls->addWidget(statusCaption);
-        controls->addWidget(list->status);
-        controls->addWidget(list->clear);
         list->count = new QLabel();
         list->count->setObjectName(QStringLiteral("credit-count"));
-        controls->addWidget(list->count);
+        list->order = {list->search, statusCaption, list->status, list->clear, list->count};
     }
-    column->addLayout(controls);
+    column->addLayout(list->searchRow);
+    column->addLayout(list->controlRow);
+    arrangeControls(list, false);
 
     list->progress = new QProgressBar();
     list->progress->setObjectName(QStringLiteral("credit-progress"));
@@ -280,8 +285,8 @@ CreditStagesView::ListCard* CreditStagesView::buildCard(bool loans) {
     list->table->setModel(list->model);
     list->table->setRowHeight(54);
     list->table->setVisibleRowLimit(8);
-    list->table->setColumnWidths(loans ? QList<int>{220, 150, 160, 170, 190, 140}
-                                       : QList<int>{130, 220, 150, 110, 180, 150});
+    list->table->setColumnWidths(loans ? QList<int>{220, 150, 170, 170, 200, 150}
+                                       : QList<int>{130, 220, 150, 110, 180, 180});
     QTableView* view = list->table->view();
     // The selected case is marked by the model, by its identifier: the view's own selection
     // would mark whatever row was clicked last.
@@ -574,8 +579,33 @@ void CreditStagesView::arrangeTiles() {
     }
 }
 
+void CreditStagesView::arrangeControls(ListCard* list, bool narrow) {
+    if (list->narrow == narrow) {
+        return;
+    }
+    list->narrow = narrow;
+    for (QHBoxLayout* row : {list->searchRow, list->controlRow}) {
+        while (QLayoutItem* item = row->takeAt(0)) {
+            delete item;
+        }
+    }
+    for (QWidget* control : std::as_const(list->order)) {
+        if (control == list->search) {
+            (narrow ? list->searchRow : list->controlRow)->addWidget(control, 1);
+        } else {
+            list->controlRow->addWidget(control);
+        }
+    }
+    if (narrow) {
+        list->controlRow->addStretch(1);
+    }
+}
+
 void CreditStagesView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    for (ListCard* list : {m_requests, m_loans}) {
+        arrangeControls(list, width() < kControlsInOneRow);
+    }
     arrangeTiles();
     placeDetail();
 }

@@ -82,6 +82,7 @@ private:
     void updateLines();
     void placeDetail();
     void arrangeTiles();
+    void arrangeControls(ListCard* list, bool narrow);
     void openRowMenu(const CreditCase& creditCase, const QString& name);
     ListCard* activeCard() const;
 
