@@ -143,8 +143,11 @@ CreditStagesView::~CreditStagesView() {
     if (m_controller) {
         m_controller->dispose();
     }
-    delete m_requests;
-    delete m_loans;
+    // The cards' connections refer to their ListCard: the widgets go first.
+    for (ListCard* list : {m_requests, m_loans}) {
+        delete list->card;
+        delete list;
+    }
 }
 
 void CreditStagesView::buildHeader(QVBoxLayout* column) {

@@ -366,3 +366,27 @@ TEST_F(CreditStagesViewTest, TheDetailPanelMovesBelowTheListUnder900) {
     view->resize(900, 900);
     ASSERT_TRUE(waitUntil([&] { return panel->y() < card->y(); }));
 }
+
+// The first load says that it loads; a later one keeps the rows under a progress bar.
+TEST_F(CreditStagesViewTest, LoadingSaysSoAndARefreshKeepsTheRows) {
+    view = std::make_unique<CreditStagesView>(QStringLiteral("credit-status"), *road.repository,
+                                              QStringLiteral("operator"));
+    ASSERT_TRUE(view->controller().loading());
+    EXPECT_EQ(inTable<QLabel>(QStringLiteral("data-table-empty"))->text(),
+              QStringLiteral("A carregar o estado dos créditos…"));
+    ASSERT_TRUE(showExposed(view.get(), {1280, 900}));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(shown().size(), 5);
+    auto* progress = find<QProgressBar>(QStringLiteral("credit-progress"));
+    EXPECT_TRUE(progress == nullptr || !progress->isVisible());
+
+    view->setStageKey(QStringLiteral("credit-approval"));
+    // The loans stay listed, with the progress bar, until the requests arrive.
+    EXPECT_EQ(shown().size(), 5);
+    progress = find<QWidget>(QStringLiteral("credit-requests-card"))
+                   ->findChild<QProgressBar*>(QStringLiteral("credit-progress"));
+    EXPECT_TRUE(progress->isVisible());
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(shown().size(), 3);
+}
