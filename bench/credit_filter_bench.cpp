@@ -1,7 +1,11 @@
 #include "core/domain/failures.h"
 #include "features/credit/application/credit_stages_controller.h"
+#include "features/credit/presentation/credit_stages_view.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
 
 #include <array>
 
@@ -13,6 +17,9 @@ public:
     QCoro::Task<Json> get(QString path) override {
         if (path.startsWith(QLatin1String("/loans"))) {
             co_return loans();
+        }
+        if (path.startsWith(QLatin1String("/requests"))) {
+            co_return requests();
         }
         co_return Json::array();
     }
@@ -46,6 +53,25 @@ private:
         }
         return rows;
     }
+    // 100 requests before the committee, with codes, amounts and terms.
+    static Json requests() {
+        static const char* const names[] = {"Solange Macuacua", "Hugo Sitoe", "Ana Cossa",
+                                            "Rosa Nhaca",       "João Tembe", "Marta Sol"};
+        Json rows = Json::array();
+        for (int i = 0; i < 100; ++i) {
+            rows.push_back(
+                Json{{"id", QStringLiteral("00000000-0000-4000-9000-%1")
+                                .arg(i, 12, 10, QLatin1Char('0'))
+                                .toStdString()},
+                     {"status", "committee"},
+                     {"code", "CR-" + std::to_string(1000 + i)},
+                     {"client_name", std::string(names[i % 6]) + " " + std::to_string(i)},
+                     {"officer_name", "Equipa de crédito"},
+                     {"amount_cents", 50000 * (i + 1)},
+                     {"months", 6 + i % 18}});
+        }
+        return rows;
+    }
 };
 
 // One keystroke in the search field of the loan table: the query changes and the filtered list
@@ -76,6 +102,56 @@ void filterOnKeystroke(benchmark::State& state) {
 BENCHMARK(filterOnKeystroke)
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+// The same keystrokes typed into the stage screen's search field: the controller filters, the
+// tiles and counts are set and the list's model is reset with the rows to show, row buttons
+// included (all of it runs before the key event returns). First argument 0: the loan table of
+// "credit-status", 1: the request list of "credit-approval". Second argument 0: up to the model
+// update; 1: the event loop's turn after it as well (deferred deletion of the replaced row
+// buttons, layout and the repaint of the offscreen window).
+void viewFilterOnKeystroke(benchmark::State& state) {
+    ListRepository repository;
+    const bool loans = state.range(0) == 0;
+    const bool withRepaint = state.range(1) == 1;
+    CreditStagesView view(loans ? QStringLiteral("credit-status")
+                                : QStringLiteral("credit-approval"),
+                          repository, QStringLiteral("manager"));
+    view.resize(1280, 900);
+    view.show();
+    QApplication::processEvents();
+    if (view.controller().cases().size() != 100) {
+        state.SkipWithError("the cases did not load");
+        return;
+    }
+    auto* field = view.findChild<QLineEdit*>(loans ? QStringLiteral("credit-loan-search")
+                                                   : QStringLiteral("credit-search"));
+    const std::array<QString, 6> typed = {QStringLiteral("s"),   QStringLiteral("so"),
+                                          QStringLiteral("sol"), QStringLiteral("sola"),
+                                          QStringLiteral("sol"), QStringLiteral("-10")};
+    std::size_t key = 0;
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        field->setText(typed[key]);
+        shown += view.controller().visible().size();
+        key = (key + 1) % typed.size();
+        if (withRepaint) {
+            QApplication::processEvents();
+        } else {
+            state.PauseTiming();
+            QApplication::processEvents();
+            state.ResumeTiming();
+        }
+    }
+    benchmark::DoNotOptimize(shown);
+}
+BENCHMARK(viewFilterOnKeystroke)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);

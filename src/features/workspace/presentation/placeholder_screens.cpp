@@ -99,11 +99,3 @@ DashboardView::DashboardView(AppSession&, Json, DashboardPeriod,
                              std::function<bool(const QString&)>,
                              std::function<void(const QString&)>, bool, QWidget* parent)
     : UnavailableScreen(titleOf(QStringLiteral("dashboard")), parent) {}
-
-CreditStagesView::CreditStagesView(const QString& stageKey, Repository&, const QString&,
-                                   QWidget* parent)
-    : UnavailableScreen(titleOf(stageKey), parent) {}
-
-void CreditStagesView::setStageKey(const QString& stageKey) {
-    setTitle(titleOf(stageKey));
-}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/domain/json.h"
+// The credit stage screen is built; the shell places it beside these.
+#include "features/credit/presentation/credit_stages_view.h"
 #include "features/dashboard/domain/dashboard_period.h"
 
 #include <QList>
@@ -108,13 +110,4 @@ public:
                   std::function<bool(const QString&)> canAccess,
                   std::function<void(const QString&)> select, bool flag = false,
                   QWidget* parent = nullptr);
-};
-
-// The screen of the seven credit stage modules, by stage key ("financing", ...).
-class CreditStagesView : public UnavailableScreen {
-    Q_OBJECT
-public:
-    CreditStagesView(const QString& stageKey, Repository& repository, const QString& role,
-                     QWidget* parent = nullptr);
-    void setStageKey(const QString& stageKey);
 };

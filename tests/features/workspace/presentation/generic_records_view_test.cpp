@@ -421,11 +421,6 @@ TEST(PlaceholderScreens, SayTheAreaIsNotAvailableUnderItsTitle) {
     admin.setKind(QStringLiteral("backup"));
     EXPECT_EQ(admin.title(), QStringLiteral("Cópias de segurança"));
 
-    CreditStagesView stages(QStringLiteral("financing"), repository, QStringLiteral("operator"));
-    EXPECT_EQ(stages.title(), QStringLiteral("Financiamento"));
-    stages.setStageKey(QStringLiteral("credit-approval"));
-    EXPECT_EQ(stages.title(), QStringLiteral("Aprovar crédito"));
-
     ReportView report(QStringLiteral("Carta para BM"), repository);
     report.setKind(QStringLiteral("Créditos"));
     EXPECT_EQ(report.title(), QStringLiteral("Créditos"));
