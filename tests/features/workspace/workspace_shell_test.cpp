@@ -6,6 +6,7 @@
 #include "core/widgets/premium_dialog.h"
 #include "support/session_world.h"
 #include "features/auth/presentation/ui_driver.h"
+#include "features/credit/presentation/credit_stages_view.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"
 #include "features/workspace/application/records_table_model.h"

@@ -2,7 +2,6 @@
 
 #include "core/domain/json.h"
 // The credit stage screen is built; the shell places it beside these.
-#include "features/credit/presentation/credit_stages_view.h"
 #include "features/dashboard/domain/dashboard_period.h"
 
 #include <QList>

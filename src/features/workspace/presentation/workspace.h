@@ -26,6 +26,7 @@ class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 class ApiActivityBar;
+class CreditStagesView;
 class WorkspaceNavigation;
 
 // The main window's content after sign-in: side bar, top bar, activity bar and the page of the
@@ -113,6 +114,7 @@ private:
     QWidget* buildScreen(const RouteScreen& screen);
     void applyArgument(const RouteScreen& screen);
     void handleRowAction(const QString& action, const Json& row);
+    void connectStageScreen(CreditStagesView* view);
     QString roleText() const;
 
     AppSession& m_session;

@@ -5,6 +5,8 @@
 #include "core/async/detached.h"
 #include "core/widgets/kit_text.h"
 #include "features/auth/application/session_view_model.h"
+#include "features/credit/presentation/credit_stages_view.h"
+#include "features/credit/presentation/financing_editor.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/domain/workspace_sections.h"
@@ -14,6 +16,7 @@
 #include "features/workspace/presentation/workspace.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -168,8 +171,11 @@ QWidget* Workspace::buildScreen(const RouteScreen& screen) {
         return new ReportView(screen.argument, repository, m_content);
     case ScreenKind::administration:
         return new AdminView(screen.argument, repository, m_session.manager(), m_content);
-    case ScreenKind::creditStages:
-        return new CreditStagesView(screen.argument, repository, roleText(), m_content);
+    case ScreenKind::creditStages: {
+        auto* view = new CreditStagesView(screen.argument, repository, roleText(), m_content);
+        connectStageScreen(view);
+        return view;
+    }
     case ScreenKind::institutionSettings:
         return new InstitutionSettingsView(*m_settings, m_session.manager(),
                                            screen.argument == QLatin1String("general-settings"),
@@ -210,6 +216,36 @@ QWidget* Workspace::buildScreen(const RouteScreen& screen) {
     }
     }
     return unavailablePage(pageTitle(), m_content);
+}
+
+void Workspace::connectStageScreen(CreditStagesView* view) {
+    const QPointer<CreditStagesView> screen(view);
+    const auto financingEditor = [this, screen](std::optional<CreditCase> creditCase) {
+        if (!screen) {
+            return;
+        }
+        detached(openFinancingEditor(DialogContext(this), &screen->controller(), &api(),
+                                     std::move(creditCase)),
+                 QStringLiteral("financing editor"));
+    };
+    connect(view, &CreditStagesView::createRequested, this, [this, screen, financingEditor] {
+        if (screen && screen->stageKey() == QLatin1String("financing")) {
+            financingEditor(std::nullopt);
+        } else {
+            handleRowAction(QStringLiteral("create"), Json::object());
+        }
+    });
+    connect(view, &CreditStagesView::actionRequested, this,
+            [this, financingEditor](const QString& action, const CreditCase& creditCase) {
+                if (action == QLatin1String("edit")) {
+                    financingEditor(creditCase);
+                } else {
+                    handleRowAction(action, Json::object());
+                }
+            });
+    connect(view, &CreditStagesView::reportRequested, this, [this](const QList<CreditCase>&) {
+        handleRowAction(QStringLiteral("report"), Json::object());
+    });
 }
 
 void Workspace::applyArgument(const RouteScreen& screen) {
