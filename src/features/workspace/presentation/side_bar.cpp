@@ -26,6 +26,7 @@ namespace {
 constexpr int kSubIndent = 14;
 constexpr int kRowPadding = 10;
 constexpr int kIconGap = 11;
+constexpr int kArrow = 14;
 
 QString trimmedOr(const std::optional<QString>& text, const QString& fallback) {
     const QString trimmed = text ? text->trimmed() : QString();
@@ -235,7 +236,11 @@ SideBarEntryButton::SideBarEntryButton(int index, const SideBarLook& look, QWidg
     if (item.kind != SideBarEntryKind::heading) {
         setCursor(Qt::PointingHandCursor);
     }
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Not fixed: a fixed height would hold the row to its one-line height; the list's stretch
+    // takes any spare height.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setAttribute(Qt::WA_Hover);
     m_fade = new QVariantAnimation(this);
     m_fade->setDuration(200);
@@ -315,15 +320,57 @@ void SideBarEntryButton::restyle() {
     update();
 }
 
-QSize SideBarEntryButton::sizeHint() const {
+int SideBarEntryButton::textLeft() const {
+    const int indent = entry().kind == SideBarEntryKind::sub ? kSubIndent : 0;
+    return indent + kRowPadding + (m_icon.isNull() ? 0 : iconSize() + kIconGap);
+}
+
+int SideBarEntryButton::textWidth(int width) const {
+    const int arrow = entry().kind == SideBarEntryKind::group ? kArrow + 6 : 0;
+    return std::max(0, width - textLeft() - arrow - kRowPadding);
+}
+
+QStringList SideBarEntryButton::lines(int textWidth) const {
+    const QString label = entry().label;
+    const QFontMetrics metrics(textFont());
+    if (textWidth <= 0 || metrics.horizontalAdvance(label) <= textWidth ||
+        entry().kind == SideBarEntryKind::heading) {
+        return {metrics.elidedText(label, Qt::ElideRight, std::max(0, textWidth))};
+    }
+    // Break at the last space that leaves a first line that fits; the rest is the second line.
+    const QStringList words = label.split(QLatin1Char(' '));
+    QString first;
+    qsizetype used = 0;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString candidate =
+            first.isEmpty() ? words.at(i) : first + QLatin1Char(' ') + words.at(i);
+        if (metrics.horizontalAdvance(candidate) > textWidth) {
+            break;
+        }
+        first = candidate;
+        used = i + 1;
+    }
+    if (used == 0) {
+        return {metrics.elidedText(label, Qt::ElideRight, textWidth)};
+    }
+    const QString rest = words.mid(used).join(QLatin1Char(' '));
+    return {first, metrics.elidedText(rest, Qt::ElideRight, textWidth)};
+}
+
+int SideBarEntryButton::heightForWidth(int width) const {
     const QFontMetrics metrics(textFont());
     const SideBarEntryKind kind = entry().kind;
     if (kind == SideBarEntryKind::heading) {
-        return {0, metrics.height() + 18};
+        return metrics.height() + 18;
     }
-    const int content = std::max(metrics.height(), m_icon.isNull() ? 0 : iconSize());
+    const int text = int(lines(textWidth(width)).size()) * metrics.lineSpacing();
+    const int content = std::max(text, m_icon.isNull() ? 0 : iconSize());
     const int minimum = kind == SideBarEntryKind::sub ? 34 : 38;
-    return {0, std::max(minimum, content + 16)};
+    return std::max(minimum, content + 16);
+}
+
+QSize SideBarEntryButton::sizeHint() const {
+    return {0, heightForWidth(width() > 0 ? width() : m_look.width - 30)};
 }
 
 void SideBarEntryButton::enterEvent(QEnterEvent* event) {
@@ -373,20 +420,22 @@ void SideBarEntryButton::paintEvent(QPaintEvent*) {
         painter.drawPixmap(QPoint(x, (height() - size) / 2), m_iconPixmap);
         x += size + kIconGap;
     }
-    int right = width() - kRowPadding;
     if (item.kind == SideBarEntryKind::group) {
         static const IconGlyph down = fluentIcon(QStringLiteral("ChevronDown24Regular"));
         static const IconGlyph side = fluentIcon(QStringLiteral("ChevronRight24Regular"));
-        constexpr int arrow = 14;
-        painter.drawPixmap(QPoint(right - arrow, (height() - arrow) / 2),
-                           iconPixmap(m_expanded ? down : side, arrow, m_look.skin.mutedForeground,
+        painter.drawPixmap(QPoint(width() - kRowPadding - kArrow, (height() - kArrow) / 2),
+                           iconPixmap(m_expanded ? down : side, kArrow, m_look.skin.mutedForeground,
                                       devicePixelRatioF()));
-        right -= arrow + 6;
     }
     painter.setPen(m_look.skin.foreground);
-    const QRect text(x, 0, std::max(0, right - x), height());
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(item.label, Qt::ElideRight, text.width()));
+    const int available = textWidth(width());
+    const QStringList shown = lines(available);
+    const int step = metrics.lineSpacing();
+    int y = (height() - int(shown.size()) * step) / 2;
+    for (const QString& line : shown) {
+        painter.drawText(QRect(x, y, available, step), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += step;
+    }
 }
 
 // ---- SideBar ----

@@ -63,6 +63,12 @@ public:
     // Picks up a new look: sizes, fonts and colours.
     void restyle();
 
+    // The label as painted at the button's width: one line, or two when it does not fit, the
+    // second cut with an ellipsis only when even two lines are too short.
+    QStringList shownLines() const { return lines(textWidth(width())); }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -75,6 +81,9 @@ private:
     QColor targetFill() const;
     const QFont& textFont() const;
     int iconSize() const;
+    int textLeft() const;
+    int textWidth(int width) const;
+    QStringList lines(int textWidth) const;
 
     int m_index;
     const SideBarLook& m_look;

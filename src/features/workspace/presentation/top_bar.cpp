@@ -227,7 +227,7 @@ TopBar::TopBar(TopBarCallbacks callbacks, QWidget* parent)
     m_title = new ElidedLabel(QString(), 1, titleBox);
     m_title->setObjectName(QStringLiteral("top-bar-title"));
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    titleRow->addWidget(m_title, 1);
+    titleRow->addWidget(m_title, 1, Qt::AlignVCenter);
     m_row->addWidget(titleBox, 1);
 
     const auto openSearch = [this] {
