@@ -272,6 +272,7 @@ void SideBarEntryButton::setSelected(bool selected) {
         return;
     }
     m_selected = selected;
+    m_linesWidth = -1; // the selected weight is wider
     m_fade->stop();
     if (isVisible()) {
         m_fade->setStartValue(m_fill.isValid() ? m_fill : QColor(Qt::transparent));
@@ -314,6 +315,7 @@ void SideBarEntryButton::restyle() {
                  : menuIcon(item.label, defaultIcon(item), visuals.filledIcons);
     m_iconColor = visuals.iconColorFor(item.label, m_look.skin.iconColor);
     m_iconPixmap = QPixmap();
+    m_linesWidth = -1;
     m_fade->stop();
     m_fill = targetFill();
     updateGeometry();
@@ -331,10 +333,20 @@ int SideBarEntryButton::textWidth(int width) const {
 }
 
 QStringList SideBarEntryButton::lines(int textWidth) const {
+    if (textWidth != m_linesWidth) {
+        m_lines = wrapLabel(textWidth);
+        m_linesWidth = textWidth;
+    }
+    return m_lines;
+}
+
+QStringList SideBarEntryButton::wrapLabel(int textWidth) const {
     const QString label = entry().label;
     const QFontMetrics metrics(textFont());
-    if (textWidth <= 0 || metrics.horizontalAdvance(label) <= textWidth ||
-        entry().kind == SideBarEntryKind::heading) {
+    if (metrics.horizontalAdvance(label) <= textWidth) {
+        return {label};
+    }
+    if (textWidth <= 0 || entry().kind == SideBarEntryKind::heading) {
         return {metrics.elidedText(label, Qt::ElideRight, std::max(0, textWidth))};
     }
     // Break at the last space that leaves a first line that fits; the rest is the second line.

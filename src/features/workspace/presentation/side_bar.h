@@ -84,6 +84,7 @@ private:
     int textLeft() const;
     int textWidth(int width) const;
     QStringList lines(int textWidth) const;
+    QStringList wrapLabel(int textWidth) const;
 
     int m_index;
     const SideBarLook& m_look;
@@ -95,6 +96,10 @@ private:
     IconGlyph m_icon;
     QColor m_iconColor;
     QPixmap m_iconPixmap; // drawn once per look
+    // The label's lines at one text width: layouts ask for them many times, and shaping the
+    // text is the costly part of a restyle.
+    mutable int m_linesWidth = -1;
+    mutable QStringList m_lines;
 };
 
 // The shell's navigation column: the institution's logo, name and description, the entries the
