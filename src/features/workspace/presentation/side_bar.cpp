@@ -179,14 +179,20 @@ public:
         setObjectName(QStringLiteral("side-bar-version"));
         setText(SideBar::versionText());
         setToolTip(QStringLiteral("Verificar actualizações"));
-        setCursor(Qt::PointingHandCursor);
         connect(this, &QAbstractButton::clicked, this, [this] {
             if (m_action) {
                 m_action();
             }
         });
     }
-    void setAction(std::function<void()> action) { m_action = std::move(action); }
+    void setAction(std::function<void()> action) {
+        m_action = std::move(action);
+        if (m_action) {
+            setCursor(Qt::PointingHandCursor);
+        } else {
+            unsetCursor();
+        }
+    }
     void restyle() {
         QFont small = m_look.item;
         small.setPixelSize(11);
@@ -614,6 +620,15 @@ void SideBar::applyExpansion(int groupIndex) {
     for (int i = groupIndex + 1;
          i < m_buttons.size() && m_buttons.at(i)->entry().kind == SideBarEntryKind::sub; ++i) {
         m_buttons.at(i)->setVisible(open && m_allowed.at(i));
+    }
+}
+
+void SideBar::collapseGroups() {
+    for (SideBarEntryButton* button : m_buttons) {
+        if (button->entry().kind == SideBarEntryKind::group && button->isExpanded()) {
+            button->setExpanded(false);
+            applyExpansion(button->index());
+        }
     }
 }
 

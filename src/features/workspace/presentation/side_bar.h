@@ -124,6 +124,8 @@ public:
     // A new access test (the role scope arrived): entries are shown and hidden again.
     void setAccess(RouteAccessTest allows);
     void setUser(const QString& name, const QString& role);
+    // Closes every group, as a side bar freshly opened in the drawer shows them.
+    void collapseGroups();
     // What a click on the version line does (the update check).
     void setVersionAction(std::function<void()> action);
 

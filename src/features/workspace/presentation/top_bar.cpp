@@ -230,8 +230,9 @@ TopBar::TopBar(TopBarCallbacks callbacks, QWidget* parent)
     titleRow->addWidget(m_title, 1, Qt::AlignVCenter);
     m_row->addWidget(titleBox, 1);
 
+    // No route change starts while the shell writes.
     const auto openSearch = [this] {
-        if (m_callbacks.openSearch) {
+        if (m_callbacks.openSearch && !m_busy) {
             m_callbacks.openSearch();
         }
     };

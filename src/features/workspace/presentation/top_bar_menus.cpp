@@ -4,11 +4,16 @@
 #include "app/theme/design_tokens.h"
 #include "features/workspace/presentation/top_bar_layout.h"
 
+#include <QCursor>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,6 +68,24 @@ ProfileMenuAction::ProfileMenuAction(const IconGlyph& icon, const QString& label
     setFont(menuFont(14, 400));
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+}
+
+bool ProfileMenuAction::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // The style shows tooltips after a shorter rest; these wait for the rest of it, and only
+        // if the pointer has not moved meanwhile.
+        const int shorter = style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, this);
+        if (shorter < kTooltipRest) {
+            const QPoint where = static_cast<QHelpEvent*>(event)->globalPos();
+            QTimer::singleShot(kTooltipRest - shorter, this, [this, where] {
+                if (underMouse() && QCursor::pos() == where) {
+                    QToolTip::showText(where, toolTip(), this);
+                }
+            });
+            return true;
+        }
+    }
+    return QAbstractButton::event(event);
 }
 
 QSize ProfileMenuAction::sizeHint() const {

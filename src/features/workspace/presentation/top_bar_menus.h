@@ -36,7 +36,11 @@ public:
     bool isDestructive() const { return m_destructive; }
     QSize sizeHint() const override;
 
+    // How long the pointer rests on the row before its tooltip shows.
+    static constexpr int kTooltipRest = 900;
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

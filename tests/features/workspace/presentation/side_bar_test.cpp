@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QScrollArea>
 #include <QSet>
 #include <QTest>
@@ -322,6 +323,12 @@ TEST(SideBar, GroupsStartCollapsedAndKeepTheirStateAcrossUpdates) {
                      ->isVisibleTo(fixture.bar.get()));
     QTest::mouseClick(group, Qt::LeftButton);
     EXPECT_FALSE(firms->isVisible());
+
+    // Opened anew in the drawer, the side bar shows its groups closed.
+    QTest::mouseClick(group, Qt::LeftButton);
+    fixture.bar->collapseGroups();
+    EXPECT_FALSE(group->isExpanded());
+    EXPECT_FALSE(firms->isVisible());
 }
 
 TEST(SideBar, FollowsTheBrandLive) {
@@ -393,4 +400,22 @@ TEST(SideBar, UserCardAndVersionLine) {
     // The update card's place is there, empty, between the entries and the user card.
     ASSERT_NE(fixture.bar->updateCardSlot(), nullptr);
     EXPECT_EQ(fixture.bar->updateCardSlot()->count(), 0);
+}
+
+TEST(SideBar, ACallbackMayDisposeOfTheSideBar) {
+    // In a narrow window the side bar lives in a drawer that the shell closes (and may discard)
+    // before it opens the route.
+    QPointer<SideBar> bar;
+    std::optional<Area> asked;
+    bar = new SideBar(accessOf(WorkspaceRole::manager),
+                      [&](Area area) {
+                          delete bar.data();
+                          asked = area;
+                      },
+                      {});
+    ASSERT_TRUE(showExposed(bar.data(), QSize(264, 800)));
+    QTest::mouseClick(bar->button(SideBarEntryKind::item, QStringLiteral("Simulador")),
+                      Qt::LeftButton);
+    EXPECT_EQ(asked, Area::simulator);
+    EXPECT_TRUE(bar.isNull());
 }

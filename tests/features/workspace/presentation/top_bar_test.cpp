@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -174,6 +175,9 @@ TEST(TopBar, ActionsAskTheShell) {
     const qsizetype before = fixture.selected.size();
     QTest::mouseClick(fixture.control("top-bar-back"), Qt::LeftButton);
     EXPECT_EQ(fixture.selected.size(), before);
+    // Nor does the search open: its result would switch the route.
+    QTest::mouseClick(fixture.control("top-bar-search"), Qt::LeftButton);
+    EXPECT_EQ(fixture.searches, 2);
     fixture.bar->setBusy(false);
     EXPECT_TRUE(fixture.control("top-bar-back")->isEnabled());
 }
@@ -347,4 +351,30 @@ TEST(TopBar, TitleAndNotificationPlace) {
     const int collectionsX = fixture.control("top-bar-collections")->x();
     EXPECT_GT(bell->x(), pendingX);
     EXPECT_LT(bell->x(), collectionsX);
+}
+
+TEST(TopBar, SigningOutMayDisposeOfTheBar) {
+    // Signing out ends the shell, and the top bar with it, while the menu row is being clicked.
+    QPointer<TopBar> bar;
+    int signOuts = 0;
+    bar = new TopBar({.select = {},
+                      .openDrawer = {},
+                      .changeTheme = {},
+                      .signOut =
+                          [&] {
+                              ++signOuts;
+                              delete bar.data();
+                          },
+                      .changePassword = {}});
+    bar->setWindowWidth(1280);
+    ASSERT_TRUE(showExposed(bar.data(), QSize(1000, 60)));
+    bar->openAccountMenu();
+    ProfileMenuAction* logout = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        logout = bar->findChild<ProfileMenuAction*>(QStringLiteral("account-menu-logout"));
+        return logout && logout->isVisible();
+    }));
+    QTest::mouseClick(logout, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return signOuts == 1 && bar.isNull(); }));
+    pumpEvents(20);
 }
