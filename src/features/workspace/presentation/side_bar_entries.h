@@ -46,6 +46,12 @@ QString sideBarRouteForArea(Area area);
 // when the label and area match no sub-entry.
 QString sideBarRouteForSubmenu(const QString& label, Area area);
 
+// Whether the side bar stands beside the content (from 1000 pixels of window width) or lives in
+// the window's drawer.
+inline bool sideBarBesideContent(int windowWidth) {
+    return windowWidth >= 1000;
+}
+
 enum class SideBarRowKind { entry, divider };
 
 // One row the side bar shows: an entry of the table (by index) or a divider line.

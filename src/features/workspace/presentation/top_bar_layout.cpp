@@ -1,12 +1,14 @@
 #include "features/workspace/presentation/top_bar_layout.h"
 
+#include "features/workspace/presentation/side_bar_entries.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
 TopBarLayout topBarLayout(int width, const QString& route) {
     const bool dashboard = route == QLatin1String("dashboard");
     const bool narrow = width < 520;
-    const bool wide = width >= 1000;
+    const bool wide = sideBarBesideContent(width);
     TopBarLayout layout;
     layout.drawerButton = !wide;
     layout.backText = !dashboard && !narrow;

@@ -347,6 +347,13 @@ TEST(SideBar, FollowsTheBrandLive) {
     const QColor skinIcon = fixture.bar->look().skin.iconColor;
     EXPECT_EQ(home->iconColor(), skinIcon);
 
+    // In the system look the icons take the brand colour.
+    brandPalette().setValue(std::make_shared<const BrandPalette>(
+        BrandPalette{.primary = QColor(0x0B, 0x6E, 0x4F), .secondary = QColor(0x1D, 0x1D, 0x1F)}));
+    EXPECT_NE(fixture.bar->look().skin.iconColor, skinIcon);
+    EXPECT_EQ(home->iconColor(), fixture.bar->look().skin.iconColor);
+    const QColor brandIcon = fixture.bar->look().skin.iconColor;
+
     auto visuals = std::make_shared<BrandVisuals>(*brandVisuals().value());
     visuals->compactSidebar = true;
     visuals->filledIcons = false;
@@ -361,7 +368,7 @@ TEST(SideBar, FollowsTheBrandLive) {
     EXPECT_EQ(home->icon().font, IconFont::Regular);
     // One entry coloured by its label; the others keep the skin's colour.
     EXPECT_EQ(home->iconColor(), QColor(0xE5, 0x39, 0x35));
-    EXPECT_EQ(bm->iconColor(), skinIcon);
+    EXPECT_EQ(bm->iconColor(), brandIcon);
 
     auto textOnly = std::make_shared<BrandVisuals>(*visuals);
     textOnly->iconNavigation = false;

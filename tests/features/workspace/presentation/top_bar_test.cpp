@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/top_bar.h"
 
 #include "app/theme/app_theme.h"
+#include "features/workspace/presentation/side_bar_entries.h"
 #include "features/workspace/presentation/top_bar_menus.h"
 #include "support/qt_printers.h"
 #include "support/widget_waits.h"
@@ -132,6 +133,8 @@ TEST(TopBarLayout, WhatShowsAtEachThreshold) {
         const TopBarLayout layout = topBarLayout(c.width, QString::fromLatin1(c.route));
         EXPECT_EQ(layout, fixture.bar->shownLayout());
         EXPECT_EQ(layout.searchField, c.shown.contains(field));
+        // The side bar leaves the drawer exactly where the drawer button goes.
+        EXPECT_EQ(sideBarBesideContent(c.width), !c.shown.contains(drawer));
     }
 }
 
