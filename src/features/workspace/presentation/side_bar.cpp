@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -348,31 +350,37 @@ QStringList SideBarEntryButton::lines(int textWidth) const {
 
 QStringList SideBarEntryButton::wrapLabel(int textWidth) const {
     const QString label = entry().label;
-    const QFontMetrics metrics(textFont());
+    const QFont& font = textFont();
+    const QFontMetrics metrics(font);
     if (metrics.horizontalAdvance(label) <= textWidth) {
         return {label};
     }
     if (textWidth <= 0 || entry().kind == SideBarEntryKind::heading) {
         return {metrics.elidedText(label, Qt::ElideRight, std::max(0, textWidth))};
     }
-    // Break at the last space that leaves a first line that fits; the rest is the second line.
-    const QStringList words = label.split(QLatin1Char(' '));
-    QString first;
-    qsizetype used = 0;
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        const QString candidate =
-            first.isEmpty() ? words.at(i) : first + QLatin1Char(' ') + words.at(i);
-        if (metrics.horizontalAdvance(candidate) > textWidth) {
+    // Two lines at most, broken between words where they allow it (a single long word in large
+    // bold text breaks where it must); only what does not fit on both is cut.
+    QTextLayout layout(label, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
             break;
         }
-        first = candidate;
-        used = i + 1;
+        line.setLineWidth(textWidth);
+        if (lines.size() == 1) {
+            lines << metrics.elidedText(label.mid(line.textStart()).trimmed(), Qt::ElideRight,
+                                        textWidth);
+            break;
+        }
+        lines << label.mid(line.textStart(), line.textLength()).trimmed();
     }
-    if (used == 0) {
-        return {metrics.elidedText(label, Qt::ElideRight, textWidth)};
-    }
-    const QString rest = words.mid(used).join(QLatin1Char(' '));
-    return {first, metrics.elidedText(rest, Qt::ElideRight, textWidth)};
+    layout.endLayout();
+    return lines;
 }
 
 int SideBarEntryButton::heightForWidth(int width) const {

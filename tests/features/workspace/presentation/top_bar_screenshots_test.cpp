@@ -1,6 +1,7 @@
 #include "app/theme/app_theme.h"
 #include "features/workspace/domain/route_access.h"
 #include "features/workspace/presentation/side_bar.h"
+#include "features/workspace/presentation/side_bar_entries.h"
 #include "features/workspace/presentation/top_bar.h"
 #include "features/workspace/presentation/top_bar_menus.h"
 #include "support/screenshots.h"
@@ -84,7 +85,8 @@ void openGroup(SideBar* bar, const QString& label) {
 void expectEntriesFit(SideBar* bar) {
     for (SideBarEntryButton* button : bar->entryButtons()) {
         if (button->isVisible()) {
-            EXPECT_EQ(button->shownLines().join(QLatin1Char(' ')), button->text())
+            const auto letters = [](QString text) { return text.remove(QLatin1Char(' ')); };
+            EXPECT_EQ(letters(button->shownLines().join(QString())), letters(button->text()))
                 << button->text().toStdString();
             EXPECT_GE(button->height(), button->heightForWidth(button->width()))
                 << button->text().toStdString();
@@ -108,6 +110,13 @@ TEST(ChromeScreenshots, SideBarAndTopBarLightAndDark) {
                 brightness == Brightness::Dark ? QStringLiteral("dark") : QStringLiteral("light"));
             EXPECT_TRUE(
                 frame.grab().save(screenshotPath(QStringLiteral("chrome_%1.png").arg(suffix))));
+            if (!sideBarBesideContent(width)) {
+                // The drawer closed: the drawer button, the title and the actions.
+                frame.sideBar->hide();
+                EXPECT_TRUE(frame.grab().save(
+                    screenshotPath(QStringLiteral("chrome_%1_closed.png").arg(suffix))));
+                frame.sideBar->show();
+            }
 
             frame.topBar->openAccountMenu();
             TopBarPopup* account = nullptr;
@@ -137,4 +146,26 @@ TEST(ChromeScreenshots, SideBarAndTopBarLightAndDark) {
         }
     }
     applyAppTheme(appTheme(Brightness::Light));
+}
+
+TEST(ChromeScreenshots, SideBarInTheInstitutionsGradientCompactAndBold) {
+    const BrandVisualsRef saved = brandVisuals().value();
+    auto visuals = std::make_shared<BrandVisuals>(*saved);
+    visuals->sidebarStyle = QStringLiteral("Gradiente");
+    visuals->compactSidebar = true;
+    visuals->sidebarBold = true;
+    visuals->sidebarTextScale = 1.15;
+    visuals->tradeName = QStringLiteral("Microfinanças do Niassa e Cabo Delgado");
+    visuals->institutionBio = QStringLiteral("Crédito para quem trabalha a terra e o mar");
+    brandVisuals().setValue(visuals);
+    {
+        ChromeFrame frame(1280);
+        ASSERT_TRUE(showExposed(&frame, QSize(1280, 800)));
+        openGroup(frame.sideBar, QStringLiteral("Etapas do crédito"));
+        pumpEvents(260);
+        EXPECT_EQ(frame.sideBar->width(), 240);
+        expectEntriesFit(frame.sideBar);
+        EXPECT_TRUE(frame.grab().save(screenshotPath(QStringLiteral("chrome_gradient.png"))));
+    }
+    brandVisuals().setValue(saved);
 }
