@@ -542,7 +542,10 @@ SideBar::SideBar(RouteAccessTest allows, AreaCallback onArea, SubmoduleCallback 
     followTheme(this, [this] { applyBrand(); });
 }
 
-SideBar::~SideBar() = default;
+SideBar::~SideBar() {
+    // The rows paint with this side bar's look: they go before it does.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 QString SideBar::versionText() {
     return QStringLiteral("Tolvenar · versão 1.1.1 (build 12)");

@@ -21,11 +21,11 @@ class TopBarPopup;
 // leaving unsaved institution settings and ignores routes the user may not open); the top bar
 // never changes the route by itself. An optional command left empty leaves its control out.
 struct TopBarCallbacks {
-    std::function<void(const QString& route)> select;
-    std::function<void()> openDrawer;
-    std::function<void(ThemeMode)> changeTheme;
-    std::function<void()> signOut;
-    std::function<void()> changePassword;
+    std::function<void(const QString& route)> select = {};
+    std::function<void()> openDrawer = {};
+    std::function<void(ThemeMode)> changeTheme = {};
+    std::function<void()> signOut = {};
+    std::function<void()> changePassword = {};
     std::function<void()> showProfile = {};
     std::function<void()> selectOrganization = {};
     std::function<void()> openSearch = {};
