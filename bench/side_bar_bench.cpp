@@ -1,0 +1,91 @@
+#include "app/theme/brand.h"
+#include "features/workspace/domain/route_access.h"
+#include "features/workspace/presentation/side_bar.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Two brand records that differ in everything the side bar reads: width, weight, icon style and
+// scale, colours, the gradient and the institution's texts.
+std::pair<BrandVisualsRef, BrandVisualsRef> twoBrands() {
+    auto first = std::make_shared<BrandVisuals>();
+    first->tradeName = QStringLiteral("Crédito Rural Sofala");
+    first->institutionBio = QStringLiteral("Perto de quem produz, do Búzi a Nhamatanda");
+    auto second = std::make_shared<BrandVisuals>(*first);
+    second->compactSidebar = true;
+    second->sidebarBold = true;
+    second->filledIcons = false;
+    second->sidebarTextScale = 1.2;
+    second->sidebarIconScale = 1.3;
+    second->sidebarStyle = QStringLiteral("Gradiente");
+    second->sidebarIconColors.insert(QStringLiteral("início"), QColor(0xE5, 0x39, 0x35));
+    second->tradeName = QStringLiteral("Microfinanças do Niassa");
+    return {first, second};
+}
+
+// A manager's side bar (every entry) with its groups open, shown in a window.
+std::unique_ptr<SideBar> shownSideBar() {
+    const RouteAccess access(WorkspaceRole::manager);
+    auto bar =
+        std::make_unique<SideBar>([access](const QString& key) { return access.allows(key); },
+                                  [](Area) {}, [](const QString&) {});
+    bar->setRoute(QStringLiteral("businesses"));
+    bar->setUser(QStringLiteral("Ana Paula Macuácua"), QStringLiteral("manager"));
+    bar->resize(264, 900);
+    bar->show();
+    if (!QTest::qWaitForWindowExposed(bar.get())) {
+        return nullptr;
+    }
+    for (SideBarEntryButton* button : bar->entryButtons()) {
+        if (button->entry().kind == SideBarEntryKind::group) {
+            button->click();
+        }
+    }
+    QApplication::processEvents();
+    return bar;
+}
+
+// A brand change as the side bar sees it: the notifier fires and every row takes the new look.
+void BM_SideBarBrandRestyle(benchmark::State& state) {
+    const BrandVisualsRef saved = brandVisuals().value();
+    const auto [first, second] = twoBrands();
+    std::unique_ptr<SideBar> bar = shownSideBar();
+    if (!bar) {
+        state.SkipWithError("the side bar was not shown");
+        return;
+    }
+    bool flip = false;
+    for (auto _ : state) {
+        brandVisuals().setValue((flip = !flip) ? second : first);
+    }
+    brandVisuals().setValue(saved);
+}
+BENCHMARK(BM_SideBarBrandRestyle)->Unit(benchmark::kMillisecond);
+
+// The same change up to the painted frame: restyle, the layout at the new sizes, and one full
+// paint of the side bar.
+void BM_SideBarBrandRestyleAndPaint(benchmark::State& state) {
+    const BrandVisualsRef saved = brandVisuals().value();
+    const auto [first, second] = twoBrands();
+    std::unique_ptr<SideBar> bar = shownSideBar();
+    if (!bar) {
+        state.SkipWithError("the side bar was not shown");
+        return;
+    }
+    bool flip = false;
+    for (auto _ : state) {
+        brandVisuals().setValue((flip = !flip) ? second : first);
+        QApplication::processEvents();
+        bar->repaint();
+    }
+    brandVisuals().setValue(saved);
+}
+BENCHMARK(BM_SideBarBrandRestyleAndPaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
