@@ -9,6 +9,9 @@
 #include "features/auth/presentation/password_recovery_page.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/workspace/presentation/workspace.h"
+#include "support/workspace_driver.h"
+#include "features/settings/application/institution_branding.h"
+#include "features/settings/domain/settings_schema.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +48,12 @@ QCoro::Task<std::unique_ptr<AppSession>> composeWhenOpen(SessionSetup setup,
 // program's size.
 class RootTest : public ::testing::Test {
 protected:
+    // The workspaces apply the institution's branding; the next test starts from the default.
+    void TearDown() override {
+        app.reset();
+        applyInstitutionSettings(defaultSettings());
+    }
+
     void start(Root::Connector connector) {
         app = std::make_unique<TolvenarApp>(std::move(connector));
         app->resize(1280, 800);
@@ -170,12 +179,9 @@ TEST_F(RootTest, SignInWorkspaceSignOutAndARecoveryLink) {
     auto* workspace = qobject_cast<Workspace*>(root()->page());
     ASSERT_NE(workspace, nullptr);
     EXPECT_EQ(workspace->route(), QStringLiteral("dashboard"));
-    EXPECT_EQ(ui::labelText(workspace, QStringLiteral("workspace-user-name")),
-              QStringLiteral("Ana Macuácua"));
-    EXPECT_EQ(ui::labelText(workspace, QStringLiteral("workspace-user-role")),
-              QStringLiteral("Gestor de Crédito"));
-    EXPECT_EQ(ui::labelText(workspace, QStringLiteral("workspace-organization")),
-              QStringLiteral("Crédito Rápido Lda"));
+    EXPECT_EQ(workspace->sideBar()->userName(), QStringLiteral("Ana Macuácua"));
+    EXPECT_EQ(workspace->sideBar()->userRole(), QStringLiteral("Gestor de Crédito"));
+    EXPECT_EQ(workspace->topBar()->organizationName(), QStringLiteral("Crédito Rápido Lda"));
 
     // A new name under the same key keeps the workspace; a new role builds another one.
     world.profiles[id]["name"] = "Ana M. Macuácua";
@@ -187,7 +193,7 @@ TEST_F(RootTest, SignInWorkspaceSignOutAndARecoveryLink) {
     ASSERT_TRUE(showing(QStringLiteral("workspace:") + id + QStringLiteral(":analyst")));
     EXPECT_NE(root()->page(), workspace);
 
-    ui::click(root()->page(), QStringLiteral("workspace-sign-out"));
+    ASSERT_TRUE(chooseAccountCommand(qobject_cast<Workspace*>(root()->page()), "logout"));
     ASSERT_TRUE(showing(QStringLiteral("sign-in")));
     EXPECT_FALSE(root()->session()->profile());
 
@@ -212,10 +218,12 @@ TEST_F(RootTest, GuestEntryReachesTheGuestsWorkspace) {
     ui::click(root()->page(), QStringLiteral("login-guest"));
     const QString key = QStringLiteral("workspace:") + workspaceKey(guestProfile());
     ASSERT_TRUE(showing(key));
-    EXPECT_EQ(ui::labelText(root()->page(), QStringLiteral("workspace-organization")),
-              QStringLiteral("Modo visitante"));
-    EXPECT_TRUE(ui::find(root()->page(), QStringLiteral("workspace-change-password"))->isHidden());
-    ui::click(root()->page(), QStringLiteral("workspace-sign-out"));
+    auto* workspace = qobject_cast<Workspace*>(root()->page());
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_EQ(workspace->topBar()->organizationName(), QStringLiteral("Modo visitante"));
+    // A guest has no password of their own to change.
+    EXPECT_FALSE(accountMenuOffers(workspace, "password"));
+    ASSERT_TRUE(chooseAccountCommand(workspace, "logout"));
     ASSERT_TRUE(showing(QStringLiteral("sign-in")));
     EXPECT_TRUE(world.auth.requestsTo(QStringLiteral("/logout")).isEmpty());
 }

@@ -14,7 +14,8 @@
 #include "features/workspace/domain/workspace_route_data.h"
 #include "features/workspace/presentation/generic_records_view.h"
 #include "features/workspace/presentation/placeholder_screens.h"
-#include "features/workspace/presentation/workspace_navigation.h"
+#include "features/workspace/presentation/side_bar.h"
+#include "support/workspace_driver.h"
 #include "support/screenshots.h"
 #include "support/typing.h"
 #include "support/widget_waits.h"
@@ -185,7 +186,7 @@ TEST_F(WorkspaceShellTest, AManagersDayThroughTheShell) {
     EXPECT_EQ(workspace->pageTitle(), QStringLiteral("Autorizar crédito"));
 
     // Signing out ends the session.
-    ui::click(workspace.get(), QStringLiteral("workspace-sign-out"));
+    ASSERT_TRUE(chooseAccountCommand(workspace.get(), "logout"));
     ASSERT_TRUE(waitUntil([&] { return !stack.signedIn(); }));
 }
 
@@ -239,27 +240,31 @@ TEST_F(WorkspaceShellTest, ARoleScopeThatRefusesTheStartRouteMovesToTheDashboard
 
 TEST_F(WorkspaceShellTest, TheSideBarStandsBesideThePageFromAThousandPixels) {
     start(QStringLiteral("manager"), QStringLiteral("dashboard"), QSize(1000, 700));
-    auto* navigation = workspace->findChild<WorkspaceNavigation*>();
-    ASSERT_NE(navigation, nullptr);
+    SideBar* side = workspace->sideBar();
+    ASSERT_NE(side, nullptr);
     EXPECT_TRUE(workspace->wide());
-    EXPECT_TRUE(navigation->isVisible());
-    EXPECT_FALSE(workspace->findChild<QPushButton*>(QStringLiteral("workspace-drawer-button"))
-                     ->isVisible());
+    EXPECT_TRUE(side->isVisible());
+    auto* drawerButton = workspace->findChild<QWidget*>(QStringLiteral("top-bar-drawer"));
+    ASSERT_NE(drawerButton, nullptr);
+    EXPECT_FALSE(drawerButton->isVisible());
 
     workspace->resize(999, 700);
-    ASSERT_TRUE(waitUntil([&] { return !workspace->wide(); }));
-    EXPECT_FALSE(navigation->isVisible());
-    ui::click(workspace.get(), QStringLiteral("workspace-drawer-button"));
+    ASSERT_TRUE(waitUntil([&] { return !workspace->wide() && drawerButton->isVisible(); }));
+    EXPECT_FALSE(side->isVisible());
+    QTest::mouseClick(drawerButton, Qt::LeftButton);
     EXPECT_TRUE(workspace->drawerOpen());
-    EXPECT_TRUE(navigation->isVisible());
+    EXPECT_TRUE(side->isVisible());
     // A choice in the drawer closes it and opens the route.
-    QTest::mouseClick(navigation->entry(QStringLiteral("payments")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return workspace->route() == QLatin1String("payments"); }));
+    auto* simulator = side->findChild<QWidget*>(QStringLiteral("side-bar-entry:simulator"));
+    ASSERT_NE(simulator, nullptr);
+    QTest::mouseClick(simulator, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return workspace->route() == QLatin1String("simulator"); }));
     EXPECT_FALSE(workspace->drawerOpen());
-    EXPECT_TRUE(navigation->entry(QStringLiteral("payments"))->isChecked());
+    EXPECT_EQ(side->route(), QStringLiteral("simulator"));
 
     workspace->resize(1000, 700);
-    ASSERT_TRUE(waitUntil([&] { return workspace->wide() && navigation->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return workspace->wide() && side->isVisible(); }));
+    EXPECT_FALSE(drawerButton->isVisible());
 }
 
 TEST_F(WorkspaceShellTest, TheSearchFieldShowsOnListsAndSearchesOnlyWhenAsked) {

@@ -11,6 +11,7 @@
 #include "features/settings/settings_controller_support.h"
 #include "core/async/detached.h"
 #include "support/widget_waits.h"
+#include "support/workspace_driver.h"
 
 #include <QLineEdit>
 
@@ -169,16 +170,14 @@ TEST_F(ManagerWorkspaceTest, LeavingTheGeneralPreferencesAsksNothing) {
 TEST_F(WorkspaceTest, ShowsWhoIsSignedInAndOpensOnTheDashboard) {
     EXPECT_EQ(workspace->route(), QStringLiteral("dashboard"));
     EXPECT_EQ(workspace->pageTitle(), QStringLiteral("Início"));
-    EXPECT_EQ(ui::labelText(workspace.get(), QStringLiteral("workspace-user-name")),
-              QStringLiteral("Ana Macuácua"));
-    EXPECT_EQ(ui::labelText(workspace.get(), QStringLiteral("workspace-user-role")),
-              QStringLiteral("Operador de Crédito"));
-    EXPECT_EQ(ui::labelText(workspace.get(), QStringLiteral("workspace-organization")),
-              QStringLiteral("Crédito Rápido Lda"));
+    EXPECT_EQ(workspace->sideBar()->userName(), QStringLiteral("Ana Macuácua"));
+    EXPECT_EQ(workspace->sideBar()->userRole(), QStringLiteral("Operador de Crédito"));
+    EXPECT_EQ(workspace->topBar()->organizationName(), QStringLiteral("Crédito Rápido Lda"));
+    EXPECT_EQ(workspace->topBar()->title(), QStringLiteral("Início"));
 }
 
 TEST_F(WorkspaceTest, ChangesThePasswordThroughTheDialog) {
-    ui::click(workspace.get(), QStringLiteral("workspace-change-password"));
+    ASSERT_TRUE(chooseAccountCommand(workspace.get(), "password"));
     auto* dialog = ui::waitForDialog<ChangePasswordDialog>();
     ASSERT_NE(dialog, nullptr);
     ui::type(dialog, QStringLiteral("change-password-current"), kPassword);
@@ -195,7 +194,7 @@ TEST_F(WorkspaceTest, ChangesThePasswordThroughTheDialog) {
 }
 
 TEST_F(WorkspaceTest, SignOutClearsTheProfile) {
-    ui::click(workspace.get(), QStringLiteral("workspace-sign-out"));
+    ASSERT_TRUE(chooseAccountCommand(workspace.get(), "logout"));
     ASSERT_TRUE(waitUntil([&] { return !stack.signedIn(); }));
     EXPECT_FALSE(ui::anyVisibleDialog());
 }

@@ -15,7 +15,7 @@
 class ElidedLabel;
 class QHBoxLayout;
 class QToolButton;
-class TopBarPopup;
+#include "features/workspace/presentation/top_bar_menus.h"
 
 // What the top bar asks of the shell. `select` is the shell's route switch (it asks before
 // leaving unsaved institution settings and ignores routes the user may not open); the top bar
@@ -85,6 +85,7 @@ public:
     void setNotificationControl(QWidget* control);
 
     int windowWidth() const { return m_width; }
+    const QString& organizationName() const { return m_organization; }
     const TopBarLayout& shownLayout() const { return m_layout; }
     QString title() const;
     // The open menu, if one is open.

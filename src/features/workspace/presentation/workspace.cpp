@@ -28,7 +28,8 @@
 #include "features/workspace/domain/workspace_sections.h"
 #include "features/workspace/presentation/area_routes.h"
 #include "features/workspace/presentation/generic_records_view.h"
-#include "features/workspace/presentation/workspace_navigation.h"
+#include "features/workspace/presentation/side_bar.h"
+#include "features/workspace/presentation/top_bar.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -140,13 +141,7 @@ Workspace::Workspace(AppSession& session, std::function<void(ThemeMode)> onTheme
             [this](Qt::ApplicationState state) {
                 m_controller->setForeground(state == Qt::ApplicationActive);
             });
-    followTheme(this, [this] {
-        setLabelColor(m_title, activeTokens().ink);
-        setLabelColor(m_userName, activeTokens().ink);
-        setLabelColor(m_userRole, activeTokens().accentText);
-        setLabelColor(m_organization, activeTokens().muted);
-        update();
-    });
+    followTheme(this, [this] { update(); });
 
     loadSettings(m_settings);
     detached(loadRoleScope(), QStringLiteral("role scope"));
@@ -348,23 +343,22 @@ void Workspace::updateProfile() {
         return;
     }
     const UserProfile user(*profile);
-    m_userName->setText(displayUserName(user.name()));
-    m_userRole->setText(displayRole(user.role()));
-    m_organization->setText(user.isGuest() ? QStringLiteral("Modo visitante")
-                                           : user.organizationName());
-    m_organization->setVisible(!m_organization->text().isEmpty());
-    // A guest has no password of their own to change.
-    m_changePassword->setVisible(!user.isGuest());
+    m_sideBar->setUser(displayUserName(user.name()), displayRole(user.role()));
+    m_topBar->setProfile(*profile);
+    m_topBar->setOrganizationName(user.isGuest() ? QStringLiteral("Modo visitante")
+                                                 : user.organizationName());
 }
 
 void Workspace::updateChrome() {
     const QString current = route();
-    m_title->setText(pageTitle());
+    m_topBar->setWindowWidth(width());
+    m_topBar->setRoute(current);
+    m_topBar->setTitle(pageTitle());
+    m_topBar->setBusy(busy());
+    m_topBar->setPending(int(m_controller->pending().size()), false);
     m_searchRow->setVisible(routeShowsSearch(current));
     m_activity->setAlwaysVisible(m_controller->refreshing() || m_controller->busy());
-    m_navigation->setCurrentRoute(current);
-    m_navigation->setAccess([this](const QString& key) { return canAccess(key); });
-    m_signOut->setEnabled(!m_signingOut);
+    m_sideBar->setRoute(current);
 }
 
 void Workspace::buildLayout() {
@@ -376,13 +370,19 @@ void Workspace::buildLayout() {
     m_sideSlot->setObjectName(QStringLiteral("workspace-side-slot"));
     auto* sideLayout = new QVBoxLayout(m_sideSlot);
     sideLayout->setContentsMargins(0, 0, 0, 0);
-    m_navigation = new WorkspaceNavigation(m_sideSlot);
-    m_navigation->onSelect = [this](const QString& key) {
-        // In the drawer a choice closes it first.
-        closeDrawer();
-        detached(select(key), QStringLiteral("route change"));
-    };
-    sideLayout->addWidget(m_navigation);
+    // In the drawer a choice closes it first.
+    m_sideBar = new SideBar(
+        [this](const QString& key) { return canAccess(key); },
+        [this](Area area) {
+            closeDrawer();
+            detached(selectArea(area), QStringLiteral("route change"));
+        },
+        [this](const QString& label) {
+            closeDrawer();
+            selectSubmodule(label);
+        },
+        m_sideSlot);
+    sideLayout->addWidget(m_sideBar);
     row->addWidget(m_sideSlot);
 
     auto* column = new QVBoxLayout();
@@ -390,47 +390,21 @@ void Workspace::buildLayout() {
     column->setSpacing(0);
     row->addLayout(column, 1);
 
-    // Top bar: the drawer button below the wide width, the page title and the account commands.
-    m_topBar = new QWidget(this);
-    m_topBar->setObjectName(QStringLiteral("workspace-top-bar"));
-    auto* bar = new QHBoxLayout(m_topBar);
-    bar->setContentsMargins(16, 10, 16, 10);
-    bar->setSpacing(10);
-    m_drawerButton = new QPushButton(QStringLiteral("Menu"), m_topBar);
-    m_drawerButton->setObjectName(QStringLiteral("workspace-drawer-button"));
-    m_drawerButton->setToolTip(QStringLiteral("Abrir menu"));
-    connect(m_drawerButton, &QPushButton::clicked, this, &Workspace::openDrawer);
-    bar->addWidget(m_drawerButton);
-    m_title = kitLabel(QString(), 20, 700, activeTokens().ink, Qt::AlignLeft | Qt::AlignVCenter,
-                       -0.3, m_topBar);
-    m_title->setObjectName(QStringLiteral("workspace-title"));
-    bar->addWidget(m_title, 1);
-    // Who is signed in, in which role and organisation.
-    auto* who = new QVBoxLayout();
-    who->setSpacing(0);
-    m_userName = kitLabel(QString(), 13, 600, activeTokens().ink,
-                          Qt::AlignRight | Qt::AlignVCenter, std::nullopt, m_topBar);
-    m_userName->setObjectName(QStringLiteral("workspace-user-name"));
-    m_userRole = kitLabel(QString(), 12, 500, activeTokens().accentText,
-                          Qt::AlignRight | Qt::AlignVCenter, std::nullopt, m_topBar);
-    m_userRole->setObjectName(QStringLiteral("workspace-user-role"));
-    m_organization = kitLabel(QString(), 12, 400, activeTokens().muted,
-                              Qt::AlignRight | Qt::AlignVCenter, std::nullopt, m_topBar);
-    m_organization->setObjectName(QStringLiteral("workspace-organization"));
-    who->addWidget(m_userName);
-    who->addWidget(m_userRole);
-    who->addWidget(m_organization);
-    bar->addLayout(who);
-    m_changePassword = new QPushButton(QStringLiteral("Alterar palavra-passe"), m_topBar);
-    m_changePassword->setObjectName(QStringLiteral("workspace-change-password"));
-    bar->addWidget(m_changePassword);
-    m_signOut = new QPushButton(QStringLiteral("Terminar sessão"), m_topBar);
-    m_signOut->setObjectName(QStringLiteral("workspace-sign-out"));
-    bar->addWidget(m_signOut);
-    connect(m_changePassword, &QPushButton::clicked, this,
-            [this] { detached(changePassword(), QStringLiteral("password change")); });
-    connect(m_signOut, &QPushButton::clicked, this,
-            [this] { detached(signOut(), QStringLiteral("sign-out")); });
+    TopBarCallbacks callbacks;
+    callbacks.select = [this](const QString& key) {
+        detached(select(key), QStringLiteral("route change"));
+    };
+    callbacks.openDrawer = [this] { openDrawer(); };
+    callbacks.changeTheme = [this](ThemeMode mode) {
+        if (m_onThemeChanged) {
+            m_onThemeChanged(mode);
+        }
+    };
+    callbacks.signOut = [this] { detached(signOut(), QStringLiteral("sign-out")); };
+    callbacks.changePassword = [this] {
+        detached(changePassword(), QStringLiteral("password change"));
+    };
+    m_topBar = new TopBar(callbacks, this);
     column->addWidget(m_topBar);
 
     m_activity = new ApiActivityBar(false, this);
@@ -515,15 +489,14 @@ void Workspace::buildLayout() {
 
 void Workspace::placeSideBar() {
     const bool wide = width() >= kWideWidth;
-    if (wide == m_wide && m_navigation->parentWidget() == (wide ? m_sideSlot : m_drawerPanel)) {
+    if (wide == m_wide && m_sideBar->parentWidget() == (wide ? m_sideSlot : m_drawerPanel)) {
         return;
     }
     m_wide = wide;
     QWidget* holder = wide ? m_sideSlot : m_drawerPanel;
-    holder->layout()->addWidget(m_navigation);
-    m_navigation->show();
+    holder->layout()->addWidget(m_sideBar);
+    m_sideBar->show();
     m_sideSlot->setVisible(wide);
-    m_drawerButton->setVisible(!wide);
     if (wide) {
         closeDrawer();
     }
@@ -538,10 +511,11 @@ void Workspace::openDrawer() {
         return;
     }
     m_drawer->setGeometry(rect());
-    m_drawerPanel->setGeometry(0, 0, std::min(m_navigation->width(), width() - 40), height());
+    m_drawerPanel->setGeometry(0, 0, std::min(m_sideBar->width(), width() - 40), height());
     m_drawer->show();
     m_drawer->raise();
-    m_navigation->setFocus();
+    m_sideBar->collapseGroups();
+    m_sideBar->setFocus();
 }
 
 void Workspace::closeDrawer() {
@@ -551,9 +525,10 @@ void Workspace::closeDrawer() {
 void Workspace::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeSideBar();
+    m_topBar->setWindowWidth(width());
     if (m_drawer->isVisible()) {
         m_drawer->setGeometry(rect());
-        m_drawerPanel->setGeometry(0, 0, std::min(m_navigation->width(), width() - 40), height());
+        m_drawerPanel->setGeometry(0, 0, std::min(m_sideBar->width(), width() - 40), height());
     }
 }
 
@@ -587,7 +562,6 @@ QCoro::Task<> Workspace::signOut() {
         co_return;
     }
     m_signingOut = true;
-    m_signOut->setEnabled(false);
     QPointer<Workspace> self(this);
     std::optional<QString> failure;
     try {
@@ -599,7 +573,6 @@ QCoro::Task<> Workspace::signOut() {
         co_return;
     }
     m_signingOut = false;
-    m_signOut->setEnabled(true);
     if (failure) {
         // The session is closed on this device all the same; the root shows the sign-in page.
         FeedbackOptions options;

@@ -27,7 +27,8 @@ class QStackedWidget;
 class QVBoxLayout;
 class ApiActivityBar;
 class CreditStagesView;
-class WorkspaceNavigation;
+class SideBar;
+class TopBar;
 
 // The main window's content after sign-in: side bar, top bar, activity bar and the page of the
 // current route. The root keys it "<profile id>:<role>", so another user or role gets a new
@@ -92,6 +93,8 @@ public:
     void openDrawer();
     void closeDrawer();
     QLineEdit* searchField() const { return m_search; }
+    SideBar* sideBar() const { return m_sideBar; }
+    TopBar* topBar() const { return m_topBar; }
 
     // Asks for the current and the new password and changes it.
     QCoro::Task<> changePassword();
@@ -128,17 +131,10 @@ private:
 
     // Layout.
     QWidget* m_sideSlot = nullptr;
-    WorkspaceNavigation* m_navigation = nullptr;
+    SideBar* m_sideBar = nullptr;
     QWidget* m_drawer = nullptr;
     QWidget* m_drawerPanel = nullptr;
-    QWidget* m_topBar = nullptr;
-    QPushButton* m_drawerButton = nullptr;
-    QLabel* m_title = nullptr;
-    QLabel* m_userName = nullptr;
-    QLabel* m_userRole = nullptr;
-    QLabel* m_organization = nullptr;
-    QPushButton* m_changePassword = nullptr;
-    QPushButton* m_signOut = nullptr;
+    TopBar* m_topBar = nullptr;
     ApiActivityBar* m_activity = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_searchRow = nullptr;
