@@ -29,8 +29,12 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <memory>
 
 namespace {
+
+// The toolbar's drop-downs and buttons share one height, so that they stand level.
+constexpr int kControlHeight = 48;
 
 const QStringList& categoryLabels() {
     static const QStringList labels{QStringLiteral("Indivíduos"), QStringLiteral("Empresas"),
@@ -147,8 +151,24 @@ QWidget* captioned(const QString& caption, QWidget* control, const QString& name
     QLabel* label = kitLabel(caption, 12, 600, activeTokens().ink2);
     label->setObjectName(name + QStringLiteral("-caption"));
     label->setBuddy(control);
+    label->setFixedHeight(label->sizeHint().height());
     column->addWidget(label);
     column->addWidget(control);
+    column->addStretch(1);
+    return box;
+}
+
+// Buttons beside the captioned drop-downs stand level with the drop-downs, not their captions.
+QWidget* belowCaption(QWidget* content, const QString& name) {
+    auto* box = new QWidget();
+    box->setObjectName(name);
+    auto* column = new QVBoxLayout(box);
+    const std::unique_ptr<QLabel> probe(kitLabel(QStringLiteral("X"), 12, 600, Qt::black));
+    const int caption = probe->sizeHint().height();
+    column->setContentsMargins(0, caption + 4, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(content);
+    column->addStretch(1);
     return box;
 }
 
@@ -274,14 +294,14 @@ ClientsView::ClientsView(WorkspaceHost& host, ClientActions& actions, QWidget* p
     m_category->setObjectName(QStringLiteral("client-category"));
     m_category->setLeadingIcon(fluentIcon(QStringLiteral("People24Regular")));
     m_category->addItems(categoryLabels());
-    m_category->setFixedWidth(220);
+    m_category->setFixedSize(220, kControlHeight);
     wrap->addWidget(captioned(QStringLiteral("Tipo de cliente"), m_category,
                               QStringLiteral("client-category-box")));
     m_status = new AppDropdownBox();
     m_status->setObjectName(QStringLiteral("client-status-filter"));
     m_status->setLeadingIcon(fluentIcon(QStringLiteral("DataTrending24Regular")));
     m_status->addItems(statusFilters());
-    m_status->setFixedWidth(220);
+    m_status->setFixedSize(220, kControlHeight);
     m_statusBox = captioned(QStringLiteral("Filtrar por status"), m_status,
                             QStringLiteral("client-status-box"));
     wrap->addWidget(m_statusBox);
@@ -293,11 +313,12 @@ ClientsView::ClientsView(WorkspaceHost& host, ClientActions& actions, QWidget* p
                              QStringLiteral("filled"));
     group->addButton(m_import);
     group->addButton(m_create);
-    m_clientButtons = group;
-    wrap->addWidget(group);
+    m_clientButtons = belowCaption(group, QStringLiteral("clients-buttons"));
+    wrap->addWidget(m_clientButtons);
     m_add = toolbarButton(QString(), QStringLiteral("clients-add"), QStringLiteral("filled"));
-    m_add->setMinimumHeight(48);
-    wrap->addWidget(m_add);
+    m_add->setFixedHeight(kControlHeight);
+    m_addBox = belowCaption(m_add, QStringLiteral("clients-add-box"));
+    wrap->addWidget(m_addBox);
     column->addWidget(toolbar);
 
     m_model = new ClientsTableModel(this);
@@ -456,7 +477,7 @@ void ClientsView::update() {
     }
     m_statusBox->setVisible(individuals);
     m_clientButtons->setVisible(individuals);
-    m_add->setVisible(!individuals);
+    m_addBox->setVisible(!individuals);
     if (route == QStringLiteral("businesses")) {
         m_add->setText(QStringLiteral("Adicionar empresa"));
         m_add->setIcon(

@@ -99,6 +99,7 @@ private:
     QPushButton* m_import = nullptr;
     QPushButton* m_create = nullptr;
     QPushButton* m_add = nullptr;
+    QWidget* m_addBox = nullptr;
 };
 
 // The colour of a standing: green, orange, or the theme's primary colour.

@@ -161,6 +161,7 @@ TEST_F(ClientsViewTest, TheToolbarFollowsTheRouteAndTheBusyFlag) {
         EXPECT_FALSE(importButton->isVisible());
         EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("client-status-box"))->isVisible());
         EXPECT_TRUE(add->isVisible());
+        EXPECT_EQ(add->mapTo(view, QPoint(0, 0)).y(), category->mapTo(view, QPoint(0, 0)).y());
         EXPECT_EQ(add->text(), QString::fromUtf8(r.add));
         EXPECT_EQ(
             ui::labelText(view, QStringLiteral("data-table-empty")),
@@ -202,6 +203,16 @@ TEST_F(ClientsViewTest, RelatedRoutesShowTheirFixedColumns) {
     EXPECT_EQ(cell(0, 3), QStringLiteral("male"));
     EXPECT_EQ(rowButton(0, QStringLiteral("client-edit"))->toolTip(),
               QStringLiteral("Editar registo"));
+    // A guarantor is edited with the co-signer's form.
+    QTest::mouseClick(rowButton(0, QStringLiteral("client-edit")), Qt::LeftButton);
+    RecordForm* form = waitForForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("record-form-title"))->text(),
+              QStringLiteral("Editar co-assinante"));
+    EXPECT_EQ(input(form, QStringLiteral("name"))->text(), QStringLiteral("PEDRO"));
+    ui::click(form, QStringLiteral("record-form-cancel"));
+    ASSERT_TRUE(waitUntil([] { return !ui::anyVisibleDialog(); }));
+    EXPECT_TRUE(host.writes.isEmpty());
 }
 
 TEST_F(ClientsViewTest, AFailedLoadShowsTheFailureAndRetryInsteadOfAnEmptyList) {
