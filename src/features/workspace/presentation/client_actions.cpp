@@ -159,8 +159,7 @@ ClientImportDialog::ClientImportDialog(const DialogContext& context) : KitDialog
     m_text->setObjectName(QStringLiteral("client-import-text"));
     m_text->setPlaceholderText(QStringLiteral("nome,telemovel,documento,actividade,localizacao"));
     m_text->setTabChangesFocus(true);
-    const int line = QFontMetrics(m_text->font()).lineSpacing();
-    m_text->setFixedHeight(line * 12 + 20);
+    fitText();
     m_text->setMinimumWidth(460);
     caption->setBuddy(m_text);
     column->addWidget(m_text);
@@ -185,6 +184,18 @@ ClientImportDialog::ClientImportDialog(const DialogContext& context) : KitDialog
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame.panel);
     m_text->setFocus();
+}
+
+void ClientImportDialog::fitText() {
+    // Twelve lines in the font the theme gives the box, plus its padding and frame.
+    const int line = QFontMetrics(m_text->font()).lineSpacing();
+    m_text->setFixedHeight(line * 12 + 36);
+}
+
+void ClientImportDialog::showEvent(QShowEvent* event) {
+    // Polished now: the theme's font is known.
+    fitText();
+    KitDialog::showEvent(event);
 }
 
 QString ClientImportDialog::text() const {

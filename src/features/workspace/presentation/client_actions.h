@@ -59,7 +59,12 @@ public:
     QString text() const;
     QPlainTextEdit* textBox() const { return m_text; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void fitText();
+
     QPlainTextEdit* m_text = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/client_actions.h"
 
+#include "app/theme/app_theme.h"
 #include "client_test_support.h"
 #include "core/widgets/date_picker_field.h"
 
@@ -25,7 +26,10 @@ public:
 
 class ClientActionsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(showExposed(host.window.get(), QSize(1280, 860))); }
+    void SetUp() override {
+        applyAppTheme(appTheme(Brightness::Light));
+        ASSERT_TRUE(showExposed(host.window.get(), QSize(1280, 860)));
+    }
 
     QString formError(QWidget* form, const QString& key) {
         auto* label = form->findChild<QLabel*>(QStringLiteral("field-%1-error").arg(key));
@@ -41,6 +45,7 @@ protected:
                   QStringLiteral("nome,telemovel,documento,actividade,localizacao"));
         if (!csv.isEmpty()) {
             ASSERT_TRUE(paste(dialog->textBox(), csv));
+            ui::grabTo(dialog, QStringLiteral("client_import_dialog.png"));
         }
         ui::click(dialog, QStringLiteral("client-import-submit"));
         runSync(std::move(task), 30s);
