@@ -47,7 +47,7 @@ public:
     explicit FakeWorkspaceHost(Json profile = Json{{"id", "u-1"}, {"role", "manager"}},
                                QString route = QStringLiteral("clients"))
         : session_(repository, std::move(profile)),
-          controller_(WorkspaceSource{[this]() -> Repository& { return repository; },
+          controller_(WorkspaceSource{[this]() -> Repository& { return api(); },
                                       []() -> QCoro::Task<> { co_return; }},
                       [this] { return searchText; }, std::chrono::hours(24)),
           window(std::make_unique<QWidget>()) {
@@ -58,7 +58,7 @@ public:
 
     QWidget* context() override { return window.get(); }
     WorkspaceSession& session() override { return session_; }
-    Repository& api() override { return repository; }
+    Repository& api() override { return active != nullptr ? *active : repository; }
     WorkspaceController& controller() override { return controller_; }
     bool busy() const override { return controller_.busy(); }
     void setBusy(bool busy) override { controller_.setBusy(busy); }
@@ -115,6 +115,8 @@ public:
     }
 
     FakeRepository repository;
+    // The repository in force instead of `repository` (a real one over a loopback back end).
+    Repository* active = nullptr;
     QString searchText;
     QString category = QStringLiteral("Indivíduos");
     QString statusFilter = QStringLiteral("Todos");

@@ -1,0 +1,101 @@
+#include "features/workspace/application/client_records.h"
+#include "features/workspace/application/pending_write_display.h"
+
+#include <gtest/gtest.h>
+
+TEST(ClientRecords, StandingFollowsTheStatusWords) {
+    const struct {
+        Json row;
+        ClientStanding standing;
+        const char* status;
+    } cases[] = {
+        {Json::object(), ClientStanding::good, "Regular"},
+        {Json{{"status", "Bom"}}, ClientStanding::good, "Bom"},
+        {Json{{"status", "PÉSSIMO"}}, ClientStanding::attention, "PÉSSIMO"},
+        {Json{{"status", "bom mas em risco"}}, ClientStanding::attention, "bom mas em risco"},
+        {Json{{"status", "Normal"}}, ClientStanding::other, "Normal"},
+        {Json{{"status", 3}}, ClientStanding::other, "3"},
+    };
+    for (const auto& c : cases) {
+        const ClientRecord record(c.row);
+        EXPECT_EQ(record.standing(), c.standing) << c.row.dump();
+        EXPECT_EQ(record.status(), QString::fromUtf8(c.status));
+    }
+}
+
+TEST(ClientRecords, TheStatusFilterNarrowsTheLoadedRowsInOrder) {
+    const QList<Json> rows{Json{{"id", 1}}, Json{{"id", 2}, {"status", "Normal"}},
+                           Json{{"id", 3}, {"status", "Regular"}},
+                           Json{{"id", 4}, {"status", "normal"}}};
+    EXPECT_EQ(ClientRecord::withStatus(rows, QStringLiteral("Todos")), rows);
+    EXPECT_EQ(ClientRecord::withStatus(rows, QStringLiteral("Regular")),
+              (QList<Json>{rows[0], rows[2]}));
+    EXPECT_EQ(ClientRecord::withStatus(rows, QStringLiteral("Normal")), QList<Json>{rows[1]});
+}
+
+TEST(ClientRecords, RelatedCellsAndNames) {
+    EXPECT_EQ(relatedClientCell(Json{{"active", false}}, QStringLiteral("active")),
+              QStringLiteral("Inactiva"));
+    EXPECT_EQ(relatedClientCell(Json::object(), QStringLiteral("active")),
+              QStringLiteral("Activa"));
+    EXPECT_EQ(relatedClientCell(Json::object(), QStringLiteral("city")), QStringLiteral("—"));
+    EXPECT_EQ(clientRecordName(Json{{"legal_name", "ACME"}}), QStringLiteral("ACME"));
+    EXPECT_EQ(clientRecordName(Json::object()), QStringLiteral("este registo"));
+    EXPECT_EQ(clientCategoryWord(QStringLiteral("co-signers")), QStringLiteral("Co-assinantes"));
+    EXPECT_EQ(clientCategoryWord(QStringLiteral("other")), QStringLiteral("Clientes"));
+}
+
+TEST(ClientRecords, AnArchiveSendsTheWholeRecordWithItsOwnVersion) {
+    const Json record{{"id", "c-1"},
+                      {"name", "ANA"},
+                      {"document_issued_place", "Maputo"},
+                      {"version", "4"},
+                      {"archived", false}};
+    EXPECT_EQ(
+        archivedClientBody(record).dump(),
+        R"({"id":"c-1","name":"ANA","document_issued_place":"Maputo","version":4,"archived":true})");
+    EXPECT_EQ(archivedClientBody(Json{{"name", "B"}, {"version", "x"}}).dump(),
+              R"({"name":"B","version":1,"archived":true})");
+}
+
+TEST(PendingWriteDisplay, EventsCriticalityAndAmounts) {
+    const auto write = [](const char* method, const char* path, Json body = Json::object()) {
+        PendingWrite w;
+        w.key = QStringLiteral("k");
+        w.method = QString::fromUtf8(method);
+        w.path = QString::fromUtf8(path);
+        w.body = std::move(body);
+        w.createdAt = QStringLiteral("2025-03-01T10:05:00.000Z");
+        return w;
+    };
+    const struct {
+        PendingWrite write;
+        const char* event;
+        bool urgent;
+    } cases[] = {
+        {write("patch", "/requests/r-1/stage"), "PATCH /requests/r-1/stage", false},
+        {write("POST", "/loans/l-1/topup"), "POST /loans/l-1/topup", false},
+        {write("POST", "/loan-adjustments"), "POST /loan-adjustments", true},
+        {write("POST", "/Payments/p-1/reverse"), "Pagamento enviado", true},
+        {write("POST", "/loans/l-1/disburse"), "Desembolso enviado", true},
+        {write("DELETE", "/users/u-1"), "Remoção de utilizador enviada", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pendingEvent(c.write), QString::fromUtf8(c.event));
+        EXPECT_EQ(isUrgentPending(c.write), c.urgent) << c.event;
+        EXPECT_EQ(pendingCriticality(c.write),
+                  c.urgent ? QStringLiteral("Crítico") : QStringLiteral("Moderado"));
+    }
+    EXPECT_EQ(pendingAmount(write("POST", "/payments", Json{{"amountCents", 123456}})),
+              QStringLiteral("1.234,56 MT"));
+    EXPECT_EQ(pendingAmount(write("POST", "/payments", Json{{"amountCents", nullptr}})),
+              std::nullopt);
+    EXPECT_EQ(pendingAmount(write("POST", "/payments")), std::nullopt);
+
+    PendingWrite bad = write("POST", "/x");
+    bad.createdAt = QStringLiteral("ontem");
+    EXPECT_EQ(pendingDateTime(bad), QStringLiteral("Data indisponível"));
+    const PendingWrite good = write("POST", "/x");
+    const QDateTime local = good.createdInstant()->toLocalTime();
+    EXPECT_EQ(pendingDateTime(good), local.toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm")));
+}
