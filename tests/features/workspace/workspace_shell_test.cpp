@@ -14,6 +14,7 @@
 #include "features/workspace/domain/workspace_route_data.h"
 #include "features/workspace/presentation/generic_records_view.h"
 #include "features/workspace/presentation/placeholder_screens.h"
+#include "features/workspace/presentation/clients_view.h"
 #include "features/workspace/presentation/side_bar.h"
 #include "support/workspace_driver.h"
 #include "support/screenshots.h"
@@ -312,9 +313,13 @@ TEST_F(WorkspaceShellTest, AClientCategoryChosenWhileBusyIsNotRemembered) {
     EXPECT_EQ(workspace->clientCategory(), QStringLiteral("Indivíduos"));
     workspace->setBusy(false);
 
+    QPointer<QWidget> clients = workspace->currentScreen();
+    EXPECT_NE(qobject_cast<ClientsView*>(clients), nullptr);
     runSync(workspace->selectClientCategory(QStringLiteral("Empresas")));
     EXPECT_EQ(workspace->route(), QStringLiteral("businesses"));
     EXPECT_EQ(workspace->clientCategory(), QStringLiteral("Empresas"));
+    // The four categories share one clients screen.
+    EXPECT_EQ(workspace->currentScreen(), clients.data());
     workspace->selectSubmodule(QStringLiteral("Co-assinantes"));
     ASSERT_TRUE(waitUntil([&] { return workspace->route() == QLatin1String("co-signers"); }));
     EXPECT_EQ(workspace->clientCategory(), QStringLiteral("Co-assinantes"));

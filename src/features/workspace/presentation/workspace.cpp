@@ -28,10 +28,15 @@
 #include "features/workspace/domain/workspace_sections.h"
 #include "features/workspace/presentation/area_routes.h"
 #include "features/workspace/presentation/generic_records_view.h"
+#include "features/workspace/application/pending_write_display.h"
+#include "features/workspace/presentation/client_actions.h"
+#include "features/workspace/presentation/new_client_records.h"
 #include "features/workspace/presentation/side_bar.h"
 #include "features/workspace/presentation/top_bar.h"
 
 #include <QAction>
+
+#include <algorithm>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -153,6 +158,7 @@ Workspace::Workspace(AppSession& session, std::function<void(ThemeMode)> onTheme
 
 Workspace::~Workspace() {
     m_controller->dispose();
+    m_clientActions.reset();
     // The screens read the controllers; they go before the controllers are let go.
     delete m_screen;
     m_screen = nullptr;
@@ -320,13 +326,26 @@ QCoro::Task<> Workspace::load() {
 }
 
 QCoro::Task<> Workspace::create() {
-    // The new-record forms are not in this version: the route's list is read again instead.
-    co_await load();
+    co_await createClientRecord(WorkspaceHostRef(*this),
+                                [this] { return clientActions().clientFields(); });
+}
+
+ClientActions& Workspace::clientActions() {
+    if (!m_clientActions) {
+        m_clientActions = std::make_unique<ClientActions>(*this);
+    }
+    return *m_clientActions;
 }
 
 void Workspace::handleRowAction(const QString& action, const Json& row) {
-    Q_UNUSED(row);
-    Q_UNUSED(action);
+    if (action == QLatin1String("business")) {
+        detached(clientActions().editBusiness(row), QStringLiteral("business edit"));
+        return;
+    }
+    if (action == QLatin1String("co-signer")) {
+        detached(clientActions().editCoSigner(row), QStringLiteral("co-signer edit"));
+        return;
+    }
     detached(feedback(QStringLiteral("Esta operação ainda não está disponível nesta versão."),
                       false, QStringLiteral("Operação indisponível")),
              QStringLiteral("row action"));
@@ -355,7 +374,9 @@ void Workspace::updateChrome() {
     m_topBar->setRoute(current);
     m_topBar->setTitle(pageTitle());
     m_topBar->setBusy(busy());
-    m_topBar->setPending(int(m_controller->pending().size()), false);
+    const QList<PendingWrite>& pending = m_controller->pending();
+    m_topBar->setPending(int(pending.size()),
+                         std::any_of(pending.cbegin(), pending.cend(), isUrgentPending));
     m_searchRow->setVisible(routeShowsSearch(current));
     m_activity->setAlwaysVisible(m_controller->refreshing() || m_controller->busy());
     m_sideBar->setRoute(current);

@@ -26,6 +26,7 @@ class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 class ApiActivityBar;
+class ClientActions;
 class CreditStagesView;
 class SideBar;
 class TopBar;
@@ -119,12 +120,15 @@ private:
     void handleRowAction(const QString& action, const Json& row);
     void connectStageScreen(CreditStagesView* view);
     QString roleText() const;
+    // Created on first use; they live as long as the shell.
+    ClientActions& clientActions();
 
     AppSession& m_session;
     std::function<void(ThemeMode)> m_onThemeChanged;
     // Shared with a load still under way, which may outlive the workspace.
     std::shared_ptr<InstitutionSettingsController> m_settings;
     std::unique_ptr<WorkspaceController> m_controller;
+    std::unique_ptr<ClientActions> m_clientActions;
     std::optional<QStringList> m_roleScope;
     QString m_clientCategory = QStringLiteral("Indivíduos");
     QString m_clientStatusFilter = QStringLiteral("Todos");

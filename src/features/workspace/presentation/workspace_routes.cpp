@@ -12,7 +12,8 @@
 #include "features/workspace/domain/workspace_sections.h"
 #include "features/workspace/presentation/generic_records_view.h"
 #include "features/workspace/presentation/placeholder_screens.h"
-#include "features/workspace/presentation/unreadable_pending_notice.h"
+#include "features/workspace/presentation/clients_view.h"
+#include "features/workspace/presentation/pending_writes_page.h"
 #include "features/workspace/presentation/workspace.h"
 
 #include <QHBoxLayout>
@@ -93,8 +94,7 @@ private:
     QPushButton* m_next = nullptr;
 };
 
-// The pages whose screens come later in this version, and the pending writes page, which for
-// now tells of an unreadable stored write.
+// The pages whose screens come later in this version.
 QWidget* unavailablePage(const QString& title, QWidget* parent) {
     return new UnavailableScreen(title, parent);
 }
@@ -194,19 +194,10 @@ QWidget* Workspace::buildScreen(const RouteScreen& screen) {
         return new SimulatorPanel(repository, m_content);
     case ScreenKind::reportsPage:
         return unavailablePage(QStringLiteral("Relatórios"), m_content);
-    case ScreenKind::pendingPage: {
-        auto* page = new QWidget(m_content);
-        auto* column = new QVBoxLayout(page);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(16);
-        auto* notice = new UnreadablePendingNotice(repository, page);
-        column->addWidget(notice);
-        column->addWidget(unavailablePage(QStringLiteral("Pendências"), page));
-        column->addStretch(1);
-        detached(notice->reload(), QStringLiteral("unreadable pending writes"));
-        return page;
-    }
+    case ScreenKind::pendingPage:
+        return new PendingWritesPage(*this, m_content);
     case ScreenKind::clients:
+        return new ClientsView(*this, clientActions(), m_content);
     case ScreenKind::accountingPeriods:
     case ScreenKind::records: {
         auto* view = new GenericRecordsView(*m_controller, m_session.workspaceRole(), m_content);
