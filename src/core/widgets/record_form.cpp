@@ -8,6 +8,7 @@
 #include "core/domain/record_code.h"
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/date_picker_field.h"
+#include "core/widgets/icon_input.h"
 #include "core/widgets/dialog_panel.h"
 #include "core/widgets/equal_button_group.h"
 #include "core/widgets/field_grid.h"
@@ -35,55 +36,6 @@ namespace {
 QString selectedRecordText() {
     return QStringLiteral("Registo seleccionado");
 }
-
-// A text input of the form: a prefix icon, a chevron at the end of date fields, and, when
-// read-only, a click (or Enter or Space) that opens its chooser.
-class FormInput : public QLineEdit {
-public:
-    FormInput(IconGlyph icon, bool chevron, QWidget* parent) : QLineEdit(parent) {
-        const ThemeTokens& t = activeTokens();
-        m_icon = new IconView(icon, 17, t.muted, this);
-        m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        if (chevron) {
-            m_chevron =
-                new IconView(fluentIcon(QStringLiteral("ChevronDown12Regular")), 12, t.ink2, this);
-            m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-        }
-        setTextMargins(26, 0, chevron ? 22 : 0, 0);
-    }
-
-    std::function<void()> onActivate;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLineEdit::resizeEvent(event);
-        m_icon->move(13, (height() - 17) / 2);
-        if (m_chevron) {
-            m_chevron->move(width() - 13 - 12, (height() - 12) / 2);
-        }
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        QLineEdit::mouseReleaseEvent(event);
-        if (isReadOnly() && onActivate && event->button() == Qt::LeftButton &&
-            rect().contains(event->position().toPoint())) {
-            onActivate();
-        }
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        const int key = event->key();
-        if (isReadOnly() && onActivate &&
-            (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
-            event->accept();
-            onActivate();
-            return;
-        }
-        QLineEdit::keyPressEvent(event);
-    }
-
-private:
-    IconView* m_icon;
-    IconView* m_chevron = nullptr;
-};
 
 bool isShort(const Field& field) {
     return field.type != QLatin1String("text") || field.options.has_value() ||
@@ -453,7 +405,11 @@ QWidget* RecordForm::buildField(int index) {
         input.control = dropdown;
     } else {
         const bool date = !field.resource && field.type == QLatin1String("date");
-        auto* line = new FormInput(glyph, date, box);
+        // Date fields end in a chevron; read-only inputs open their chooser on a click.
+        auto* line = new IconInput(
+            glyph,
+            date ? std::optional(fluentIcon(QStringLiteral("ChevronDown12Regular"))) : std::nullopt,
+            12, box);
         line->setObjectName(name);
         line->setPlaceholderText(field.hint.value_or(QString()));
         caption->setBuddy(line);

@@ -4,6 +4,7 @@
 #include "app/theme/theme_follow.h"
 #include "core/async/detached.h"
 #include "core/widgets/dialog_panel.h"
+#include "core/widgets/icon_input.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/titled_panel.h"
@@ -88,60 +89,6 @@ public:
 
 private:
     IconGlyph m_icon;
-};
-
-// A line edit with a leading icon and, optionally, a trailing one, drawn over its margins. As the
-// selector field's box it is read-only and a click, Enter or Space opens the picker.
-class IconInput : public QLineEdit {
-public:
-    IconInput(IconGlyph leading, std::optional<IconGlyph> trailing, QWidget* parent)
-        : QLineEdit(parent) {
-        m_icon = new IconView(leading, 17, std::nullopt, this);
-        m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        if (trailing) {
-            m_trailing = new IconView(*trailing, 17, std::nullopt, this);
-            m_trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
-        }
-        followTheme(this, [this] {
-            const ThemeTokens& t = activeTokens();
-            m_icon->setColor(t.muted);
-            if (m_trailing) {
-                m_trailing->setColor(t.ink2);
-            }
-        });
-        setTextMargins(26, 0, m_trailing ? 26 : 0, 0);
-    }
-
-    std::function<void()> onActivate;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLineEdit::resizeEvent(event);
-        m_icon->move(13, (height() - 17) / 2);
-        if (m_trailing) {
-            m_trailing->move(width() - 13 - 17, (height() - 17) / 2);
-        }
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        QLineEdit::mouseReleaseEvent(event);
-        if (onActivate && event->button() == Qt::LeftButton &&
-            rect().contains(event->position().toPoint())) {
-            onActivate();
-        }
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        const int key = event->key();
-        if (onActivate && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
-            event->accept();
-            onActivate();
-            return;
-        }
-        QLineEdit::keyPressEvent(event);
-    }
-
-private:
-    IconView* m_icon;
-    IconView* m_trailing = nullptr;
 };
 
 IconGlyph searchGlyph() {
@@ -258,7 +205,7 @@ SelectorPicker::SelectorPicker(const DialogContext& context, SelectorPickerLook 
     auto* content = new QVBoxLayout(body);
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(0);
-    m_search = new IconInput(searchGlyph(), std::nullopt, body);
+    m_search = new IconInput(searchGlyph(), std::nullopt, 17, body);
     m_search->setObjectName(QStringLiteral("selector-search"));
     m_search->setPlaceholderText(look.searchLabel);
     m_search->setAccessibleName(look.searchLabel);
@@ -365,7 +312,7 @@ RecordSelectorField::RecordSelectorField(QString label, IconGlyph icon, Selector
     followTheme(m_caption,
                 [this] { setLabelColor(m_caption, activeTokens().scheme.onSurfaceVariant); });
     column->addWidget(m_caption);
-    auto* input = new IconInput(icon, searchGlyph(), this);
+    auto* input = new IconInput(icon, searchGlyph(), 17, this);
     input->setReadOnly(true);
     input->setCursor(Qt::PointingHandCursor);
     input->setAccessibleName(label);
