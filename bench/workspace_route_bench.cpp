@@ -42,7 +42,8 @@ void BM_WorkspaceRouteSwitch(benchmark::State& state) {
     SessionStack stack = world.compose();
     runSync(stack->service().login(QStringLiteral("ana@tolvenar.test"),
                                    QStringLiteral("Palavra-Passe 1")));
-    Workspace workspace(*stack.session, [](ThemeMode) {}, routes[0]);
+    Workspace workspace(
+        *stack.session, [](ThemeMode) {}, routes[0]);
     workspace.resize(1280, 800);
     workspace.show();
     const auto settled = [&] {

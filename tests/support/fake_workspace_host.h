@@ -47,9 +47,10 @@ public:
     explicit FakeWorkspaceHost(Json profile = Json{{"id", "u-1"}, {"role", "manager"}},
                                QString route = QStringLiteral("clients"))
         : session_(repository, std::move(profile)),
-          controller_(WorkspaceSource{[this]() -> Repository& { return api(); },
-                                      []() -> QCoro::Task<> { co_return; }},
-                      [this] { return searchText; }, std::chrono::hours(24)),
+          controller_(
+              WorkspaceSource{[this]() -> Repository& { return api(); },
+                              []() -> QCoro::Task<> { co_return; }},
+              [this] { return searchText; }, std::chrono::hours(24)),
           window(std::make_unique<QWidget>()) {
         controller_.setForeground(false); // no poll in tests
         controller_.setRoute(std::move(route));

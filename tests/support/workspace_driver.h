@@ -13,7 +13,8 @@
 // Runs a command of the shell's account menu ("password", "settings", "logout", ...) the way the
 // user does: opens the menu from the top bar and clicks the row.
 inline ::testing::AssertionResult chooseAccountCommand(Workspace* workspace, const char* command) {
-    auto* account = workspace->topBar()->findChild<QAbstractButton*>(QStringLiteral("top-bar-account"));
+    auto* account =
+        workspace->topBar()->findChild<QAbstractButton*>(QStringLiteral("top-bar-account"));
     if (account == nullptr || !account->isVisible()) {
         return ::testing::AssertionFailure() << "no account menu button";
     }

@@ -4,7 +4,6 @@
 #include "core/async/detached.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/premium_dialog.h"
-#include "support/session_world.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/credit/presentation/credit_stages_view.h"
 #include "features/settings/application/institution_branding.h"
@@ -12,14 +11,15 @@
 #include "features/workspace/application/records_table_model.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/domain/workspace_route_data.h"
+#include "features/workspace/presentation/clients_view.h"
 #include "features/workspace/presentation/generic_records_view.h"
 #include "features/workspace/presentation/placeholder_screens.h"
-#include "features/workspace/presentation/clients_view.h"
 #include "features/workspace/presentation/side_bar.h"
-#include "support/workspace_driver.h"
 #include "support/screenshots.h"
+#include "support/session_world.h"
 #include "support/typing.h"
 #include "support/widget_waits.h"
+#include "support/workspace_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +61,8 @@ protected:
     void SetUp() override {
         world.backend.answer("GET", QStringLiteral("/organization-settings"),
                              ScriptedReply::json(Json{{"data", Json::array()}}));
-        world.backend.answer("GET", QStringLiteral("/dashboard"), ScriptedReply::json(Json{
-                                                                      {"clients", 12}}));
+        world.backend.answer("GET", QStringLiteral("/dashboard"),
+                             ScriptedReply::json(Json{{"clients", 12}}));
         world.backend.answer("GET", QStringLiteral("/notifications"),
                              ScriptedReply::json(Json::array()));
         world.backend.answer("GET", paymentsPage(0), ScriptedReply::json(payments(1, 50)));
@@ -83,7 +83,8 @@ protected:
         world.addMember(kEmail, kPassword, role, QStringLiteral("Ana Macuácua"));
         stack = world.compose();
         runSync(stack->service().login(kEmail, kPassword));
-        workspace = std::make_unique<Workspace>(*stack.session, [](ThemeMode) {}, initialRoute);
+        workspace = std::make_unique<Workspace>(
+            *stack.session, [](ThemeMode) {}, initialRoute);
         ASSERT_TRUE(showExposed(workspace.get(), size));
     }
 
@@ -119,7 +120,8 @@ TEST_F(WorkspaceShellTest, AManagersDayThroughTheShell) {
     EXPECT_EQ(rowsShown(), 50);
     QPointer<QWidget> list = workspace->currentScreen();
     ui::click(workspace.get(), QStringLiteral("records-next"));
-    ASSERT_TRUE(waitUntil([&] { return workspace->controller().offset() == 50 && rowsShown() == 50; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return workspace->controller().offset() == 50 && rowsShown() == 50; }));
     ASSERT_TRUE(settled());
     ui::click(workspace.get(), QStringLiteral("records-next"));
     ASSERT_TRUE(waitUntil([&] { return rowsShown() == 20; }));
@@ -221,15 +223,16 @@ TEST_F(WorkspaceShellTest, ARoleScopeThatRefusesTheStartRouteMovesToTheDashboard
                           // Without the dashboard either, the shell stays where it is.
                           Case{R"(["clients"])", "requests"}}) {
         SCOPED_TRACE(c.routes);
-        world.backend.answer("GET", QStringLiteral("/role-scopes"),
-                             ScriptedReply::json(Json::parse(
-                                 std::string(R"([{"role": "operator", "custom": true, "routes": )") +
-                                 c.routes + R"(, "grantable": []}])")));
+        world.backend.answer(
+            "GET", QStringLiteral("/role-scopes"),
+            ScriptedReply::json(
+                Json::parse(std::string(R"([{"role": "operator", "custom": true, "routes": )") +
+                            c.routes + R"(, "grantable": []}])")));
         if (!stack.session) {
             start(QStringLiteral("operator"), QStringLiteral("requests"));
         } else {
-            workspace = std::make_unique<Workspace>(*stack.session, [](ThemeMode) {},
-                                                    QStringLiteral("requests"));
+            workspace = std::make_unique<Workspace>(
+                *stack.session, [](ThemeMode) {}, QStringLiteral("requests"));
             ASSERT_TRUE(showExposed(workspace.get(), QSize(1280, 800)));
         }
         ASSERT_TRUE(waitUntil([&] { return workspace->roleScope().has_value(); }));
@@ -276,11 +279,11 @@ TEST_F(WorkspaceShellTest, TheSearchFieldShowsOnListsAndSearchesOnlyWhenAsked) {
         const char* route;
         bool shown;
     };
-    for (const Case& c : {Case{"clients", true}, Case{"requests", true},
-                          Case{"accounting-periods", true}, Case{"credit-portfolio", true},
-                          Case{"financing", true}, Case{"risk-scores", false},
-                          Case{"finance-income", false}, Case{"admin-users", false},
-                          Case{"report-bm", false}, Case{"products", false}}) {
+    for (const Case& c :
+         {Case{"clients", true}, Case{"requests", true}, Case{"accounting-periods", true},
+          Case{"credit-portfolio", true}, Case{"financing", true}, Case{"risk-scores", false},
+          Case{"finance-income", false}, Case{"admin-users", false}, Case{"report-bm", false},
+          Case{"products", false}}) {
         runSync(workspace->select(QString::fromLatin1(c.route)));
         EXPECT_EQ(search->isVisible(), c.shown) << c.route;
     }
@@ -294,9 +297,8 @@ TEST_F(WorkspaceShellTest, TheSearchFieldShowsOnListsAndSearchesOnlyWhenAsked) {
     EXPECT_EQ(search->text(), QStringLiteral("Maputo 7"));
     EXPECT_EQ(world.backend.count("GET", QStringLiteral("/payments")), reads);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] {
-        return world.backend.count("GET", QStringLiteral("/payments")) == reads + 1;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return world.backend.count("GET", QStringLiteral("/payments")) == reads + 1; }));
     EXPECT_EQ(world.backend.requestsTo("GET", QStringLiteral("/payments")).last().target,
               routeEndpoint(QStringLiteral("payments"), 0, QString(), QStringLiteral("Maputo 7")));
     // A change of route clears it.
@@ -342,9 +344,9 @@ TEST_F(WorkspaceShellTest, TheRiskCentreFailsWithARetryAndPagesItsScores) {
     for (int n = 0; n < 50; ++n) {
         scores.push_back(Json{{"id", n}, {"score", 600 + n}});
     }
-    world.backend.answer(
-        "GET", routeEndpoint(QStringLiteral("risk-scores"), 0, QString(), QString()),
-        ScriptedReply::json(scores));
+    world.backend.answer("GET",
+                         routeEndpoint(QStringLiteral("risk-scores"), 0, QString(), QString()),
+                         ScriptedReply::json(scores));
     QTest::mouseClick(retry, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         return !workspace->controller().error() && workspace->controller().rows().size() == 50;
@@ -366,8 +368,8 @@ TEST_F(WorkspaceShellTest, AFailedDashboardReadSaysSoAndRetries) {
     ASSERT_TRUE(settled());
     auto* failure = workspace->findChild<QWidget*>(QStringLiteral("workspace-failure"));
     ASSERT_TRUE(waitUntil([&] { return failure->isVisible(); }));
-    EXPECT_FALSE(ui::labelText(workspace.get(), QStringLiteral("workspace-failure-message"))
-                     .isEmpty());
+    EXPECT_FALSE(
+        ui::labelText(workspace.get(), QStringLiteral("workspace-failure-message")).isEmpty());
     EXPECT_EQ(workspace->currentScreen(), nullptr);
 
     ui::click(workspace.get(), QStringLiteral("workspace-retry"));
@@ -383,8 +385,8 @@ TEST_F(WorkspaceShellTest, Screenshots) {
     ASSERT_TRUE(settled());
     for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
         applyAppTheme(appTheme(brightness));
-        const QString tone = brightness == Brightness::Dark ? QStringLiteral("dark")
-                                                            : QStringLiteral("light");
+        const QString tone =
+            brightness == Brightness::Dark ? QStringLiteral("dark") : QStringLiteral("light");
         workspace->resize(1280, 800);
         ASSERT_TRUE(waitUntil([&] { return workspace->wide(); }));
         ui::grabTo(workspace.get(), QStringLiteral("workspace_1280_%1.png").arg(tone));

@@ -1,15 +1,15 @@
 #include "features/workspace/presentation/workspace.h"
 
-#include "support/session_world.h"
+#include "core/async/detached.h"
+#include "core/widgets/apple_alert.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/auth/presentation/widgets/change_password_dialog.h"
-#include "core/widgets/apple_alert.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/settings/settings_controller_support.h"
-#include "core/async/detached.h"
+#include "support/session_world.h"
 #include "support/widget_waits.h"
 #include "support/workspace_driver.h"
 
@@ -79,7 +79,8 @@ TEST_F(WorkspaceTest, LoadsTheInstitutionSettingsOnceAndAppliesTheBranding) {
     }
     EXPECT_EQ(reads, (QStringList{"GET " + kSettingsPage, "GET " + kSecondSettingsPage}));
     const InstitutionSettingsController& settings = workspace->settings();
-    EXPECT_FALSE(settings.error().has_value()) << settings.error().value_or(QString()).toStdString();
+    EXPECT_FALSE(settings.error().has_value())
+        << settings.error().value_or(QString()).toStdString();
     EXPECT_EQ(settings.saved()["tradeName"], "Banco Exemplo");
     EXPECT_EQ(brandPalette().value()->primary, QColor(0x11, 0x22, 0x33));
 }
@@ -91,9 +92,8 @@ TEST_F(WorkspaceTest, AnOperatorOpensTheSettingsOnlyWhenTheRoleScopeAllowsThemAn
     EXPECT_EQ(workspace->settingsView(), nullptr);
 
     // A scope read anew for the next shell grants them.
-    world.backend.answer(
-        "GET", QStringLiteral("/role-scopes"),
-        ScriptedReply::json(Json::parse(R"([{"role": "operator", "custom": true,
+    world.backend.answer("GET", QStringLiteral("/role-scopes"),
+                         ScriptedReply::json(Json::parse(R"([{"role": "operator", "custom": true,
             "routes": ["dashboard", "settings", "general-settings"], "grantable": []}])")));
     workspace = std::make_unique<Workspace>(*stack.session, [](ThemeMode) {});
     ASSERT_TRUE(showExposed(workspace.get(), QSize(1000, 700)));

@@ -21,22 +21,21 @@
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/settings/settings_module.h"
+#include "features/workspace/application/pending_write_display.h"
 #include "features/workspace/application/role_scope_commands.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/domain/route_access.h"
 #include "features/workspace/domain/workspace_route_data.h"
 #include "features/workspace/domain/workspace_sections.h"
 #include "features/workspace/presentation/area_routes.h"
-#include "features/workspace/presentation/generic_records_view.h"
-#include "features/workspace/application/pending_write_display.h"
 #include "features/workspace/presentation/client_actions.h"
+#include "features/workspace/presentation/generic_records_view.h"
 #include "features/workspace/presentation/new_client_records.h"
 #include "features/workspace/presentation/side_bar.h"
 #include "features/workspace/presentation/top_bar.h"
 
 #include <QAction>
 
-#include <algorithm>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,6 +46,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -75,13 +75,17 @@ bool routeShowsSearch(const QString& route) {
             return false;
         }
     }
-    static const QStringList without{
-        QStringLiteral("dashboard"),        QStringLiteral("simulator"),
-        QStringLiteral("reports"),          QStringLiteral("pending"),
-        QStringLiteral("audit"),            QStringLiteral("settings"),
-        QStringLiteral("general-settings"), QStringLiteral("organization-settings"),
-        QStringLiteral("risk-scores"),      QStringLiteral("collections"),
-        QStringLiteral("products")};
+    static const QStringList without{QStringLiteral("dashboard"),
+                                     QStringLiteral("simulator"),
+                                     QStringLiteral("reports"),
+                                     QStringLiteral("pending"),
+                                     QStringLiteral("audit"),
+                                     QStringLiteral("settings"),
+                                     QStringLiteral("general-settings"),
+                                     QStringLiteral("organization-settings"),
+                                     QStringLiteral("risk-scores"),
+                                     QStringLiteral("collections"),
+                                     QStringLiteral("products")};
     return !without.contains(route);
 }
 
@@ -125,9 +129,8 @@ Workspace::Workspace(AppSession& session, std::function<void(ThemeMode)> onTheme
     m_search->setPlaceholderText(QStringLiteral("Pesquisar"));
     m_search->setClearButtonEnabled(true);
     m_controller = std::make_unique<WorkspaceController>(
-        workspaceSourceOf(m_session), [search = QPointer<QLineEdit>(m_search)] {
-            return search ? search->text() : QString();
-        });
+        workspaceSourceOf(m_session),
+        [search = QPointer<QLineEdit>(m_search)] { return search ? search->text() : QString(); });
 
     const Json profile = m_session.profile().value_or(Json::object());
     const UserProfile user(profile);
@@ -392,17 +395,16 @@ void Workspace::buildLayout() {
     auto* sideLayout = new QVBoxLayout(m_sideSlot);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     // In the drawer a choice closes it first.
-    m_sideBar = new SideBar(
-        [this](const QString& key) { return canAccess(key); },
-        [this](Area area) {
-            closeDrawer();
-            detached(selectArea(area), QStringLiteral("route change"));
-        },
-        [this](const QString& label) {
-            closeDrawer();
-            selectSubmodule(label);
-        },
-        m_sideSlot);
+    m_sideBar = new SideBar([this](const QString& key) { return canAccess(key); },
+                            [this](Area area) {
+                                closeDrawer();
+                                detached(selectArea(area), QStringLiteral("route change"));
+                            },
+                            [this](const QString& label) {
+                                closeDrawer();
+                                selectSubmodule(label);
+                            },
+                            m_sideSlot);
     sideLayout->addWidget(m_sideBar);
     row->addWidget(m_sideSlot);
 
@@ -446,9 +448,9 @@ void Workspace::buildLayout() {
     auto* searchLayout = new QHBoxLayout(m_searchRow);
     searchLayout->setContentsMargins(0, 16, 0, 16);
     searchLayout->addWidget(m_search);
-    QAction* searchAction =
-        m_search->addAction(iconOf(fluentIcon(QStringLiteral("Search24Regular")), activeTokens().muted, 16),
-                            QLineEdit::TrailingPosition);
+    QAction* searchAction = m_search->addAction(
+        iconOf(fluentIcon(QStringLiteral("Search24Regular")), activeTokens().muted, 16),
+        QLineEdit::TrailingPosition);
     searchAction->setObjectName(QStringLiteral("workspace-search-button"));
     searchAction->setToolTip(QStringLiteral("Pesquisar"));
     // Typing alone loads nothing; the button or Enter read the first page again.

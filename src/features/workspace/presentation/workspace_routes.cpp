@@ -10,15 +10,15 @@
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/domain/workspace_sections.h"
-#include "features/workspace/presentation/generic_records_view.h"
-#include "features/workspace/presentation/placeholder_screens.h"
 #include "features/workspace/presentation/clients_view.h"
+#include "features/workspace/presentation/generic_records_view.h"
 #include "features/workspace/presentation/pending_writes_page.h"
+#include "features/workspace/presentation/placeholder_screens.h"
 #include "features/workspace/presentation/workspace.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -65,9 +65,8 @@ public:
         paging->addWidget(m_next);
         paging->addStretch(1);
         column->addWidget(m_paging);
-        connect(m_previous, &QPushButton::clicked, this, [this] {
-            detached(m_controller->previousPage(), QStringLiteral("risk page"));
-        });
+        connect(m_previous, &QPushButton::clicked, this,
+                [this] { detached(m_controller->previousPage(), QStringLiteral("risk page")); });
         connect(m_next, &QPushButton::clicked, this,
                 [this] { detached(m_controller->nextPage(), QStringLiteral("risk page")); });
         update();
@@ -125,8 +124,8 @@ void Workspace::updatePage() {
     }
     // The settings screen's mode is fixed when it is built: general preferences are another
     // screen for the user.
-    const bool settingsModeChanged = screen.kind == ScreenKind::institutionSettings &&
-                                     m_screen && m_screenKind == screen.kind &&
+    const bool settingsModeChanged = screen.kind == ScreenKind::institutionSettings && m_screen &&
+                                     m_screenKind == screen.kind &&
                                      (screen.argument == QLatin1String("general-settings")) !=
                                          (m_screenArgument == QLatin1String("general-settings"));
     if (!m_screen || m_screenKind != screen.kind || settingsModeChanged) {
