@@ -17,6 +17,7 @@
 #include "features/credit/domain/loan_documents_rules.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -111,6 +112,21 @@ QCoro::Task<> reloadAfter(QCoro::Task<> write, DialogContext context,
 }
 
 } // namespace
+
+void fillStageActionsMenu(QMenu* menu, const QList<StageActionEntry>& entries,
+                          std::function<void(const QString& value)> chosen) {
+    for (const StageActionEntry& entry : entries) {
+        if (entry.divider) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(entry.label);
+        action->setObjectName(QStringLiteral("stage-action-") + entry.value);
+        action->setData(entry.value);
+        QObject::connect(action, &QAction::triggered, menu,
+                         [chosen, value = entry.value] { chosen(value); });
+    }
+}
 
 ArchiveReasonDialog::ArchiveReasonDialog(const DialogContext& context, const QString& code)
     : KitDialog(context) {

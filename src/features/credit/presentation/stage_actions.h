@@ -20,6 +20,7 @@
 #include <optional>
 
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 
 // The archive question: a reason of at least three characters (trimmed), checked on "Arquivar".
@@ -41,6 +42,11 @@ private:
     QPlainTextEdit* m_reason = nullptr;
     QLabel* m_error = nullptr;
 };
+
+// Adds a case's menu entries to `menu`: a separator for a divider, else an action named
+// "stage-action-<value>" whose data is the value, calling `chosen` with it when triggered.
+void fillStageActionsMenu(QMenu* menu, const QList<StageActionEntry>& entries,
+                          std::function<void(const QString& value)> chosen);
 
 // The actions of the stage screen on one case: advance, step back, repayment, cancellation,
 // reversal of a closing, archive and the loan documents. Each asks what it needs, writes through

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 
 #include <memory>
@@ -373,4 +374,21 @@ TEST_F(StageActionsTest, AnActionStopsSilentlyWhenTheScreenGoesDuringItsForm) {
     screen.reset();
     runSync(std::move(task));
     EXPECT_TRUE(writes().isEmpty());
+}
+
+TEST_F(StageActionsTest, TheMenuOffersTheRolesEntriesAndRunsTheChosenOne) {
+    QMenu menu;
+    QStringList chosen;
+    fillStageActionsMenu(&menu, actions->actions(loanIn(QStringLiteral("active"), 1)),
+                         [&](const QString& value) { chosen.append(value); });
+    QStringList shown;
+    for (QAction* action : menu.actions()) {
+        shown.append(action->isSeparator() ? QStringLiteral("---") : action->text());
+    }
+    EXPECT_EQ(shown,
+              (QStringList{"Registar reembolso", "Cancelar crédito", "---", "Recibo de desembolso",
+                           "Recibo de reembolso", "Contrato de crédito", "Contrato de garantia",
+                           "Confissão de dívida", "Estado do crédito", "Arquivar processo"}));
+    menu.findChild<QAction*>(QStringLiteral("stage-action-contract"))->trigger();
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("contract")});
 }
