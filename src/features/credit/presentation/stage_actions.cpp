@@ -1,0 +1,495 @@
+#include "features/credit/presentation/stage_actions.h"
+
+#include "app/theme/app_theme.h"
+#include "app/theme/theme_follow.h"
+#include "core/application/failure_message.h"
+#include "core/domain/money.h"
+#include "core/widgets/apple_alert.h"
+#include "core/widgets/dialog_panel.h"
+#include "core/widgets/equal_button_group.h"
+#include "core/widgets/kit_text.h"
+#include "core/widgets/operation_feedback.h"
+#include "core/widgets/progress_dialog.h"
+#include "core/widgets/record_form.h"
+#include "core/widgets/titled_panel.h"
+#include "features/credit/application/credit_commands.h"
+#include "features/credit/domain/credit_stage.h"
+#include "features/credit/domain/loan_documents_rules.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+constexpr int kArchiveWidth = 420;
+
+Field textField(QString key, QString label) {
+    Field field;
+    field.key = std::move(key);
+    field.label = std::move(label);
+    return field;
+}
+
+Field choiceField(QString key, QString label, QString initial, FieldOptions options) {
+    Field field = textField(std::move(key), std::move(label));
+    field.initial = std::move(initial);
+    field.options = std::move(options);
+    return field;
+}
+
+QList<Field> repaymentFields(const CreditCase& creditCase) {
+    Field account = textField(QStringLiteral("accountId"), QStringLiteral("Conta de recebimento"));
+    account.resource = QStringLiteral("payment-accounts");
+    Field amount = textField(QStringLiteral("amountCents"), QStringLiteral("Montante (MT)"));
+    amount.type = QStringLiteral("money");
+    amount.initial = moneyAmount(qRound64(creditCase.amount() * 100.0));
+    Field method =
+        choiceField(QStringLiteral("method"), QStringLiteral("Canal"), QStringLiteral("cash"),
+                    {{QStringLiteral("cash"), QStringLiteral("Dinheiro")},
+                     {QStringLiteral("bank_transfer"), QStringLiteral("Transferência bancária")},
+                     {QStringLiteral("mpesa"), QStringLiteral("M-Pesa")},
+                     {QStringLiteral("emola"), QStringLiteral("e-Mola")},
+                     {QStringLiteral("mkesh"), QStringLiteral("mKesh")}});
+    Field reference =
+        textField(QStringLiteral("externalReference"), QStringLiteral("Referência externa"));
+    reference.optional = true;
+    return {account, amount, method, reference};
+}
+
+QList<Field> cancelFields() {
+    return {choiceField(QStringLiteral("resolutionType"), QStringLiteral("Tipo de encerramento"),
+                        QStringLiteral("write_off"),
+                        {{QStringLiteral("write_off"), QStringLiteral("Cancelar e abater o saldo")},
+                         {QStringLiteral("settlement"), QStringLiteral("Liquidar com acordo")}}),
+            textField(QStringLiteral("reason"), QStringLiteral("Motivo"))};
+}
+
+QCoro::Task<> showOutcome(DialogContext context, QString message, FeedbackKind kind,
+                          QString title) {
+    FeedbackOptions options;
+    options.kind = kind;
+    options.title = std::move(title);
+    co_await showFeedbackDialog(std::move(context), std::move(message), options);
+}
+
+// The operation behind the waiting dialog, which blocks the screen until it ends; the failure's
+// message, or none on success.
+QCoro::Task<std::optional<QString>> behindWaiting(DialogContext context,
+                                                  std::function<QCoro::Task<>()> operation) {
+    QPointer<ProgressDialog> progress = new ProgressDialog(context);
+    QCoro::Task<int> waiting = presentDialog(progress);
+    std::optional<QString> failure;
+    try {
+        co_await operation();
+    } catch (...) {
+        failure = feedbackMessage(std::current_exception());
+    }
+    if (progress) {
+        progress->done(QDialog::Rejected);
+    }
+    co_await waiting;
+    co_return failure;
+}
+
+QCoro::Task<> reloadAfter(QCoro::Task<> write, DialogContext context,
+                          QPointer<CreditStagesController> controller,
+                          std::function<void()> clearFilters) {
+    co_await write;
+    // The filters belong to the screen: nothing to clear once it has gone.
+    if (clearFilters && context.mounted()) {
+        clearFilters();
+    }
+    if (controller) {
+        co_await controller->load();
+    }
+}
+
+} // namespace
+
+void fillStageActionsMenu(QMenu* menu, const QList<StageActionEntry>& entries,
+                          std::function<void(const QString& value)> chosen) {
+    for (const StageActionEntry& entry : entries) {
+        if (entry.divider) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(entry.label);
+        action->setObjectName(QStringLiteral("stage-action-") + entry.value);
+        action->setData(entry.value);
+        QObject::connect(action, &QAction::triggered, menu,
+                         [chosen, value = entry.value] { chosen(value); });
+    }
+}
+
+ArchiveReasonDialog::ArchiveReasonDialog(const DialogContext& context, const QString& code)
+    : KitDialog(context) {
+    setObjectName(QStringLiteral("archive-dialog"));
+    const ThemeTokens& t = activeTokens();
+    const TitledPanel frame =
+        titledPanel(this, QStringLiteral("Arquivar processo?"), QStringLiteral("archive-title"),
+                    QMargins(24, 22, 24, 20), DialogTitleSize::form);
+    DialogPanel* panel = frame.panel;
+    QVBoxLayout* column = frame.column;
+    column->addSpacing(18);
+
+    QLabel* caption = kitLabel(QStringLiteral("Motivo"), 13, 500, t.scheme.onSurfaceVariant,
+                               Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, panel);
+    caption->setObjectName(QStringLiteral("archive-reason-caption"));
+    followTheme(caption,
+                [caption] { setLabelColor(caption, activeTokens().scheme.onSurfaceVariant); });
+    column->addWidget(caption);
+    column->addSpacing(6);
+
+    m_reason = new QPlainTextEdit(panel);
+    m_reason->setObjectName(QStringLiteral("archive-reason"));
+    m_reason->setTabChangesFocus(true);
+    // Three lines of text, inside the style's padding (8 above and below) and border.
+    m_reason->ensurePolished();
+    const QFontMetrics metrics(m_reason->font());
+    const int margin = static_cast<int>(m_reason->document()->documentMargin());
+    m_reason->setFixedHeight(metrics.lineSpacing() * 3 + 2 * (8 + 1 + margin));
+    caption->setBuddy(m_reason);
+    column->addWidget(m_reason);
+
+    m_error = kitLabel(QString(), 12, 500, QColor::fromRgba(0xFFFF3B30),
+                       Qt::AlignLeft | Qt::AlignTop, std::nullopt, panel);
+    m_error->setObjectName(QStringLiteral("archive-reason-error"));
+    m_error->setWordWrap(true);
+    m_error->hide();
+    column->addSpacing(6);
+    column->addWidget(m_error);
+    column->addSpacing(4);
+
+    QLabel* note =
+        kitLabel(code, 12, 400, t.muted, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, panel);
+    note->setObjectName(QStringLiteral("archive-reason-note"));
+    note->setWordWrap(true);
+    followTheme(note, [note] { setLabelColor(note, activeTokens().muted); });
+    column->addWidget(note);
+    column->addSpacing(18);
+
+    auto* actions = new EqualButtonGroup(WrapAlignment::end, panel);
+    actions->buttonLayout()->setSpacing(12);
+    auto* cancel = new QPushButton(QStringLiteral("Cancelar"), panel);
+    cancel->setObjectName(QStringLiteral("archive-cancel"));
+    cancel->setAutoDefault(false);
+    cancel->setCursor(Qt::PointingHandCursor);
+    auto* confirm = new QPushButton(QStringLiteral("Arquivar"), panel);
+    confirm->setObjectName(QStringLiteral("archive-confirm"));
+    confirm->setProperty("kind", "filled");
+    confirm->setAutoDefault(false);
+    confirm->setCursor(Qt::PointingHandCursor);
+    actions->addButton(cancel);
+    actions->addButton(confirm);
+    column->addWidget(actions);
+    connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(confirm, &QPushButton::clicked, this, &ArchiveReasonDialog::submit);
+
+    const QMargins room = DialogPanel::shadowRoom();
+    panel->setFixedWidth(kArchiveWidth + 48 + room.left() + room.right());
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(panel);
+}
+
+QString ArchiveReasonDialog::reason() const {
+    return m_reason->toPlainText().trimmed();
+}
+
+void ArchiveReasonDialog::submit() {
+    const std::optional<QString> message = archiveReasonMessage(m_reason->toPlainText());
+    m_error->setText(message.value_or(QString()));
+    m_error->setVisible(message.has_value());
+    m_reason->setProperty("error", message.has_value());
+    m_reason->style()->unpolish(m_reason);
+    m_reason->style()->polish(m_reason);
+    if (message) {
+        adjustSize();
+        return;
+    }
+    done(QDialog::Accepted);
+}
+
+void ArchiveReasonDialog::showEvent(QShowEvent* event) {
+    KitDialog::showEvent(event);
+    m_reason->setFocus(Qt::OtherFocusReason);
+}
+
+StageActions::StageActions(QWidget* screen, CreditStagesController& controller,
+                           Repository& repository, QString role, std::function<void()> clearFilters,
+                           std::shared_ptr<DeviceLoanDocuments> device)
+    : QObject(screen), m_context(screen), m_controller(&controller),
+      m_repository(&repository), m_permissions{std::move(role)},
+      m_clearFilters(std::move(clearFilters)),
+      m_device(device ? std::move(device) : pendingDeviceLoanDocuments()) {
+    if (!m_clearFilters) {
+        m_clearFilters = [controller = m_controller] {
+            if (controller) {
+                controller->clearFilters();
+            }
+        };
+    }
+}
+
+QList<StageActionEntry> StageActions::actions(const CreditCase& creditCase) const {
+    return stageProcessActions(m_permissions, creditCase);
+}
+
+LoanDocuments StageActions::documents() const {
+    return LoanDocuments(m_context, m_controller, m_repository, m_device);
+}
+
+void StageActions::setRunning(bool running) {
+    if (m_running == running) {
+        return;
+    }
+    m_running = running;
+    emit runningChanged(running);
+}
+
+QCoro::Task<> StageActions::run(QString action, CreditCase creditCase) {
+    if (m_running || !m_context.mounted() ||
+        !isStageActionAllowed(m_permissions, creditCase, action)) {
+        co_return;
+    }
+    // Clears the flag however the action ends, unless the actions are gone with the screen.
+    struct Running {
+        QPointer<StageActions> actions;
+        ~Running() {
+            if (actions) {
+                actions->setRunning(false);
+            }
+        }
+    } running{this};
+    setRunning(true);
+    co_await dispatch(std::move(action), std::move(creditCase));
+}
+
+QCoro::Task<> StageActions::dispatch(QString action, CreditCase creditCase) {
+    if (action == QLatin1String("malparado") || action == QLatin1String("revert")) {
+        co_await showOutcome(
+            m_context,
+            QStringLiteral("Esta alteração deve ser realizada pelo fluxo de gestão do crédito."),
+            FeedbackKind::info, QStringLiteral("Acção indisponível"));
+    } else if (action == QLatin1String("back")) {
+        co_await stepBack(std::move(creditCase));
+    } else if (action == QLatin1String("repay")) {
+        co_await registerRepayment(std::move(creditCase));
+    } else if (action == QLatin1String("cancel")) {
+        co_await cancelCredit(std::move(creditCase));
+    } else if (action == QLatin1String("reverse")) {
+        co_await reverseResolution(std::move(creditCase));
+    } else if (const std::optional<LoanDocumentKind> document = loanDocumentKind(action)) {
+        co_await documents().saveLoanDocument(creditCase, *document);
+    } else if (action == QLatin1String("archive")) {
+        co_await archive(std::move(creditCase));
+    } else if (action == QLatin1String("advance")) {
+        co_await advance(std::move(creditCase));
+    }
+    // Any other value is no action of this screen: nothing, rather than an advance by mistake.
+}
+
+std::function<QCoro::Task<>()> StageActions::thenReload(std::function<QCoro::Task<>()> write,
+                                                        bool clear) const {
+    return [write = std::move(write), context = m_context, controller = m_controller,
+            clearFilters = clear ? m_clearFilters : std::function<void()>()] {
+        return reloadAfter(write(), context, controller, clearFilters);
+    };
+}
+
+QCoro::Task<> StageActions::advance(CreditCase creditCase) {
+    const std::optional<QString> target = advanceTarget(creditCase.status);
+    if (!target || !m_controller) {
+        co_return;
+    }
+    const QString reason = advanceReason(stageMeta(m_controller->stageKey()).title);
+    const DialogContext context = m_context;
+    Repository* repository = m_repository;
+    const std::optional<QString> failure = co_await behindWaiting(
+        context, thenReload(
+                     [repository, creditCase, target = *target, reason] {
+                         return CreditCommands(*repository).changeStage(creditCase, target, reason);
+                     },
+                     true));
+    if (failure) {
+        co_await showOutcome(context, *failure, FeedbackKind::error,
+                             QStringLiteral("Não foi possível actualizar"));
+        co_return;
+    }
+    co_await showOutcome(context, QStringLiteral("A próxima etapa já recebeu o processo."),
+                         FeedbackKind::success, QStringLiteral("Processo avançado"));
+}
+
+QCoro::Task<> StageActions::stepBack(CreditCase creditCase) {
+    const std::optional<StageStep> target = stepBackTarget(creditCase.status);
+    if (!target) {
+        co_return;
+    }
+    QPointer<StageActions> self(this);
+    const DialogContext context = m_context;
+    Field reasonField = textField(QStringLiteral("reason"), QStringLiteral("Motivo"));
+    const std::optional<Json> values = co_await form(
+        context, *m_repository, QStringLiteral("Voltar para ") + target->label, {reasonField});
+    if (!values || !self || !context.mounted()) {
+        co_return;
+    }
+    const QString reason = textForm(member(*values, "reason"));
+    Repository* repository = m_repository;
+    co_await runWithFeedback(
+        context,
+        thenReload(
+            [repository, creditCase, stage = target->stage, reason] {
+                return CreditCommands(*repository).changeStage(creditCase, stage, reason);
+            },
+            true),
+        QStringLiteral("O processo voltou para %1.").arg(target->label),
+        QStringLiteral("Processo devolvido"));
+}
+
+QCoro::Task<> StageActions::registerRepayment(CreditCase creditCase) {
+    QPointer<StageActions> self(this);
+    const DialogContext context = m_context;
+    const std::optional<Json> values = co_await form(
+        context, *m_repository, QStringLiteral("Registar reembolso"), repaymentFields(creditCase));
+    if (!values || !self || !context.mounted()) {
+        co_return;
+    }
+    Repository* repository = m_repository;
+    // The search text and filter stay: the user goes on working in the same list.
+    co_await runWithFeedback(
+        context,
+        thenReload(
+            [repository, creditCase, values = *values] {
+                return CreditCommands(*repository).registerRepayment(creditCase, values);
+            },
+            false),
+        QStringLiteral("O recebimento foi confirmado e o saldo actualizado."),
+        QStringLiteral("Reembolso registado"));
+}
+
+QCoro::Task<> StageActions::cancelCredit(CreditCase creditCase) {
+    QPointer<StageActions> self(this);
+    const DialogContext context = m_context;
+    const std::optional<Json> values =
+        co_await form(context, *m_repository, QStringLiteral("Cancelar crédito"), cancelFields());
+    if (!values || !self || !context.mounted()) {
+        co_return;
+    }
+    ConfirmOptions options;
+    options.cancelLabel = QStringLiteral("Manter crédito");
+    options.destructive = true;
+    const bool confirmed = co_await showAppleConfirm(
+        context, QStringLiteral("Cancelar este crédito?"), cancelConfirmationText(creditCase),
+        QStringLiteral("Cancelar crédito"), options);
+    if (!confirmed || !self || !context.mounted()) {
+        co_return;
+    }
+    Repository* repository = m_repository;
+    co_await runWithFeedback(
+        context,
+        thenReload(
+            [repository, creditCase, values = *values] {
+                return CreditCommands(*repository).resolve(creditCase, values);
+            },
+            false),
+        QStringLiteral("O encerramento ficou registado e o saldo foi actualizado."),
+        QStringLiteral("Crédito cancelado"));
+}
+
+QCoro::Task<> StageActions::reverseResolution(CreditCase creditCase) {
+    QPointer<StageActions> self(this);
+    const DialogContext context = m_context;
+    Repository* repository = m_repository;
+    QList<Json> resolutions;
+    std::optional<QString> failure;
+    try {
+        resolutions = co_await CreditCommands(*repository).resolutions(creditCase);
+    } catch (...) {
+        failure = feedbackMessage(std::current_exception());
+    }
+    if (!self || !context.mounted()) {
+        co_return;
+    }
+    if (failure) {
+        co_await showOutcome(context, *failure, FeedbackKind::error,
+                             QStringLiteral("Encerramentos não carregados"));
+        co_return;
+    }
+    const QList<Json> open = openResolutions(resolutions);
+    if (open.isEmpty()) {
+        co_await showOutcome(context,
+                             QStringLiteral("Este crédito não tem encerramentos por reverter. Um "
+                                            "encerramento já revertido não pode ser revertido de "
+                                            "novo."),
+                             FeedbackKind::info, QStringLiteral("Nada a reverter"));
+        co_return;
+    }
+    const Json resolution = open.first();
+    const std::optional<Json> values =
+        co_await form(context, *repository, QStringLiteral("Reverter encerramento"),
+                      {textField(QStringLiteral("reason"), QStringLiteral("Motivo da reversão"))});
+    if (!values || !self || !context.mounted()) {
+        co_return;
+    }
+    ConfirmOptions options;
+    options.cancelLabel = QStringLiteral("Manter encerrado");
+    const bool confirmed = co_await showAppleConfirm(
+        context, QStringLiteral("Reverter este encerramento?"),
+        reverseConfirmationText(creditCase, resolution), QStringLiteral("Reverter"), options);
+    if (!confirmed || !self || !context.mounted()) {
+        co_return;
+    }
+    const QString resolutionId = textForm(member(resolution, "id"));
+    co_await runWithFeedback(
+        context,
+        thenReload(
+            [repository, creditCase, resolutionId, values = *values] {
+                return CreditCommands(*repository)
+                    .reverseResolution(creditCase, resolutionId, values);
+            },
+            false),
+        QStringLiteral("O crédito voltou a ficar vigente com o saldo anterior."),
+        QStringLiteral("Encerramento revertido"));
+}
+
+QCoro::Task<std::optional<QString>> StageActions::archiveReason(CreditCase creditCase) {
+    if (!m_context.mounted()) {
+        co_return std::nullopt;
+    }
+    QPointer<ArchiveReasonDialog> dialog(new ArchiveReasonDialog(m_context, creditCase.code));
+    const int result = co_await presentDialog(dialog);
+    if (result != QDialog::Accepted || !dialog) {
+        co_return std::nullopt;
+    }
+    co_return dialog->reason();
+}
+
+QCoro::Task<> StageActions::archive(CreditCase creditCase) {
+    QPointer<StageActions> self(this);
+    const DialogContext context = m_context;
+    const std::optional<QString> reason = co_await archiveReason(creditCase);
+    if (!reason || !self || !context.mounted()) {
+        co_return;
+    }
+    Repository* repository = m_repository;
+    const std::optional<QString> failure = co_await behindWaiting(
+        context, thenReload(
+                     [repository, creditCase, reason = *reason] {
+                         return CreditCommands(*repository).archive(creditCase, reason);
+                     },
+                     true));
+    if (failure) {
+        co_await showOutcome(context, *failure, FeedbackKind::error,
+                             QStringLiteral("Não foi possível arquivar"));
+        co_return;
+    }
+    co_await showOutcome(context, QStringLiteral("O processo foi removido das filas operacionais."),
+                         FeedbackKind::success, QStringLiteral("Processo arquivado"));
+}

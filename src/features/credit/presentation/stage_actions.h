@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/api/repository.h"
+#include "core/widgets/dialog_host.h"
+#include "features/credit/application/credit_stages_controller.h"
+#include "features/credit/application/loan_documents_source.h"
+#include "features/credit/domain/credit_case.h"
+#include "features/credit/domain/credit_permissions.h"
+#include "features/credit/domain/stage_actions_rules.h"
+#include "features/credit/presentation/loan_documents.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+
+// The archive question: a reason of at least three characters (trimmed), checked on "Arquivar".
+// Controls: "archive-reason" (three lines, focused), "archive-reason-error", "archive-reason-note"
+// (the case's code), "archive-cancel" and "archive-confirm".
+class ArchiveReasonDialog : public KitDialog {
+    Q_OBJECT
+public:
+    ArchiveReasonDialog(const DialogContext& context, const QString& code);
+
+    // The trimmed reason once accepted.
+    QString reason() const;
+    void submit();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPlainTextEdit* m_reason = nullptr;
+    QLabel* m_error = nullptr;
+};
+
+// Adds a case's menu entries to `menu`: a separator for a divider, else an action named
+// "stage-action-<value>" whose data is the value, calling `chosen` with it when triggered.
+void fillStageActionsMenu(QMenu* menu, const QList<StageActionEntry>& entries,
+                          std::function<void(const QString& value)> chosen);
+
+// The actions of the stage screen on one case: advance, step back, repayment, cancellation,
+// reversal of a closing, archive and the loan documents. Each asks what it needs, writes through
+// the credit commands behind the waiting dialog, reloads the module after a confirmed write and
+// reports the outcome. One action at a time: while one runs, another is dropped. An action the
+// role may not take on the case, or an unknown one, does nothing.
+//
+// Owned by the stage screen (its parent); every dialog is shown over the screen, and an action
+// stops silently once the screen has gone.
+class StageActions : public QObject {
+    Q_OBJECT
+public:
+    // `clearFilters` empties the screen's search field and the controller's filters; the
+    // controller's alone when none is given.
+    StageActions(QWidget* screen, CreditStagesController& controller, Repository& repository,
+                 QString role, std::function<void()> clearFilters = {},
+                 std::shared_ptr<DeviceLoanDocuments> device = pendingDeviceLoanDocuments());
+
+    const CreditPermissions& permissions() const { return m_permissions; }
+    // The row menu of a case for this role.
+    QList<StageActionEntry> actions(const CreditCase& creditCase) const;
+    bool running() const { return m_running; }
+    LoanDocuments documents() const;
+
+    // Runs a menu value, or the detail panel's "advance", "back", "malparado" or "revert".
+    // Completes when its last dialog has closed.
+    QCoro::Task<> run(QString action, CreditCase creditCase);
+    // The archive dialog's trimmed reason; none when cancelled.
+    QCoro::Task<std::optional<QString>> archiveReason(CreditCase creditCase);
+
+signals:
+    void runningChanged(bool running);
+
+private:
+    QCoro::Task<> dispatch(QString action, CreditCase creditCase);
+    QCoro::Task<> advance(CreditCase creditCase);
+    QCoro::Task<> stepBack(CreditCase creditCase);
+    QCoro::Task<> registerRepayment(CreditCase creditCase);
+    QCoro::Task<> cancelCredit(CreditCase creditCase);
+    QCoro::Task<> reverseResolution(CreditCase creditCase);
+    QCoro::Task<> archive(CreditCase creditCase);
+    // The write, then (when `clear`) the filters cleared, then the module reloaded.
+    std::function<QCoro::Task<>()> thenReload(std::function<QCoro::Task<>()> write,
+                                              bool clear) const;
+    void setRunning(bool running);
+
+    DialogContext m_context;
+    QPointer<CreditStagesController> m_controller;
+    Repository* m_repository;
+    CreditPermissions m_permissions;
+    std::function<void()> m_clearFilters;
+    std::shared_ptr<DeviceLoanDocuments> m_device;
+    bool m_running = false;
+};
