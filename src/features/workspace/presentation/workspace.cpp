@@ -29,6 +29,7 @@
 #include "features/workspace/domain/workspace_sections.h"
 #include "features/workspace/presentation/area_routes.h"
 #include "features/workspace/presentation/client_actions.h"
+#include "features/workspace/presentation/credit_actions.h"
 #include "features/workspace/presentation/generic_records_view.h"
 #include "features/workspace/presentation/new_client_records.h"
 #include "features/workspace/presentation/side_bar.h"
@@ -162,6 +163,7 @@ Workspace::Workspace(AppSession& session, std::function<void(ThemeMode)> onTheme
 Workspace::~Workspace() {
     m_controller->dispose();
     m_clientActions.reset();
+    m_creditActions.reset();
     // The screens read the controllers; they go before the controllers are let go.
     delete m_screen;
     m_screen = nullptr;
@@ -340,6 +342,13 @@ ClientActions& Workspace::clientActions() {
     return *m_clientActions;
 }
 
+CreditActions& Workspace::creditActions() {
+    if (!m_creditActions) {
+        m_creditActions = std::make_unique<CreditActions>(*this);
+    }
+    return *m_creditActions;
+}
+
 void Workspace::handleRowAction(const QString& action, const Json& row) {
     if (action == QLatin1String("business")) {
         detached(clientActions().editBusiness(row), QStringLiteral("business edit"));
@@ -347,6 +356,13 @@ void Workspace::handleRowAction(const QString& action, const Json& row) {
     }
     if (action == QLatin1String("co-signer")) {
         detached(clientActions().editCoSigner(row), QStringLiteral("co-signer edit"));
+        return;
+    }
+    static const QStringList credit{QStringLiteral("decide"), QStringLiteral("disburse"),
+                                    QStringLiteral("schedule"), QStringLiteral("pay"),
+                                    QStringLiteral("reverse")};
+    if (credit.contains(action)) {
+        detached(creditActions().run(action, row), QStringLiteral("credit action"));
         return;
     }
     detached(feedback(QStringLiteral("Esta operação ainda não está disponível nesta versão."),

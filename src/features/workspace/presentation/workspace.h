@@ -27,6 +27,7 @@ class QStackedWidget;
 class QVBoxLayout;
 class ApiActivityBar;
 class ClientActions;
+class CreditActions;
 class CreditStagesView;
 class SideBar;
 class TopBar;
@@ -122,6 +123,7 @@ private:
     QString roleText() const;
     // Created on first use; they live as long as the shell.
     ClientActions& clientActions();
+    CreditActions& creditActions();
 
     AppSession& m_session;
     std::function<void(ThemeMode)> m_onThemeChanged;
@@ -129,6 +131,7 @@ private:
     std::shared_ptr<InstitutionSettingsController> m_settings;
     std::unique_ptr<WorkspaceController> m_controller;
     std::unique_ptr<ClientActions> m_clientActions;
+    std::unique_ptr<CreditActions> m_creditActions;
     std::optional<QStringList> m_roleScope;
     QString m_clientCategory = QStringLiteral("Indivíduos");
     QString m_clientStatusFilter = QStringLiteral("Todos");

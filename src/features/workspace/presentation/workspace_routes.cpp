@@ -7,6 +7,8 @@
 #include "features/auth/application/session_view_model.h"
 #include "features/credit/presentation/credit_stages_view.h"
 #include "features/credit/presentation/financing_editor.h"
+#include "features/credit/presentation/loan_documents.h"
+#include "features/credit/presentation/stage_actions.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/domain/workspace_sections.h"
@@ -225,17 +227,34 @@ void Workspace::connectStageScreen(CreditStagesView* view) {
             handleRowAction(QStringLiteral("create"), Json::object());
         }
     });
+    // The stage operations belong to the screen; they end with it.
+    auto* actions = new StageActions(view, view->controller(), api(), roleText(),
+                                     [screen] {
+                                         if (screen) {
+                                             screen->clearFilters();
+                                         }
+                                     });
     connect(view, &CreditStagesView::actionRequested, this,
-            [this, financingEditor](const QString& action, const CreditCase& creditCase) {
+            [financingEditor, actions](const QString& action, const CreditCase& creditCase) {
                 if (action == QLatin1String("edit")) {
                     financingEditor(creditCase);
+                } else if (action == QLatin1String("debt-confession")) {
+                    detached(actions->documents().saveDebtConfession(creditCase),
+                             QStringLiteral("debt confession"));
                 } else {
-                    handleRowAction(action, Json::object());
+                    detached(actions->run(action, creditCase), QStringLiteral("stage action"));
                 }
             });
-    connect(view, &CreditStagesView::reportRequested, this, [this](const QList<CreditCase>&) {
-        handleRowAction(QStringLiteral("report"), Json::object());
-    });
+    connect(view, &CreditStagesView::reportRequested, this,
+            [actions](const QList<CreditCase>& cases) {
+                if (cases.size() == 1) {
+                    detached(actions->documents().saveCreditReport(cases.first()),
+                             QStringLiteral("credit report"));
+                } else {
+                    detached(actions->documents().generateCreditReport(cases),
+                             QStringLiteral("credit report"));
+                }
+            });
 }
 
 void Workspace::applyArgument(const RouteScreen& screen) {
