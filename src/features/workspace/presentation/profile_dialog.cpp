@@ -296,6 +296,7 @@ QWidget* ProfileActions::profileInfoChip(QWidget* parent, IconGlyph icon, const 
     const ThemeTokens& t = activeTokens();
     auto* chip = new QFrame(parent);
     chip->setObjectName(QStringLiteral("profile-chip"));
+    chip->setProperty("profileChip", true);
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(12, 8, 14, 8);
     row->setSpacing(8);
@@ -308,13 +309,15 @@ QWidget* ProfileActions::profileInfoChip(QWidget* parent, IconGlyph icon, const 
     QLabel* shown = kitLabel(value, t.text.bodySmall.size, 700, t.ink,
                              Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, chip);
     shown->setObjectName(QStringLiteral("profile-chip-value"));
+    caption->setWordWrap(false);
+    shown->setWordWrap(false);
     row->addWidget(shown);
     row->setSpacing(2);
     row->insertSpacing(1, 6);
     followTheme(chip, [chip, glyph, caption, shown, icon] {
         const ThemeTokens& tokens = activeTokens();
         chip->setStyleSheet(
-            QStringLiteral("QFrame#profile-chip { background: %1; border: 1px solid "
+            QStringLiteral("QFrame[profileChip=\"true\"] { background: %1; border: 1px solid "
                            "%2; border-radius: 12px; }")
                 .arg(cssColor(tokens.scheme.surfaceContainerLow),
                      cssColor(withOpacity(tokens.scheme.outlineVariant, 0.7))));
