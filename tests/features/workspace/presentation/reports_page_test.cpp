@@ -283,6 +283,14 @@ TEST_F(ReportsPageStatesTest, Screenshots) {
             brightness == Brightness::Dark ? QStringLiteral("dark") : QStringLiteral("light");
         EXPECT_TRUE(
             page.grab().save(screenshotPath(QStringLiteral("reports_page_%1.png").arg(suffix))));
+        detached(chooseAccountingPeriod(DialogContext(&page)), QStringLiteral("period"));
+        auto* dialog = ui::waitForDialog<AccountingPeriodCloseDialog>(15000);
+        ASSERT_NE(dialog, nullptr);
+        pumpEvents(30);
+        EXPECT_TRUE(dialog->grab().save(
+            screenshotPath(QStringLiteral("accounting_period_dialog_%1.png").arg(suffix))));
+        ui::click(dialog, QStringLiteral("accounting-period-cancel"));
+        ASSERT_TRUE(waitUntil([] { return !ui::anyVisibleDialog(); }));
     }
     applyAppTheme(appTheme(Brightness::Light));
 }
