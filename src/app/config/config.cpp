@@ -98,3 +98,11 @@ std::optional<QString> AppConfig::effectivePasswordRecoveryUrl() const {
     }
     return trimmed;
 }
+
+QString AppConfig::downloadCatalogueUrl() {
+    return QStringLiteral(TOLVENAR_CONFIG_DOWNLOAD_CATALOGUE_URL);
+}
+
+QString AppConfig::downloadPageUrl() {
+    return QStringLiteral(TOLVENAR_CONFIG_DOWNLOAD_PAGE_URL);
+}

@@ -23,4 +23,9 @@ struct AppConfig {
 
     // The trimmed redirect address, or nothing (the service's own default applies).
     std::optional<QString> effectivePasswordRecoveryUrl() const;
+
+    // The maker's download catalogue (scheme and host; the update check appends its path) and
+    // the web address the update message names. Build settings like the addresses above.
+    static QString downloadCatalogueUrl();
+    static QString downloadPageUrl();
 };
