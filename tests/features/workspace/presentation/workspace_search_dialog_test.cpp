@@ -28,6 +28,10 @@ QList<WorkspaceSection> everySection() {
     return workspaceSections([](const QString&) { return true; });
 }
 
+QCoro::Task<> nothingMore() {
+    co_return;
+}
+
 QString searchPath(const QString& scope, const QString& q) {
     return QStringLiteral("/search?limit=12&scope=%1&q=%2").arg(scope, q);
 }
@@ -236,18 +240,17 @@ TEST_F(WorkspaceSearchDialogTest, TheTopBarsSearchOpensTheChosenResult) {
     host.repository.reply(searchPath("clients", "ana"),
                           Json::array({Json{{"id", "c-7"}, {"name", "Ana Mabunda"}},
                                        Json{{"name", "Sem id"}, {"path", "businesses"}}}));
-    QList<WorkspaceSearchResult> opened;
-    bool done = false;
-    const auto drive = [](FakeWorkspaceHost* h, QList<WorkspaceSearchResult>* out,
-                          bool* finished) -> QCoro::Task<> {
-        co_await runWorkspaceSearch(WorkspaceHostRef(*h),
-                                    [out](WorkspaceSearchResult result) -> QCoro::Task<> {
-                                        out->append(result);
-                                        co_return;
-                                    });
+    auto opened = std::make_shared<QList<WorkspaceSearchResult>>();
+    auto done = std::make_shared<bool>(false);
+    const auto drive = [](FakeWorkspaceHost* h, std::shared_ptr<QList<WorkspaceSearchResult>> out,
+                          std::shared_ptr<bool> finished) -> QCoro::Task<> {
+        co_await runWorkspaceSearch(WorkspaceHostRef(*h), [out](WorkspaceSearchResult result) {
+            out->append(result);
+            return nothingMore();
+        });
         *finished = true;
     };
-    auto task = drive(&host, &opened, &done);
+    auto task = drive(&host, opened, done);
     auto* search = waitForVisible<WorkspaceSearchDialog>(host.window.get());
     ASSERT_NE(search, nullptr);
     EXPECT_EQ(search->findChild<QAbstractButton*>("workspace-search-scope-contracts"), nullptr);
@@ -260,9 +263,9 @@ TEST_F(WorkspaceSearchDialogTest, TheTopBarsSearchOpensTheChosenResult) {
     auto* list = search->findChild<QListView*>("workspace-search-results");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(1, 0)).center());
-    ASSERT_TRUE(waitUntil([&done] { return done; }));
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.first(), (WorkspaceSearchResult{"businesses", "ana"}));
+    ASSERT_TRUE(waitUntil([done] { return *done; }));
+    ASSERT_EQ(opened->size(), 1);
+    EXPECT_EQ(opened->first(), (WorkspaceSearchResult{"businesses", "ana"}));
 }
 
 TEST_F(WorkspaceSearchDialogTest, Screenshots) {
