@@ -13,6 +13,7 @@
 #include <QAbstractListModel>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -700,6 +701,14 @@ void NotificationCenterMenu::popup() {
         m_window ? m_window->mapToGlobal(QPoint(m_window->width(), 0)) : QPoint(width() + 16, 0);
     move(topRight.x() - 16 - width(), topRight.y() + 64);
     show();
+}
+
+void NotificationCenterMenu::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void NotificationCenterMenu::paintEvent(QPaintEvent*) {

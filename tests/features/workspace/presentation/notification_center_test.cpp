@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -251,6 +252,24 @@ TEST_F(NotificationCenterTest, FailedLoadShowsTheShellListOrTheErrorPanel) {
     ASSERT_TRUE(waitUntil([centre] { return !centre->refreshing() && !centre->loading(); }));
     EXPECT_FALSE(centre->loadFailed());
     EXPECT_EQ(titles(centre), QStringList{"Aviso z"});
+}
+
+TEST_F(NotificationCenterTest, OpensAtTheTopRightAndClosesByItsButtonOrEscape) {
+    ASSERT_TRUE(showExposed(host.window.get(), QSize(1100, 720)));
+    open({}, Json::array({note("a")}));
+    QPointer<NotificationCenterMenu> menu = bell->centre();
+    const QPoint windowTopRight = host.window->mapToGlobal(QPoint(host.window->width(), 0));
+    EXPECT_EQ(menu->geometry().right() + 1, windowTopRight.x() - 16);
+    EXPECT_EQ(menu->geometry().top(), windowTopRight.y() + 64);
+    EXPECT_EQ(bell->openCentre(), menu.data()); // one centre at a time
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&menu] { return menu.isNull(); }));
+
+    menu = bell->openCentre();
+    ASSERT_TRUE(waitUntil([&menu] { return !menu->centre()->loading(); }));
+    QTest::mouseClick(menu->centre()->findChild<QToolButton*>("notification-close"),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&menu] { return menu.isNull(); }));
 }
 
 TEST_F(NotificationCenterTest, TileDefaultsAndIcons) {

@@ -238,10 +238,22 @@ TEST_F(OrganizationEditsTest, TheThemeIsAppliedAtOnceAndSaved) {
     host->repository.reply(kSettings, Json::array());
     runSync(settings->load());
     QList<ThemeMode> applied;
+    // The branding carries the label before the save is even sent.
+    std::optional<qsizetype> callsWhenBranded;
+    const QMetaObject::Connection watch =
+        QObject::connect(&institutionBranding(), &Notifier::changed, [&] {
+            if (!callsWhenBranded) {
+                callsWhenBranded = host->repository.calls.size();
+            }
+        });
+    const qsizetype callsBefore = host->repository.calls.size();
     runSync(changeTheme(
         WorkspaceHostRef(*host), ThemeMode::Dark, [&](ThemeMode mode) { applied.append(mode); },
         settings.get()));
+    QObject::disconnect(watch);
     EXPECT_EQ(applied, QList<ThemeMode>{ThemeMode::Dark});
+    EXPECT_EQ(callsWhenBranded, callsBefore);
+    EXPECT_EQ(host->repository.calls.size(), callsBefore + 1);
     EXPECT_EQ(currentInstitutionSettings()["theme"], "Escuro");
     const FakeRepository::Call& save = host->repository.calls.last();
     EXPECT_EQ(save.method, QStringLiteral("POST"));
