@@ -132,13 +132,15 @@ TEST_F(SettingsControllerTest, OrganisationNameLaterRespectsWhatTheUserTyped) {
     EXPECT_EQ(controller->workingCopy()["legalName"], "Banco Exemplo");
     EXPECT_EQ(controller->workingCopy()["accountHolder"], "Banco Exemplo");
 
-    // A working trade name that still equals the saved one follows the new name.
+    // A trade name the institution saved stays in both copies: learning the organisation's name
+    // is not an unsaved change.
     Json settings = defaultSettings();
     settings["tradeName"] = "Nome Antigo";
     controller = loaded(settings);
     controller->applyOrganizationName(QStringLiteral("Banco Novo"));
     EXPECT_EQ(controller->saved()["tradeName"], "Nome Antigo");
-    EXPECT_EQ(controller->workingCopy()["tradeName"], "Banco Novo");
+    EXPECT_EQ(controller->workingCopy()["tradeName"], "Nome Antigo");
+    EXPECT_FALSE(controller->dirty());
 }
 
 // ---- load ----

@@ -174,8 +174,12 @@ void InstitutionSettingsController::applyOrganizationName(const QString& name) {
     if (trimmed.empty()) {
         return;
     }
+    // The working trade name follows the saved one only when the saved one was the placeholder
+    // and takes the name now: a trade name the institution saved stays, in both copies, so that
+    // learning the organisation's name never reads as an unsaved change.
     const Json savedTradeName = member(m_saved, "tradeName");
-    if (member(m_saved, "tradeName") == Json(kDefaultTradeName)) {
+    const bool savedWasPlaceholder = savedTradeName == Json(kDefaultTradeName);
+    if (savedWasPlaceholder) {
         m_saved["tradeName"] = trimmed;
     }
     if (member(m_saved, "legalName") == Json(kDefaultLegalName)) {
@@ -185,7 +189,8 @@ void InstitutionSettingsController::applyOrganizationName(const QString& name) {
         m_saved["accountHolder"] = trimmed;
     }
     const Json& workingTradeName = member(m_workingCopy, "tradeName");
-    if (workingTradeName == Json(kDefaultTradeName) || workingTradeName == savedTradeName) {
+    if (workingTradeName == Json(kDefaultTradeName) ||
+        (savedWasPlaceholder && workingTradeName == savedTradeName)) {
         m_workingCopy["tradeName"] = trimmed;
     }
     if (member(m_workingCopy, "legalName") == Json(kDefaultLegalName)) {

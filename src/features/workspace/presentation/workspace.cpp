@@ -18,7 +18,6 @@
 #include "features/auth/domain/user_display.h"
 #include "features/auth/domain/user_profile.h"
 #include "features/auth/presentation/widgets/change_password_dialog.h"
-#include "features/settings/application/institution_branding.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/settings/settings_module.h"
 #include "features/workspace/application/pending_write_display.h"
@@ -30,6 +29,13 @@
 #include "features/workspace/presentation/area_routes.h"
 #include "features/workspace/presentation/client_actions.h"
 #include "features/workspace/presentation/credit_actions.h"
+#include "features/workspace/presentation/help_bubble.h"
+#include "features/workspace/presentation/notification_bell.h"
+#include "features/workspace/presentation/organization_edits.h"
+#include "features/workspace/presentation/profile_dialog.h"
+#include "features/workspace/presentation/update_card.h"
+#include "features/workspace/presentation/workspace_search_dialog.h"
+#include "features/workspace/application/update_check_catalogue.h"
 #include "features/workspace/presentation/generic_records_view.h"
 #include "features/workspace/presentation/new_client_records.h"
 #include "features/workspace/presentation/side_bar.h"
@@ -50,20 +56,6 @@
 #include <algorithm>
 
 namespace {
-
-// Holds the controller until its load ends, even when the workspace closes first.
-QCoro::Task<> loadSettings(std::shared_ptr<InstitutionSettingsController> controller) {
-    try {
-        co_await controller->load();
-        // The branding follows the institution's saved settings once they are read; a closed
-        // workspace or a failed read leaves it as it is.
-        if (!controller->disposed() && !controller->error()) {
-            applyInstitutionSettings(controller->saved());
-        }
-    } catch (...) {
-        logDetachedFailure(QStringLiteral("institution settings load"), std::current_exception());
-    }
-}
 
 // The routes without the search field: the pages that search (or show nothing to search) on
 // their own.
@@ -152,7 +144,14 @@ Workspace::Workspace(AppSession& session, std::function<void(ThemeMode)> onTheme
             });
     followTheme(this, [this] { update(); });
 
-    loadSettings(m_settings);
+    // Shared with the load, which may outlive the workspace; the resolved name follows the
+    // profile when it lacks one.
+    detached(initializeInstitutionSettings(WorkspaceHostRef(*this), m_settings,
+                                           [this](QString name) {
+                                               m_resolvedOrganization = std::move(name);
+                                               updateProfile();
+                                           }),
+             QStringLiteral("institution settings"));
     detached(loadRoleScope(), QStringLiteral("role scope"));
     detached(m_controller->load(), QStringLiteral("workspace load"));
     m_controller->schedulePendingRefresh();
@@ -162,6 +161,7 @@ Workspace::Workspace(AppSession& session, std::function<void(ThemeMode)> onTheme
 
 Workspace::~Workspace() {
     m_controller->dispose();
+    m_profileActions.reset();
     m_clientActions.reset();
     m_creditActions.reset();
     // The screens read the controllers; they go before the controllers are let go.
@@ -191,9 +191,8 @@ QString Workspace::route() const {
 }
 
 QString Workspace::profileOrganizationName() const {
-    const Json profile = m_session.profile().value_or(Json::object());
-    const UserProfile user(profile);
-    return user.organizationName().trimmed();
+    return ::profileOrganizationName(m_session.profile().value_or(Json::object()),
+                                     m_resolvedOrganization);
 }
 
 bool Workspace::canAccess(const QString& route) const {
@@ -231,20 +230,35 @@ QCoro::Task<> Workspace::loadRoleScope() {
     }
 }
 
-QCoro::Task<> Workspace::select(QString route) {
+QCoro::Task<bool> Workspace::mayLeaveFor(QString route) {
     if (busy() || !canAccess(route)) {
-        co_return;
+        co_return false;
     }
     QPointer<Workspace> self(this);
     if (isSettingsRoute(this->route()) && route != this->route()) {
         if (InstitutionSettingsView* view = settingsView()) {
             const bool mayLeave = co_await view->requestLeave();
-            if (!self || !mayLeave) {
-                co_return;
-            }
+            co_return self && mayLeave;
         }
     }
+    co_return true;
+}
+
+QCoro::Task<> Workspace::select(QString route) {
+    QPointer<Workspace> self(this);
+    if (!co_await mayLeaveFor(route) || !self) {
+        co_return;
+    }
     m_search->clear();
+    co_await m_controller->open(route);
+}
+
+QCoro::Task<> Workspace::openSearchResult(QString route, QString query) {
+    QPointer<Workspace> self(this);
+    if (!co_await mayLeaveFor(route) || !self) {
+        co_return;
+    }
+    m_search->setText(query);
     co_await m_controller->open(route);
 }
 
@@ -358,6 +372,10 @@ void Workspace::handleRowAction(const QString& action, const Json& row) {
         detached(clientActions().editCoSigner(row), QStringLiteral("co-signer edit"));
         return;
     }
+    if (action == QLatin1String("user")) {
+        detached(editUser(WorkspaceHostRef(*this), row), QStringLiteral("user access"));
+        return;
+    }
     static const QStringList credit{QStringLiteral("decide"), QStringLiteral("disburse"),
                                     QStringLiteral("schedule"), QStringLiteral("pay"),
                                     QStringLiteral("reverse")};
@@ -422,6 +440,11 @@ void Workspace::buildLayout() {
                             },
                             m_sideSlot);
     sideLayout->addWidget(m_sideBar);
+    m_sideBar->updateCardSlot()->addWidget(new UpdateCard(appUpdateChecker()));
+    m_sideBar->setVersionAction([this] {
+        detached(checkForUpdates(DialogContext(this), appUpdateChecker()),
+                 QStringLiteral("update check"));
+    });
     row->addWidget(m_sideSlot);
 
     auto* column = new QVBoxLayout();
@@ -435,15 +458,52 @@ void Workspace::buildLayout() {
     };
     callbacks.openDrawer = [this] { openDrawer(); };
     callbacks.changeTheme = [this](ThemeMode mode) {
-        if (m_onThemeChanged) {
-            m_onThemeChanged(mode);
+        detached(changeTheme(WorkspaceHostRef(*this), mode, m_onThemeChanged, m_settings.get()),
+                 QStringLiteral("theme change"));
+    };
+    callbacks.showProfile = [this] {
+        if (!m_profileActions) {
+            m_profileActions =
+                std::make_unique<ProfileActions>(*this, profileSessionHooks(m_session));
         }
+        detached(m_profileActions->showProfileDialog(), QStringLiteral("profile"));
+    };
+    callbacks.selectOrganization = [this] {
+        const WorkspaceHostRef host(*this);
+        AppSession* session = &m_session;
+        std::shared_ptr<InstitutionSettingsController> settings = m_settings;
+        QPointer<Workspace> self(this);
+        detached(selectOrganization(
+                     host, [session] { return session->service().verify(); },
+                     [host, settings, self]() -> QCoro::Task<> {
+                         co_await resolveOrganizationName(host, settings.get(),
+                                                          [self](QString name) {
+                                                              if (self) {
+                                                                  self->m_resolvedOrganization =
+                                                                      std::move(name);
+                                                                  self->updateProfile();
+                                                              }
+                                                          });
+                     }),
+                 QStringLiteral("organisation change"));
+    };
+    callbacks.openSearch = [this] {
+        QPointer<Workspace> self(this);
+        detached(runWorkspaceSearch(WorkspaceHostRef(*this),
+                                    [self](WorkspaceSearchResult result) -> QCoro::Task<> {
+                                        if (self) {
+                                            co_await self->openSearchResult(result.path,
+                                                                            result.query);
+                                        }
+                                    }),
+                 QStringLiteral("workspace search"));
     };
     callbacks.signOut = [this] { detached(signOut(), QStringLiteral("sign-out")); };
     callbacks.changePassword = [this] {
         detached(changePassword(), QStringLiteral("password change"));
     };
     m_topBar = new TopBar(callbacks, this);
+    m_topBar->setNotificationControl(new NotificationBell(*this));
     column->addWidget(m_topBar);
 
     m_activity = new ApiActivityBar(false, this);
@@ -522,6 +582,10 @@ void Workspace::buildLayout() {
     m_drawerPanel->setAutoFillBackground(true);
     auto* drawerLayout = new QVBoxLayout(m_drawerPanel);
     drawerLayout->setContentsMargins(0, 0, 0, 0);
+
+    // The help floats over everything but the drawer.
+    m_help = new HelpBubble(this);
+    m_drawer->raise();
 
     placeSideBar();
 }

@@ -27,6 +27,8 @@ class QStackedWidget;
 class QVBoxLayout;
 class ApiActivityBar;
 class ClientActions;
+class HelpBubble;
+class ProfileActions;
 class CreditActions;
 class CreditStagesView;
 class SideBar;
@@ -109,6 +111,11 @@ protected:
 
 private:
     QCoro::Task<> loadRoleScope();
+    // Whether the shell may move to `route`: not busy, allowed, and the settings screen (when it
+    // is showing) let go after asking about unsaved changes.
+    QCoro::Task<bool> mayLeaveFor(QString route);
+    // A search result: its route, with its query as the search text.
+    QCoro::Task<> openSearchResult(QString route, QString query);
     void buildLayout();
     void placeSideBar();
     void updateChrome();
@@ -132,6 +139,8 @@ private:
     std::unique_ptr<WorkspaceController> m_controller;
     std::unique_ptr<ClientActions> m_clientActions;
     std::unique_ptr<CreditActions> m_creditActions;
+    std::unique_ptr<ProfileActions> m_profileActions;
+    QString m_resolvedOrganization;
     std::optional<QStringList> m_roleScope;
     QString m_clientCategory = QStringLiteral("Indivíduos");
     QString m_clientStatusFilter = QStringLiteral("Todos");
@@ -155,6 +164,7 @@ private:
     QWidget* m_screen = nullptr;
     ScreenKind m_screenKind = ScreenKind::records;
     QString m_screenArgument;
+    HelpBubble* m_help = nullptr;
     bool m_wide = true;
     bool m_signingOut = false;
 };

@@ -12,9 +12,11 @@
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/domain/workspace_sections.h"
+#include "features/workspace/presentation/accounting_periods_page.h"
 #include "features/workspace/presentation/clients_view.h"
 #include "features/workspace/presentation/generic_records_view.h"
 #include "features/workspace/presentation/pending_writes_page.h"
+#include "features/workspace/presentation/reports_page.h"
 #include "features/workspace/presentation/placeholder_screens.h"
 #include "features/workspace/presentation/workspace.h"
 
@@ -115,9 +117,8 @@ void Workspace::updatePage() {
     const RouteScreen screen = routeScreen(current);
     // The lists show their own failure (keeping the rows they have); the pages of figures read
     // through the controller show it here rather than an empty screen.
-    const bool figuresPage = screen.kind == ScreenKind::dashboard ||
-                             screen.kind == ScreenKind::reportsPage ||
-                             screen.kind == ScreenKind::simulator;
+    const bool figuresPage =
+        screen.kind == ScreenKind::dashboard || screen.kind == ScreenKind::simulator;
     if (figuresPage && !hasData && c.error()) {
         m_failureText->setText(*c.error());
         m_retry->setEnabled(!c.loading());
@@ -194,12 +195,13 @@ QWidget* Workspace::buildScreen(const RouteScreen& screen) {
     case ScreenKind::simulator:
         return new SimulatorPanel(repository, m_content);
     case ScreenKind::reportsPage:
-        return unavailablePage(QStringLiteral("Relatórios"), m_content);
+        return new ReportsPage(*this, m_content);
     case ScreenKind::pendingPage:
         return new PendingWritesPage(*this, m_content);
     case ScreenKind::clients:
         return new ClientsView(*this, clientActions(), m_content);
     case ScreenKind::accountingPeriods:
+        return new AccountingPeriodsPage(*this, m_content);
     case ScreenKind::records: {
         auto* view = new GenericRecordsView(*m_controller, m_session.workspaceRole(), m_content);
         view->setRowActionHandler(
