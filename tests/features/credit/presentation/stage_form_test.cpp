@@ -224,6 +224,9 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(rows.first()).center());
         ASSERT_TRUE(waitUntil([this] { return host.findChildren<SelectorPicker*>().isEmpty(); }));
+        // The choice is taken (and its loads started) when the box shows it.
+        ASSERT_TRUE(waitUntil(
+            [&] { return line(dialog, (std::string(key) + "-input").c_str())->text() == text; }));
     }
     static void type(QWidget* field, const QString& text) {
         ASSERT_TRUE(clickToFocus(field));
@@ -546,6 +549,56 @@ TEST_F(StageFormTest, ConfirmingChecksEveryInputAndSendsNothingUntilAllPass) {
     EXPECT_EQ(sent(), Json::array());
 }
 
+TEST_F(StageFormTest, AClosedFormOrAGoneScreenAppliesNothingAndSendsNothing) {
+    repository.reply(
+        QStringLiteral("/requests"),
+        Json::array({requestRow(kRequestA, "CR-7", "Ana Mucavele", "committee", 5000000, 5)}));
+    module(QStringLiteral("credit-approval"));
+    // Conditions that arrive after the form was cancelled find nothing to fill.
+    repository.holdReads(true);
+    auto task = open(listed("CR-7"));
+    StageForm* dialog = form();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return repository.heldCount() == 1; }));
+    click(dialog, QStringLiteral("stage-form-cancel"));
+    runSync(std::move(task), 15s);
+    repository.holdReads(false);
+    repository.releaseAll();
+    pumpEvents(50);
+
+    // The screen goes while the form is open: its confirmation sends nothing and shows nothing.
+    auto* screen = new QWidget(&host);
+    task = openStageForm(DialogContext(screen), controller.get(), &repository,
+                         QStringLiteral("credit-approval"), listed("CR-7"));
+    dialog = form();
+    ASSERT_NE(dialog, nullptr);
+    choose(dropDown(dialog, "decision"), QStringLiteral("approved"));
+    delete screen;
+    save(dialog);
+    runSync(std::move(task), 15s);
+    EXPECT_TRUE(host.findChildren<ResultDialog*>().isEmpty());
+    EXPECT_EQ(sent(), Json::array());
+
+    // A refused write is reported with the server's message.
+    repository.failWrite(QStringLiteral("/requests/%1/stage").arg(q(kRequestA)),
+                         QStringLiteral("O processo foi alterado por outro utilizador."), 409);
+    task = open(listed("CR-7"));
+    dialog = form();
+    ASSERT_NE(dialog, nullptr);
+    choose(dropDown(dialog, "decision"), QStringLiteral("approved"));
+    save(dialog);
+    EXPECT_EQ(outcome(), std::make_pair(QStringLiteral("Não foi possível guardar"),
+                                        QStringLiteral("O processo foi alterado por outro "
+                                                       "utilizador.")));
+    runSync(std::move(task), 15s);
+    EXPECT_TRUE(waitUntil([&] {
+        return host.findChildren<QDialog*>(QStringLiteral("stage-form-sending")).isEmpty();
+    }));
+    EXPECT_EQ(sent(),
+              Json::array({call("PATCH", QStringLiteral("/requests/%1/stage").arg(q(kRequestA)),
+                                Json{{"stage", "approved"}, {"version", 5}})}));
+}
+
 TEST_F(StageFormTest, RefusesADisbursementWithoutAccountsAndReportsTheStatusModulesMissingWrite) {
     repository.reply(
         QStringLiteral("/requests"),
@@ -717,9 +770,29 @@ TEST_F(StageFormTest, SendsTheHardshipPlanOfTheLoanShown) {
     ASSERT_NE(dialog, nullptr);
     type(find<QPlainTextEdit>(dialog, QStringLiteral("stage-field-justification")),
          q("Acordo de 21/01"));
+    // The sending dialog stays up while the loan's instalments are read and the plan is sent.
+    repository.holdReads(true);
     save(dialog);
+    QDialog* sending = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        sending = nullptr;
+        for (auto* each : host.findChildren<QDialog*>(QStringLiteral("stage-form-sending"))) {
+            sending = each->isVisible() ? each : sending;
+        }
+        return sending != nullptr && repository.heldCount() == 1;
+    }));
+    EXPECT_EQ(labelText(sending, QStringLiteral("stage-form-sending-text")),
+              QStringLiteral("A enviar a requisição…"));
+    QTest::keyClick(sending, Qt::Key_Escape);
+    EXPECT_TRUE(sending->isVisible());
+    EXPECT_FALSE(dialog->isVisible());
+    repository.holdReads(false);
+    repository.release(0);
     EXPECT_EQ(outcome().first, QStringLiteral("Registo guardado"));
     runSync(std::move(task), 15s);
+    EXPECT_TRUE(waitUntil([&] {
+        return host.findChildren<QDialog*>(QStringLiteral("stage-form-sending")).isEmpty();
+    }));
     const Json schedule = Json::array({Json{{"number", 1},
                                             {"dueDate", "2025-01-21"},
                                             {"principalCents", 100000},
