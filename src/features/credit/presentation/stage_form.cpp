@@ -295,7 +295,7 @@ StageForm::StageForm(const DialogContext& context, QPointer<CreditStagesControll
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(panel);
 
-    syncDisbursementCase();
+    syncCaseFigures();
     refresh();
 }
 
@@ -492,19 +492,23 @@ StageSubmission StageForm::submission() const {
     return sent;
 }
 
-void StageForm::syncDisbursementCase() {
-    if (m_setup.stageKey != QLatin1String("credit-disbursement")) {
+void StageForm::syncCaseFigures() {
+    const std::optional<CreditCase> creditCase = selectedCase();
+    if (!creditCase) {
         return;
     }
-    if (const std::optional<CreditCase> creditCase = selectedCase()) {
+    if (m_setup.stageKey == QLatin1String("credit-disbursement")) {
         m_client = creditCase->client;
         setText(QStringLiteral("amount"), moneyAmount(creditCase->amountCents));
+    } else if (m_setup.stageKey == QLatin1String("credit-restructuring")) {
+        // The balance shown is the one of the contract shown.
+        setText(QStringLiteral("capital"), moneyAmount(creditCase->amountCents));
     }
 }
 
 void StageForm::pickProcess(const QString& label) {
     m_process = label;
-    syncDisbursementCase();
+    syncCaseFigures();
     refresh();
     detached(loadProfile(), QStringLiteral("stage form load"));
 }

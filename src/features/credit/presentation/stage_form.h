@@ -135,8 +135,9 @@ private:
     void pickProcess(const QString& label);
     void choose(Input& input, int index);
     void setText(const QString& key, const QString& text);
-    // In the disbursement: the client and amount of the process shown.
-    void syncDisbursementCase();
+    // The figures that follow the process shown: the disbursement's client and amount, the
+    // restructured contract's balance.
+    void syncCaseFigures();
     QString restructuringType() const;
     // Brings every input, caption and note in line with the working state.
     void refresh();

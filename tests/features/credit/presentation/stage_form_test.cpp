@@ -835,9 +835,12 @@ TEST_F(StageFormTest, SendsTheHardshipPlanOfTheLoanShown) {
 
 TEST_F(StageFormTest, ChangingTheRestructuringTypeEmptiesWhatItHidesButKeepsChoices) {
     module(QStringLiteral("credit-restructuring"));
-    auto task = open(listed("CT-77"));
+    // From the header: the first contract, with its balance.
+    auto task = open();
     StageForm* dialog = form();
     ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(line(dialog, "contract-input")->text(), QStringLiteral("CT-77 · Zita Langa"));
+    EXPECT_EQ(line(dialog, "capital")->text(), QStringLiteral("2.000,00"));
     choose(dropDown(dialog, "reason"), QStringLiteral("topup"));
     EXPECT_EQ(labelText(dialog, QStringLiteral("stage-field-term-caption")),
               QStringLiteral("Prazo do novo capital"));
