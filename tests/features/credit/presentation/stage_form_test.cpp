@@ -885,6 +885,9 @@ TEST_P(StageFormLook, ScreenshotsOfTheAnalysisWithTwoGuaranteesAndOfTheApproval)
     EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
     EXPECT_TRUE(dialog->grab().save(
         screenshotPath(QStringLiteral("stage_form_analysis_%1.png").arg(suffix))));
+    // The whole column, both guarantees included.
+    EXPECT_TRUE(scroll->widget()->grab().save(
+        screenshotPath(QStringLiteral("stage_form_analysis_column_%1.png").arg(suffix))));
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     pumpEvents(20);
     EXPECT_TRUE(dialog->grab().save(
