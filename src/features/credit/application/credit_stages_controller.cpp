@@ -409,16 +409,30 @@ void CreditStagesController::applyClients(const Json& reply) {
 
 void CreditStagesController::applyAuthorizers(const Json& reply) {
     const QList<Json> rows = recordsOf(reply);
-    QStringList authorizers;
+    QList<std::pair<QString, QString>> entries;
+    QHash<QString, int> labelCounts;
     for (const Json& row : rows) {
         const QString name = trimmedText(row, "name");
         const QString role = trimmedText(row, "role");
         const QString text = role.isEmpty() ? name : name + QStringLiteral(" · ") + role;
         if (!text.isEmpty()) {
-            authorizers.append(text);
+            entries.append({text, trimmedText(row, "id")});
+            ++labelCounts[text];
+        }
+    }
+    // The authorisation names its authoriser by identifier: users who share a name and role
+    // are told apart by theirs, so each stays choosable.
+    QStringList authorizers;
+    QHash<QString, QString> authorizerIds;
+    for (const auto& [text, id] : entries) {
+        const QString label = labelCounts.value(text) > 1 ? joined(text, id) : text;
+        authorizers.append(label);
+        if (!id.isEmpty() && !authorizerIds.contains(label)) {
+            authorizerIds.insert(label, id);
         }
     }
     m_authorizers = std::move(authorizers);
+    m_authorizerIds = std::move(authorizerIds);
 }
 
 void CreditStagesController::applyAccounts(const Json& reply) {

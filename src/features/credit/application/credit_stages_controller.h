@@ -60,6 +60,8 @@ public:
     const QHash<QString, QString>& clientIds() const { return m_clientIds; }
     // "<name> · <role>" of every user.
     const QStringList& authorizers() const { return m_authorizers; }
+    // Label of an authoriser to the user's identifier ("id"); users without one have none.
+    const QHash<QString, QString>& authorizerIds() const { return m_authorizerIds; }
     // Payment-account identifier to "<name> · <currency>", in reply order.
     const StageOptions& accounts() const { return m_accounts; }
     // The product rows that are not inactive.
@@ -120,6 +122,7 @@ private:
     QList<ClientChoice> m_clientChoices;
     QHash<QString, QString> m_clientIds;
     QStringList m_authorizers;
+    QHash<QString, QString> m_authorizerIds;
     StageOptions m_accounts;
     QList<Json> m_products;
     QHash<QString, Json> m_caseRows;

@@ -156,6 +156,26 @@ TEST_F(CreditStagesControllerTest, EachStageListsItsCasesTilesAndFilters) {
     }
 }
 
+// The authorisation names its authoriser by identifier: namesakes of the same role stay apart.
+TEST_F(CreditStagesControllerTest, AuthorisersAreKnownByTheirIdentifiers) {
+    repository.reply(
+        QStringLiteral("/users"),
+        Json::array({{{"id", ss(uuid(71))}, {"name", "Rui"}, {"role", "manager"}},
+                     {{"id", ss(uuid(72))}, {"name", "Rui"}, {"role", "manager"}},
+                     {{"name", "Sara"}},
+                     {{"id", ss(uuid(73))}, {"name", "Tomás"}, {"role", "director"}}}));
+    auto controller = make(QStringLiteral("credit-authorization"));
+    ASSERT_TRUE(runSync(controller->load()));
+    const QString first = QStringLiteral("Rui · manager · ") + uuid(71);
+    const QString second = QStringLiteral("Rui · manager · ") + uuid(72);
+    EXPECT_EQ(controller->authorizers(), QStringList({first, second, QStringLiteral("Sara"),
+                                                      QStringLiteral("Tomás · director")}));
+    EXPECT_EQ(controller->authorizerIds(),
+              (QHash<QString, QString>{{first, uuid(71)},
+                                       {second, uuid(72)},
+                                       {QStringLiteral("Tomás · director"), uuid(73)}}));
+}
+
 TEST_F(CreditStagesControllerTest, LookupListsAndProcessesOfDisbursement) {
     auto controller = make(QStringLiteral("credit-disbursement"));
     ASSERT_TRUE(runSync(controller->load()));
