@@ -6,6 +6,7 @@
 #include "core/widgets/premium_dialog.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/credit/presentation/credit_stages_view.h"
+#include "features/credit/presentation/stage_form.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"
 #include "features/workspace/application/records_table_model.h"
@@ -187,6 +188,13 @@ TEST_F(WorkspaceShellTest, AManagersDayThroughTheShell) {
     runSync(workspace->select(QStringLiteral("credit-authorization")));
     EXPECT_EQ(workspace->currentScreen(), stages);
     EXPECT_EQ(workspace->pageTitle(), QStringLiteral("Autorizar crédito"));
+    // The module's create button opens its stage form.
+    ASSERT_TRUE(settled());
+    ui::click(stages, QStringLiteral("credit-create"));
+    auto* form = ui::waitForDialog<StageForm>(15000);
+    ASSERT_NE(form, nullptr);
+    form->reject();
+    ASSERT_TRUE(waitUntil([] { return !ui::anyVisibleDialog(); }));
 
     // Signing out ends the session.
     ASSERT_TRUE(chooseAccountCommand(workspace.get(), "logout"));

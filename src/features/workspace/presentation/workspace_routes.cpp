@@ -8,6 +8,7 @@
 #include "features/credit/presentation/credit_stages_view.h"
 #include "features/credit/presentation/financing_editor.h"
 #include "features/credit/presentation/loan_documents.h"
+#include "features/credit/presentation/stage_form.h"
 #include "features/credit/presentation/stage_actions.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/workspace/application/workspace_controller.h"
@@ -214,21 +215,23 @@ QWidget* Workspace::buildScreen(const RouteScreen& screen) {
 
 void Workspace::connectStageScreen(CreditStagesView* view) {
     const QPointer<CreditStagesView> screen(view);
-    const auto financingEditor = [this, screen](std::optional<CreditCase> creditCase) {
+    // The financing module edits its requests in the financing editor; every other module in
+    // its stage form.
+    const auto editor = [this, screen](std::optional<CreditCase> creditCase) {
         if (!screen) {
             return;
         }
-        detached(openFinancingEditor(DialogContext(this), &screen->controller(), &api(),
-                                     std::move(creditCase)),
-                 QStringLiteral("financing editor"));
-    };
-    connect(view, &CreditStagesView::createRequested, this, [this, screen, financingEditor] {
-        if (screen && screen->stageKey() == QLatin1String("financing")) {
-            financingEditor(std::nullopt);
+        if (screen->stageKey() == QLatin1String("financing")) {
+            detached(openFinancingEditor(DialogContext(this), &screen->controller(), &api(),
+                                         std::move(creditCase)),
+                     QStringLiteral("financing editor"));
         } else {
-            handleRowAction(QStringLiteral("create"), Json::object());
+            detached(openStageForm(DialogContext(this), &screen->controller(), &api(),
+                                   screen->stageKey(), std::move(creditCase)),
+                     QStringLiteral("stage form"));
         }
-    });
+    };
+    connect(view, &CreditStagesView::createRequested, this, [editor] { editor(std::nullopt); });
     // The stage operations belong to the screen; they end with it.
     auto* actions = new StageActions(view, view->controller(), api(), roleText(),
                                      [screen] {
@@ -237,9 +240,9 @@ void Workspace::connectStageScreen(CreditStagesView* view) {
                                          }
                                      });
     connect(view, &CreditStagesView::actionRequested, this,
-            [financingEditor, actions](const QString& action, const CreditCase& creditCase) {
+            [editor, actions](const QString& action, const CreditCase& creditCase) {
                 if (action == QLatin1String("edit")) {
-                    financingEditor(creditCase);
+                    editor(creditCase);
                 } else if (action == QLatin1String("debt-confession")) {
                     detached(actions->documents().saveDebtConfession(creditCase),
                              QStringLiteral("debt confession"));
