@@ -391,6 +391,8 @@ TEST_F(WorkspaceShellTest, AFailedDashboardReadSaysSoAndRetries) {
 TEST_F(WorkspaceShellTest, Screenshots) {
     start(QStringLiteral("manager"), QStringLiteral("payments"));
     ASSERT_TRUE(settled());
+    // Nothing in the shell holds the window wider than the narrowest layout.
+    EXPECT_LE(workspace->minimumSizeHint().width(), 520);
     for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
         applyAppTheme(appTheme(brightness));
         const QString tone =

@@ -289,6 +289,18 @@ QCoro::Task<> SessionService::logout() {
     }
 }
 
+void SessionService::updateGuestProfile(const QString& name, const QString& email,
+                                        const QString& phone) {
+    if (!holdsGuest()) {
+        return;
+    }
+    Json profile = *m_profile;
+    profile["name"] = ss(name);
+    profile["email"] = ss(email);
+    profile["phone"] = ss(phone);
+    setState(std::move(profile), m_passwordRecoveryPending);
+}
+
 void SessionService::enterGuest() {
     setState(guestProfile(), m_passwordRecoveryPending);
 }

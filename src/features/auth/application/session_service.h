@@ -58,6 +58,9 @@ public:
     QCoro::Task<> logout();
     // Nothing is stored: after a restart the sign-in page shows again.
     void enterGuest();
+    // A guest's own name, e-mail and telephone, kept in the running session only. Nothing
+    // happens without a guest profile.
+    void updateGuestProfile(const QString& name, const QString& email, const QString& phone);
     // Stops listening to the gateway, closes the repository and ends the announcements.
     void dispose();
 

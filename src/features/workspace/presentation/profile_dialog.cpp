@@ -208,6 +208,9 @@ ProfileSessionHooks profileSessionHooks(AppSession& session) {
     AppSession* held = &session;
     ProfileSessionHooks hooks;
     hooks.verify = [held]() -> QCoro::Task<> { return held->service().verify(); };
+    hooks.updateGuestProfile = [held](const ProfileDetails& details) {
+        held->service().updateGuestProfile(details.name, details.email, details.phone);
+    };
     return hooks;
 }
 

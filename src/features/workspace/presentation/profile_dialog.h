@@ -50,8 +50,8 @@ struct ProfileSessionHooks {
     std::function<void(const ProfileDetails&)> updateGuestProfile;
 };
 
-// The hooks over the program's session. Its guest profile cannot be changed from outside the
-// session service yet, so `updateGuestProfile` is left empty.
+// The hooks over the program's session: the "/me" check, and the guest's details kept in the
+// running session.
 ProfileSessionHooks profileSessionHooks(AppSession& session);
 
 // The account menu's "Ver perfil": made anew each time, working for the shell.

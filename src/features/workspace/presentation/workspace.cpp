@@ -503,6 +503,8 @@ void Workspace::buildLayout() {
         detached(changePassword(), QStringLiteral("password change"));
     };
     m_topBar = new TopBar(callbacks, this);
+    // The bar fits itself to the window's width; it never holds the window wide.
+    m_topBar->setSizePolicy(QSizePolicy::Ignored, m_topBar->sizePolicy().verticalPolicy());
     m_topBar->setNotificationControl(new NotificationBell(*this));
     column->addWidget(m_topBar);
 

@@ -241,6 +241,28 @@ TEST_F(SessionServiceTest, AGuestLooksAroundWithoutAnAccount) {
     EXPECT_FALSE(restarted.signedIn()) << "guest mode is not kept across a restart";
 }
 
+TEST_F(SessionServiceTest, AGuestsOwnDetailsStayInTheRunningSessionOnly) {
+    // Without a guest profile nothing changes.
+    stack->service().updateGuestProfile(QStringLiteral("X"), QStringLiteral("x@y.z"), QString());
+    EXPECT_FALSE(stack.signedIn());
+    EXPECT_EQ(stack.changeCount(), 0);
+
+    stack->service().enterGuest();
+    stack->service().updateGuestProfile(QStringLiteral("Rosa Tembe"),
+                                        QStringLiteral("rosa@exemplo.mz"),
+                                        QStringLiteral("+258 84 000 0000"));
+    EXPECT_EQ(stack.changeCount(), 2);
+    ASSERT_TRUE(stack.signedIn());
+    const Json& profile = *stack->profile();
+    EXPECT_EQ(profile["name"], "Rosa Tembe");
+    EXPECT_EQ(profile["email"], "rosa@exemplo.mz");
+    EXPECT_EQ(profile["phone"], "+258 84 000 0000");
+    EXPECT_TRUE(UserProfile(profile).isGuest());
+    EXPECT_EQ(stack->workspaceRole(), WorkspaceRole::operator_);
+    EXPECT_EQ(world.backend.requests().size(), 0);
+    EXPECT_EQ(world.preferences->writes, 0);
+}
+
 TEST_F(SessionServiceTest, RegisteringAFirstOrganisationSignsTheManagerIn) {
     runSync(stack->service().register_(
         QStringLiteral(" Beatriz Langa "), QStringLiteral(" bia@micro.test "),
