@@ -2,6 +2,7 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/design_tokens.h"
+#include "core/widgets/dialog_host.h"
 #include "features/workspace/presentation/top_bar_layout.h"
 
 #include <QCursor>
@@ -267,13 +268,18 @@ protected:
 } // namespace
 
 TopBarPopup::TopBarPopup(int width, QWidget* parent)
-    : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint) {
-    setAttribute(Qt::WA_TranslucentBackground);
+    : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
+      m_shadow(windowsComposite() ? kShadow : 0) {
+    // The shadow needs a see-through window; where the display does not composite, a plain
+    // panel without one (its margins would show black).
+    if (m_shadow > 0) {
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
     setAttribute(Qt::WA_DeleteOnClose);
     m_rows = new QVBoxLayout(this);
-    m_rows->setContentsMargins(kShadow + 6, kShadow + 6, kShadow + 6, kShadow + 6);
+    m_rows->setContentsMargins(m_shadow + 6, m_shadow + 6, m_shadow + 6, m_shadow + 6);
     m_rows->setSpacing(2);
-    setFixedWidth(width + 2 * kShadow);
+    setFixedWidth(width + 2 * m_shadow);
 }
 
 void TopBarPopup::addRow(QWidget* row) {
@@ -287,7 +293,7 @@ void TopBarPopup::addDivider() {
 void TopBarPopup::openBelow(QWidget* anchor, int gap) {
     adjustSize();
     const QPoint corner = anchor->mapToGlobal(QPoint(anchor->width(), anchor->height() + gap));
-    QPoint origin(corner.x() - width() + kShadow, corner.y() - kShadow);
+    QPoint origin(corner.x() - width() + m_shadow, corner.y() - m_shadow);
     if (const QScreen* screen = anchor->screen()) {
         const QRect area = screen->availableGeometry();
         origin.setX(
@@ -301,9 +307,15 @@ void TopBarPopup::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ThemeTokens& tokens = activeTokens();
+    const QColor fill = tokens.elevated.isValid() ? tokens.elevated : tokens.surface;
+    if (m_shadow == 0) {
+        painter.fillRect(rect(), fill);
+        painter.setPen(QPen(tokens.scheme.outlineVariant, 1));
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        return;
+    }
     const QPainterPath panel =
-        FluentTokens::shape(QRectF(rect()).adjusted(kShadow, kShadow, -kShadow, -kShadow), 14);
+        FluentTokens::shape(QRectF(rect()).adjusted(m_shadow, m_shadow, -m_shadow, -m_shadow), 14);
     paintShadows(painter, panel, AppPalette::shadow(tokens.dark));
-    paintPanel(painter, panel, tokens.elevated.isValid() ? tokens.elevated : tokens.surface,
-               tokens.scheme.outlineVariant);
+    paintPanel(painter, panel, fill, tokens.scheme.outlineVariant);
 }

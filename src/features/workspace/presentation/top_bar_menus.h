@@ -114,10 +114,13 @@ public:
     void openBelow(QWidget* anchor, int gap = 8);
     // The space around the panel that its shadow takes.
     static constexpr int kShadow = 10;
+    // The margin its shadow takes: kShadow where windows composite, else none.
+    int shadow() const { return m_shadow; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int m_shadow;
     QVBoxLayout* m_rows = nullptr;
 };

@@ -236,8 +236,8 @@ TEST(TopBar, AccountMenuShowsTheProfileAndRunsItsCommands) {
                     }));
     EXPECT_TRUE(menu->findChild<ProfileMenuAction*>(QStringLiteral("account-menu-logout"))
                     ->isDestructive());
-    EXPECT_GE(menu->width() - 2 * TopBarPopup::kShadow, 270);
-    EXPECT_LE(menu->width() - 2 * TopBarPopup::kShadow, 290);
+    EXPECT_GE(menu->width() - 2 * menu->shadow(), 270);
+    EXPECT_LE(menu->width() - 2 * menu->shadow(), 290);
 
     const std::pair<const char*, std::function<bool()>> commands[] = {
         {"account-menu-settings",
@@ -314,8 +314,8 @@ TEST(TopBar, ThemeMenuMarksTheModeAndAsksForTheChosenOne) {
         }
         EXPECT_EQ(options, (QStringList{QStringLiteral("Automático"), QStringLiteral("Claro ✓"),
                                         QStringLiteral("Escuro")}));
-        EXPECT_GE(menu->width() - 2 * TopBarPopup::kShadow, 210);
-        EXPECT_LE(menu->width() - 2 * TopBarPopup::kShadow, 230);
+        EXPECT_GE(menu->width() - 2 * menu->shadow(), 210);
+        EXPECT_LE(menu->width() - 2 * menu->shadow(), 230);
         QTest::mouseClick(menu->findChild<ThemeMenuOption*>(QStringLiteral("theme-menu-dark")),
                           Qt::LeftButton);
         ASSERT_EQ(fixture.themes.size(), 1u);
