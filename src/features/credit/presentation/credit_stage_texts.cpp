@@ -113,40 +113,6 @@ QColor loanBadgeColor(const QString& label, const QColor& primary, bool dark) {
     return primary;
 }
 
-QList<CreditMenuEntry> creditMenuEntries(const CreditCase& creditCase,
-                                         const CreditPermissions& permissions) {
-    QList<CreditMenuEntry> entries;
-    if (permissions.canAdvance(creditCase)) {
-        entries.append({QStringLiteral("advance"), QStringLiteral("Avançar etapa")});
-    }
-    if (permissions.canRepay(creditCase)) {
-        entries.append({QStringLiteral("repay"), QStringLiteral("Registar reembolso")});
-    }
-    if (permissions.canCancel(creditCase)) {
-        entries.append({QStringLiteral("cancel"), QStringLiteral("Cancelar crédito")});
-    }
-    if (permissions.canReverse(creditCase)) {
-        entries.append({QStringLiteral("reverse"), QStringLiteral("Reverter encerramento")});
-    }
-    if (permissions.hasLoanDocuments(creditCase)) {
-        entries.append({QString(), QString()});
-        entries.append(
-            {QStringLiteral("disbursement-receipt"), QStringLiteral("Recibo de desembolso")});
-        if (creditCase.paymentsCount >= 1) {
-            entries.append(
-                {QStringLiteral("repayment-receipt"), QStringLiteral("Recibo de reembolso")});
-        }
-        entries.append({QStringLiteral("contract"), QStringLiteral("Contrato de crédito")});
-        entries.append({QStringLiteral("guarantee"), QStringLiteral("Contrato de garantia")});
-        entries.append({QStringLiteral("debt-confession"), QStringLiteral("Confissão de dívida")});
-        entries.append({QStringLiteral("credit-statement"), QStringLiteral("Estado do crédito")});
-    }
-    if (permissions.canArchive(creditCase)) {
-        entries.append({QStringLiteral("archive"), QStringLiteral("Arquivar processo")});
-    }
-    return entries;
-}
-
 QString recordCountText(qsizetype count) {
     return QStringLiteral("%1 registos").arg(count);
 }

@@ -23,20 +23,6 @@ QColor requestChipColor(const CreditCase& creditCase, const QColor& primary);
 // The colour of a loan's status badge by its label.
 QColor loanBadgeColor(const QString& label, const QColor& primary, bool dark);
 
-// One entry of a row's action menu; an empty `value` is a divider.
-struct CreditMenuEntry {
-    QString value;
-    QString label;
-
-    bool isDivider() const { return value.isEmpty(); }
-    bool operator==(const CreditMenuEntry&) const = default;
-};
-
-// The entries of a case's row menu for the user's permissions, in menu order; empty when the
-// user may take no action on it.
-QList<CreditMenuEntry> creditMenuEntries(const CreditCase& creditCase,
-                                         const CreditPermissions& permissions);
-
 // "<n> registos".
 QString recordCountText(qsizetype count);
 // "<months> meses".

@@ -13,6 +13,7 @@
 #include "core/widgets/metric_tile.h"
 #include "core/widgets/responsive_header.h"
 #include "features/credit/domain/credit_stage.h"
+#include "features/credit/domain/stage_actions_rules.h"
 #include "features/credit/presentation/credit_case_table_model.h"
 #include "features/credit/presentation/credit_detail_panel.h"
 #include "features/credit/presentation/credit_row_delegate.h"
@@ -364,7 +365,7 @@ CreditStagesView::ListCard* CreditStagesView::buildCard(bool loans) {
                                         emit actionRequested(QStringLiteral("edit"), creditCase);
                                     }});
                 }
-                if (!creditMenuEntries(creditCase, permissions()).isEmpty()) {
+                if (!stageProcessActions(permissions(), creditCase).isEmpty()) {
                     const QString tip = list->loans ? QStringLiteral("Acções do crédito")
                                                     : QStringLiteral("Acções do processo");
                     actions.append({QStringLiteral("credit-row-menu"), QString(), tip, more,
@@ -382,15 +383,15 @@ CreditStagesView::ListCard* CreditStagesView::buildCard(bool loans) {
 }
 
 void CreditStagesView::openRowMenu(const CreditCase& creditCase, const QString& name) {
-    const QList<CreditMenuEntry> entries = creditMenuEntries(creditCase, permissions());
+    const QList<StageActionEntry> entries = stageProcessActions(permissions(), creditCase);
     if (entries.isEmpty()) {
         return;
     }
     auto* menu = new QMenu(this);
     menu->setObjectName(name);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const CreditMenuEntry& entry : entries) {
-        if (entry.isDivider()) {
+    for (const StageActionEntry& entry : entries) {
+        if (entry.divider) {
             menu->addSeparator();
             continue;
         }

@@ -22,6 +22,7 @@
 #include "features/settings/settings_module.h"
 #include "features/workspace/application/pending_write_display.h"
 #include "features/workspace/application/role_scope_commands.h"
+#include "features/workspace/application/update_check_catalogue.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/domain/route_access.h"
 #include "features/workspace/domain/workspace_route_data.h"
@@ -29,17 +30,16 @@
 #include "features/workspace/presentation/area_routes.h"
 #include "features/workspace/presentation/client_actions.h"
 #include "features/workspace/presentation/credit_actions.h"
+#include "features/workspace/presentation/generic_records_view.h"
 #include "features/workspace/presentation/help_bubble.h"
+#include "features/workspace/presentation/new_client_records.h"
 #include "features/workspace/presentation/notification_bell.h"
 #include "features/workspace/presentation/organization_edits.h"
 #include "features/workspace/presentation/profile_dialog.h"
-#include "features/workspace/presentation/update_card.h"
-#include "features/workspace/presentation/workspace_search_dialog.h"
-#include "features/workspace/application/update_check_catalogue.h"
-#include "features/workspace/presentation/generic_records_view.h"
-#include "features/workspace/presentation/new_client_records.h"
 #include "features/workspace/presentation/side_bar.h"
 #include "features/workspace/presentation/top_bar.h"
+#include "features/workspace/presentation/update_card.h"
+#include "features/workspace/presentation/workspace_search_dialog.h"
 
 #include <QAction>
 
@@ -238,7 +238,7 @@ QCoro::Task<bool> Workspace::mayLeaveFor(QString route) {
     if (isSettingsRoute(this->route()) && route != this->route()) {
         if (InstitutionSettingsView* view = settingsView()) {
             const bool mayLeave = co_await view->requestLeave();
-            co_return self && mayLeave;
+            co_return self&& mayLeave;
         }
     }
     co_return true;
@@ -476,14 +476,13 @@ void Workspace::buildLayout() {
         detached(selectOrganization(
                      host, [session] { return session->service().verify(); },
                      [host, settings, self]() -> QCoro::Task<> {
-                         co_await resolveOrganizationName(host, settings.get(),
-                                                          [self](QString name) {
-                                                              if (self) {
-                                                                  self->m_resolvedOrganization =
-                                                                      std::move(name);
-                                                                  self->updateProfile();
-                                                              }
-                                                          });
+                         co_await resolveOrganizationName(
+                             host, settings.get(), [self](QString name) {
+                                 if (self) {
+                                     self->m_resolvedOrganization = std::move(name);
+                                     self->updateProfile();
+                                 }
+                             });
                      }),
                  QStringLiteral("organisation change"));
     };

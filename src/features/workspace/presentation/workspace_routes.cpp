@@ -8,8 +8,8 @@
 #include "features/credit/presentation/credit_stages_view.h"
 #include "features/credit/presentation/financing_editor.h"
 #include "features/credit/presentation/loan_documents.h"
-#include "features/credit/presentation/stage_form.h"
 #include "features/credit/presentation/stage_actions.h"
+#include "features/credit/presentation/stage_form.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/domain/workspace_sections.h"
@@ -17,8 +17,8 @@
 #include "features/workspace/presentation/clients_view.h"
 #include "features/workspace/presentation/generic_records_view.h"
 #include "features/workspace/presentation/pending_writes_page.h"
-#include "features/workspace/presentation/reports_page.h"
 #include "features/workspace/presentation/placeholder_screens.h"
+#include "features/workspace/presentation/reports_page.h"
 #include "features/workspace/presentation/workspace.h"
 
 #include <QHBoxLayout>
@@ -233,12 +233,11 @@ void Workspace::connectStageScreen(CreditStagesView* view) {
     };
     connect(view, &CreditStagesView::createRequested, this, [editor] { editor(std::nullopt); });
     // The stage operations belong to the screen; they end with it.
-    auto* actions = new StageActions(view, view->controller(), api(), roleText(),
-                                     [screen] {
-                                         if (screen) {
-                                             screen->clearFilters();
-                                         }
-                                     });
+    auto* actions = new StageActions(view, view->controller(), api(), roleText(), [screen] {
+        if (screen) {
+            screen->clearFilters();
+        }
+    });
     connect(view, &CreditStagesView::actionRequested, this,
             [editor, actions](const QString& action, const CreditCase& creditCase) {
                 if (action == QLatin1String("edit")) {

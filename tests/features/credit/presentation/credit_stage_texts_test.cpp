@@ -1,5 +1,7 @@
 #include "features/credit/presentation/credit_stage_texts.h"
 
+#include "features/credit/domain/stage_actions_rules.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,10 +13,10 @@ CreditCase caseIn(const char* status, const char* id = kId, int payments = 0) {
                                 true);
 }
 
-QStringList values(const QList<CreditMenuEntry>& entries) {
+QStringList values(const QList<StageActionEntry>& entries) {
     QStringList out;
-    for (const CreditMenuEntry& entry : entries) {
-        out.append(entry.isDivider() ? QStringLiteral("|") : entry.value);
+    for (const StageActionEntry& entry : entries) {
+        out.append(entry.divider ? QStringLiteral("|") : entry.value);
     }
     return out;
 }
@@ -62,15 +64,15 @@ TEST(CreditStageTexts, RowMenuFollowsTheRoleAndTheCase) {
     const CreditPermissions manager{QStringLiteral("manager")};
     const CreditPermissions operatorRole{QStringLiteral("operator")};
     EXPECT_EQ(
-        values(creditMenuEntries(caseIn("overdue", kId, 1), manager)),
+        values(stageProcessActions(manager, caseIn("overdue", kId, 1))),
         (QStringList{"repay", "cancel", "|", "disbursement-receipt", "repayment-receipt",
                      "contract", "guarantee", "debt-confession", "credit-statement", "archive"}));
-    EXPECT_EQ(values(creditMenuEntries(caseIn("settled"), manager)),
+    EXPECT_EQ(values(stageProcessActions(manager, caseIn("settled"))),
               (QStringList{"reverse", "|", "disbursement-receipt", "contract", "guarantee",
                            "debt-confession", "credit-statement", "archive"}));
     // Nothing for an operator on a request in documentation: the row has no menu button.
-    EXPECT_TRUE(creditMenuEntries(caseIn("documentation"), operatorRole).isEmpty());
+    EXPECT_TRUE(stageProcessActions(operatorRole, caseIn("documentation")).isEmpty());
     // Without an identifier only the advance remains.
-    EXPECT_EQ(values(creditMenuEntries(caseIn("documentation", ""), manager)),
+    EXPECT_EQ(values(stageProcessActions(manager, caseIn("documentation", ""))),
               QStringList{"advance"});
 }
