@@ -9,6 +9,7 @@
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/dialog_panel.h"
 #include "core/widgets/equal_button_group.h"
+#include "core/widgets/form_dialog.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/money_input_formatter.h"
 #include "core/widgets/operation_feedback.h"
@@ -245,42 +246,14 @@ FinancingEditor::FinancingEditor(const DialogContext& context, Repository& repos
     setObjectName(QStringLiteral("financing-editor"));
     const QString title = m_setup.creditCase ? QStringLiteral("Editar financiamento")
                                              : QStringLiteral("Novo financiamento");
-    const TitledPanel frame = titledPanel(this, title, QStringLiteral("financing-editor-title"),
-                                          QMargins(24, 22, 24, 20), DialogTitleSize::form);
-    DialogPanel* panel = frame.panel;
-    QVBoxLayout* column = frame.column;
-    column->addSpacing(18);
-
     m_body = buildBody();
-    m_scroll = transparentScroll(m_body, panel);
-    m_scroll->setObjectName(QStringLiteral("financing-scroll"));
-    column->addWidget(m_scroll, 1);
-    column->addSpacing(18);
-
-    auto* actions = new EqualButtonGroup(WrapAlignment::end, panel);
-    actions->buttonLayout()->setSpacing(12);
-    auto* cancel = new QPushButton(QStringLiteral("Cancelar"), panel);
-    cancel->setObjectName(QStringLiteral("financing-cancel"));
-    cancel->setAutoDefault(false);
-    cancel->setCursor(Qt::PointingHandCursor);
-    auto* save = new QPushButton(QStringLiteral("Guardar"), panel);
-    save->setObjectName(QStringLiteral("financing-save"));
-    save->setProperty("kind", "filled");
-    save->setAutoDefault(false);
-    save->setCursor(Qt::PointingHandCursor);
-    actions->addButton(cancel);
-    actions->addButton(save);
-    column->addWidget(actions);
-    connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    connect(save, &QPushButton::clicked, this, &FinancingEditor::submit);
-
-    const QMargins room = DialogPanel::shadowRoom();
-    panel->setFixedWidth(kContentWidth + 4 + 12 + 48 + room.left() + room.right());
-    m_chrome = frame.title->heightForWidth(kContentWidth) + 18 + 18 +
-               actions->heightForWidth(kContentWidth) + 42 + room.top() + room.bottom();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(panel);
+    const FormDialogFrame form =
+        buildFormDialog(this, title, QStringLiteral("financing-editor-title"),
+                        QStringLiteral("financing"), m_body, QStringLiteral("Guardar"));
+    m_scroll = form.scroll;
+    connect(form.cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(form.confirm, &QPushButton::clicked, this, &FinancingEditor::submit);
+    m_chrome = finishFormDialog(this, form, kContentWidth);
     showTerm();
     showRisk();
     fit();
@@ -485,16 +458,7 @@ void FinancingEditor::submit() {
 }
 
 void FinancingEditor::fit() {
-    m_body->ensurePolished();
-    const int width = kContentWidth + 4;
-    const int available = std::max(160, static_cast<int>(mediaSize().height() * 0.92) - m_chrome);
-    fitScrollToContent(m_scroll, width, available);
-    m_scroll->setFixedWidth(width + 12);
-    if (isVisible()) {
-        const QPoint centre = geometry().center();
-        adjustSize();
-        move(centre - rect().center());
-    }
+    fitFormDialog(this, m_scroll, m_body, kContentWidth, m_chrome);
 }
 
 namespace {

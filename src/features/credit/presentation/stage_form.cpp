@@ -11,6 +11,7 @@
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/dialog_panel.h"
 #include "core/widgets/equal_button_group.h"
+#include "core/widgets/form_dialog.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/money_input_formatter.h"
@@ -245,55 +246,29 @@ StageForm::StageForm(const DialogContext& context, QPointer<CreditStagesControll
     }
 
     const StageMeta& meta = stageMeta(m_setup.stageKey);
-    const TitledPanel frame =
-        titledPanel(this, meta.actionLabel, QStringLiteral("stage-form-title"),
-                    QMargins(24, 22, 24, 20), DialogTitleSize::form);
-    DialogPanel* panel = frame.panel;
-    QVBoxLayout* column = frame.column;
+    m_body = buildBody();
+    const FormDialogFrame form = buildFormDialog(
+        this, meta.actionLabel, QStringLiteral("stage-form-title"), QStringLiteral("stage-form"),
+        m_body, QStringLiteral("Guardar e continuar"));
+    m_scroll = form.scroll;
     // The module's icon in its colour before the title.
-    column->removeWidget(frame.title);
+    QVBoxLayout* column = form.frame.column;
+    column->removeWidget(form.frame.title);
     auto* titleRow = new QHBoxLayout();
     titleRow->setSpacing(10);
-    auto* icon = new IconView(fluentIcon(meta.icon), 22, QColor::fromRgba(meta.color), panel);
+    auto* icon =
+        new IconView(fluentIcon(meta.icon), 22, QColor::fromRgba(meta.color), form.frame.panel);
     icon->setObjectName(QStringLiteral("stage-form-icon"));
     titleRow->addWidget(icon, 0, Qt::AlignVCenter);
-    titleRow->addWidget(frame.title, 1);
+    titleRow->addWidget(form.frame.title, 1);
     column->insertLayout(0, titleRow);
-    column->addSpacing(18);
-
-    m_body = buildBody();
-    m_scroll = transparentScroll(m_body, panel);
-    m_scroll->setObjectName(QStringLiteral("stage-form-scroll"));
-    column->addWidget(m_scroll, 1);
-    column->addSpacing(18);
-
-    auto* actions = new EqualButtonGroup(WrapAlignment::end, panel);
-    actions->buttonLayout()->setSpacing(12);
-    auto* cancel = new QPushButton(QStringLiteral("Cancelar"), panel);
-    cancel->setObjectName(QStringLiteral("stage-form-cancel"));
-    cancel->setAutoDefault(false);
-    cancel->setCursor(Qt::PointingHandCursor);
-    auto* save = new QPushButton(QStringLiteral("Guardar e continuar"), panel);
-    save->setObjectName(QStringLiteral("stage-form-save"));
-    save->setProperty("kind", "filled");
-    save->setAutoDefault(false);
-    save->setCursor(Qt::PointingHandCursor);
+    QPushButton* save = form.confirm;
     followTheme(save, [save] {
         save->setIcon(iconOf(KitIcons::checkmark(), activeTokens().onPrimary, 18));
     });
-    actions->addButton(cancel);
-    actions->addButton(save);
-    column->addWidget(actions);
-    connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(form.cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(save, &QPushButton::clicked, this, &StageForm::submit);
-
-    const QMargins room = DialogPanel::shadowRoom();
-    panel->setFixedWidth(kContentWidth + 4 + 12 + 48 + room.left() + room.right());
-    m_chrome = frame.title->heightForWidth(kContentWidth) + 18 + 18 +
-               actions->heightForWidth(kContentWidth) + 42 + room.top() + room.bottom();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(panel);
+    m_chrome = finishFormDialog(this, form, kContentWidth);
 
     syncCaseFigures();
     refresh();
@@ -713,16 +688,7 @@ void StageForm::fit() {
     if (!m_scroll) {
         return;
     }
-    m_body->ensurePolished();
-    const int width = kContentWidth + 4;
-    const int available = std::max(160, static_cast<int>(mediaSize().height() * 0.92) - m_chrome);
-    fitScrollToContent(m_scroll, width, available);
-    m_scroll->setFixedWidth(width + 12);
-    if (isVisible()) {
-        const QPoint centre = geometry().center();
-        adjustSize();
-        move(centre - rect().center());
-    }
+    fitFormDialog(this, m_scroll, m_body, kContentWidth, m_chrome);
 }
 
 QCoro::Task<> openStageForm(DialogContext context, QPointer<CreditStagesController> controller,

@@ -1,0 +1,74 @@
+#include "core/widgets/form_dialog.h"
+
+#include "core/widgets/dialog_host.h"
+#include "core/widgets/dialog_panel.h"
+#include "core/widgets/equal_button_group.h"
+#include "core/widgets/transparent_scroll.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QPushButton* formButton(const QString& text, const QString& name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+FormDialogFrame buildFormDialog(KitDialog* dialog, const QString& title, const QString& titleName,
+                                const QString& prefix, QWidget* body, const QString& confirmText) {
+    FormDialogFrame form;
+    form.frame =
+        titledPanel(dialog, title, titleName, QMargins(24, 22, 24, 20), DialogTitleSize::form);
+    DialogPanel* panel = form.frame.panel;
+    QVBoxLayout* column = form.frame.column;
+    column->addSpacing(18);
+    form.scroll = transparentScroll(body, panel);
+    form.scroll->setObjectName(prefix + QStringLiteral("-scroll"));
+    column->addWidget(form.scroll, 1);
+    column->addSpacing(18);
+
+    form.actions = new EqualButtonGroup(WrapAlignment::end, panel);
+    form.actions->buttonLayout()->setSpacing(12);
+    form.cancel = formButton(QStringLiteral("Cancelar"), prefix + QStringLiteral("-cancel"), panel);
+    form.confirm = formButton(confirmText, prefix + QStringLiteral("-save"), panel);
+    form.confirm->setProperty("kind", "filled");
+    form.actions->addButton(form.cancel);
+    form.actions->addButton(form.confirm);
+    column->addWidget(form.actions);
+    return form;
+}
+
+int finishFormDialog(KitDialog* dialog, const FormDialogFrame& form, int contentWidth) {
+    const QMargins room = DialogPanel::shadowRoom();
+    form.frame.panel->setFixedWidth(contentWidth + 4 + 12 + 48 + room.left() + room.right());
+    auto* outer = new QVBoxLayout(dialog);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(form.frame.panel);
+    return form.frame.title->heightForWidth(contentWidth) + 18 + 18 +
+           form.actions->heightForWidth(contentWidth) + 42 + room.top() + room.bottom();
+}
+
+void fitFormDialog(KitDialog* dialog, QScrollArea* scroll, QWidget* body, int contentWidth,
+                   int chrome) {
+    body->ensurePolished();
+    const int width = contentWidth + 4;
+    const int available =
+        std::max(160, static_cast<int>(dialog->mediaSize().height() * 0.92) - chrome);
+    fitScrollToContent(scroll, width, available);
+    scroll->setFixedWidth(width + 12);
+    if (dialog->isVisible()) {
+        const QPoint centre = dialog->geometry().center();
+        dialog->adjustSize();
+        dialog->move(centre - dialog->rect().center());
+    }
+}

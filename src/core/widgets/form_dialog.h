@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/widgets/titled_panel.h"
+
+#include <QString>
+
+class EqualButtonGroup;
+class KitDialog;
+class QPushButton;
+class QScrollArea;
+class QWidget;
+
+// The frame the credit forms share: a titled panel, the form's column scrolled between the title
+// and the buttons, and "Cancelar" with the confirm button at the end. The scroll area and the
+// buttons are named "<prefix>-scroll", "<prefix>-cancel" and "<prefix>-save".
+struct FormDialogFrame {
+    TitledPanel frame;
+    QScrollArea* scroll = nullptr;
+    EqualButtonGroup* actions = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* confirm = nullptr;
+};
+
+FormDialogFrame buildFormDialog(KitDialog* dialog, const QString& title, const QString& titleName,
+                                const QString& prefix, QWidget* body, const QString& confirmText);
+
+// Places the panel in the dialog at the content width once its title row is final; returns the
+// height the dialog takes besides its scrolled body.
+int finishFormDialog(KitDialog* dialog, const FormDialogFrame& form, int contentWidth);
+
+// Fits the scrolled body to its content, up to 92 % of the window's height less `chrome`; an
+// open dialog grows about its centre.
+void fitFormDialog(KitDialog* dialog, QScrollArea* scroll, QWidget* body, int contentWidth,
+                   int chrome);
