@@ -14,6 +14,9 @@ public:
     explicit LoginBrandPanel(QWidget* parent = nullptr);
 
     QImage blurredBackdrop() override;
+    // Starts drawing the backdrop and its blurred copy for the panel's current size on another
+    // thread; the first paint takes them from there.
+    void prepareBackdrop();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -22,6 +25,9 @@ protected:
 private:
     // What the panel paints behind its children, at its current size.
     const QImage& backdrop();
+    // Takes the backdrop and its blurred copy for the current size and brand ink from the
+    // process's copy, drawing them first if it holds another size or ink.
+    void takeBackdrop();
 
     QImage m_backdrop;
     QImage m_blurred;

@@ -84,6 +84,21 @@ LoginPage::LoginPage(LoginOperations operations, QWidget* parent)
 
 LoginPage::~LoginPage() = default;
 
+void LoginPage::prepare() {
+    ensurePolished();
+    const bool wide = width() >= kWideLayout;
+    if (wide != m_wide) {
+        applyLayout(wide);
+    }
+    layout()->activate();
+    // The form inside the scrolling area is laid out when the page shows; asking for its size
+    // now loads its fonts.
+    m_frame->sizeHint();
+    if (m_wide) {
+        m_brandPanel->prepareBackdrop();
+    }
+}
+
 void LoginPage::applyLayout(bool wide) {
     m_wide = wide;
     m_brandPanel->setVisible(wide);
