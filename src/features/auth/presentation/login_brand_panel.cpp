@@ -149,7 +149,10 @@ void LoginBrandPanel::resizeEvent(QResizeEvent* event) {
     m_backdrop = QImage();
     m_blurred = QImage();
     QWidget::resizeEvent(event);
-    // The headline keeps its two lines: its type shrinks with the panel, down to 26.
+    fitHeadline();
+}
+
+void LoginBrandPanel::fitHeadline() {
     if (auto* headline = findChild<QLabel*>(QStringLiteral("brand-panel-headline"))) {
         QFont font = headline->font();
         font.setPixelSize(40);
@@ -219,7 +222,8 @@ PanelArtCache& panelArt() {
 
 } // namespace
 
-void LoginBrandPanel::prepareBackdrop() {
+void LoginBrandPanel::prepare() {
+    fitHeadline();
     const QColor ink = brandVisuals().value()->brandInk;
     PanelArtCache& cache = panelArt();
     if (width() <= 0 || height() <= 0 || cache.holds(size(), ink)) {

@@ -91,12 +91,14 @@ void LoginPage::prepare() {
         applyLayout(wide);
     }
     layout()->activate();
+    if (m_wide) {
+        // Its headline's type follows its width, so the page is laid out again after it.
+        m_brandPanel->prepare();
+        layout()->activate();
+    }
     // The form inside the scrolling area is laid out when the page shows; asking for its size
     // now loads its fonts.
     m_frame->sizeHint();
-    if (m_wide) {
-        m_brandPanel->prepareBackdrop();
-    }
 }
 
 void LoginPage::applyLayout(bool wide) {
