@@ -9,11 +9,15 @@
 
 namespace {
 
-// Starts `program` as a user would, on the offscreen platform (one 1440 by 900 screen, so that the
-// program's 1280 by 800 window fits and the sign-in page has its wide layout) with folders of its
-// own, and measures from the start until it writes to the developer log that its first frame is
-// painted. Nothing is counted when the line does not come within 30 seconds.
-void measureFirstFrame(benchmark::State& state, const QString& program) {
+// Where the programs show their window: the offscreen platform, or the X display named by
+// DISPLAY (a real one, or Xvfb with a 1440 by 900 screen).
+enum class Screen { offscreen, xDisplay };
+
+// Starts `program` as a user would, with folders of its own, and measures from the start until it
+// writes to the developer log that its first frame is painted. Offscreen it gets one 1440 by 900
+// screen, so that the program's 1280 by 800 window fits and the sign-in page has its wide layout.
+// Nothing is counted when the line does not come within 30 seconds.
+void measureFirstFrame(benchmark::State& state, const QString& program, Screen screen) {
     for (auto _ : state) {
         QTemporaryDir home;
         for (const char* folder : {"runtime", "config", "data", "cache"}) {
@@ -21,14 +25,18 @@ void measureFirstFrame(benchmark::State& state, const QString& program) {
         }
         QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile screens(home.filePath(QStringLiteral("screens.json")));
-        screens.open(QIODevice::WriteOnly);
-        screens.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1440,
-                          "height": 900, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        screens.close();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                           QStringLiteral("offscreen:configfile=") + screens.fileName());
+        if (screen == Screen::offscreen) {
+            QFile screens(home.filePath(QStringLiteral("screens.json")));
+            screens.open(QIODevice::WriteOnly);
+            screens.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1440,
+                              "height": 900, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            screens.close();
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                               QStringLiteral("offscreen:configfile=") + screens.fileName());
+        } else {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        }
         environment.insert(QStringLiteral("QT_LOGGING_RULES"),
                            QStringLiteral("tolvenar.startup.info=true"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
@@ -64,14 +72,39 @@ void measureFirstFrame(benchmark::State& state, const QString& program) {
 }
 
 void BM_StartupBareWindow(benchmark::State& state) {
-    measureFirstFrame(state, QStringLiteral(TOLVENAR_BARE_WINDOW));
+    measureFirstFrame(state, QStringLiteral(TOLVENAR_BARE_WINDOW), Screen::offscreen);
 }
 
 void BM_StartupSignInPage(benchmark::State& state) {
-    measureFirstFrame(state, QStringLiteral(TOLVENAR_PROGRAM));
+    measureFirstFrame(state, QStringLiteral(TOLVENAR_PROGRAM), Screen::offscreen);
 }
 
 BENCHMARK(BM_StartupBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_StartupSignInPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The same two on the X display, when there is one: the offscreen platform skips the X server's
+// round trips and the window manager, which a real start pays.
+const bool registeredOnDisplay = [] {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        return false;
+    }
+    benchmark::RegisterBenchmark("BM_StartupXBareWindow",
+                                 [](benchmark::State& state) {
+                                     measureFirstFrame(state, QStringLiteral(TOLVENAR_BARE_WINDOW),
+                                                       Screen::xDisplay);
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(15);
+    benchmark::RegisterBenchmark("BM_StartupXSignInPage",
+                                 [](benchmark::State& state) {
+                                     measureFirstFrame(state, QStringLiteral(TOLVENAR_PROGRAM),
+                                                       Screen::xDisplay);
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(15);
+    return true;
+}();
 
 } // namespace

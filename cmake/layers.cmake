@@ -118,6 +118,10 @@ tolvenar_layer(tolvenar_platform SHARED
     EXCLUDE "${TOLVENAR_NOT_THIS_SYSTEM}"
     PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network QCoro6::Core
     PRIVATE Qt6Keychain::Qt6Keychain)
+# It exports only the services it offers (TOLVENAR_PLATFORM_API, platform/platform_export.h).
+set_target_properties(tolvenar_platform PROPERTIES
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+target_link_options(tolvenar_platform PRIVATE ${TOLVENAR_LEAN_LINK_FLAGS})
 
 tolvenar_layer(tolvenar_services
     DIRS platform/auth core/pdf core/files

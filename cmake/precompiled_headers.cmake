@@ -23,7 +23,7 @@ if(TOLVENAR_PCH)
     tolvenar_precompile(tolvenar_core ${TOLVENAR_PCH_CORE})
     foreach(target tolvenar_services tolvenar_theme tolvenar_data tolvenar_kit tolvenar_session
             tolvenar_feature_auth tolvenar_feature_operations tolvenar_feature_settings
-            tolvenar_feature_workspace tolvenar_app)
+            tolvenar_feature_workspace tolvenar_root)
         tolvenar_precompile(${target} ${TOLVENAR_PCH_WIDGETS})
     endforeach()
     if(TARGET tolvenar_tests)

@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "app.h"
+#include "app/bootstrap/root.h"
 #include "features/settings/application/appearance_cache.h"
 #include "platform/deep_links.h"
 #include "platform/file_dialogs.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QMainWindow>
+#include <QTimer>
 
 namespace {
 
@@ -83,6 +85,27 @@ private:
     bool m_urlOpener = false;
 };
 
+// How long a start may take to settle its session before the window shows the progress screen.
+constexpr int kProgressDelayMs = 100;
+
+// The window opens on its first screen: a start whose session is settled within a moment (no
+// stored session, or none to renew) shows the sign-in page or the workspace as its first frame,
+// without a flash of the progress screen; a longer one shows the progress screen after that
+// moment.
+void showOnFirstScreen(QMainWindow* window, Root* root) {
+    const auto show = [window] {
+        if (!window->isVisible()) {
+            window->show();
+        }
+    };
+    if (root->state() != Root::State::connecting) {
+        show();
+        return;
+    }
+    QObject::connect(root, &Root::pageChanged, window, show, Qt::SingleShotConnection);
+    QTimer::singleShot(kProgressDelayMs, window, show);
+}
+
 } // namespace
 
 int tolvenarMain(PlatformRegistry& registry) {
@@ -99,7 +122,9 @@ int tolvenarMain(PlatformRegistry& registry) {
     window->setCentralWidget(app);
     window->setGeometry(frame);
     window->setWindowTitle(TolvenarApp::title());
-    window->show();
+    // While the keychain looks for a stored session, at the window's size.
+    app->root()->prepareSignIn();
+    showOnFirstScreen(window, app->root());
     const int code = QApplication::exec();
     // The session and its pages end while the host's services are still installed.
     delete app;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/platform_export.h"
+
 #include <QObject>
 #include <QUrl>
 
@@ -7,7 +9,7 @@
 
 // Links that open the program (password-reset and invitation links). The host delivers them:
 // the link the program was started with, and every link forwarded to the running program.
-class DeepLinks : public QObject {
+class TOLVENAR_PLATFORM_API DeepLinks : public QObject {
     Q_OBJECT
 public:
     explicit DeepLinks(QObject* parent = nullptr);
@@ -22,5 +24,5 @@ signals:
 
 // The process's deep links, as the host handed them over; null when nothing delivers links
 // (the library runs without its host).
-std::shared_ptr<DeepLinks> deepLinks();
-void setDeepLinks(std::shared_ptr<DeepLinks> links);
+TOLVENAR_PLATFORM_API std::shared_ptr<DeepLinks> deepLinks();
+TOLVENAR_PLATFORM_API void setDeepLinks(std::shared_ptr<DeepLinks> links);

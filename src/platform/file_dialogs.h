@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/platform_export.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -9,7 +11,7 @@
 
 // The system's file dialogs. Both answer asynchronously with the chosen path, or nothing when the
 // user cancelled.
-class FileDialogs {
+class TOLVENAR_PLATFORM_API FileDialogs {
 public:
     virtual ~FileDialogs();
     // A save location, proposing `suggestedName` (with its extension) as the file name.
@@ -20,12 +22,12 @@ public:
 };
 
 // The widget toolkit's dialogs, opened without a nested event loop over the active window.
-class QtFileDialogs : public FileDialogs {
+class TOLVENAR_PLATFORM_API QtFileDialogs : public FileDialogs {
 public:
     QCoro::Task<std::optional<QString>> saveFileName(QString suggestedName) override;
     QCoro::Task<std::optional<QString>> openFile(QString caption, QStringList nameFilters) override;
 };
 
 // The process's file dialogs: the toolkit's unless another implementation was set.
-std::shared_ptr<FileDialogs> fileDialogs();
-void setFileDialogs(std::shared_ptr<FileDialogs> dialogs);
+TOLVENAR_PLATFORM_API std::shared_ptr<FileDialogs> fileDialogs();
+TOLVENAR_PLATFORM_API void setFileDialogs(std::shared_ptr<FileDialogs> dialogs);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/platform_export.h"
+
 #include <QString>
 
 #include <memory>
@@ -7,7 +9,7 @@
 
 // The preferences store: texts under text keys. `write` and `remove` report whether the store
 // saved the change; they never throw.
-class KeyValueStore {
+class TOLVENAR_PLATFORM_API KeyValueStore {
 public:
     virtual ~KeyValueStore();
     virtual std::optional<QString> read(const QString& key) const = 0;
@@ -18,7 +20,7 @@ public:
 
 // One file per key in a directory; the file name is the SHA-256 of the key, and each write
 // replaces the file atomically, so a crash never leaves half a value behind.
-class DirectoryKeyValueStore : public KeyValueStore {
+class TOLVENAR_PLATFORM_API DirectoryKeyValueStore : public KeyValueStore {
 public:
     explicit DirectoryKeyValueStore(QString directory);
     std::optional<QString> read(const QString& key) const override;
@@ -37,5 +39,5 @@ private:
 
 // The process's preferences store. The program sets the directory store at start; until then
 // (and in tests that set nothing else) a store under the user's application-data folder serves.
-KeyValueStore& preferencesStore();
-void setPreferencesStore(std::shared_ptr<KeyValueStore> store);
+TOLVENAR_PLATFORM_API KeyValueStore& preferencesStore();
+TOLVENAR_PLATFORM_API void setPreferencesStore(std::shared_ptr<KeyValueStore> store);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/platform_export.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
@@ -9,7 +11,7 @@
 
 // What the keychain answered. `code` is the platform's number (qtkeychain's error numbers:
 // 0 done, 1 no such entry, others refusals), `message` its own description of a refusal.
-struct KeychainReply {
+struct TOLVENAR_PLATFORM_API KeychainReply {
     int code = 0;
     QString message;
     std::optional<QString> value; // a read's text, when the entry exists
@@ -20,7 +22,7 @@ struct KeychainReply {
 // The system keychain: texts under keys of one service name, read, written and deleted
 // asynchronously. It reports what the keychain said and decides nothing; the secret store above
 // it decides what a missing entry or a refusal means.
-class KeychainService : public QObject {
+class TOLVENAR_PLATFORM_API KeychainService : public QObject {
     Q_OBJECT
 public:
     static constexpr int Done = 0;
@@ -40,5 +42,5 @@ private:
 };
 
 // The process's keychain: the system's under the service name "Tolvenar" unless another was set.
-std::shared_ptr<KeychainService> keychainService();
-void setKeychainService(std::shared_ptr<KeychainService> service);
+TOLVENAR_PLATFORM_API std::shared_ptr<KeychainService> keychainService();
+TOLVENAR_PLATFORM_API void setKeychainService(std::shared_ptr<KeychainService> service);

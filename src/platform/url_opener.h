@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/platform_export.h"
+
 #include <QObject>
 #include <QUrl>
 
@@ -7,7 +9,7 @@
 
 // Opens an address with the system's default handler (the browser for web pages, the mail or
 // messaging program for their links).
-class UrlOpener : public QObject {
+class TOLVENAR_PLATFORM_API UrlOpener : public QObject {
     Q_OBJECT
 public:
     explicit UrlOpener(QObject* parent = nullptr);
@@ -18,5 +20,5 @@ public:
 };
 
 // The process's URL opener: the system's unless another was set.
-std::shared_ptr<UrlOpener> urlOpener();
-void setUrlOpener(std::shared_ptr<UrlOpener> opener);
+TOLVENAR_PLATFORM_API std::shared_ptr<UrlOpener> urlOpener();
+TOLVENAR_PLATFORM_API void setUrlOpener(std::shared_ptr<UrlOpener> opener);

@@ -12,6 +12,7 @@
 #include "support/fake_url_opener.h"
 #include "support/memory_key_value_store.h"
 #include "support/memory_keychain_service.h"
+#include "support/run_sync.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,9 @@ TEST(TolvenarMain, InstallsTheHostsServicesWhileTheProgramRuns) {
         urlOpener()->openUrl(QUrl(QStringLiteral("https://tolvenar.example/ajuda")));
         EXPECT_EQ(doubles.opener->opened.size(), 1);
 
-        EXPECT_TRUE(window.isVisible());
+        // The window opens on its first screen: here the session is still being composed, so
+        // it opens on the progress screen a moment later.
+        EXPECT_TRUE(waitUntil([&] { return window.isVisible(); }));
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Tolvenar"));
         EXPECT_NE(window.centralWidget(), nullptr);
         checked = true;

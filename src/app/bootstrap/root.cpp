@@ -2,6 +2,7 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/icon_fonts.h"
+#include "app/theme/theme_follow.h"
 #include "app/theme/widgets/premium_processing_screen.h"
 #include "core/application/failure_message.h"
 #include "core/widgets/icon_view.h"
@@ -10,7 +11,7 @@
 #include "features/auth/presentation/login_brand_panel.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/auth/presentation/password_recovery_page.h"
-#include "app/theme/theme_follow.h"
+#include "features/auth/presentation/widgets/auth_card.h"
 #include "features/workspace/presentation/workspace.h"
 #include "platform/deep_links.h"
 
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 // Off unless the developer log rules ask for it ("tolvenar.startup.info=true").
 Q_LOGGING_CATEGORY(tolvenarStartup, "tolvenar.startup", QtWarningMsg)
@@ -127,14 +130,22 @@ Root::Root(std::function<void(ThemeMode)> onThemeChanged, Connector connector, Q
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    // Most starts end on the sign-in page: its picture decodes while the session is built.
+    // Most starts end on the sign-in page: its picture decodes and its card's shadows are drawn
+    // on other threads, and the page itself is built while the keychain looks for a stored
+    // session.
     preloadAuthBackground();
-    rebuild();
+    preloadAuthCardShadows();
     startConnect();
+    rebuild();
+    if (m_state == State::connecting) {
+        QTimer::singleShot(0, this, [this] { prepareSignIn(); });
+    }
 }
 
 Root::~Root() {
     // The pages hold the session; they go first.
+    delete m_preparedSignIn;
+    m_preparedSignIn = nullptr;
     delete m_page;
     m_page = nullptr;
     if (m_session) {
@@ -211,6 +222,42 @@ LoginPage* Root::buildSignIn() {
     return page;
 }
 
+void Root::prepareSignIn() {
+    if (m_state != State::connecting || m_preparedSignIn != nullptr || m_attempt != 1) {
+        return;
+    }
+    m_preparedSignIn = buildSignIn();
+    m_preparedSignIn->hide();
+    // Laid out at the size it will have (the window's layouts run from the top down, as they
+    // would when it shows), so that showing it costs little more than its paint.
+    QWidgetList chain;
+    for (QWidget* widget = this; widget != nullptr; widget = widget->parentWidget()) {
+        chain.prepend(widget);
+    }
+    for (QWidget* widget : chain) {
+        if (widget->layout() != nullptr) {
+            widget->layout()->activate();
+        }
+    }
+    m_preparedSignIn->resize(size());
+    m_preparedSignIn->prepare();
+}
+
+void Root::dropPreparedSignIn() {
+    if (m_preparedSignIn != nullptr) {
+        m_preparedSignIn->deleteLater();
+        m_preparedSignIn = nullptr;
+    }
+}
+
+void Root::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The progress screen waits until the view is first shown (see rebuild()).
+    if (m_page == nullptr) {
+        rebuild();
+    }
+}
+
 QString Root::wantedKey() const {
     switch (m_state) {
     case State::connecting:
@@ -234,7 +281,19 @@ void Root::rebuild() {
     if (key == m_pageKey && m_page != nullptr) {
         return;
     }
-    QWidget* next = buildPage(key);
+    // Before the view is first shown there is nothing to show progress on: a start whose session
+    // is settled by then goes straight to its page and never builds the progress screen.
+    if (key == kProgressKey && m_page == nullptr && !isVisible()) {
+        m_pageKey = key;
+        return;
+    }
+    QWidget* next = nullptr;
+    if (key == kSignInKey && m_preparedSignIn != nullptr) {
+        next = std::exchange(m_preparedSignIn, nullptr);
+    } else {
+        dropPreparedSignIn();
+        next = buildPage(key);
+    }
     if (m_page != nullptr) {
         m_layout->removeWidget(m_page);
         m_page->hide();
@@ -245,6 +304,7 @@ void Root::rebuild() {
     m_pageKey = key;
     m_layout->addWidget(m_page);
     m_page->show();
+    emit pageChanged();
 }
 
 QWidget* Root::buildPage(const QString& key) {

@@ -45,6 +45,18 @@ public:
     // Runs the composition root again; the failure stays on show until the attempt ends.
     void retry();
 
+    // Builds and lays out the sign-in page while the first run of the composition root goes on,
+    // kept hidden until the session asks for it; best called once the view has the size it will
+    // be shown at. Done anyway as soon as the event loop runs; nothing once the run has ended.
+    void prepareSignIn();
+
+signals:
+    // The page on show changed (see pageKey()).
+    void pageChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     friend class RootConnection;
 
@@ -55,6 +67,7 @@ private:
     QString wantedKey() const;
     QWidget* buildPage(const QString& key);
     LoginPage* buildSignIn();
+    void dropPreparedSignIn();
 
     std::function<void(ThemeMode)> m_onThemeChanged;
     Connector m_connector;
@@ -64,6 +77,7 @@ private:
     std::optional<QString> m_failure;
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_page = nullptr;
+    LoginPage* m_preparedSignIn = nullptr;
     QString m_pageKey;
     bool m_rebuildPending = false;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/platform_export.h"
+
 #include "platform/url_opener.h"
 
 // The desktop's handler for each kind of address, through the widget toolkit.
-class DesktopUrlOpener : public UrlOpener {
+class TOLVENAR_PLATFORM_API DesktopUrlOpener : public UrlOpener {
     Q_OBJECT
 public:
     explicit DesktopUrlOpener(QObject* parent = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/platform_export.h"
+
 #include "platform/native/native_deep_links.h"
 
 #include <QString>
@@ -14,7 +16,7 @@ class QLocalSocket;
 // "tolvenar <link>"). The first start listens on a local socket; a later start hands its link to
 // it and ends, so that the links reach the one running program. A message is the link's encoded
 // form and a line end; an empty line only asks the running program to come forward.
-class LocalDeepLinks : public NativeDeepLinks {
+class TOLVENAR_PLATFORM_API LocalDeepLinks : public NativeDeepLinks {
     Q_OBJECT
 public:
     enum class Start {

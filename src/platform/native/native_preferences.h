@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/platform_export.h"
+
 #include "platform/key_value_store.h"
 
 #include <QObject>
 
 // The preferences store as the host hands it over: the directory store, as a service object.
-class NativePreferences : public QObject, public DirectoryKeyValueStore {
+class TOLVENAR_PLATFORM_API NativePreferences : public QObject, public DirectoryKeyValueStore {
     Q_OBJECT
 public:
     explicit NativePreferences(QString directory = DirectoryKeyValueStore::standardDirectory(),

@@ -130,6 +130,28 @@ TEST_F(RootTest, ARetryKeepsTheFailureOnShowUntilItEndsThenShowsTheSession) {
     EXPECT_FALSE(root()->failure());
 }
 
+TEST_F(RootTest, ASessionSettledBeforeTheViewShowsOpensOnItsPageWithoutTheProgressScreen) {
+    const SessionSetup setup = world.setup(&links);
+    app = std::make_unique<TolvenarApp>([setup] { return composeSession(setup); });
+    app->resize(1280, 800);
+    QStringList shown;
+    QObject::connect(root(), &Root::pageChanged, [&] { shown << root()->pageKey(); });
+    // Nothing is on show yet, so there is no progress to show.
+    ASSERT_TRUE(showing(QStringLiteral("sign-in")));
+    auto* page = qobject_cast<LoginPage*>(root()->page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(shown.contains(QStringLiteral("progress"))) << shown.join(u',').toStdString();
+    EXPECT_TRUE(root()->findChildren<PremiumProcessingScreen*>().isEmpty());
+    EXPECT_EQ(root()->findChildren<LoginPage*>().size(), 1)
+        << "the page prepared while connecting is the one shown, not a second one";
+
+    app->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(page->wideLayout());
+    EXPECT_EQ(root()->page(), page);
+}
+
 TEST_F(RootTest, TheProgressScreenShowsWhileConnecting) {
     const SessionSetup setup = world.setup(&links);
     auto gate = std::make_shared<Gate>();

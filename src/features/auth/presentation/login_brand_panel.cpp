@@ -149,7 +149,10 @@ void LoginBrandPanel::resizeEvent(QResizeEvent* event) {
     m_backdrop = QImage();
     m_blurred = QImage();
     QWidget::resizeEvent(event);
-    // The headline keeps its two lines: its type shrinks with the panel, down to 26.
+    fitHeadline();
+}
+
+void LoginBrandPanel::fitHeadline() {
     if (auto* headline = findChild<QLabel*>(QStringLiteral("brand-panel-headline"))) {
         QFont font = headline->font();
         font.setPixelSize(40);
@@ -163,13 +166,18 @@ void LoginBrandPanel::resizeEvent(QResizeEvent* event) {
     }
 }
 
-const QImage& LoginBrandPanel::backdrop() {
-    if (!m_backdrop.isNull() || width() <= 0 || height() <= 0) {
-        return m_backdrop;
-    }
-    const QColor ink = brandVisuals().value()->brandInk;
-    const QRectF area(QPointF(0, 0), QSizeF(size()));
-    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+namespace {
+
+struct PanelArt {
+    QImage backdrop;
+    QImage blurred;
+};
+
+// The brand ink under the picture, the two circles and the veil, at `size`, with the blurred copy
+// the frosted panel shows. Pure drawing on images, so it may run on any thread.
+PanelArt paintPanelArt(QSize size, QColor ink) {
+    const QRectF area(QPointF(0, 0), QSizeF(size));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(ink);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -192,13 +200,65 @@ const QImage& LoginBrandPanel::backdrop() {
     veil.setColorAt(1, withOpacity(Qt::black, 0.62));
     painter.fillRect(area, veil);
     painter.end();
-    m_backdrop = image;
+    return PanelArt{image, blurredImage(image, GlassSurface::kSigma, true)};
+}
+
+// The panel's art of the last size and ink asked for, kept for the process: a page built again
+// (after signing out, or a rebuilt theme) at the same size does not draw or blur it again.
+struct PanelArtCache {
+    QSize size;
+    QRgb ink = 0;
+    std::shared_future<PanelArt> art;
+
+    bool holds(QSize wanted, const QColor& wantedInk) const {
+        return art.valid() && size == wanted && ink == wantedInk.rgba();
+    }
+};
+
+PanelArtCache& panelArt() {
+    static PanelArtCache cache;
+    return cache;
+}
+
+} // namespace
+
+void LoginBrandPanel::prepare() {
+    fitHeadline();
+    const QColor ink = brandVisuals().value()->brandInk;
+    PanelArtCache& cache = panelArt();
+    if (width() <= 0 || height() <= 0 || cache.holds(size(), ink)) {
+        return;
+    }
+    cache.size = size();
+    cache.ink = ink.rgba();
+    cache.art = std::async(std::launch::async, paintPanelArt, size(), ink).share();
+}
+
+void LoginBrandPanel::takeBackdrop() {
+    const QColor ink = brandVisuals().value()->brandInk;
+    PanelArtCache& cache = panelArt();
+    if (!cache.holds(size(), ink)) {
+        std::promise<PanelArt> drawn;
+        drawn.set_value(paintPanelArt(size(), ink));
+        cache.size = size();
+        cache.ink = ink.rgba();
+        cache.art = drawn.get_future().share();
+    }
+    const PanelArt& art = cache.art.get();
+    m_backdrop = art.backdrop;
+    m_blurred = art.blurred;
+}
+
+const QImage& LoginBrandPanel::backdrop() {
+    if (m_backdrop.isNull() && width() > 0 && height() > 0) {
+        takeBackdrop();
+    }
     return m_backdrop;
 }
 
 QImage LoginBrandPanel::blurredBackdrop() {
-    if (m_blurred.isNull()) {
-        m_blurred = blurredImage(backdrop(), GlassSurface::kSigma, true);
+    if (m_blurred.isNull() && width() > 0 && height() > 0) {
+        takeBackdrop();
     }
     return m_blurred;
 }

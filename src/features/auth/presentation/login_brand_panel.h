@@ -14,6 +14,10 @@ public:
     explicit LoginBrandPanel(QWidget* parent = nullptr);
 
     QImage blurredBackdrop() override;
+    // Does ahead of the first show what the panel's first resize would, at its current size:
+    // fits the headline, and starts drawing the backdrop and its blurred copy on another thread
+    // (the first paint takes them from there).
+    void prepare();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -22,6 +26,11 @@ protected:
 private:
     // What the panel paints behind its children, at its current size.
     const QImage& backdrop();
+    // The headline keeps its two lines: its type shrinks with the panel, down to 26.
+    void fitHeadline();
+    // Takes the backdrop and its blurred copy for the current size and brand ink from the
+    // process's copy, drawing them first if it holds another size or ink.
+    void takeBackdrop();
 
     QImage m_backdrop;
     QImage m_blurred;

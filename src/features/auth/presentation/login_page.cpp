@@ -84,6 +84,23 @@ LoginPage::LoginPage(LoginOperations operations, QWidget* parent)
 
 LoginPage::~LoginPage() = default;
 
+void LoginPage::prepare() {
+    ensurePolished();
+    const bool wide = width() >= kWideLayout;
+    if (wide != m_wide) {
+        applyLayout(wide);
+    }
+    layout()->activate();
+    if (m_wide) {
+        // Its headline's type follows its width, so the page is laid out again after it.
+        m_brandPanel->prepare();
+        layout()->activate();
+    }
+    // The form inside the scrolling area is laid out when the page shows; asking for its size
+    // now loads its fonts.
+    m_frame->sizeHint();
+}
+
 void LoginPage::applyLayout(bool wide) {
     m_wide = wide;
     m_brandPanel->setVisible(wide);

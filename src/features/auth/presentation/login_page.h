@@ -42,6 +42,11 @@ public:
     bool passwordVisible() const { return m_passwordVisible; }
     bool wideLayout() const { return m_wide; }
 
+    // Does ahead of the first show what showing would do (polish, lay out at the current size,
+    // load the fonts of the form) and starts drawing the brand panel's backdrop on another
+    // thread, so that a page built while the session starts shows at once.
+    void prepare();
+
     // Sign-in with the form's e-mail (trimmed) and password (as typed).
     QCoro::Task<> submit();
     // The password-reset e-mail for the form's e-mail.

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <future>
 
 namespace {
 
@@ -176,6 +177,55 @@ QImage paintAuthCardShadows(QSizeF card, bool dark, const QColor& primary) {
     return total;
 }
 
+namespace {
+
+// The side of the smallest card whose four corners are whole.
+constexpr double kSliceSide = 2 * kCornerInfluence;
+
+QString shadowLook(bool dark, const QColor& primary) {
+    return QStringLiteral("%1:%2").arg(dark).arg(primary.rgba());
+}
+
+// The shadows of that smallest card for the last look asked for, kept for the process: every
+// card of the same theme is composed from them.
+struct ShadowSlices {
+    QString look;
+    std::shared_future<QImage> image;
+};
+
+ShadowSlices& shadowSlices() {
+    static ShadowSlices slices;
+    return slices;
+}
+
+const QImage& slicesFor(bool dark, const QColor& primary) {
+    ShadowSlices& slices = shadowSlices();
+    const QString look = shadowLook(dark, primary);
+    if (!slices.image.valid() || slices.look != look) {
+        std::promise<QImage> painted;
+        painted.set_value(paintAuthCardShadows(QSizeF(kSliceSide, kSliceSide), dark, primary));
+        slices.look = look;
+        slices.image = painted.get_future().share();
+    }
+    return slices.image.get();
+}
+
+} // namespace
+
+void preloadAuthCardShadows() {
+    const bool dark = activeTokens().dark;
+    const QColor primary = brandPalette().value()->primary;
+    ShadowSlices& slices = shadowSlices();
+    const QString look = shadowLook(dark, primary);
+    if (slices.image.valid() && slices.look == look) {
+        return;
+    }
+    slices.look = look;
+    slices.image = std::async(std::launch::async, [dark, primary] {
+                       return paintAuthCardShadows(QSizeF(kSliceSide, kSliceSide), dark, primary);
+                   }).share();
+}
+
 QPointF AuthCard::shadowOrigin() const {
     return cardRect().topLeft() - QPointF(kShadowReach, kShadowReach);
 }
@@ -198,7 +248,7 @@ const QImage& AuthCard::shadows() {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // Along the straight edges the shadows do not change: one picture of a card just large enough
     // for its corners serves every size, its middle row and column stretched (nine slices).
-    const double side = 2 * kCornerInfluence;
+    const double side = kSliceSide;
     if (card.width() < side || card.height() < side) {
         painter.drawImage(QRectF(QPointF(0, 0), QSizeF(canvas)),
                           paintAuthCardShadows(card.size(), dark, primary));
@@ -206,7 +256,7 @@ const QImage& AuthCard::shadows() {
     }
     if (look != m_sliceKey) {
         m_sliceKey = look;
-        m_slices = paintAuthCardShadows(QSizeF(side, side), dark, primary);
+        m_slices = slicesFor(dark, primary);
     }
     const double edge = kShadowReach + kCornerInfluence;
     const double scale = m_slices.width() / (side + 2 * kShadowReach);

@@ -52,6 +52,10 @@ private:
 // 100 of room on every side; AuthCard composes larger cards from the corners of a small one.
 QImage paintAuthCardShadows(QSizeF card, bool dark, const QColor& primary);
 
+// Starts drawing, on another thread, the shadows that every card of the theme in force is
+// composed from, so that the first card painted finds them ready.
+void preloadAuthCardShadows();
+
 // Paints the card's two glow discs for a card at `card`: the primary colour at the top-right
 // corner and indigo at the bottom-left, blurred by 48.
 void paintAuthCardGlows(QPainter& painter, const QRectF& card);

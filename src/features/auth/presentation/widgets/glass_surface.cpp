@@ -23,6 +23,11 @@ void boxBlur(QImage& image, int radius, bool horizontal) {
     auto* pixels = reinterpret_cast<QRgb*>(image.bits());
     // The line with `radius` copies of its end pixels on either side.
     std::vector<QRgb> padded(static_cast<size_t>(length + 2 * radius));
+    // Sums divided by the window, looked up: four divisions per pixel were most of the blur's time.
+    std::vector<uchar> mean(static_cast<size_t>(255 * window + 1));
+    for (size_t sum = 0; sum < mean.size(); ++sum) {
+        mean[sum] = static_cast<uchar>(sum / static_cast<size_t>(window));
+    }
     QRgb* line = padded.data();
     for (int l = 0; l < lines; ++l) {
         QRgb* first = horizontal ? pixels + l * stride : pixels + l;
@@ -39,7 +44,8 @@ void boxBlur(QImage& image, int radius, bool horizontal) {
             a += qAlpha(line[i]), r += qRed(line[i]), g += qGreen(line[i]), b += qBlue(line[i]);
         }
         for (int i = 0; i < length; ++i) {
-            first[i * step] = qRgba(r / window, g / window, b / window, a / window);
+            first[i * step] =
+                qRgba(mean[size_t(r)], mean[size_t(g)], mean[size_t(b)], mean[size_t(a)]);
             if (i + 1 < length) {
                 const QRgb out = line[i];
                 const QRgb in = line[i + window];
