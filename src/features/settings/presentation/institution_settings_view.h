@@ -40,7 +40,7 @@ std::optional<Json> settingMoneyValue(const QString& text);
 // The settings screen over the workspace's settings controller, in institutional or general
 // mode. It edits the controller's working copy; nothing is sent before the user saves. The
 // controller is not owned. The screen is a shell over its parts (header, status bar, navigation,
-// one panel per category with its special panels); a change of the controller updates the
+// one panel per category with panels of its own); a change of the controller updates the
 // widgets whose values changed, and an editor is replaced only when the revision rises, so focus
 // and caret stay where the user types.
 class InstitutionSettingsView : public QWidget {

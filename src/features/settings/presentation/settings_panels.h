@@ -141,7 +141,7 @@ private:
 };
 
 // Everything the form shows for one category: the appearance preview, the sections and the
-// category's special panels.
+// panels of its own.
 class SettingsCategoryPanel : public QWidget, public SettingsPart {
     Q_OBJECT
 public:
@@ -156,7 +156,7 @@ private:
     QList<SettingsPart*> m_parts;
 };
 
-// ---- special panels ----
+// ---- the categories' own panels ----
 
 // A record list (branches, signers, templates, accounts) in the shared table.
 class SettingsRecordsPanel : public SettingsPanelCard, public SettingsPart {
