@@ -1,8 +1,11 @@
 #include "core/widgets/form_dialog.h"
 
+#include "app/theme/app_theme.h"
+#include "app/theme/theme_follow.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/dialog_panel.h"
 #include "core/widgets/equal_button_group.h"
+#include "core/widgets/kit_text.h"
 #include "core/widgets/transparent_scroll.h"
 
 #include <QLabel>
@@ -71,4 +74,22 @@ void fitFormDialog(KitDialog* dialog, QScrollArea* scroll, QWidget* body, int co
         dialog->adjustSize();
         dialog->move(centre - dialog->rect().center());
     }
+}
+
+QLabel* formCaption(const QString& text, const QString& name, QWidget* parent) {
+    QLabel* label = kitLabel(text, 13, 500, activeTokens().scheme.onSurfaceVariant,
+                             Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    followTheme(label, [label] { setLabelColor(label, activeTokens().scheme.onSurfaceVariant); });
+    return label;
+}
+
+QLabel* formErrorLabel(const QString& name, QWidget* parent) {
+    QLabel* label = kitLabel(QString(), 12, 500, QColor::fromRgba(0xFFFF3B30),
+                             Qt::AlignLeft | Qt::AlignTop, std::nullopt, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->hide();
+    return label;
 }

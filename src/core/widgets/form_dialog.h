@@ -6,6 +6,7 @@
 
 class EqualButtonGroup;
 class KitDialog;
+class QLabel;
 class QPushButton;
 class QScrollArea;
 class QWidget;
@@ -32,3 +33,8 @@ int finishFormDialog(KitDialog* dialog, const FormDialogFrame& form, int content
 // open dialog grows about its centre.
 void fitFormDialog(KitDialog* dialog, QScrollArea* scroll, QWidget* body, int contentWidth,
                    int chrome);
+
+// A form field's caption, in the theme's secondary text colour; long captions wrap.
+QLabel* formCaption(const QString& text, const QString& name, QWidget* parent);
+// A field's validation message in the error red, hidden until the form is checked.
+QLabel* formErrorLabel(const QString& name, QWidget* parent);

@@ -126,27 +126,6 @@ private:
     }
 };
 
-QColor messageColor() {
-    return QColor::fromRgba(0xFFFF3B30);
-}
-
-QLabel* caption(const QString& text, const QString& name, QWidget* parent) {
-    QLabel* label = kitLabel(text, 13, 500, activeTokens().scheme.onSurfaceVariant,
-                             Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, parent);
-    label->setObjectName(name);
-    followTheme(label, [label] { setLabelColor(label, activeTokens().scheme.onSurfaceVariant); });
-    return label;
-}
-
-QLabel* errorLabel(const QString& name, QWidget* parent) {
-    QLabel* label = kitLabel(QString(), 12, 500, messageColor(), Qt::AlignLeft | Qt::AlignTop,
-                             std::nullopt, parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->hide();
-    return label;
-}
-
 // A caption, the control and its message, stacked.
 QWidget* stacked(QLabel* top, QWidget* control, QLabel* error, QWidget* parent) {
     auto* box = new QWidget(parent);
@@ -287,9 +266,9 @@ QWidget* FinancingEditor::buildBody() {
     // A re-stated request keeps its product.
     m_product->setEnabled(!m_setup.creditCase);
     connect(m_product, &QComboBox::activated, this, [this](int index) { chooseProduct(index); });
-    m_productError = errorLabel(QStringLiteral("financing-product-error"), body);
-    column->addWidget(stacked(caption(QStringLiteral("Produto de crédito"),
-                                      QStringLiteral("financing-product-caption"), body),
+    m_productError = formErrorLabel(QStringLiteral("financing-product-error"), body);
+    column->addWidget(stacked(formCaption(QStringLiteral("Produto de crédito"),
+                                          QStringLiteral("financing-product-caption"), body),
                               m_product, m_productError, body));
 
     m_amount = new QLineEdit(body);
@@ -298,17 +277,17 @@ QWidget* FinancingEditor::buildBody() {
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_amount->setText(m_setup.amount);
     FormattedInput::attach(m_amount, MoneyInputFormatter::instance());
-    m_amountError = errorLabel(QStringLiteral("financing-amount-error"), body);
-    QWidget* amountBox = stacked(
-        caption(QStringLiteral("Montante (MT)"), QStringLiteral("financing-amount-caption"), body),
-        m_amount, m_amountError, body);
+    m_amountError = formErrorLabel(QStringLiteral("financing-amount-error"), body);
+    QWidget* amountBox = stacked(formCaption(QStringLiteral("Montante (MT)"),
+                                             QStringLiteral("financing-amount-caption"), body),
+                                 m_amount, m_amountError, body);
 
     m_term = new QLineEdit(body);
     m_term->setObjectName(QStringLiteral("financing-term"));
     m_term->setInputMethodHints(Qt::ImhDigitsOnly);
     m_term->setText(m_setup.term);
-    m_termCaption = caption(QString(), QStringLiteral("financing-term-caption"), body);
-    m_termError = errorLabel(QStringLiteral("financing-term-error"), body);
+    m_termCaption = formCaption(QString(), QStringLiteral("financing-term-caption"), body);
+    m_termError = formErrorLabel(QStringLiteral("financing-term-error"), body);
     QWidget* termBox = stacked(m_termCaption, m_term, m_termError, body);
     // The rate line follows the term as it is typed; the term is validated only on "Guardar".
     connect(m_term, &QLineEdit::textChanged, this, [this] { showTerm(); });
@@ -337,7 +316,7 @@ QWidget* FinancingEditor::buildBody() {
     const int margin = static_cast<int>(m_notes->document()->documentMargin());
     m_notes->setFixedHeight(metrics.lineSpacing() * 3 + 2 * (8 + 1 + margin));
     column->addWidget(stacked(
-        caption(QStringLiteral("Observações"), QStringLiteral("financing-notes-caption"), body),
+        formCaption(QStringLiteral("Observações"), QStringLiteral("financing-notes-caption"), body),
         m_notes, nullptr, body));
     column->addStretch(1);
     return body;

@@ -5,6 +5,7 @@
 #include "app/theme/icon_fonts.h"
 #include "app/theme/theme_follow.h"
 #include "core/widgets/app_dropdown.h"
+#include "core/widgets/form_dialog.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/money_input_formatter.h"
 #include "core/widgets/text_input_formatter.h"
@@ -24,8 +25,6 @@
 #include <algorithm>
 
 namespace {
-
-const QColor kErrorRed = QColor::fromRgba(0xFFFF3B30);
 
 // Narrower inputs would cut the longer captions.
 constexpr int kMinFieldWidth = 230;
@@ -54,9 +53,7 @@ FieldBox fieldBox(const QString& caption, QWidget* control, QWidget* parent) {
     column->addWidget(field.caption);
     control->setParent(field.box);
     column->addWidget(control);
-    field.error = kitLabel(QString(), 12, 500, kErrorRed, Qt::AlignLeft | Qt::AlignTop,
-                           std::nullopt, field.box);
-    field.error->hide();
+    field.error = formErrorLabel(QString(), field.box);
     column->addWidget(field.error);
     column->addStretch(1);
     return field;

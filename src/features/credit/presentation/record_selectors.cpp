@@ -4,6 +4,7 @@
 #include "app/theme/theme_follow.h"
 #include "core/async/detached.h"
 #include "core/widgets/dialog_panel.h"
+#include "core/widgets/form_dialog.h"
 #include "core/widgets/icon_input.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/kit_text.h"
@@ -30,10 +31,6 @@ constexpr int kSelectedRole = Qt::UserRole + 1;
 constexpr int kIconSize = 18;
 
 // The red of the kit's field messages.
-QColor messageColor() {
-    return QColor::fromRgba(0xFFFF3B30);
-}
-
 void repolish(QWidget* widget) {
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
@@ -320,10 +317,7 @@ RecordSelectorField::RecordSelectorField(QString label, IconGlyph icon, Selector
     m_input = input;
     m_caption->setBuddy(m_input);
     column->addWidget(m_input);
-    m_error = kitLabel(QString(), 12, 500, messageColor(), Qt::AlignLeft | Qt::AlignTop,
-                       std::nullopt, this);
-    m_error->setWordWrap(true);
-    m_error->hide();
+    m_error = formErrorLabel(QString(), this);
     column->addWidget(m_error);
     m_input->setText(shownText());
     // The parts are found by the field's name.

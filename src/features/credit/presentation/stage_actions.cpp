@@ -7,6 +7,7 @@
 #include "core/widgets/apple_alert.h"
 #include "core/widgets/dialog_panel.h"
 #include "core/widgets/equal_button_group.h"
+#include "core/widgets/form_dialog.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/operation_feedback.h"
 #include "core/widgets/progress_dialog.h"
@@ -158,11 +159,7 @@ ArchiveReasonDialog::ArchiveReasonDialog(const DialogContext& context, const QSt
     caption->setBuddy(m_reason);
     column->addWidget(m_reason);
 
-    m_error = kitLabel(QString(), 12, 500, QColor::fromRgba(0xFFFF3B30),
-                       Qt::AlignLeft | Qt::AlignTop, std::nullopt, panel);
-    m_error->setObjectName(QStringLiteral("archive-reason-error"));
-    m_error->setWordWrap(true);
-    m_error->hide();
+    m_error = formErrorLabel(QStringLiteral("archive-reason-error"), panel);
     column->addSpacing(6);
     column->addWidget(m_error);
     column->addSpacing(4);

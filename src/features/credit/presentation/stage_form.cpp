@@ -47,10 +47,6 @@ namespace {
 
 constexpr int kContentWidth = 600;
 
-QColor messageColor() {
-    return QColor::fromRgba(0xFFFF3B30);
-}
-
 QColor withAlpha(QColor color, double alpha) {
     color.setAlphaF(static_cast<float>(alpha));
     return color;
@@ -94,24 +90,6 @@ private:
     std::function<QColor()> m_fill;
     std::function<QColor()> m_border;
 };
-
-QLabel* captionLabel(const QString& text, const QString& name, QWidget* parent) {
-    QLabel* label = kitLabel(text, 13, 500, activeTokens().scheme.onSurfaceVariant,
-                             Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    followTheme(label, [label] { setLabelColor(label, activeTokens().scheme.onSurfaceVariant); });
-    return label;
-}
-
-QLabel* errorLabel(const QString& name, QWidget* parent) {
-    QLabel* label = kitLabel(QString(), 12, 500, messageColor(), Qt::AlignLeft | Qt::AlignTop,
-                             std::nullopt, parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->hide();
-    return label;
-}
 
 QLabel* noteLabel(const QString& name, QWidget* parent) {
     QLabel* label = kitLabel(QString(), 12, 400, activeTokens().muted, Qt::AlignLeft | Qt::AlignTop,
@@ -346,7 +324,7 @@ void StageForm::buildInput(Input& input, QWidget* parent) {
         return;
     }
 
-    input.caption = captionLabel(field.label, name + QStringLiteral("-caption"), input.box);
+    input.caption = formCaption(field.label, name + QStringLiteral("-caption"), input.box);
     column->addWidget(input.caption);
     if (field.options) {
         input.dropDown = new AppDropdownBox(input.box);
@@ -399,7 +377,7 @@ void StageForm::buildInput(Input& input, QWidget* parent) {
         input.caption->setBuddy(input.line);
         column->addWidget(input.line);
     }
-    input.error = errorLabel(name + QStringLiteral("-error"), input.box);
+    input.error = formErrorLabel(name + QStringLiteral("-error"), input.box);
     column->addWidget(input.error);
     if (field.key == QLatin1String("income") && field.readOnly) {
         input.note = noteLabel(name + QStringLiteral("-note"), input.box);
