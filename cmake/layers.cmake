@@ -131,6 +131,12 @@ tolvenar_layer(tolvenar_services
 tolvenar_layer(tolvenar_theme
     DIRS app/theme
     PUBLIC tolvenar_core Qt6::Widgets Qt6::Svg)
+if(NOT APPLE)
+    # The icon fonts join the system's font configuration before the toolkit reads it.
+    find_package(Fontconfig REQUIRED)
+    target_link_libraries(tolvenar_theme PRIVATE Fontconfig::Fontconfig)
+    target_compile_definitions(tolvenar_theme PRIVATE TOLVENAR_HAS_FONTCONFIG)
+endif()
 
 tolvenar_layer(tolvenar_config
     DIRS app/config

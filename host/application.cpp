@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QDir>
+#ifdef Q_OS_LINUX
+#include <QDBusConnection>
+#endif
+#include <QFileInfo>
 #include <QLibrary>
 #include <QMessageBox>
 
@@ -9,8 +13,8 @@ namespace {
 
 // Where the library may be, relative to the program's folder: beside it in the build, in the
 // bundle's Frameworks folder on macOS, in lib/tolvenar when installed.
-QStringList libraryCandidates() {
-    const QDir folder(QCoreApplication::applicationDirPath());
+QStringList libraryCandidates(const QString& programFolder) {
+    const QDir folder(programFolder);
     QStringList candidates{folder.filePath(QStringLiteral("tolvenar_app"))};
 #ifdef Q_OS_MACOS
     candidates.append(folder.filePath(QStringLiteral("../Frameworks/tolvenar_app")));
@@ -31,9 +35,49 @@ void configureApplication() {
     QApplication::setQuitOnLastWindowClosed(true);
 }
 
-TolvenarMainFunction loadApplicationLibrary(QString* problem) {
+ApplicationLibraryLoad::ApplicationLibraryLoad() {
+#ifdef Q_OS_LINUX
+    const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    if (!programFolder.isEmpty()) {
+        m_loading = std::async(std::launch::async, &ApplicationLibraryLoad::load, programFolder);
+    }
+#endif
+}
+
+std::future<void> connectSessionBusAhead() {
+#ifdef Q_OS_LINUX
+    return std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
+#else
+    return {};
+#endif
+}
+
+ApplicationLibraryLoad::~ApplicationLibraryLoad() {
+    if (m_loading.valid() || m_loaded) {
+        if (loaded().finishPreparation != nullptr) {
+            loaded().finishPreparation();
+        }
+    }
+}
+
+const ApplicationLibraryLoad::Loaded& ApplicationLibraryLoad::loaded() {
+    if (!m_loaded) {
+        m_loaded =
+            m_loading.valid() ? m_loading.get() : load(QCoreApplication::applicationDirPath());
+    }
+    return *m_loaded;
+}
+
+TolvenarMainFunction ApplicationLibraryLoad::entry(QString* problem) {
+    if (problem != nullptr) {
+        *problem = loaded().problem;
+    }
+    return loaded().entry;
+}
+
+ApplicationLibraryLoad::Loaded ApplicationLibraryLoad::load(const QString& programFolder) {
     QStringList failures;
-    for (const QString& candidate : libraryCandidates()) {
+    for (const QString& candidate : libraryCandidates(programFolder)) {
         // Never unloaded: the library's objects live until the process ends.
         QLibrary library(candidate);
         if (!library.load()) {
@@ -41,15 +85,19 @@ TolvenarMainFunction loadApplicationLibrary(QString* problem) {
             continue;
         }
         if (auto entry = reinterpret_cast<TolvenarMainFunction>(library.resolve("tolvenarMain"))) {
-            return entry;
+            auto prepare =
+                reinterpret_cast<TolvenarPrepareFunction>(library.resolve("tolvenarPrepare"));
+            auto finish = reinterpret_cast<TolvenarPrepareFunction>(
+                library.resolve("tolvenarFinishPreparation"));
+            if (prepare != nullptr && finish != nullptr) {
+                prepare();
+            }
+            return Loaded{entry, finish, {}};
         }
         failures.append(library.errorString());
         break;
     }
-    if (problem != nullptr) {
-        *problem = failures.join(QLatin1Char('\n'));
-    }
-    return nullptr;
+    return Loaded{nullptr, nullptr, failures.join(QLatin1Char('\n'))};
 }
 
 void showLoadFailure(const QString& problem) {

@@ -4,9 +4,16 @@
 #include "platform/platform_registry.h"
 
 #include <QApplication>
+#include <QThread>
 
 int main(int argc, char* argv[]) {
+    // The application library loads, and starts what its first screen needs without a display,
+    // while the toolkit connects to the display. This thread meets the toolkit first, so that it
+    // stays the main thread whatever the loading thread touches.
+    QThread::currentThread();
+    ApplicationLibraryLoad library;
     QApplication app(argc, argv);
+    const std::future<void> sessionBus = connectSessionBusAhead();
     configureApplication();
 
     PlatformRegistry registry;
@@ -25,7 +32,7 @@ int main(int argc, char* argv[]) {
     }
 
     QString problem;
-    const TolvenarMainFunction entry = loadApplicationLibrary(&problem);
+    const TolvenarMainFunction entry = library.entry(&problem);
     if (entry == nullptr) {
         showLoadFailure(problem);
         return 1;

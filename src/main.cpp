@@ -2,6 +2,9 @@
 
 #include "app.h"
 #include "app/bootstrap/root.h"
+#include "app/theme/icon_fonts.h"
+#include "app/theme/widgets/brand_logo.h"
+#include "features/auth/presentation/login_brand_panel.h"
 #include "features/settings/application/appearance_cache.h"
 #include "platform/deep_links.h"
 #include "platform/file_dialogs.h"
@@ -108,12 +111,26 @@ void showOnFirstScreen(QMainWindow* window, Root* root) {
 
 } // namespace
 
+void tolvenarPrepare() {
+    preloadAuthBackground();
+    preloadBuiltInLogo();
+    IconFonts::prepareBeforeApplication();
+}
+
+void tolvenarFinishPreparation() {
+    authBackgroundImage();
+    builtInLogo();
+    IconFonts::finishPreparation();
+}
+
 int tolvenarMain(PlatformRegistry& registry) {
     QMainWindow* window = registry.window();
     if (window == nullptr) {
         return 1;
     }
     InstalledServices services(registry);
+    // Before anything reads the fonts, the icon fonts have joined their configuration.
+    IconFonts::finishPreparation();
     // The first frame already has the institution's colours and mode.
     applyCachedAppearance();
     auto* app = new TolvenarApp();

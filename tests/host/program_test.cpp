@@ -99,6 +99,25 @@ TEST_F(ProgramTest, StartsWithTheLibraryAndTakesTheLinksOfLaterStarts) {
     EXPECT_TRUE(first->waitForFinished(20000));
 }
 
+// The library loads, and starts the first screen's work, while the toolkit starts: the icon fonts
+// join the font configuration before the toolkit reads it, and the toolkit keeps the program's
+// own thread as its main thread.
+TEST_F(ProgramTest, PreparesTheFirstScreenWhileTheToolkitStarts) {
+    m_environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                         QStringLiteral("tolvenar.startup.info=true\ntolvenar.icons.info=true"));
+    QProcess* process = start(QStringLiteral(TOLVENAR_PROGRAM));
+    QByteArray errors;
+    const auto painted = [&] {
+        errors += process->readAllStandardError();
+        return errors.contains("first sign-in frame painted");
+    };
+    ASSERT_TRUE(waitFor(process, painted)) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("icon fonts found among the system's fonts"))
+        << errors.toStdString();
+    EXPECT_FALSE(errors.contains("icon fonts registered with the toolkit")) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("main() thread")) << errors.toStdString();
+}
+
 TEST_F(ProgramTest, SaysSoWhenTheLibraryCannotBeFound) {
     // The program alone in a folder, with nothing beside it.
     QTemporaryDir alone;

@@ -3,6 +3,7 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/icon_fonts.h"
 #include "app/theme/theme_follow.h"
+#include "app/theme/widgets/brand_logo.h"
 #include "app/theme/widgets/premium_processing_screen.h"
 #include "core/application/failure_message.h"
 #include "core/widgets/icon_view.h"
@@ -134,6 +135,8 @@ Root::Root(std::function<void(ThemeMode)> onThemeChanged, Connector connector, Q
     // on other threads, and the page itself is built while the keychain looks for a stored
     // session.
     preloadAuthBackground();
+    preloadBuiltInLogo();
+    IconFonts::preload();
     preloadAuthCardShadows();
     startConnect();
     rebuild();

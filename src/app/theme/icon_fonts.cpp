@@ -11,11 +11,16 @@
 
 #include <dlfcn.h>
 
+#ifdef TOLVENAR_HAS_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <future>
 
-Q_LOGGING_CATEGORY(tolvenarIcons, "tolvenar.icons")
+Q_LOGGING_CATEGORY(tolvenarIcons, "tolvenar.icons", QtWarningMsg)
 
 namespace {
 
@@ -26,7 +31,13 @@ struct FontSlot {
 };
 
 struct Registry {
+    // The folder has been looked for.
+    bool located = false;
+    // The fonts have been registered (or found missing).
     bool attempted = false;
+    // The fonts were added to the system's font configuration before the toolkit read it (their
+    // families are known, to be confirmed with the toolkit on first use).
+    bool configured = false;
     QStringList searchFolders;
     QString folder;
     std::array<FontSlot, 2> entries;
@@ -61,7 +72,8 @@ QString findFolder() {
     // Beside the library first (the build folder, or lib/tolvenar once installed), then beside
     // the program.
     Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(&findFolder), &info) != 0 && info.dli_fname != nullptr) {
+    if (dladdr(reinterpret_cast<const void*>(&findFolder), &info) != 0 &&
+        info.dli_fname != nullptr) {
         candidates << QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() +
                           QStringLiteral("/fonts");
     }
@@ -76,16 +88,58 @@ QString findFolder() {
     return {};
 }
 
+// The folder of the fonts and their maps, looked for once.
+const QString& fontFolder() {
+    Registry& reg = registry();
+    if (!reg.located) {
+        reg.located = true;
+        reg.folder = findFolder();
+        if (reg.folder.isEmpty()) {
+            qCWarning(tolvenarIcons) << "icon fonts not found; icons are left blank";
+        }
+    }
+    return reg.folder;
+}
+
+// Work started ahead on other threads: the maps read (by prepareBeforeApplication after adding the
+// fonts to the font configuration, or by preload), and the fonts registered with the toolkit (by
+// preload, once the application object exists, where the configuration did not take them). The
+// reading and the registering touch different parts of the registry; everything else waits for
+// what it needs before touching it.
+struct Preparation {
+    std::shared_future<void> maps;
+    std::shared_future<void> fonts;
+    // The maps' reading adds the fonts to the font configuration first.
+    bool configuring = false;
+};
+
+Preparation& preparation() {
+    static Preparation prepared;
+    return prepared;
+}
+
+void awaitMaps() {
+    if (preparation().maps.valid()) {
+        preparation().maps.wait();
+    }
+}
+
+void awaitPreparation() {
+    awaitMaps();
+    if (preparation().fonts.valid()) {
+        preparation().fonts.wait();
+    }
+}
+
 void readMap(IconFont font) {
     FontSlot& target = slot(font);
     if (target.mapsRead) {
         return;
     }
     target.mapsRead = true;
-    IconFonts::load();
-    QFile file(registry().folder + QLatin1Char('/') + QLatin1String(baseName(font)) +
-               QStringLiteral(".json"));
-    if (registry().folder.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    const QString& folder = fontFolder();
+    QFile file(folder + QLatin1Char('/') + QLatin1String(baseName(font)) + QStringLiteral(".json"));
+    if (folder.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         return;
     }
     // The map is one flat object of "name": code point; a plain scan reads it in a fraction of
@@ -174,23 +228,73 @@ QString IconGlyph::text() const {
     return QString::fromUcs4(&codePoint, 1);
 }
 
-namespace IconFonts {
+namespace {
 
-bool load() {
+// Adds a font file to the application fonts of the system's font configuration, so that the
+// toolkit lists it with the system's fonts when it first reads them (registering it with the
+// toolkit afterwards has it read all of them again). The font's family, or nothing where there is
+// no such configuration or the file is no font.
+QString addToFontConfiguration(const QString& file) {
+#ifdef TOLVENAR_HAS_FONTCONFIG
+    const QByteArray path = QFile::encodeName(file);
+    if (FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.constData())) ==
+        FcFalse) {
+        return {};
+    }
+    const FcFontSet* added = FcConfigGetFonts(nullptr, FcSetApplication);
+    for (int i = added != nullptr ? added->nfont - 1 : -1; i >= 0; --i) {
+        FcChar8* fileName = nullptr;
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(added->fonts[i], FC_FILE, 0, &fileName) == FcResultMatch &&
+            path == reinterpret_cast<const char*>(fileName) &&
+            FcPatternGetString(added->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(family));
+        }
+    }
+#else
+    Q_UNUSED(file);
+#endif
+    return {};
+}
+
+// Adds both fonts to the system's font configuration, before the toolkit reads it.
+void configureFonts() {
     Registry& reg = registry();
+    const QString& folder = fontFolder();
+    for (IconFont font : {IconFont::Regular, IconFont::Filled}) {
+        if (!folder.isEmpty()) {
+            slot(font).family = addToFontConfiguration(
+                folder + QLatin1Char('/') + QLatin1String(baseName(font)) + QStringLiteral(".ttf"));
+        }
+    }
+    reg.configured =
+        !slot(IconFont::Regular).family.isEmpty() && !slot(IconFont::Filled).family.isEmpty();
+}
+
+// Registers both fonts on the first call.
+bool loadFonts() {
+    Registry& reg = registry();
+    if (reg.configured && !reg.attempted) {
+        reg.attempted = true;
+        // The toolkit lists them with the system's fonts when it read the configuration after
+        // they joined it; otherwise they are registered with it below after all.
+        const QStringList known = QFontDatabase::families();
+        if (known.contains(slot(IconFont::Regular).family) &&
+            known.contains(slot(IconFont::Filled).family)) {
+            qCInfo(tolvenarIcons, "icon fonts found among the system's fonts");
+            return true;
+        }
+        reg.attempted = false;
+    }
     if (!reg.attempted) {
         reg.attempted = true;
-        reg.folder = findFolder();
-        if (reg.folder.isEmpty()) {
-            qCWarning(tolvenarIcons) << "icon fonts not found; icons are left blank";
-        }
+        const QString& folder = fontFolder();
         for (IconFont font : {IconFont::Regular, IconFont::Filled}) {
-            if (reg.folder.isEmpty()) {
+            if (folder.isEmpty()) {
                 break;
             }
-            const int id = QFontDatabase::addApplicationFont(reg.folder + QLatin1Char('/') +
-                                                             QLatin1String(baseName(font)) +
-                                                             QStringLiteral(".ttf"));
+            const int id = QFontDatabase::addApplicationFont(
+                folder + QLatin1Char('/') + QLatin1String(baseName(font)) + QStringLiteral(".ttf"));
             const QStringList families = QFontDatabase::applicationFontFamilies(id);
             if (!families.isEmpty()) {
                 slot(font).family = families.front();
@@ -198,15 +302,71 @@ bool load() {
                 qCWarning(tolvenarIcons) << "icon font unusable:" << baseName(font);
             }
         }
+        qCInfo(tolvenarIcons, "icon fonts registered with the toolkit");
     }
     return !slot(IconFont::Regular).family.isEmpty() && !slot(IconFont::Filled).family.isEmpty();
 }
 
+} // namespace
+
+namespace IconFonts {
+
+void prepareBeforeApplication() {
+    Preparation& prepared = preparation();
+    if (prepared.maps.valid() || registry().located || registry().attempted) {
+        return;
+    }
+    prepared.configuring = true;
+    prepared.maps = std::async(std::launch::async, [] {
+                        configureFonts();
+                        readMap(IconFont::Regular);
+                        readMap(IconFont::Filled);
+                    }).share();
+}
+
+void finishPreparation() {
+    awaitPreparation();
+}
+
+void preloadMaps() {
+    Preparation& prepared = preparation();
+    if (!prepared.maps.valid() && !slot(IconFont::Regular).mapsRead &&
+        !slot(IconFont::Filled).mapsRead) {
+        prepared.maps = std::async(std::launch::async, [] {
+                            readMap(IconFont::Regular);
+                            readMap(IconFont::Filled);
+                        }).share();
+    }
+}
+
+void preload() {
+    Preparation& prepared = preparation();
+    if (prepared.configuring) {
+        // Whether the fonts joined the configuration is known once that is done.
+        awaitMaps();
+    }
+    preloadMaps();
+    if (!prepared.fonts.valid() && !registry().configured && !registry().attempted) {
+        prepared.fonts = std::async(std::launch::async, [maps = prepared.maps] {
+                             if (maps.valid()) {
+                                 maps.wait();
+                             }
+                             loadFonts();
+                         }).share();
+    }
+}
+
+bool load() {
+    awaitPreparation();
+    return loadFonts();
+}
+
 bool reload(const QStringList& folders) {
+    awaitPreparation();
     Registry& reg = registry();
     reg = Registry{};
     reg.searchFolders = folders;
-    return load();
+    return loadFonts();
 }
 
 QString family(IconFont font) {
@@ -222,6 +382,8 @@ QFont font(IconFont which, double pixelSize) {
 }
 
 std::optional<char32_t> codePoint(const QString& name, IconFont font) {
+    // The maps alone: the fonts may still be registering.
+    awaitMaps();
     readMap(font);
     const auto it = slot(font).codePoints.constFind(name);
     if (it == slot(font).codePoints.constEnd()) {

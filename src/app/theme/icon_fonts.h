@@ -25,6 +25,17 @@ struct IconGlyph {
 };
 
 namespace IconFonts {
+// Before the application object exists: starts adding the fonts to the system's font
+// configuration (where there is one), so that the toolkit finds them among the system's fonts,
+// and reading their maps, on another thread. The toolkit must not read its fonts before
+// finishPreparation() has returned.
+void prepareBeforeApplication();
+void finishPreparation();
+// Starts reading the fonts' maps, and registering the fonts as well where that is still to do,
+// on other threads, so that the first icon finds both ready; the functions below wait for what
+// they need of it. Registering a font needs the application object (preload only once it exists).
+void preloadMaps();
+void preload();
 // Registers the fonts once; true when both are usable.
 bool load();
 // Looks for the fonts again, in `folders` only (the build's "fonts" folder when empty).

@@ -3,24 +3,47 @@
 #include "app.h"
 #include "app/theme/widgets/premium_processing_screen.h"
 #include "core/application/notifier.h"
-#include "support/session_world.h"
 #include "features/auth/infrastructure/guest_repository.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/auth/presentation/password_recovery_page.h"
 #include "features/auth/presentation/ui_driver.h"
-#include "features/workspace/presentation/workspace.h"
-#include "support/workspace_driver.h"
+#include "features/auth/presentation/widgets/auth_card.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"
+#include "features/workspace/presentation/workspace.h"
+#include "support/session_world.h"
+#include "support/workspace_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroSignal>
+#include <QMainWindow>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
+
+// Calls `onPaint` before each paint of `widget`.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* widget, std::function<void()> onPaint) : m_onPaint(std::move(onPaint)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            m_onPaint();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_onPaint;
+};
 
 const QString kEmail = QStringLiteral("ana@tolvenar.test");
 const QString kPassword = QStringLiteral("Palavra-Passe 1");
@@ -150,6 +173,49 @@ TEST_F(RootTest, ASessionSettledBeforeTheViewShowsOpensOnItsPageWithoutTheProgre
     EXPECT_TRUE(page->isVisible());
     EXPECT_TRUE(page->wideLayout());
     EXPECT_EQ(root()->page(), page);
+}
+
+// As the program starts: the view in a main window of the program's size, the sign-in page
+// prepared while connecting, the window shown when the session settles. The first frame already
+// shows the whole form in its card (it once showed an empty card that grew its form a frame
+// later), and that frame is the one reported as the first.
+TEST_F(RootTest, TheFirstFrameOfTheSignInPageShowsTheWholeForm) {
+    const SessionSetup setup = world.setup(&links);
+    auto gate = std::make_shared<Gate>();
+    QMainWindow window;
+    auto* view = new TolvenarApp([setup, gate] { return composeWhenOpen(setup, gate); });
+    window.setCentralWidget(view);
+    window.resize(1280, 800);
+    view->root()->prepareSignIn();
+    auto* page = view->root()->findChild<LoginPage*>();
+    ASSERT_NE(page, nullptr);
+    auto* card = page->findChild<AuthCard*>();
+    ASSERT_NE(card, nullptr);
+    std::optional<bool> laidOutAtFirstPaint;
+    PaintWatch watch(page, [&] {
+        if (!laidOutAtFirstPaint) {
+            laidOutAtFirstPaint =
+                card->content()->height() > 0 &&
+                card->content()->height() >= card->content()->minimumSizeHint().height();
+        }
+    });
+    bool reported = false;
+    QObject::connect(page, &LoginPage::firstPainted, [&] { reported = true; });
+    QObject::connect(
+        view->root(), &Root::pageChanged, &window,
+        [&window] {
+            window.show();
+            // Painted at once, as a display that answers quickly has it painted, before the
+            // events that showing posted are handled.
+            window.repaint();
+        },
+        Qt::SingleShotConnection);
+    gate->release();
+
+    ASSERT_TRUE(waitUntil([&] { return reported; }, 15000));
+    EXPECT_EQ(view->root()->page(), page);
+    ASSERT_TRUE(laidOutAtFirstPaint.has_value());
+    EXPECT_TRUE(*laidOutAtFirstPaint);
 }
 
 TEST_F(RootTest, TheProgressScreenShowsWhileConnecting) {

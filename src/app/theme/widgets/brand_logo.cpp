@@ -7,6 +7,31 @@
 
 #include <QPainter>
 
+#include <future>
+
+namespace {
+
+std::shared_future<QImage>& builtInLogoDecoding() {
+    static std::shared_future<QImage> decoding;
+    return decoding;
+}
+
+} // namespace
+
+const QImage& builtInLogo() {
+    preloadBuiltInLogo();
+    return builtInLogoDecoding().get();
+}
+
+void preloadBuiltInLogo() {
+    std::shared_future<QImage>& decoding = builtInLogoDecoding();
+    if (!decoding.valid()) {
+        decoding = std::async(std::launch::async, [] {
+                       return QImage(QStringLiteral(":/assets/images/logo.png"));
+                   }).share();
+    }
+}
+
 std::optional<QPixmap> brandImage(const QString& source, int size) {
     if (source.startsWith(QLatin1String("data:image/"))) {
         const QByteArray encoded = source.mid(source.lastIndexOf(QLatin1Char(',')) + 1).toLatin1();
@@ -41,9 +66,10 @@ QPixmap brandLogoPixmap(int size, bool dark) {
             return *image;
         }
     }
-    QPixmap builtIn(QStringLiteral(":/assets/images/logo.png"));
+    const QImage& builtIn = builtInLogo();
     if (!builtIn.isNull()) {
-        return builtIn.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return QPixmap::fromImage(
+            builtIn.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -10,6 +11,11 @@
 // when the base64 part is malformed or no file is there; bytes that are no image give an empty
 // (transparent) square.
 std::optional<QPixmap> brandImage(const QString& source, int size);
+
+// Starts decoding the built-in logo on another thread, so that the first logo shown finds it
+// ready; builtInLogo() waits for it.
+void preloadBuiltInLogo();
+const QImage& builtInLogo();
 
 // What the logo shows for a size and brightness: the institution's picture, else the built-in
 // logo, else the monogram (a null pixmap).

@@ -11,6 +11,7 @@
 #include "features/auth/presentation/widgets/auth_text_field.h"
 #include "features/auth/presentation/widgets/busy_button.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -122,6 +123,9 @@ void LoginPage::resizeEvent(QResizeEvent* event) {
 
 void LoginPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The scrolling area learns the form's size from a posted request; handled now, the first
+    // frame shows the whole card rather than an empty one that grows a frame later.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (!m_focused) {
         m_focused = true;
         m_email->focusSoon();
@@ -147,7 +151,9 @@ void LoginPage::paintEvent(QPaintEvent*) {
         }
         painter.drawImage(0, 0, m_background);
     }
-    if (!m_painted && isVisible()) {
+    // A card whose form is not laid out yet (still empty) does not count as the first frame.
+    QWidget* form = m_card->content();
+    if (!m_painted && isVisible() && form->height() >= form->minimumSizeHint().height()) {
         m_painted = true;
         // Told after this paint has been handed to the window.
         QTimer::singleShot(0, this, [this] { emit firstPainted(); });

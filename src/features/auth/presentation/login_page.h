@@ -55,7 +55,7 @@ public:
     QCoro::Task<> createFirstUser();
 
 signals:
-    // The page has been painted for the first time.
+    // The page has been painted for the first time with its form laid out in the card.
     void firstPainted();
 
 protected:
