@@ -51,8 +51,9 @@ std::unique_ptr<SideBar> shownSideBar() {
     return bar;
 }
 
-// A brand change as the side bar sees it: the notifier fires and every row takes the new look.
-void BM_SideBarBrandRestyle(benchmark::State& state) {
+// Brand changes as the side bar sees them: the notifier fires and every row takes the new look;
+// with `paint`, up to the painted frame (the layout at the new sizes and one full paint).
+void restyleSideBar(benchmark::State& state, bool paint) {
     const BrandVisualsRef saved = brandVisuals().value();
     const auto [first, second] = twoBrands();
     std::unique_ptr<SideBar> bar = shownSideBar();
@@ -63,28 +64,21 @@ void BM_SideBarBrandRestyle(benchmark::State& state) {
     bool flip = false;
     for (auto _ : state) {
         brandVisuals().setValue((flip = !flip) ? second : first);
+        if (paint) {
+            QApplication::processEvents();
+            bar->repaint();
+        }
     }
     brandVisuals().setValue(saved);
 }
+
+void BM_SideBarBrandRestyle(benchmark::State& state) {
+    restyleSideBar(state, false);
+}
 BENCHMARK(BM_SideBarBrandRestyle)->Unit(benchmark::kMillisecond);
 
-// The same change up to the painted frame: restyle, the layout at the new sizes, and one full
-// paint of the side bar.
 void BM_SideBarBrandRestyleAndPaint(benchmark::State& state) {
-    const BrandVisualsRef saved = brandVisuals().value();
-    const auto [first, second] = twoBrands();
-    std::unique_ptr<SideBar> bar = shownSideBar();
-    if (!bar) {
-        state.SkipWithError("the side bar was not shown");
-        return;
-    }
-    bool flip = false;
-    for (auto _ : state) {
-        brandVisuals().setValue((flip = !flip) ? second : first);
-        QApplication::processEvents();
-        bar->repaint();
-    }
-    brandVisuals().setValue(saved);
+    restyleSideBar(state, true);
 }
 BENCHMARK(BM_SideBarBrandRestyleAndPaint)->Unit(benchmark::kMillisecond);
 

@@ -101,33 +101,17 @@ const QString& fontFolder() {
     return reg.folder;
 }
 
-// Work started ahead on other threads: the maps read (by prepareBeforeApplication after adding the
-// fonts to the font configuration, or by preload), and the fonts registered with the toolkit (by
-// preload, once the application object exists, where the configuration did not take them). The
-// reading and the registering touch different parts of the registry; everything else waits for
-// what it needs before touching it.
-struct Preparation {
-    std::shared_future<void> maps;
-    std::shared_future<void> fonts;
-    // The maps' reading adds the fonts to the font configuration first.
-    bool configuring = false;
-};
-
-Preparation& preparation() {
-    static Preparation prepared;
+// The maps read on another thread, after the fonts were added to the font configuration where
+// prepareBeforeApplication started it; everything else waits for it before touching the
+// registry.
+std::shared_future<void>& preparation() {
+    static std::shared_future<void> prepared;
     return prepared;
 }
 
-void awaitMaps() {
-    if (preparation().maps.valid()) {
-        preparation().maps.wait();
-    }
-}
-
 void awaitPreparation() {
-    awaitMaps();
-    if (preparation().fonts.valid()) {
-        preparation().fonts.wait();
+    if (preparation().valid()) {
+        preparation().wait();
     }
 }
 
@@ -312,12 +296,10 @@ bool loadFonts() {
 namespace IconFonts {
 
 void prepareBeforeApplication() {
-    Preparation& prepared = preparation();
-    if (prepared.maps.valid() || registry().located || registry().attempted) {
+    if (preparation().valid() || registry().located || registry().attempted) {
         return;
     }
-    prepared.configuring = true;
-    prepared.maps = std::async(std::launch::async, [] {
+    preparation() = std::async(std::launch::async, [] {
                         configureFonts();
                         readMap(IconFont::Regular);
                         readMap(IconFont::Filled);
@@ -328,31 +310,13 @@ void finishPreparation() {
     awaitPreparation();
 }
 
-void preloadMaps() {
-    Preparation& prepared = preparation();
-    if (!prepared.maps.valid() && !slot(IconFont::Regular).mapsRead &&
+void preload() {
+    if (!preparation().valid() && !slot(IconFont::Regular).mapsRead &&
         !slot(IconFont::Filled).mapsRead) {
-        prepared.maps = std::async(std::launch::async, [] {
+        preparation() = std::async(std::launch::async, [] {
                             readMap(IconFont::Regular);
                             readMap(IconFont::Filled);
                         }).share();
-    }
-}
-
-void preload() {
-    Preparation& prepared = preparation();
-    if (prepared.configuring) {
-        // Whether the fonts joined the configuration is known once that is done.
-        awaitMaps();
-    }
-    preloadMaps();
-    if (!prepared.fonts.valid() && !registry().configured && !registry().attempted) {
-        prepared.fonts = std::async(std::launch::async, [maps = prepared.maps] {
-                             if (maps.valid()) {
-                                 maps.wait();
-                             }
-                             loadFonts();
-                         }).share();
     }
 }
 
@@ -382,8 +346,7 @@ QFont font(IconFont which, double pixelSize) {
 }
 
 std::optional<char32_t> codePoint(const QString& name, IconFont font) {
-    // The maps alone: the fonts may still be registering.
-    awaitMaps();
+    awaitPreparation();
     readMap(font);
     const auto it = slot(font).codePoints.constFind(name);
     if (it == slot(font).codePoints.constEnd()) {

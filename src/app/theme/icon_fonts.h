@@ -31,10 +31,9 @@ namespace IconFonts {
 // finishPreparation() has returned.
 void prepareBeforeApplication();
 void finishPreparation();
-// Starts reading the fonts' maps, and registering the fonts as well where that is still to do,
-// on other threads, so that the first icon finds both ready; the functions below wait for what
-// they need of it. Registering a font needs the application object (preload only once it exists).
-void preloadMaps();
+// Starts reading the fonts' maps on another thread, so that the first icon finds them ready; the
+// functions below wait for it. The fonts themselves are registered on first use where they did
+// not join the font configuration ahead.
 void preload();
 // Registers the fonts once; true when both are usable.
 bool load();

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QSortFilterProxyModel>
 #include <QStringList>
 
 // The generic records of a route as a table: up to five telling columns chosen from what the
@@ -49,6 +50,19 @@ private:
     QStringList m_columns;
     // Display texts per row and column, worked out once per reset.
     QList<QStringList> m_cells;
+};
+
+// A RecordsTableModel without its actions column, for tables that draw their own column of row
+// menu buttons.
+class RecordsWithoutActionsColumn : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsColumn(int column, const QModelIndex&) const override {
+        const auto* model = static_cast<const RecordsTableModel*>(sourceModel());
+        return column != model->actionsColumn();
+    }
 };
 
 // The text "Copiar recibo" puts on the clipboard, under the institution's document name.

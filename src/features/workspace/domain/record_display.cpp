@@ -10,6 +10,19 @@
 #include <QLocale>
 #include <QSet>
 
+const QList<std::pair<QString, QString>>& paymentMethodLabels() {
+    static const QList<std::pair<QString, QString>> methods{
+        {QStringLiteral("cash"), QStringLiteral("Caixa")},
+        {QStringLiteral("bank_transfer"), QStringLiteral("Transferência bancária")},
+        {QStringLiteral("mpesa"), QStringLiteral("M-Pesa")},
+        {QStringLiteral("emola"), QStringLiteral("e-Mola")},
+        {QStringLiteral("mkesh"), QStringLiteral("mKesh")},
+        {QStringLiteral("bim"), QStringLiteral("Millennium BIM")},
+        {QStringLiteral("bci"), QStringLiteral("BCI")},
+    };
+    return methods;
+}
+
 namespace {
 
 const QString kDash = QStringLiteral("—");
@@ -120,15 +133,13 @@ const QHash<QString, QString>& roleLabels() {
 }
 
 const QHash<QString, QString>& methodLabels() {
-    static const QHash<QString, QString> labels{
-        {QStringLiteral("cash"), QStringLiteral("Caixa")},
-        {QStringLiteral("bank_transfer"), QStringLiteral("Transferência bancária")},
-        {QStringLiteral("mpesa"), QStringLiteral("M-Pesa")},
-        {QStringLiteral("emola"), QStringLiteral("e-Mola")},
-        {QStringLiteral("mkesh"), QStringLiteral("mKesh")},
-        {QStringLiteral("bim"), QStringLiteral("Millennium BIM")},
-        {QStringLiteral("bci"), QStringLiteral("BCI")},
-    };
+    static const QHash<QString, QString> labels = [] {
+        QHash<QString, QString> byValue;
+        for (const auto& [value, label] : paymentMethodLabels()) {
+            byValue.insert(value, label);
+        }
+        return byValue;
+    }();
     return labels;
 }
 

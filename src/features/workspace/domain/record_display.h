@@ -8,8 +8,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // How the generic record lists of the workspace show rows whose shape they do not know: which
 // columns, under which labels, and the text of each value.
+
+// The payment channels (paymentMethods() of the credit domain) with the labels the workspace
+// shows them under, in the order its payment form offers them.
+const QList<std::pair<QString, QString>>& paymentMethodLabels();
 
 // The Portuguese label of a record key (as written; headers upper-case it), or the key itself.
 QString recordColumnLabel(const QString& key);

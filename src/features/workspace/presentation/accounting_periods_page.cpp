@@ -30,18 +30,6 @@ namespace {
 const QString kRoute = QStringLiteral("accounting-periods");
 const QString kEmptyText = QStringLiteral("Nenhum período encerrado.");
 
-// The table draws its own menu column; the model's last column is left out.
-class WithoutActionsColumn : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-protected:
-    bool filterAcceptsColumn(int column, const QModelIndex&) const override {
-        const auto* model = static_cast<const RecordsTableModel*>(sourceModel());
-        return column != model->actionsColumn();
-    }
-};
-
 } // namespace
 
 AccountingPeriodsPage::AccountingPeriodsPage(WorkspaceHost& host, QWidget* parent)
@@ -63,7 +51,7 @@ AccountingPeriodsPage::AccountingPeriodsPage(WorkspaceHost& host, QWidget* paren
     });
 
     m_model = new RecordsTableModel(this);
-    m_columns = new WithoutActionsColumn(this);
+    m_columns = new RecordsWithoutActionsColumn(this);
     m_columns->setSourceModel(m_model);
     m_table = new DataTable(this);
     m_table->setObjectName(QStringLiteral("accounting-periods-table"));

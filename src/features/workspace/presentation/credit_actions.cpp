@@ -84,15 +84,7 @@ QList<Field> CreditActions::paymentFields() {
     amount.type = QStringLiteral("money");
     Field method = field(QStringLiteral("method"), QStringLiteral("Canal"));
     method.initial = QStringLiteral("cash");
-    method.options = FieldOptions{
-        {QStringLiteral("cash"), QStringLiteral("Caixa")},
-        {QStringLiteral("bank_transfer"), QStringLiteral("Transferência bancária")},
-        {QStringLiteral("mpesa"), QStringLiteral("M-Pesa")},
-        {QStringLiteral("emola"), QStringLiteral("e-Mola")},
-        {QStringLiteral("mkesh"), QStringLiteral("mKesh")},
-        {QStringLiteral("bim"), QStringLiteral("Millennium BIM")},
-        {QStringLiteral("bci"), QStringLiteral("BCI")},
-    };
+    method.options = paymentMethodLabels();
     Field reference = field(QStringLiteral("externalReference"),
                             QStringLiteral("Referência externa (obrigatória fora de caixa)"));
     reference.optional = true;

@@ -25,19 +25,6 @@ namespace {
 // A long text (an address, a note) wraps onto its two lines rather than widening the page.
 constexpr int kMaxColumnWidth = 320;
 
-// The model carries an empty last column for the row menu; the table draws its own actions
-// column with the menu buttons, so that one is left out here.
-class WithoutActionsColumn : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-protected:
-    bool filterAcceptsColumn(int column, const QModelIndex&) const override {
-        const auto* model = static_cast<const RecordsTableModel*>(sourceModel());
-        return column != model->actionsColumn();
-    }
-};
-
 QPushButton* pagerButton(const QString& text, const QString& name) {
     auto* button = new QPushButton(text);
     button->setObjectName(name);
@@ -57,7 +44,7 @@ GenericRecordsView::GenericRecordsView(WorkspaceController& controller, Workspac
     column->setSpacing(16);
 
     m_model = new RecordsTableModel(this);
-    m_columns = new WithoutActionsColumn(this);
+    m_columns = new RecordsWithoutActionsColumn(this);
     m_columns->setSourceModel(m_model);
     m_table = new DataTable();
     m_table->setObjectName(QStringLiteral("records-table"));
