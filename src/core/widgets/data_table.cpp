@@ -3,6 +3,7 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/design_tokens.h"
 #include "app/theme/icon_fonts.h"
+#include "core/widgets/kit_text.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -150,6 +151,9 @@ QVariant DataTableColumns::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() >= sourceColumns()) {
         return {};
     }
+    if (role == Qt::ToolTipRole) {
+        return plainToolTip(sourceModel()->data(mapToSource(index), role).toString());
+    }
     return sourceModel()->data(mapToSource(index), role);
 }
 
@@ -211,6 +215,7 @@ DataTable::DataTable(QWidget* parent) : QFrame(parent) {
     staleRow->setContentsMargins(12, 8, 8, 8);
     m_staleText = new QLabel();
     m_staleText->setObjectName(QStringLiteral("data-table-stale-text"));
+    m_staleText->setTextFormat(Qt::PlainText);
     m_staleText->setWordWrap(true);
     staleRow->addWidget(m_staleText, 1);
     auto* staleRetry = new QPushButton(QStringLiteral("Tentar novamente"));
@@ -249,6 +254,7 @@ DataTable::DataTable(QWidget* parent) : QFrame(parent) {
 
     m_empty = new QLabel(QStringLiteral("Sem registos."));
     m_empty->setObjectName(QStringLiteral("data-table-empty"));
+    m_empty->setTextFormat(Qt::PlainText);
     m_empty->setWordWrap(true);
     m_empty->setContentsMargins(12, 12, 12, 12);
     m_pages->addWidget(m_empty);
@@ -260,6 +266,7 @@ DataTable::DataTable(QWidget* parent) : QFrame(parent) {
     failureColumn->setSpacing(10);
     m_failureText = new QLabel();
     m_failureText->setObjectName(QStringLiteral("data-table-failure-text"));
+    m_failureText->setTextFormat(Qt::PlainText);
     m_failureText->setWordWrap(true);
     failureColumn->addWidget(m_failureText);
     auto* retry = new QPushButton(QStringLiteral("Tentar novamente"));

@@ -17,6 +17,7 @@ CenteredLoadingState::CenteredLoadingState(const QString& message, int fallbackH
     column->addWidget(new TolvenarProgressIndicator(42, std::nullopt, std::nullopt, this), 0,
                       Qt::AlignHCenter);
     m_message = new QLabel(message, this);
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     column->addWidget(m_message);

@@ -44,6 +44,7 @@ private:
 
 QLabel* centredLabel(QWidget* parent, const QFont& font) {
     auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setFont(font);

@@ -96,6 +96,8 @@ namespace {
 // the item's tooltip).
 class ProductDropdown : public AppDropdownBox {
 public:
+    static constexpr int kNameRole = Qt::UserRole + 1;
+
     explicit ProductDropdown(QWidget* parent) : AppDropdownBox(parent) {
         setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         setMinimumContentsLength(8);
@@ -104,7 +106,8 @@ public:
 
     void addProduct(const QString& name, const QString& id) {
         addItem(name, id);
-        setItemData(count() - 1, name, Qt::ToolTipRole);
+        setItemData(count() - 1, name, kNameRole);
+        setItemData(count() - 1, plainToolTip(name), Qt::ToolTipRole);
         elide();
     }
 
@@ -120,7 +123,7 @@ private:
         const int room = std::max(40, width() - 60);
         const QFontMetrics metrics(font());
         for (int i = 0; i < count(); ++i) {
-            const QString name = itemData(i, Qt::ToolTipRole).toString();
+            const QString name = itemData(i, kNameRole).toString();
             setItemText(i, metrics.elidedText(name, Qt::ElideRight, room));
         }
     }

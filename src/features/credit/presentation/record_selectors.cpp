@@ -220,6 +220,7 @@ SelectorPicker::SelectorPicker(const DialogContext& context, SelectorPickerLook 
     m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; border: none; }"));
     content->addWidget(m_list, 1);
     m_empty = new QLabel(look.emptyText, body);
+    m_empty->setTextFormat(Qt::PlainText);
     m_empty->setObjectName(QStringLiteral("selector-empty"));
     m_empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_empty->setContentsMargins(0, 18, 0, 0);
@@ -268,7 +269,7 @@ void SelectorPicker::refresh() {
         const SelectorOption& option = m_options[index];
         auto* item = new QListWidgetItem(option.text, m_list);
         item->setData(kSelectedRole, option.value == m_current);
-        item->setToolTip(option.text);
+        item->setToolTip(plainToolTip(option.text));
     }
     m_list->setVisible(!m_shown.isEmpty());
     m_empty->setVisible(m_shown.isEmpty());

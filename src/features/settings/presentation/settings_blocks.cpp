@@ -47,6 +47,7 @@ QLabel* settingsIconLabel(const IconGlyph& glyph, int size, const QColor& color)
 QLabel* settingsTextLabel(const QString& text, double size, int weight, const QColor& color,
                           bool wrap) {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(int(std::lround(size)));
     font.setWeight(QFont::Weight(weight));

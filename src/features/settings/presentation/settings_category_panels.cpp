@@ -2,6 +2,7 @@
 #include "core/async/detached.h"
 #include "core/domain/money.h"
 #include "core/widgets/data_table.h"
+#include "core/widgets/kit_text.h"
 #include "features/operations/presentation/system_reset_card.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/application/settings_controller.h"
@@ -331,6 +332,7 @@ void SettingsMessagesPanel::build(const Json& list) {
         auto* detailColumn = new QVBoxLayout(details);
         detailColumn->setContentsMargins(0, 6, 0, 0);
         auto* rendered = new QLabel();
+        rendered->setTextFormat(Qt::PlainText);
         rendered->setObjectName(QStringLiteral("message-rendered"));
         rendered->setWordWrap(true);
         detailColumn->addWidget(rendered);
@@ -576,12 +578,13 @@ QWidget* SettingsUploadsPanel::tile(const char* kind, const QString& label) {
 
     const QString fileName = present ? member(assets[kind], "name") : QString();
     auto* caption = new QLabel();
+    caption->setTextFormat(Qt::PlainText);
     caption->setObjectName(QStringLiteral("upload-name-") + name);
     QFont captionFont = caption->font();
     captionFont.setPointSizeF(11);
     caption->setFont(captionFont);
     const QString shown = present ? fileName : QStringLiteral("PNG ou JPG · até 2 MB");
-    caption->setToolTip(shown);
+    caption->setToolTip(plainToolTip(shown));
     caption->setText(caption->fontMetrics().elidedText(shown, Qt::ElideRight, 200));
     caption->setProperty("fullText", shown);
     column->addWidget(caption);

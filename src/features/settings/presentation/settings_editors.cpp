@@ -211,6 +211,7 @@ QCoro::Task<> InstitutionSettingsView::editRecord(QString listKey, std::optional
         const QString key = keys[i];
         const QString label = i < labels.size() ? labels[i] : key;
         auto* caption = new QLabel(label);
+        caption->setTextFormat(Qt::PlainText);
         caption->setObjectName(QStringLiteral("record-label"));
         column->addWidget(caption);
         column->addSpacing(6);
@@ -256,6 +257,7 @@ QCoro::Task<> InstitutionSettingsView::editRecord(QString listKey, std::optional
                 column->addWidget(hint);
             }
             input.error = new QLabel();
+            input.error->setTextFormat(Qt::PlainText);
             input.error->setObjectName(QStringLiteral("record-error-") + key);
             input.error->setStyleSheet(
                 QStringLiteral("color: %1;").arg(cssColor(tokens.scheme.error)));

@@ -67,6 +67,7 @@ QString captionOf(const SettingField& field, bool marked) {
 
 QLabel* caption(const QString& text) {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("field-label"));
     QFont font = label->font();
     font.setPixelSize(13);
@@ -78,6 +79,7 @@ QLabel* caption(const QString& text) {
 
 QLabel* smallNote(const QString& text, const QColor& color, const QString& name) {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(name);
     QFont font = label->font();
     font.setPixelSize(11);
@@ -256,6 +258,7 @@ QWidget* InstitutionSettingsView::buildSwitch(const SettingField& field) {
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
     auto* label = new QLabel(field.labelText());
+    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(13);
     label->setFont(font);

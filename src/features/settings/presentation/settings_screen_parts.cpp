@@ -3,6 +3,7 @@
 #include "app/theme/icon_fonts.h"
 #include "app/theme/theme_follow.h"
 #include "app/theme/widgets/tolvenar_progress_indicator.h"
+#include "core/widgets/kit_text.h"
 #include "core/widgets/wrap_layout.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/domain/settings_schema.h"
@@ -104,7 +105,7 @@ void SettingsLineLabel::setText(const QString& text) {
         return;
     }
     m_text = text;
-    setToolTip(text);
+    setToolTip(plainToolTip(text));
     update();
 }
 

@@ -79,7 +79,7 @@ void UpdateCard::present(std::optional<AppUpdate> update) {
     m_update = std::move(update);
     if (m_update) {
         m_label->setText(m_update->label() + QStringLiteral(" · descarregar e instalar"));
-        setToolTip(m_update->downloadUri.toString());
+        setToolTip(plainToolTip(m_update->downloadUri.toString()));
     }
     setVisible(m_update.has_value());
 }
