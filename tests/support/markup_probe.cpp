@@ -1,5 +1,7 @@
 #include "support/markup_probe.h"
 
+#include "core/widgets/dialog_host.h"
+#include "support/run_sync.h"
 #include "support/test_files.h"
 
 #include <QAbstractItemView>
@@ -102,7 +104,7 @@ bool MarkupProbe::imageOpened() {
     return m_opened;
 }
 
-QStringList MarkupProbe::markupLabels(const QWidget* scope) {
+QStringList MarkupProbe::markupShown(const QWidget* scope) {
     QStringList found;
     for (const QLabel* label : shownLabels(scope)) {
         if (readAsMarkup(label->textFormat(), label->text()) || markupToolTip(label->toolTip())) {
@@ -140,4 +142,21 @@ bool MarkupProbe::shownLiterally(const QString& text, const QWidget* scope) {
         }
     }
     return false;
+}
+
+void MarkupProbe::closeKitDialogs() {
+    const auto shownDialogs = [] {
+        QList<KitDialog*> shown;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<KitDialog*>(widget); dialog && dialog->isVisible()) {
+                shown.append(dialog);
+            }
+        }
+        return shown;
+    };
+    for (KitDialog* dialog : shownDialogs()) {
+        dialog->closeWith(QVariant());
+    }
+    waitUntil([&] { return shownDialogs().isEmpty(); });
+    pumpEvents(5);
 }

@@ -28,11 +28,15 @@ public:
     // Whether the image file has been opened since the probe was made.
     bool imageOpened();
 
-    // Every shown label under `scope` (or under a shown window, when null) that renders markup:
-    // a rich-text format, or the automatic one over a text Qt takes for markup.
-    static QStringList markupLabels(const QWidget* scope = nullptr);
+    // What under `scope` (or under a shown window, when null) renders markup: a shown label with
+    // a rich-text format, or the automatic one over a text Qt takes for markup; a tool tip, of a
+    // widget or of an item of a view, that carries the hostile tags unescaped.
+    static QStringList markupShown(const QWidget* scope = nullptr);
     // Whether a shown label under `scope` (or a shown window, when null) holds `text` literally.
     static bool shownLiterally(const QString& text, const QWidget* scope = nullptr);
+
+    // Closes every shown dialog of the kit that a case opened, and waits until they are gone.
+    static void closeKitDialogs();
 
 private:
     QTemporaryDir m_folder;

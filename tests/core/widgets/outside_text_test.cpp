@@ -6,7 +6,6 @@
 #include "core/widgets/operation_feedback.h"
 #include "core/widgets/page_title_row.h"
 #include "core/widgets/premium_dialog.h"
-#include "features/auth/presentation/ui_driver.h"
 #include "support/markup_probe.h"
 #include "support/widget_waits.h"
 
@@ -33,7 +32,7 @@ TEST(MarkupProbe, SeesALabelThatReadsOutsideTextAsMarkup) {
     label->setObjectName(QStringLiteral("automatic"));
     column->addWidget(label);
     ASSERT_TRUE(showExposed(&window, QSize(400, 200)));
-    EXPECT_FALSE(MarkupProbe::markupLabels(&window).isEmpty());
+    EXPECT_FALSE(MarkupProbe::markupShown(&window).isEmpty());
     EXPECT_TRUE(probe.imageOpened());
 }
 
@@ -139,15 +138,7 @@ const KitCase kKitCases[] = {
 
 class KitOutsideText : public ::testing::TestWithParam<KitCase> {
 protected:
-    void TearDown() override {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<KitDialog*>(widget); dialog && dialog->isVisible()) {
-                dialog->closeWith(QVariant());
-            }
-        }
-        waitUntil([] { return !ui::anyVisibleDialog(); });
-        pumpEvents(5);
-    }
+    void TearDown() override { MarkupProbe::closeKitDialogs(); }
 };
 
 } // namespace
@@ -162,7 +153,7 @@ TEST_P(KitOutsideText, ShowsItLiterallyAndLoadsNothing) {
     // Every case shows the text somewhere; it is there to be read, with its tags as typed.
     ASSERT_TRUE(waitUntil([] { return MarkupProbe::shownLiterally(MarkupProbe::bold()); }));
     pumpEvents(20);
-    EXPECT_EQ(MarkupProbe::markupLabels(), QStringList());
+    EXPECT_EQ(MarkupProbe::markupShown(), QStringList());
     EXPECT_FALSE(probe.imageOpened());
 }
 

@@ -255,13 +255,7 @@ class ScreensOutsideText : public ::testing::TestWithParam<ScreenCase> {
 protected:
     void SetUp() override { setHasCachedReads(false); }
     void TearDown() override {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<KitDialog*>(widget); dialog && dialog->isVisible()) {
-                dialog->closeWith(QVariant());
-            }
-        }
-        waitUntil([] { return !ui::anyVisibleDialog(); });
-        pumpEvents(5);
+        MarkupProbe::closeKitDialogs();
         setHasCachedReads(false);
     }
 };
@@ -276,7 +270,7 @@ TEST_P(ScreensOutsideText, ShowsItLiterallyAndLoadsNothing) {
     ASSERT_TRUE(GetParam().open(scene));
     ASSERT_TRUE(waitUntil([&] { return GetParam().shows(scene); }));
     pumpEvents(20);
-    EXPECT_EQ(MarkupProbe::markupLabels(), QStringList());
+    EXPECT_EQ(MarkupProbe::markupShown(), QStringList());
     EXPECT_FALSE(probe.imageOpened());
 }
 
@@ -332,7 +326,7 @@ TEST(SettingsOutsideText, PreviewsAndListsShowItLiterallyAndLoadNothing) {
         if (c.inLabels) {
             EXPECT_TRUE(MarkupProbe::shownLiterally(MarkupProbe::bold(), view.get()));
         }
-        EXPECT_EQ(MarkupProbe::markupLabels(), QStringList());
+        EXPECT_EQ(MarkupProbe::markupShown(), QStringList());
         EXPECT_FALSE(probe.imageOpened());
     }
     applyInstitutionSettings(defaultSettings());
