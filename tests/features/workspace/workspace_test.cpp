@@ -188,8 +188,7 @@ TEST_F(ManagerWorkspaceTest, ClearingTheSearchWithItsButtonShowsTheWholeListAgai
     ASSERT_TRUE(search->isVisible());
     ASSERT_TRUE(replaceText(search, QStringLiteral("ZITA")));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(
-        waitUntil([&] { return controller.rows().isEmpty() && !controller.refreshing(); }));
+    ASSERT_TRUE(waitUntil([&] { return controller.rows().isEmpty() && !controller.refreshing(); }));
     const int readsBefore = world.backend.count("GET", everyone);
 
     // The field's own clear button, as the pointer presses it.
@@ -206,7 +205,8 @@ TEST_F(ManagerWorkspaceTest, ClearingTheSearchWithItsButtonShowsTheWholeListAgai
     EXPECT_TRUE(search->text().isEmpty());
     // The memory cache may paint first; the back end is asked all the same.
     ASSERT_TRUE(waitUntil([&] { return world.backend.count("GET", everyone) == readsBefore + 1; }));
-    ASSERT_TRUE(waitUntil([&] { return controller.rows().size() == 2 && !controller.refreshing(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return controller.rows().size() == 2 && !controller.refreshing(); }));
     EXPECT_EQ(controller.offset(), 0);
 }
 

@@ -56,8 +56,7 @@ constexpr RecordWords kRecordWords[] = {
 };
 
 QString recordEvent(const RecordWords& words, const QString& method, const Json& body) {
-    const QString name =
-        bodyText(body, {"name", "tradingName", "legalName", "fullName", "email"});
+    const QString name = bodyText(body, {"name", "tradingName", "legalName", "fullName", "email"});
     if (method == QLatin1String("DELETE")) {
         return QString::fromUtf8(words.removed);
     }
@@ -74,9 +73,9 @@ QString recordEvent(const RecordWords& words, const QString& method, const Json&
 QString requestEvent(const QString& step, const PendingWrite& write) {
     if (step == QLatin1String("stage")) {
         const QString stage = readText(write.body, "stage").trimmed();
-        return stage.isEmpty() ? QStringLiteral("Mudança de etapa do pedido de crédito")
-                               : QStringLiteral("Pedido de crédito movido para ") +
-                                     statusLabel(stage);
+        return stage.isEmpty()
+                   ? QStringLiteral("Mudança de etapa do pedido de crédito")
+                   : QStringLiteral("Pedido de crédito movido para ") + statusLabel(stage);
     }
     if (step == QLatin1String("financial-analysis")) {
         return QStringLiteral("Análise financeira do pedido de crédito");

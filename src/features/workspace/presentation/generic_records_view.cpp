@@ -145,8 +145,7 @@ QCoro::Task<> GenericRecordsView::runRowAction(QString action, int row) {
     }
 }
 
-Pager* workspacePager(WorkspaceController& controller, const QString& namePrefix,
-                      QWidget* parent) {
+Pager* workspacePager(WorkspaceController& controller, const QString& namePrefix, QWidget* parent) {
     auto* pager = new Pager(namePrefix, parent);
     QPointer<WorkspaceController> held(&controller);
     QObject::connect(pager, &Pager::previousRequested, pager, [held] {

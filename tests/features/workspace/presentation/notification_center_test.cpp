@@ -128,7 +128,8 @@ TEST_F(NotificationCenterTest, TheBadgeKeepsItsCountThroughLoadsAndPolls) {
     runSync(host.controller().load());
     EXPECT_EQ(bell->badgeText(), QStringLiteral("10"));
     EXPECT_FALSE(seen.isEmpty());
-    EXPECT_EQ(seen.filter(QStringLiteral("10")).size(), seen.size()) << seen.join(u',').toStdString();
+    EXPECT_EQ(seen.filter(QStringLiteral("10")).size(), seen.size())
+        << seen.join(u',').toStdString();
 
     // A failed read within a load keeps the count it had.
     host.repository.fail(kList, QStringLiteral("Falha."));

@@ -70,9 +70,8 @@ protected:
     // back end applied it first.
     void leaveUnconfirmed(FakeBackend::Fault fault,
                           const QString& path = QStringLiteral("/payments"),
-                          const Json& body = Json{{"accountId", "A1"},
-                                                  {"amountCents", 150000},
-                                                  {"loanId", "L1"}}) {
+                          const Json& body = Json{
+                              {"accountId", "A1"}, {"amountCents", 150000}, {"loanId", "L1"}}) {
         loseAnswers(fault, path);
         runSync(host.mutate(QStringLiteral("POST"), path, body), 30s);
         road.backend.setFaultPlan({});

@@ -50,14 +50,19 @@ QString chipValue(QWidget* dialog, const QString& chip) {
     return frame->findChild<QLabel*>(QStringLiteral("profile-chip-value"))->text();
 }
 
-TEST(ProfileDialogOverBackend, SavesTheTrimmedDetailsAndReadsTheProfileAgain) {
-    SessionWorld world;
+// What the shell reads at start, and the back end's acceptance of a profile change.
+void answerTheShellAndTheProfileChange(SessionWorld& world) {
     world.backend.answer("GET", QStringLiteral("/organization-settings"),
                          ScriptedReply::json(Json{{"data", Json::array()}}));
     world.backend.answer("GET", QStringLiteral("/notifications"),
                          ScriptedReply::json(Json::array()));
     world.backend.answer("GET", QStringLiteral("/dashboard"), ScriptedReply::json(Json::object()));
     world.backend.answer("PATCH", QStringLiteral("/me"), ScriptedReply::json(Json::object()));
+}
+
+TEST(ProfileDialogOverBackend, SavesTheTrimmedDetailsAndReadsTheProfileAgain) {
+    SessionWorld world;
+    answerTheShellAndTheProfileChange(world);
     const QString id =
         world.addMember(kEmail, kPassword, QStringLiteral("manager"), QStringLiteral("Ana"));
     world.profiles[id]["phone"] = "841234567";
@@ -103,12 +108,7 @@ TEST(ProfileDialogOverBackend, SavesTheTrimmedDetailsAndReadsTheProfileAgain) {
 
 TEST(ProfileDialogOverBackend, TheSideBarAndTheAccountMenuShowTheSavedNameAtOnce) {
     SessionWorld world;
-    world.backend.answer("GET", QStringLiteral("/organization-settings"),
-                         ScriptedReply::json(Json{{"data", Json::array()}}));
-    world.backend.answer("GET", QStringLiteral("/notifications"),
-                         ScriptedReply::json(Json::array()));
-    world.backend.answer("GET", QStringLiteral("/dashboard"), ScriptedReply::json(Json::object()));
-    world.backend.answer("PATCH", QStringLiteral("/me"), ScriptedReply::json(Json::object()));
+    answerTheShellAndTheProfileChange(world);
     const QString id =
         world.addMember(kEmail, kPassword, QStringLiteral("manager"), QStringLiteral("Ana"));
     SessionStack stack = world.compose();
