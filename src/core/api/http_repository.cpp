@@ -26,7 +26,7 @@ const QString kInvalidReply =
     QStringLiteral("Resposta inválida. Consulte as pendências antes de repetir.");
 const QString kNoAnswer = QStringLiteral(
     "Sem resposta do servidor. A operação não está confirmada; consulte Pendências.");
-const QString kUnavailable = QStringLiteral("Servidor indisponível. A operação não foi alterada.");
+const QString kUnavailable = connectionFailureMessage();
 const QString kNoAnswerShort = QStringLiteral("Sem resposta do servidor.");
 const QString kUnavailableShort = QStringLiteral("Servidor indisponível.");
 const QString kInvalidOnboarding = QStringLiteral("Resposta inválida do onboarding.");

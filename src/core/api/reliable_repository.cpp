@@ -13,7 +13,10 @@ Q_LOGGING_CATEGORY(tolvenarApi, "tolvenar.api", QtInfoMsg)
 namespace {
 
 const QString kSignInAgain = QStringLiteral("Entre novamente.");
-const QString kGone = QStringLiteral("Servidor indisponível. A operação não foi alterada.");
+const QString kGone = connectionFailureMessage();
+const QString kNotYetConfirmed =
+    QStringLiteral("Servidor indisponível. O resultado da operação ainda não foi confirmado; fica "
+                   "em Pendências para confirmar.");
 const QString kOpenWrite = QStringLiteral("Existe uma operação por confirmar. Abra Pendências e "
                                           "consulte o resultado antes de criar outra.");
 const QString kStillProcessing = QStringLiteral(
@@ -34,6 +37,15 @@ template <typename T> QCoro::Task<T> repositoryGone() {
     } else {
         co_return T{};
     }
+}
+
+// The failure to report while the write stays stored: a connection that failed after the write
+// went out may have carried it to the back end, so "not changed" would be a guess.
+ApiFailure keptPending(const ApiFailure& failure) {
+    if (failure.message() == kGone) {
+        return ApiFailure(kNotYetConfirmed, failure.status());
+    }
+    return failure;
 }
 
 // The back end answered and its answer holds: the operation will not run later.
@@ -547,7 +559,7 @@ QCoro::Task<Json> ReliableRepository::send(PendingWrite write) {
     if (!*alive) {
         // Whatever happened stays stored; the next start settles it.
         if (failed) {
-            throw *failed;
+            throw keptPending(*failed);
         }
         co_return reply;
     }
@@ -562,12 +574,13 @@ QCoro::Task<Json> ReliableRepository::send(PendingWrite write) {
         }
         co_return reply;
     }
-    if (isDefinitive(failed->status())) {
-        try {
-            co_await forget(write);
-        } catch (const std::exception& e) {
-            qCWarning(tolvenarApi) << "Clearing a refused write failed:" << e.what();
-        }
+    if (!isDefinitive(failed->status())) {
+        throw keptPending(*failed);
+    }
+    try {
+        co_await forget(write);
+    } catch (const std::exception& e) {
+        qCWarning(tolvenarApi) << "Clearing a refused write failed:" << e.what();
     }
     throw *failed;
 }
@@ -655,7 +668,7 @@ QCoro::Task<Json> ReliableRepository::queuedRetry(PendingWrite write) {
         if (failed->status() == 404) {
             co_return co_await send(write);
         }
-        throw *failed;
+        throw keptPending(*failed);
     }
     const QString status = readText(operation, "status");
     if (status == QLatin1String("confirmed")) {
@@ -675,9 +688,19 @@ QCoro::Task<QString> ReliableRepository::queuedCancel(PendingWrite write) {
         throw ApiFailure(kOtherUsersOperation, 403);
     }
     const auto alive = m_alive;
-    const Json answer = co_await m_transport->request(
-        QStringLiteral("POST"), operationPath(write) + QStringLiteral("/cancel"), std::nullopt,
-        write.key, write.userId);
+    std::optional<ApiFailure> failed;
+    Json answer;
+    try {
+        answer = co_await m_transport->request(QStringLiteral("POST"),
+                                               operationPath(write) + QStringLiteral("/cancel"),
+                                               std::nullopt, write.key, write.userId);
+    } catch (const ApiFailure& failure) {
+        failed = failure;
+    }
+    if (failed) {
+        // The write stays stored whatever the cancellation's fate.
+        throw keptPending(*failed);
+    }
     if (!*alive) {
         throw ApiFailure(kGone, 0);
     }

@@ -4,6 +4,10 @@
 
 #include <QUrl>
 
+QString connectionFailureMessage() {
+    return QStringLiteral("Servidor indisponível. A operação não foi alterada.");
+}
+
 void validateApiPath(const QString& path) {
     // QUrl decodes "%2e" to "." on the wire, so an encoded ".." would climb out of the base too.
     const QString decodedPath =

@@ -28,6 +28,10 @@ public:
     virtual void close() = 0;
 };
 
+// The failure text of a request whose connection failed without an answer: "Servidor
+// indisponível. A operação não foi alterada."
+QString connectionFailureMessage();
+
 // Refuses, with ArgumentError "Caminho inválido.", a path that could leave the base URL: one
 // not starting with "/", starting with "//", or containing "://" or ".." (in its path part also
 // when percent-encoded).

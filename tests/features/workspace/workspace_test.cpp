@@ -9,11 +9,17 @@
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/settings/settings_controller_support.h"
+#include "features/workspace/application/workspace_controller.h"
 #include "support/session_world.h"
+#include "support/typing.h"
 #include "support/widget_waits.h"
 #include "support/workspace_driver.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +171,43 @@ TEST_F(ManagerWorkspaceTest, LeavingTheGeneralPreferencesAsksNothing) {
     runSync(workspace->select(QStringLiteral("dashboard")));
     EXPECT_EQ(workspace->route(), QStringLiteral("dashboard"));
     EXPECT_FALSE(ui::anyVisibleDialog());
+}
+
+TEST_F(ManagerWorkspaceTest, ClearingTheSearchWithItsButtonShowsTheWholeListAgain) {
+    const QString everyone = QStringLiteral("/clients?limit=50&offset=0&q=");
+    world.backend.answer("GET", everyone,
+                         ScriptedReply::json(Json::array({{{"id", "c-1"}, {"name", "ANA"}},
+                                                          {{"id", "c-2"}, {"name", "RUI"}}})));
+    world.backend.answer("GET", QStringLiteral("/clients?limit=50&offset=0&q=ZITA"),
+                         ScriptedReply::json(Json::array()));
+    runSync(workspace->select(QStringLiteral("clients")));
+    WorkspaceController& controller = workspace->controller();
+    ASSERT_TRUE(waitUntil([&] { return controller.rows().size() == 2; }));
+
+    QLineEdit* search = workspace->searchField();
+    ASSERT_TRUE(search->isVisible());
+    ASSERT_TRUE(replaceText(search, QStringLiteral("ZITA")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return controller.rows().isEmpty() && !controller.refreshing(); }));
+    const int readsBefore = world.backend.count("GET", everyone);
+
+    // The field's own clear button, as the pointer presses it.
+    QToolButton* clear = nullptr;
+    for (QToolButton* button : search->findChildren<QToolButton*>()) {
+        if (button->defaultAction() &&
+            button->defaultAction()->objectName() == QLatin1String("_q_qlineeditclearaction")) {
+            clear = button;
+        }
+    }
+    ASSERT_NE(clear, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return clear->isVisible(); }));
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_TRUE(search->text().isEmpty());
+    // The memory cache may paint first; the back end is asked all the same.
+    ASSERT_TRUE(waitUntil([&] { return world.backend.count("GET", everyone) == readsBefore + 1; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return controller.rows().size() == 2 && !controller.refreshing(); }));
+    EXPECT_EQ(controller.offset(), 0);
 }
 
 TEST_F(WorkspaceTest, ShowsWhoIsSignedInAndOpensOnTheDashboard) {

@@ -9,8 +9,10 @@
 // How the pending-writes page and the top bar describe an unconfirmed write. The back end has
 // not confirmed it, so nothing here says it was carried out: it was sent.
 
-// What the write was, from its path: a payment, disbursement, cash movement, transfer, credit
-// authorisation or user removal; else the method and the path as stored.
+// What the write was, in words, from its method, path and body: "Novo cliente ROSA TEMBE",
+// "Pagamento de 1.770,00 MT", "Pedido de crédito movido para Em análise". A write of a kind not
+// named here reads as what it does where ("Registo em Contas financeiras"); never as a method
+// and a path.
 QString pendingEvent(const PendingWrite& write);
 // When it was made, in local time: "dd/MM/yyyy às HH:mm"; "Data indisponível" when unreadable.
 QString pendingDateTime(const PendingWrite& write);

@@ -16,9 +16,9 @@
 
 namespace {
 
-const QString kNotificationsOfLoad = QStringLiteral("/notifications?limit=3&offset=0");
-
-QString pollNotificationsPath() {
+// The shell's one notification list, read by loads and polls alike: the bell counts the unread
+// among them, so two reads of different lengths would make its count jump between them.
+QString notificationsPath() {
     return QStringLiteral("/notifications?limit=%1&offset=0")
         .arg(WorkspaceController::kPollNotifications);
 }
@@ -32,13 +32,13 @@ struct FetchRequest {
     QList<PendingWrite> currentPending;
 };
 
-QCoro::Task<QList<Json>> notificationsOrNone(Repository* repository) {
+QCoro::Task<std::optional<QList<Json>>> notificationsOrNone(Repository* repository) {
     try {
-        Json reply = co_await repository->get(kNotificationsOfLoad);
+        Json reply = co_await repository->get(notificationsPath());
         co_return recordsOf(reply);
     } catch (...) {
-        // The notification bell is secondary: a failed read just shows none.
-        co_return QList<Json>();
+        // The notification bell is secondary: a failed read keeps what it shows.
+        co_return std::nullopt;
     }
 }
 
@@ -62,7 +62,7 @@ QCoro::Task<WorkspaceController::FetchReply> fetchRoute(Repository* repository,
         data.emplace(repository->get(
             routeEndpoint(request.route, request.offset, request.periodQuery, request.search)));
     }
-    QCoro::Task<QList<Json>> notifications = notificationsOrNone(repository);
+    QCoro::Task<std::optional<QList<Json>>> notifications = notificationsOrNone(repository);
     QCoro::Task<QList<PendingWrite>> pending = pendingOr(repository, request.currentPending);
 
     Json reply;
@@ -168,7 +168,9 @@ void WorkspaceController::stopLoading() {
 }
 
 void WorkspaceController::apply(const QString& route, FetchReply reply) {
-    m_notifications = std::move(reply.notifications);
+    if (reply.notifications) {
+        m_notifications = std::move(*reply.notifications);
+    }
     m_pending = std::move(reply.pending);
     if (routeShowsMetrics(route)) {
         m_metrics = std::move(reply.metrics);
@@ -386,7 +388,7 @@ QCoro::Task<> WorkspaceController::refreshNotifications() {
     }
     QPointer<WorkspaceController> self(this);
     try {
-        Json reply = co_await api().get(pollNotificationsPath());
+        Json reply = co_await api().get(notificationsPath());
         if (!self || m_disposed) {
             co_return;
         }

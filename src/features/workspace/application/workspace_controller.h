@@ -29,6 +29,9 @@ WorkspaceSource workspaceSourceOf(AppSession& session);
 // or figures read for it, the newest notifications, the user's pending writes and the flags the
 // shell paints from.
 //
+// Loads and polls read the same 100 newest notifications, so the unread count the bell shows
+// is the same whichever read came last.
+//
 // Every load carries a generation; a reply is applied only while its generation is current, so
 // of two quick route changes the later one always wins. With nothing shown yet, and once the
 // back end has answered a read in this process, a load paints first from the memory cache.
@@ -118,9 +121,10 @@ public:
     // Drops every load in flight, stops the poll and lets go of the listeners.
     void dispose();
 
-    // The reads of one load, applied together once the load is known to be current.
+    // The reads of one load, applied together once the load is known to be current. No
+    // notifications when their read failed: the list shown stays.
     struct FetchReply {
-        QList<Json> notifications;
+        std::optional<QList<Json>> notifications;
         QList<PendingWrite> pending;
         QList<Json> rows;
         Json metrics;

@@ -13,11 +13,13 @@
 #include "core/widgets/data_table.h"
 #include "core/widgets/equal_button_group.h"
 #include "core/widgets/kit_text.h"
+#include "core/widgets/pager.h"
 #include "core/widgets/wrap_layout.h"
 #include "features/workspace/application/client_commands.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/domain/workspace_sections.h"
 #include "features/workspace/presentation/client_actions.h"
+#include "features/workspace/presentation/generic_records_view.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -369,6 +371,8 @@ ClientsView::ClientsView(WorkspaceHost& host, ClientActions& actions, QWidget* p
         },
         QStringLiteral("ACÇÕES"), 4);
     column->addWidget(m_table);
+    // The routes read 50 rows at a time: the rest of a long list is a page away.
+    column->addWidget(workspacePager(host.controller(), QStringLiteral("clients")));
     column->addStretch(1);
 
     auto* nameDelegate = new NameDelegate(m_table->view());

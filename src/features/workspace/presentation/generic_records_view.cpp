@@ -3,6 +3,7 @@
 #include "app/theme/icon_fonts.h"
 #include "core/async/detached.h"
 #include "core/widgets/data_table.h"
+#include "core/widgets/pager.h"
 #include "core/widgets/premium_dialog.h"
 #include "features/workspace/application/records_table_model.h"
 #include "features/workspace/application/workspace_controller.h"
@@ -12,9 +13,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -24,14 +23,6 @@ namespace {
 
 // A long text (an address, a note) wraps onto its two lines rather than widening the page.
 constexpr int kMaxColumnWidth = 320;
-
-QPushButton* pagerButton(const QString& text, const QString& name) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(name);
-    button->setProperty("kind", QStringLiteral("outlined"));
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 
 } // namespace
 
@@ -76,29 +67,9 @@ GenericRecordsView::GenericRecordsView(WorkspaceController& controller, Workspac
     connect(m_model, &QAbstractItemModel::modelReset, this, &GenericRecordsView::fitColumns);
     column->addWidget(m_table);
 
-    auto* pager = new QHBoxLayout();
-    pager->setSpacing(12);
-    m_previous = pagerButton(QStringLiteral("Anterior"), QStringLiteral("records-previous"));
-    m_page = new QLabel();
-    m_page->setObjectName(QStringLiteral("records-page-label"));
-    m_next = pagerButton(QStringLiteral("Seguinte"), QStringLiteral("records-next"));
-    pager->addWidget(m_previous);
-    pager->addWidget(m_page);
-    pager->addWidget(m_next);
-    pager->addStretch(1);
-    column->addLayout(pager);
+    column->addWidget(workspacePager(controller, QStringLiteral("records")));
     column->addStretch(1);
 
-    connect(m_previous, &QPushButton::clicked, this, [this] {
-        if (m_controller) {
-            detached(m_controller->previousPage(), QStringLiteral("records previous page"));
-        }
-    });
-    connect(m_next, &QPushButton::clicked, this, [this] {
-        if (m_controller) {
-            detached(m_controller->nextPage(), QStringLiteral("records next page"));
-        }
-    });
     connect(&controller, &Notifier::changed, this, &GenericRecordsView::update);
     update();
 }
@@ -150,13 +121,6 @@ void GenericRecordsView::update() {
     } else if (m_table->failure()) {
         m_table->clearFailure();
     }
-
-    m_page->setText(recordsPageLabel(c.offset()));
-    // A page change keeps the old rows shown while the next page is read: a second click then
-    // would skip a page the user never saw.
-    const bool reading = c.loading() || c.refreshing();
-    m_previous->setEnabled(!reading && c.canGoBack());
-    m_next->setEnabled(!reading && c.canGoForward());
 }
 
 QCoro::Task<> GenericRecordsView::runRowAction(QString action, int row) {
@@ -179,6 +143,33 @@ QCoro::Task<> GenericRecordsView::runRowAction(QString action, int row) {
     if (m_handler) {
         m_handler(action, record);
     }
+}
+
+Pager* workspacePager(WorkspaceController& controller, const QString& namePrefix, QWidget* parent) {
+    auto* pager = new Pager(namePrefix, parent);
+    QPointer<WorkspaceController> held(&controller);
+    QObject::connect(pager, &Pager::previousRequested, pager, [held] {
+        if (held) {
+            detached(held->previousPage(), QStringLiteral("previous page"));
+        }
+    });
+    QObject::connect(pager, &Pager::nextRequested, pager, [held] {
+        if (held) {
+            detached(held->nextPage(), QStringLiteral("next page"));
+        }
+    });
+    const auto follow = [pager, held] {
+        if (!held) {
+            return;
+        }
+        pager->setPageText(recordsPageLabel(held->offset()));
+        // A page change keeps the old rows shown while the next page is read.
+        const bool reading = held->loading() || held->refreshing();
+        pager->setEnabledWays(!reading && held->canGoBack(), !reading && held->canGoForward());
+    };
+    QObject::connect(&controller, &Notifier::changed, pager, follow);
+    follow();
+    return pager;
 }
 
 QCoro::Task<> openRecordDetails(DialogContext context, Json record, QString title) {

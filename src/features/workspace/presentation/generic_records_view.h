@@ -13,8 +13,7 @@
 #include <functional>
 
 class DataTable;
-class QLabel;
-class QPushButton;
+class Pager;
 class QSortFilterProxyModel;
 class RecordsTableModel;
 
@@ -54,10 +53,14 @@ private:
     RecordsTableModel* m_model = nullptr;
     QSortFilterProxyModel* m_columns = nullptr;
     DataTable* m_table = nullptr;
-    QPushButton* m_previous = nullptr;
-    QLabel* m_page = nullptr;
-    QPushButton* m_next = nullptr;
 };
+
+// The pager of a list route of the shell (names "<prefix>-previous", "<prefix>-page-label",
+// "<prefix>-next"): "Página <n>" of the controller's offset, and its buttons move the
+// controller's page. Both ways are closed while a page is read, so a second click cannot skip
+// a page the user never saw.
+Pager* workspacePager(WorkspaceController& controller, const QString& namePrefix,
+                      QWidget* parent = nullptr);
 
 // The details dialog of a record: its plain members as label/value tiles under `title`, closed
 // by "Concluir". Completes when it closes; also serves the clients screen and the instalment plan.

@@ -277,6 +277,8 @@ QCoro::Task<> runProfileDialog(WorkspaceHostRef host, ProfileSessionHooks hooks)
     if (!host.mounted()) {
         co_return;
     }
+    // The session holds the re-read profile; the side bar and the account menu show it now.
+    host->refresh();
     if (stale) {
         co_await host->feedback(
             QStringLiteral("Perfil actualizado com sucesso. Não foi possível actualizar os dados "

@@ -136,6 +136,10 @@ public:
 
     void setUser(const QString& name, const QString& role) {
         const QString shown = displayUserName(name);
+        // The shell passes the profile on every repaint; the same texts cost no relayout.
+        if (m_name->text() == shown && m_role->text() == displayRole(role)) {
+            return;
+        }
         m_name->setText(shown);
         m_role->setText(displayRole(role));
         m_avatar->setInitials(::initials(shown));

@@ -389,6 +389,9 @@ void Workspace::handleRowAction(const QString& action, const Json& row) {
 }
 
 void Workspace::refresh() {
+    // A changed name arrives without a change of the session (same user, same role): every
+    // repaint takes the profile as the session holds it now.
+    updateProfile();
     updateChrome();
     updatePage();
 }
@@ -534,6 +537,13 @@ void Workspace::buildLayout() {
     const auto search = [this] { detached(m_controller->firstPage(), QStringLiteral("search")); };
     connect(searchAction, &QAction::triggered, this, search);
     connect(m_search, &QLineEdit::returnPressed, this, search);
+    // Emptied by the user (its clear button, or everything deleted): the list shown was read
+    // for the old text, so the first page is read again without it.
+    connect(m_search, &QLineEdit::textEdited, this, [search](const QString& text) {
+        if (text.isEmpty()) {
+            search();
+        }
+    });
     pageLayout->addWidget(m_searchRow);
     pageLayout->addSpacing(20);
 

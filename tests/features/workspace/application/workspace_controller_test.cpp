@@ -15,7 +15,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kPoll = QStringLiteral("/notifications?limit=100&offset=0");
-const QString kLoadNotifications = QStringLiteral("/notifications?limit=3&offset=0");
 
 QCoro::Task<> countVerify(int* count, std::optional<ApiFailure> failure) {
     ++*count;
@@ -48,7 +47,6 @@ class WorkspaceControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setHasCachedReads(false);
-        repository.reply(kLoadNotifications, Json::array());
         repository.reply(kPoll, Json::array());
     }
     void TearDown() override {
@@ -239,16 +237,17 @@ TEST_F(WorkspaceControllerTest, ThePendingRouteWithWritesListedRefreshesInsteadO
     EXPECT_EQ(repository.getCount(QStringLiteral("/pending?limit=50&offset=0&q=")), 0);
 }
 
-TEST_F(WorkspaceControllerTest, ALoadKeepsTheThreeNewestNotificationsOrNoneWhenTheirReadFails) {
+TEST_F(WorkspaceControllerTest, ALoadReadsTheNotificationsThePollReadsAndKeepsThemOnAFailure) {
     auto controller = make();
-    repository.reply(kLoadNotifications, Json::array({{{"id", "n1"}}}));
+    repository.reply(kPoll, Json::array({{{"id", "n1"}}, {{"id", "n2"}}}));
     repository.reply(QStringLiteral("/clients"), rowsNamed({"Ana"}));
     runSync(controller->open(QStringLiteral("clients")));
-    EXPECT_EQ(controller->notifications().size(), 1);
+    EXPECT_EQ(controller->notifications().size(), 2);
+    EXPECT_EQ(repository.getCount(QStringLiteral("/notifications?limit=3&offset=0")), 0);
 
-    repository.fail(kLoadNotifications, QStringLiteral("Falha."));
+    repository.fail(kPoll, QStringLiteral("Falha."));
     runSync(controller->load());
-    EXPECT_TRUE(controller->notifications().isEmpty());
+    EXPECT_EQ(controller->notifications().size(), 2);
     EXPECT_EQ(controller->rows().size(), 1);
     EXPECT_FALSE(controller->error().has_value());
 }
@@ -360,11 +359,12 @@ TEST_F(WorkspaceControllerTest, ThePollStopsInTheBackgroundAndAResumeReadsBothAn
 
     repository.reply(QStringLiteral("/clients"), rowsNamed({"Ana", "Rui"}));
     controller->setForeground(true);
-    // Both reads and the reload start at once, before any timer.
-    EXPECT_EQ(repository.getCount(kPoll), polls + 1);
+    // Both reads and the reload (which reads the same notifications) start at once, before any
+    // timer.
+    EXPECT_EQ(repository.getCount(kPoll), polls + 2);
     ASSERT_TRUE(waitUntil([&] { return controller->rows().size() == 2; }));
     EXPECT_EQ(repository.getCount(QStringLiteral("/clients?limit=50&offset=0&q=")), lists + 1);
-    ASSERT_TRUE(waitUntil([&] { return repository.getCount(kPoll) >= polls + 3; }));
+    ASSERT_TRUE(waitUntil([&] { return repository.getCount(kPoll) >= polls + 4; }));
 }
 
 TEST_F(WorkspaceControllerTest, AResumeDuringAWriteOrALoadDoesNotReload) {
@@ -377,7 +377,8 @@ TEST_F(WorkspaceControllerTest, AResumeDuringAWriteOrALoadDoesNotReload) {
     controller->setBusy(true);
     controller->setForeground(true);
     EXPECT_EQ(repository.getCount(list), 1);
-    EXPECT_EQ(repository.getCount(kPoll), 1);
+    // The open's load and the resume's poll read.
+    EXPECT_EQ(repository.getCount(kPoll), 2);
 
     controller->setBusy(false);
     repository.holdReads(true);
@@ -406,7 +407,8 @@ TEST_F(WorkspaceControllerTest, DisposalDropsTheLoadInFlightAndStopsThePoll) {
     controller->setForeground(false);
     controller->setForeground(true);
     EXPECT_FALSE(controller->pollArmed());
-    EXPECT_EQ(repository.getCount(kPoll), 0);
+    // Only the dropped load's own read: no poll.
+    EXPECT_EQ(repository.getCount(kPoll), 1);
 }
 
 TEST_F(WorkspaceControllerTest, SettersNotifyOnlyWhenTheValueChanges) {

@@ -126,6 +126,45 @@ TEST_F(ClientsViewTest, IndividualsShowTheirCellsAndTheStatusFilterNarrowsThem) 
               QStringLiteral("Nenhum cliente encontrado."));
 }
 
+TEST_F(ClientsViewTest, EveryClientPageReachesItsRowsPastTheFirstFifty) {
+    const auto rows = [](int count, int from) {
+        Json list = Json::array();
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "CLIENTE " + std::to_string(from + i);
+            list.push_back({{"id", "c-" + std::to_string(from + i)}, {"name", name}});
+        }
+        return list;
+    };
+    for (const char* route : {"clients", "businesses", "co-signers", "client-guarantors"}) {
+        SCOPED_TRACE(route);
+        const QString key = QString::fromUtf8(route);
+        host.repository.reply(QStringLiteral("/%1?limit=50&offset=50&q=").arg(key), rows(9, 50));
+        open(key, rows(50, 0));
+        auto* previous = view->findChild<QPushButton*>(QStringLiteral("clients-previous"));
+        auto* next = view->findChild<QPushButton*>(QStringLiteral("clients-next"));
+        auto* page = view->findChild<QLabel*>(QStringLiteral("clients-page-label"));
+        ASSERT_TRUE(previous && next && page);
+        ASSERT_TRUE(next->isVisible());
+        EXPECT_EQ(page->text(), QStringLiteral("Página 1"));
+        EXPECT_FALSE(previous->isEnabled());
+        ASSERT_TRUE(next->isEnabled());
+        EXPECT_EQ(view->model()->rowCount(), 50);
+
+        QTest::mouseClick(next, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == 9; }));
+        ASSERT_TRUE(waitUntil([&] { return previous->isEnabled(); }));
+        EXPECT_EQ(host.repository.getCount(QStringLiteral("/%1?limit=50&offset=50&q=").arg(key)),
+                  1);
+        EXPECT_EQ(page->text(), QStringLiteral("Página 2"));
+        EXPECT_FALSE(next->isEnabled());
+
+        QTest::mouseClick(previous, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == 50; }));
+        ASSERT_TRUE(waitUntil([&] { return next->isEnabled(); }));
+        EXPECT_EQ(page->text(), QStringLiteral("Página 1"));
+    }
+}
+
 TEST_F(ClientsViewTest, TheToolbarFollowsTheRouteAndTheBusyFlag) {
     open(QStringLiteral("clients"), individuals());
     auto* category = view->findChild<AppDropdownBox*>(QStringLiteral("client-category"));

@@ -101,6 +101,43 @@ TEST_F(NotificationCenterTest, BellCountsUnreadOfTheShellListAndFollowsIt) {
     EXPECT_EQ(bell->badgeText(), QStringLiteral("99"));
 }
 
+TEST_F(NotificationCenterTest, TheBadgeKeepsItsCountThroughLoadsAndPolls) {
+    // Ten unread notifications, three of them the newest.
+    Json ten = Json::array();
+    for (int i = 0; i < 10; ++i) {
+        ten.push_back(note(std::to_string(i).c_str()));
+    }
+    Json three = Json::array({ten[0], ten[1], ten[2]});
+    host.repository.reply(QStringLiteral("/notifications?limit=3&offset=0"), three);
+    host.repository.reply(kList, ten);
+    host.repository.reply(QStringLiteral("/clients"), Json::array());
+    bell = std::make_unique<NotificationBell>(host, host.window.get());
+    QStringList seen;
+    QObject::connect(&host.controller(), &Notifier::changed, bell.get(), [&] {
+        if (!bell->badgeText().isEmpty()) {
+            seen.append(bell->badgeText());
+        }
+    });
+
+    // The route loads, the program comes back to the front (a poll read and a reload), then the
+    // route is reloaded, polled and reloaded again, as the day goes.
+    runSync(host.controller().load());
+    host.controller().setForeground(true);
+    ASSERT_TRUE(waitUntil([&] { return !host.controller().refreshing(); }));
+    runSync(host.controller().refreshNotifications());
+    runSync(host.controller().load());
+    EXPECT_EQ(bell->badgeText(), QStringLiteral("10"));
+    EXPECT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.filter(QStringLiteral("10")).size(), seen.size())
+        << seen.join(u',').toStdString();
+
+    // A failed read within a load keeps the count it had.
+    host.repository.fail(kList, QStringLiteral("Falha."));
+    runSync(host.controller().load());
+    EXPECT_EQ(bell->badgeText(), QStringLiteral("10"));
+    host.controller().setForeground(false);
+}
+
 TEST_F(NotificationCenterTest, TabsCountAndFilterTheLoadWhichBecomesTheShellList) {
     const Json server =
         Json::array({note("a"), note("b", "2025-06-01"), note("c", nullptr, "2025-06-02"),

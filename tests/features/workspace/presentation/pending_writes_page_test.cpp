@@ -68,26 +68,31 @@ protected:
 
     // A payment through the shell whose outcome never arrives: `fault` decides whether the
     // back end applied it first.
-    void leaveUnconfirmed(FakeBackend::Fault fault) {
-        // Every attempt of the transport loses its answer, and so does any status look-up.
-        road.backend.setFaultPlan([fault](const RecordedRequest& request) {
-            if (request.path().startsWith(QStringLiteral("/operations/"))) {
-                return FakeBackend::Fault::DropBeforeApply;
-            }
-            if (request.method == "POST" && request.path() == QStringLiteral("/payments")) {
-                return fault;
-            }
-            return FakeBackend::Fault::None;
-        });
-        runSync(host.mutate(QStringLiteral("POST"), QStringLiteral("/payments"),
-                            Json{{"accountId", "A1"}, {"amountCents", 150000}, {"loanId", "L1"}}),
-                30s);
+    void leaveUnconfirmed(FakeBackend::Fault fault,
+                          const QString& path = QStringLiteral("/payments"),
+                          const Json& body = Json{
+                              {"accountId", "A1"}, {"amountCents", 150000}, {"loanId", "L1"}}) {
+        loseAnswers(fault, path);
+        runSync(host.mutate(QStringLiteral("POST"), path, body), 30s);
         road.backend.setFaultPlan({});
         ASSERT_EQ(host.feedbacks.size(), 1);
         EXPECT_EQ(host.feedbacks[0].title, QStringLiteral("Operação não confirmada"));
         host.feedbacks.clear();
         runSync(host.controller().load(), 30s);
         ASSERT_EQ(cards().size(), 1);
+    }
+    // Every attempt of the transport at a POST of `path` meets `fault`, and every status
+    // look-up of an operation loses its answer.
+    void loseAnswers(FakeBackend::Fault fault, const QString& path) {
+        road.backend.setFaultPlan([fault, path](const RecordedRequest& request) {
+            if (request.path().startsWith(QStringLiteral("/operations/"))) {
+                return FakeBackend::Fault::DropBeforeApply;
+            }
+            if (request.method == "POST" && request.path() == path) {
+                return fault;
+            }
+            return FakeBackend::Fault::None;
+        });
     }
     void clickButton(const char* name) {
         auto* button = cards().first()->findChild<QPushButton*>(QString::fromUtf8(name));
@@ -140,14 +145,15 @@ TEST_F(PendingWritesPageTest, EachWriteShowsWhatItWasWhenItWasSentAndItsReferenc
     runSync(host.controller().load(), 30s);
     ASSERT_EQ(cards().size(), 2);
     QFrame* payment = cards().at(0);
-    EXPECT_EQ(text(payment, "pending-event"), QStringLiteral("Pagamento enviado"));
+    EXPECT_EQ(text(payment, "pending-event"), QStringLiteral("Pagamento de 2.500,50 MT"));
     EXPECT_EQ(text(payment, "pending-chip"), QStringLiteral("Crítico"));
     EXPECT_TRUE(text(payment, "pending-date").startsWith(QStringLiteral("Enviado em: ")));
     EXPECT_TRUE(text(payment, "pending-date").contains(QStringLiteral("/03/2025 às ")));
     EXPECT_EQ(text(payment, "pending-reference"), QStringLiteral("Referência: k-1"));
     EXPECT_EQ(text(payment, "pending-amount"), QStringLiteral("2.500,50 MT"));
     QFrame* stage = cards().at(1);
-    EXPECT_EQ(text(stage, "pending-event"), QStringLiteral("PATCH /requests/r-1/stage"));
+    EXPECT_EQ(text(stage, "pending-event"),
+              QStringLiteral("Mudança de etapa do pedido de crédito"));
     EXPECT_EQ(text(stage, "pending-chip"), QStringLiteral("Moderado"));
     EXPECT_EQ(text(stage, "pending-date"), QStringLiteral("Enviado em: Data indisponível"));
     EXPECT_EQ(stage->findChild<QLabel*>(QStringLiteral("pending-amount")), nullptr);
@@ -189,7 +195,7 @@ TEST_F(PendingWritesPageTest, ScreenshotsOfThePendingPage) {
 TEST_F(PendingWritesRoadTest, AnUnconfirmedWriteIsConfirmedByItsRetryExactlyOnce) {
     leaveUnconfirmed(FakeBackend::Fault::DropAfterApply);
     QFrame* card = cards().first();
-    EXPECT_EQ(text(card, "pending-event"), QStringLiteral("Pagamento enviado"));
+    EXPECT_EQ(text(card, "pending-event"), QStringLiteral("Pagamento de 1.500,00 MT"));
     EXPECT_EQ(text(card, "pending-amount"), QStringLiteral("1.500,00 MT"));
     const QString key = host.controller().pending().first().key;
     EXPECT_EQ(text(card, "pending-reference"), QStringLiteral("Referência: ") + key);
@@ -248,4 +254,37 @@ TEST_F(PendingWritesRoadTest, GoingBackFromTheConfirmationSendsNothing) {
     EXPECT_TRUE(road.backend.requests().isEmpty());
     EXPECT_EQ(cards().size(), 1);
     EXPECT_FALSE(host.busy());
+}
+
+TEST_F(PendingWritesRoadTest, AnAnswerLostAfterTheWriteWentOutIsUnconfirmedNotUnchanged) {
+    const QString unconfirmed =
+        QStringLiteral("Servidor indisponível. O resultado da operação ainda não foi confirmado; "
+                       "fica em Pendências para confirmar.");
+    const QString path = QStringLiteral("/clients");
+    loseAnswers(FakeBackend::Fault::DropAfterApply, path);
+    runSync(host.mutate(QStringLiteral("POST"), path,
+                        Json{{"clientType", "individual"}, {"name", "ROSA TEMBE CUMBE"}}),
+            30s);
+    // The back end has the client, and the write stays kept to be confirmed.
+    ASSERT_EQ(road.backend.applied().size(), 1);
+    ASSERT_EQ(host.feedbacks.size(), 1);
+    EXPECT_EQ(host.feedbacks[0].title, QStringLiteral("Operação não confirmada"));
+    EXPECT_EQ(host.feedbacks[0].message, unconfirmed);
+    host.feedbacks.clear();
+    runSync(host.controller().load(), 30s);
+    ASSERT_EQ(cards().size(), 1);
+    EXPECT_EQ(text(cards().first(), "pending-event"),
+              QStringLiteral("Novo cliente ROSA TEMBE CUMBE"));
+
+    // "Consultar / reenviar" while the look-up of the operation still gets no answer.
+    clickButton("pending-retry");
+    ASSERT_TRUE(waitUntil([&] { return !host.feedbacks.isEmpty() && !host.busy(); }, 30000));
+    ASSERT_EQ(host.feedbacks.size(), 1);
+    EXPECT_FALSE(host.feedbacks[0].success);
+    EXPECT_EQ(host.feedbacks[0].title, QStringLiteral("Operação não concluída"));
+    EXPECT_EQ(host.feedbacks[0].message, unconfirmed);
+    EXPECT_EQ(cards().size(), 1);
+    EXPECT_EQ(runSync(road.repository->pending(), 30s).size(), 1);
+    EXPECT_EQ(road.backend.applied().size(), 1);
+    road.backend.setFaultPlan({});
 }

@@ -2,6 +2,7 @@
 
 #include "app/theme/app_theme.h"
 #include "core/async/detached.h"
+#include "core/widgets/elided_label.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"
@@ -11,6 +12,7 @@
 #include "support/session_world.h"
 #include "support/typing.h"
 #include "support/widget_waits.h"
+#include "support/workspace_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -48,14 +50,19 @@ QString chipValue(QWidget* dialog, const QString& chip) {
     return frame->findChild<QLabel*>(QStringLiteral("profile-chip-value"))->text();
 }
 
-TEST(ProfileDialogOverBackend, SavesTheTrimmedDetailsAndReadsTheProfileAgain) {
-    SessionWorld world;
+// What the shell reads at start, and the back end's acceptance of a profile change.
+void answerTheShellAndTheProfileChange(SessionWorld& world) {
     world.backend.answer("GET", QStringLiteral("/organization-settings"),
                          ScriptedReply::json(Json{{"data", Json::array()}}));
     world.backend.answer("GET", QStringLiteral("/notifications"),
                          ScriptedReply::json(Json::array()));
     world.backend.answer("GET", QStringLiteral("/dashboard"), ScriptedReply::json(Json::object()));
     world.backend.answer("PATCH", QStringLiteral("/me"), ScriptedReply::json(Json::object()));
+}
+
+TEST(ProfileDialogOverBackend, SavesTheTrimmedDetailsAndReadsTheProfileAgain) {
+    SessionWorld world;
+    answerTheShellAndTheProfileChange(world);
     const QString id =
         world.addMember(kEmail, kPassword, QStringLiteral("manager"), QStringLiteral("Ana"));
     world.profiles[id]["phone"] = "841234567";
@@ -95,6 +102,42 @@ TEST(ProfileDialogOverBackend, SavesTheTrimmedDetailsAndReadsTheProfileAgain) {
                                             {"phone", "847654321"}}));
     EXPECT_EQ(world.backend.count("GET", QStringLiteral("/me")), readsBefore + 1);
     EXPECT_EQ(readText(*stack->profile(), "name"), QStringLiteral("Ana Macuácua Cossa"));
+    workspace.reset();
+    applyInstitutionSettings(defaultSettings());
+}
+
+TEST(ProfileDialogOverBackend, TheSideBarAndTheAccountMenuShowTheSavedNameAtOnce) {
+    SessionWorld world;
+    answerTheShellAndTheProfileChange(world);
+    const QString id =
+        world.addMember(kEmail, kPassword, QStringLiteral("manager"), QStringLiteral("Ana"));
+    SessionStack stack = world.compose();
+    runSync(stack->service().login(kEmail, kPassword));
+    auto workspace = std::make_unique<Workspace>(*stack.session, [](ThemeMode) {});
+    ASSERT_TRUE(showExposed(workspace.get(), QSize(1280, 800)));
+    auto* cardName = workspace->findChild<ElidedLabel*>(QStringLiteral("side-bar-user-name"));
+    ASSERT_NE(cardName, nullptr);
+    EXPECT_EQ(cardName->text(), QStringLiteral("Ana"));
+
+    ASSERT_TRUE(chooseAccountCommand(workspace.get(), "profile"));
+    auto* dialog = ui::waitForDialog<ProfileDialog>(15000);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(replaceText(dialog->nameField(), QStringLiteral("Ana Macuácua Cossa")));
+    world.profiles[id]["name"] = "Ana Macuácua Cossa";
+    ui::click(dialog, QStringLiteral("profile-save"));
+    const auto shown = ui::takeFeedback(15000);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->message, QStringLiteral("Perfil actualizado com sucesso."));
+
+    EXPECT_EQ(cardName->text(), QStringLiteral("Ana Macuácua Cossa"));
+    workspace->topBar()->openAccountMenu();
+    TopBarPopup* menu = workspace->topBar()->openMenu();
+    ASSERT_NE(menu, nullptr);
+    auto* header = menu->findChild<AccountMenuHeader*>();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->name(), QStringLiteral("Ana Macuácua Cossa"));
+    EXPECT_EQ(header->initials(), QStringLiteral("AM"));
+    menu->close();
     workspace.reset();
     applyInstitutionSettings(defaultSettings());
 }
