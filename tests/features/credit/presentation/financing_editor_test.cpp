@@ -477,9 +477,9 @@ TEST_F(FinancingEditorTest, ARefusedSaveKeepsTheEditorOpenWithEverythingTyped) {
                                         QStringLiteral("Use um montante positivo com até duas "
                                                        "casas decimais, por exemplo 1.000,00.")));
     ASSERT_FALSE(dialog.isNull());
+    ASSERT_TRUE(dialog->isVisible());
     ASSERT_TRUE(waitUntil(
         [&] { return find<QPushButton>(dialog, QStringLiteral("financing-save"))->isEnabled(); }));
-    EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(amount->text(), zero);
     EXPECT_EQ(term->text(), QStringLiteral("3"));
     EXPECT_TRUE(writes().isEmpty());
@@ -489,9 +489,9 @@ TEST_F(FinancingEditorTest, ARefusedSaveKeepsTheEditorOpenWithEverythingTyped) {
     EXPECT_EQ(outcome(), std::make_pair(QStringLiteral("Não foi possível guardar"),
                                         QStringLiteral("Limite de crédito excedido.")));
     ASSERT_FALSE(dialog.isNull());
+    ASSERT_TRUE(dialog->isVisible());
     ASSERT_TRUE(waitUntil(
         [&] { return find<QPushButton>(dialog, QStringLiteral("financing-save"))->isEnabled(); }));
-    EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(find<QLineEdit>(dialog, QStringLiteral("financing-client-input"))->text(),
               QStringLiteral("Bento Sitoe"));
     EXPECT_EQ(amount->text(), QStringLiteral("20.000,00"));

@@ -863,8 +863,8 @@ TEST_F(StageFormTest, ARefusedSaveKeepsTheFormOpenWithEverythingTyped) {
                                         QStringLiteral("Indique o motivo do perdão de juros e "
                                                        "mora.")));
     ASSERT_FALSE(dialog.isNull());
+    ASSERT_TRUE(dialog->isVisible());
     ASSERT_TRUE(reopened(dialog));
-    EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(host.findChildren<QDialog*>(QStringLiteral("stage-form-sending")).isEmpty());
     EXPECT_EQ(justification->toPlainText(), QStringLiteral("ok"));
     EXPECT_EQ(dropDown(dialog, "reason")->currentData().toString(), QStringLiteral("waiver"));
@@ -902,8 +902,8 @@ TEST_F(StageFormTest, ARefusedSaveKeepsTheFormOpenWithEverythingTyped) {
     EXPECT_EQ(outcome(), std::make_pair(QStringLiteral("Não foi possível guardar"),
                                         QStringLiteral("Sem permissão para registar a análise.")));
     ASSERT_FALSE(dialog.isNull());
+    ASSERT_TRUE(dialog->isVisible());
     ASSERT_TRUE(reopened(dialog));
-    EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(card->description->text(), QStringLiteral("Casa T3 na Matola"));
     EXPECT_EQ(card->value->text(), QStringLiteral("3.500.000,00"));
     EXPECT_EQ(dropDown(dialog, "opinion")->currentData().toString(), QStringLiteral("conditional"));
