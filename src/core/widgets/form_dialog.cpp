@@ -2,6 +2,7 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/theme_follow.h"
+#include "core/async/detached.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/dialog_panel.h"
 #include "core/widgets/equal_button_group.h"
@@ -9,6 +10,7 @@
 #include "core/widgets/transparent_scroll.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -23,6 +25,33 @@ QPushButton* formButton(const QString& text, const QString& name, QWidget* paren
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+QCoro::Task<> runSave(QPointer<KitDialog> dialog, QList<QPointer<QPushButton>> buttons,
+                      std::function<QCoro::Task<bool>()> save) {
+    for (const QPointer<QPushButton>& button : buttons) {
+        if (button) {
+            button->setEnabled(false);
+        }
+    }
+    bool done = false;
+    try {
+        done = co_await save();
+    } catch (...) {
+        // Whatever went wrong was not saved: the form stays, as after a refusal.
+        logDetachedFailure(QStringLiteral("form save"), std::current_exception());
+    }
+    if (!dialog) {
+        co_return;
+    }
+    for (const QPointer<QPushButton>& button : buttons) {
+        if (button) {
+            button->setEnabled(true);
+        }
+    }
+    if (done) {
+        dialog->done(QDialog::Accepted);
+    }
 }
 
 } // namespace
@@ -92,4 +121,10 @@ QLabel* formErrorLabel(const QString& name, QWidget* parent) {
     label->setWordWrap(true);
     label->hide();
     return label;
+}
+
+void saveWhileOpen(KitDialog* dialog, QList<QPushButton*> buttons,
+                   std::function<QCoro::Task<bool>()> save) {
+    QList<QPointer<QPushButton>> guarded(buttons.cbegin(), buttons.cend());
+    detached(runSave(dialog, std::move(guarded), std::move(save)), QStringLiteral("form save"));
 }

@@ -2,7 +2,11 @@
 
 #include "core/widgets/titled_panel.h"
 
+#include <QCoro/QCoroTask>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 class EqualButtonGroup;
 class KitDialog;
@@ -38,3 +42,9 @@ void fitFormDialog(KitDialog* dialog, QScrollArea* scroll, QWidget* body, int co
 QLabel* formCaption(const QString& text, const QString& name, QWidget* parent);
 // A field's validation message in the error red, hidden until the form is checked.
 QLabel* formErrorLabel(const QString& name, QWidget* parent);
+
+// Runs the save of a form whose inputs all passed while the form stays open, its `buttons`
+// disabled meanwhile. `save` reports whether the form is done: true closes it accepted; false
+// (a refusal, which `save` has shown) leaves it open with everything typed, to correct or cancel.
+void saveWhileOpen(KitDialog* dialog, QList<QPushButton*> buttons,
+                   std::function<QCoro::Task<bool>()> save);

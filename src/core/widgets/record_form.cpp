@@ -12,6 +12,7 @@
 #include "core/widgets/dialog_panel.h"
 #include "core/widgets/equal_button_group.h"
 #include "core/widgets/field_grid.h"
+#include "core/widgets/form_dialog.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/money_input_formatter.h"
@@ -339,6 +340,8 @@ RecordForm::RecordForm(const DialogContext& context, Repository& repository, QSt
     actions->addButton(cancel);
     actions->addButton(proceed);
     column->addWidget(actions);
+    m_cancel = cancel;
+    m_proceed = proceed;
     connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(proceed, &QPushButton::clicked, this, &RecordForm::submit);
 
@@ -525,8 +528,13 @@ void RecordForm::submit() {
         showSnackBar(DialogContext(parentWidget()), *message);
         return;
     }
-    m_result = std::move(values);
-    done(QDialog::Accepted);
+    m_result = values;
+    if (!m_save) {
+        done(QDialog::Accepted);
+        return;
+    }
+    saveWhileOpen(this, {m_cancel, m_proceed},
+                  [save = m_save, values = std::move(values)] { return save(values); });
 }
 
 // A picker closed by this form's destruction resumes while it is being torn down.
@@ -568,11 +576,12 @@ QCoro::Task<> RecordForm::pickDate(QPointer<QLineEdit> target, QString label) {
 }
 
 QCoro::Task<std::optional<Json>> form(DialogContext context, Repository& repository, QString title,
-                                      QList<Field> fields) {
+                                      QList<Field> fields, RecordFormSave save) {
     QPointer<RecordForm> dialog(
         new RecordForm(context, repository, std::move(title), std::move(fields)));
-    co_await presentDialog(dialog);
-    if (!dialog) {
+    dialog->setSave(std::move(save));
+    const int result = co_await presentDialog(dialog);
+    if (!dialog || result != QDialog::Accepted) {
         co_return std::nullopt;
     }
     co_return std::optional<Json>(dialog->result());

@@ -11,22 +11,30 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 // The display text of a picked record: its "name" when present and not null (even when empty),
 // else its code, reference or number; empty when it has none.
 QString resourceLabel(const Json& record);
 
+// What a record form does with values that passed its checks while it stays open: true when
+// the form is done with them, false after a refusal that it has shown (the form then stays open
+// with everything typed).
+using RecordFormSave = std::function<QCoro::Task<bool>(Json values)>;
+
 // Shows the record form for `fields` over the context's window and completes with the typed
 // values ready for a request body (money and rates as whole cents or hundredths of a percent,
 // whole numbers, flags, dates as YYYY-MM-DD, picked records as identifiers, option values;
 // empty optional fields left out), in field order; none when the user pressed "Cancelar".
-// `repository` serves only the pickers' reads.
+// With `save`, confirmed values go to it first, and the form closes with them only once it
+// reports them done. `repository` serves only the pickers' reads.
 QCoro::Task<std::optional<Json>> form(DialogContext context, Repository& repository, QString title,
-                                      QList<Field> fields);
+                                      QList<Field> fields, RecordFormSave save = {});
 
 // The fixed rules of the form.
 namespace RecordFormRules {
@@ -66,7 +74,9 @@ public:
     QString text(const QString& key) const;
     QString resourceId(const QString& key) const { return m_resourceIds.value(key); }
 
-    // Validates every input and closes with the result when all pass.
+    void setSave(RecordFormSave save) { m_save = std::move(save); }
+    // Validates every input; when all pass, hands the result to the save (the form stays open
+    // meanwhile) and closes with it once saved; without a save, closes with it at once.
     void submit();
 
     void done(int result) override;
@@ -88,6 +98,9 @@ private:
     QCoro::Task<> pickDate(QPointer<QLineEdit> target, QString label);
 
     Repository* m_repository;
+    RecordFormSave m_save;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_proceed = nullptr;
     QList<Input> m_inputs;
     QHash<QString, QString> m_resourceIds;
     QList<QList<int>> m_groups;

@@ -13,7 +13,7 @@ const QList<LoanDocumentKind>& loanDocumentKinds() {
         {QStringLiteral("guarantee"), QStringLiteral("Contrato de garantia"),
          QStringLiteral("contrato_garantia"), LoanDocumentSource::backEnd},
         {QStringLiteral("debt-confession"), QStringLiteral("Confissão de dívida"),
-         QStringLiteral("confissao_divida"), LoanDocumentSource::device},
+         QStringLiteral("confissao_divida"), LoanDocumentSource::device, NounGender::feminine},
         {QStringLiteral("credit-statement"), QStringLiteral("Estado do crédito"),
          QStringLiteral("estado_credito"), LoanDocumentSource::backEnd},
     };
@@ -32,6 +32,24 @@ std::optional<LoanDocumentKind> loanDocumentKind(const QString& kind) {
 LoanDocumentKind creditReportDocument() {
     return {QStringLiteral("credit-statement"), QStringLiteral("Relatório de crédito"),
             QStringLiteral("relatorio_credito"), LoanDocumentSource::backEnd};
+}
+
+namespace {
+
+// The participle `stem` + "o" or "a", as the document's noun asks.
+QString agreeing(const LoanDocumentKind& document, const QString& stem) {
+    return document.label + QLatin1Char(' ') + stem +
+           QLatin1Char(document.gender == NounGender::feminine ? 'a' : 'o');
+}
+
+} // namespace
+
+QString loanDocumentSavedTitle(const LoanDocumentKind& document) {
+    return agreeing(document, QStringLiteral("guardad"));
+}
+
+QString loanDocumentFailedTitle(const LoanDocumentKind& document) {
+    return agreeing(document, QStringLiteral("não gerad"));
 }
 
 QString safeFilename(const QString& text) {

@@ -17,6 +17,12 @@ enum class LoanDocumentSource {
     device,
 };
 
+// The grammatical gender of a document's name, which the words said of it agree with.
+enum class NounGender {
+    masculine,
+    feminine,
+};
+
 struct LoanDocumentKind {
     // Also the last segment of the back end's document path.
     QString kind;
@@ -24,6 +30,7 @@ struct LoanDocumentKind {
     // The start of the proposed file name.
     QString prefix;
     LoanDocumentSource source = LoanDocumentSource::backEnd;
+    NounGender gender = NounGender::masculine;
 
     bool operator==(const LoanDocumentKind&) const = default;
 };
@@ -35,6 +42,12 @@ const QList<LoanDocumentKind>& loanDocumentKinds();
 std::optional<LoanDocumentKind> loanDocumentKind(const QString& kind);
 // The credit report: the credit statement under a label and file name of its own.
 LoanDocumentKind creditReportDocument();
+
+// The title of the dialog after a document was saved ("<label> guardado") or could not be
+// produced ("<label> não gerado"), agreeing with the label's noun ("Confissão de dívida não
+// gerada").
+QString loanDocumentSavedTitle(const LoanDocumentKind& document);
+QString loanDocumentFailedTitle(const LoanDocumentKind& document);
 
 // A text as a part of a file name: trimmed, lower case, every run of characters outside a-z and
 // 0-9 (accented letters included) one "_", no "_" at either end; "credito" when nothing is left.

@@ -233,6 +233,8 @@ FinancingEditor::FinancingEditor(const DialogContext& context, Repository& repos
         buildFormDialog(this, title, QStringLiteral("financing-editor-title"),
                         QStringLiteral("financing"), m_body, QStringLiteral("Guardar"));
     m_scroll = form.scroll;
+    m_cancel = form.cancel;
+    m_confirm = form.confirm;
     connect(form.cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(form.confirm, &QPushButton::clicked, this, &FinancingEditor::submit);
     m_chrome = finishFormDialog(this, form, kContentWidth);
@@ -309,6 +311,12 @@ QWidget* FinancingEditor::buildBody() {
     column->addSpacing(-6);
     column->addWidget(m_rate);
 
+    // A new request's body has no member for notes: they are offered only where a re-stated
+    // request's reason carries them.
+    if (!m_setup.creditCase) {
+        column->addStretch(1);
+        return body;
+    }
     m_notes = new QPlainTextEdit(body);
     m_notes->setObjectName(QStringLiteral("financing-notes"));
     m_notes->setTabChangesFocus(true);
@@ -346,7 +354,7 @@ QString FinancingEditor::termText() const {
 }
 
 QString FinancingEditor::notesText() const {
-    return m_notes->toPlainText();
+    return m_notes ? m_notes->toPlainText() : QString();
 }
 
 void FinancingEditor::showEvent(QShowEvent* event) {
@@ -436,7 +444,11 @@ void FinancingEditor::submit() {
         fit();
         return;
     }
-    done(QDialog::Accepted);
+    if (!m_save) {
+        done(QDialog::Accepted);
+        return;
+    }
+    saveWhileOpen(this, {m_cancel, m_confirm}, m_save);
 }
 
 void FinancingEditor::fit() {
@@ -445,7 +457,7 @@ void FinancingEditor::fit() {
 
 namespace {
 
-// What the editor's save needs of the closed dialog.
+// What the editor's save needs of the confirmed dialog.
 struct Confirmed {
     QString clientId;
     QString productId;
@@ -461,35 +473,14 @@ QCoro::Task<> reloadController(QPointer<CreditStagesController> controller) {
     }
 }
 
-} // namespace
-
-QCoro::Task<> openFinancingEditor(DialogContext context,
-                                  QPointer<CreditStagesController> controller,
-                                  Repository* repository, std::optional<CreditCase> creditCase,
-                                  std::function<QCoro::Task<>()> reload) {
-    if (!controller) {
-        co_return;
-    }
-    auto opening = financingEditorSetup(*controller, creditCase);
-    if (auto* refusal = std::get_if<FinancingRefusal>(&opening)) {
-        FeedbackOptions options;
-        options.kind = refusal->information ? FeedbackKind::info : FeedbackKind::error;
-        options.title = refusal->title;
-        co_await showFeedbackDialog(context, refusal->message, options);
-        co_return;
-    }
-    FinancingEditorSetup setup = std::get<FinancingEditorSetup>(std::move(opening));
-    QPointer<FinancingEditor> editor(new FinancingEditor(context, *repository, setup));
-    const int result = co_await presentDialog(editor);
-    if (result != QDialog::Accepted || !editor) {
-        co_return;
-    }
-    const Confirmed confirmed{editor->clientId(),   editor->productId(), editor->selectedProduct(),
-                              editor->amountText(), editor->termText(),  editor->notesText()};
+// The save of a confirmed editor: true once saved and reloaded (or when the screen has gone,
+// leaving nothing to save it for); false after a refusal, shown over the editor.
+QCoro::Task<bool> saveFinancing(DialogContext context, QPointer<CreditStagesController> controller,
+                                Repository* repository, FinancingEditorSetup setup,
+                                std::function<QCoro::Task<>()> reload, Confirmed confirmed) {
     if (!context.mounted()) {
-        co_return;
+        co_return true;
     }
-
     std::optional<QString> failure;
     try {
         const qint64 amountCents = FinancingRules::amountCents(confirmed.amount);
@@ -532,14 +523,46 @@ QCoro::Task<> openFinancingEditor(DialogContext context,
     } catch (const std::exception& error) {
         failure = feedbackMessage(error);
     }
-    if (!context.mounted()) {
+    if (!failure || !context.mounted()) {
+        co_return true;
+    }
+    FeedbackOptions options;
+    options.kind = FeedbackKind::error;
+    options.title = QStringLiteral("Não foi possível guardar");
+    co_await showFeedbackDialog(context, *failure, options);
+    co_return false;
+}
+
+} // namespace
+
+QCoro::Task<> openFinancingEditor(DialogContext context,
+                                  QPointer<CreditStagesController> controller,
+                                  Repository* repository, std::optional<CreditCase> creditCase,
+                                  std::function<QCoro::Task<>()> reload) {
+    if (!controller) {
         co_return;
     }
-    if (failure) {
+    auto opening = financingEditorSetup(*controller, creditCase);
+    if (auto* refusal = std::get_if<FinancingRefusal>(&opening)) {
         FeedbackOptions options;
-        options.kind = FeedbackKind::error;
-        options.title = QStringLiteral("Não foi possível guardar");
-        co_await showFeedbackDialog(context, *failure, options);
+        options.kind = refusal->information ? FeedbackKind::info : FeedbackKind::error;
+        options.title = refusal->title;
+        co_await showFeedbackDialog(context, refusal->message, options);
+        co_return;
+    }
+    FinancingEditorSetup setup = std::get<FinancingEditorSetup>(std::move(opening));
+    QPointer<FinancingEditor> editor(new FinancingEditor(context, *repository, setup));
+    // The editor owns its save, so it is there whenever the save reads it.
+    FinancingEditor* confirmedEditor = editor.data();
+    editor->setSave([context, controller, repository, setup, reload, confirmedEditor] {
+        return saveFinancing(context, controller, repository, setup, reload,
+                             Confirmed{confirmedEditor->clientId(), confirmedEditor->productId(),
+                                       confirmedEditor->selectedProduct(),
+                                       confirmedEditor->amountText(), confirmedEditor->termText(),
+                                       confirmedEditor->notesText()});
+    });
+    const int result = co_await presentDialog(editor);
+    if (result != QDialog::Accepted || !context.mounted()) {
         co_return;
     }
     FeedbackOptions options;

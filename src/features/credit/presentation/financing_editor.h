@@ -20,6 +20,7 @@ class AppDropdownBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QScrollArea;
 class RecordSelectorField;
 class RiskBanner;
@@ -56,11 +57,12 @@ financingEditorSetup(const CreditStagesController& controller,
                      const std::optional<CreditCase>& creditCase);
 
 // The financing request editor: client, client risk banner, product, amount and term with the
-// product's rate line, and notes. Its fields are validated when "Guardar" is pressed, never while
-// the user types; it closes accepted only with every field valid. It reads the selected client's
-// risk itself (after its first showing and on each client change); a reply for a client no
-// longer selected is dropped. Controls: "financing-client" (its box "financing-client-input"),
-// "financing-risk", "financing-product", "financing-amount", "financing-term", "financing-rate",
+// product's rate line, and, for a request already made, notes. Its fields are validated when
+// "Guardar" is pressed, never while the user types; with every field valid it saves while it
+// stays open, and closes only once saved. It reads the selected client's risk itself (after its
+// first showing and on each client change); a reply for a client no longer selected is dropped.
+// Controls: "financing-client" (its box "financing-client-input"), "financing-risk",
+// "financing-product", "financing-amount", "financing-term", "financing-rate",
 // "financing-notes", each with "<name>-caption" and "<name>-error" where it has them;
 // "financing-cancel" and "financing-save".
 class FinancingEditor : public KitDialog {
@@ -81,7 +83,12 @@ public:
     // The last risk reply for the selected client (none before it arrives or after a failure).
     const std::optional<Json>& risk() const { return m_risk; }
 
-    // Validates every field and closes accepted when all pass.
+    // Saves what a confirmed editor holds; reports whether the editor is done (saved, or nothing
+    // left to save it for), false after a refusal that it has shown.
+    void setSave(std::function<QCoro::Task<bool>()> save) { m_save = std::move(save); }
+
+    // Validates every field; when all pass, saves (the editor stays open meanwhile) and closes
+    // accepted once saved; without a save, closes accepted at once.
     void submit();
     // Reads the selected client's risk and shows it; nothing for a client without a UUID.
     QCoro::Task<> loadRisk();
@@ -102,6 +109,7 @@ private:
 
     Repository* m_repository;
     FinancingEditorSetup m_setup;
+    std::function<QCoro::Task<bool>()> m_save;
     QString m_clientId;
     QString m_productId;
     std::optional<Json> m_risk;
@@ -118,6 +126,8 @@ private:
     QLabel* m_termError = nullptr;
     QLabel* m_rate = nullptr;
     QPlainTextEdit* m_notes = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_confirm = nullptr;
     QWidget* m_body = nullptr;
     QScrollArea* m_scroll = nullptr;
     int m_chrome = 0;
@@ -125,9 +135,10 @@ private:
 
 // Opens the editor for a new request (no case) or to re-state `creditCase`, and saves what the
 // user confirms: a new request is created, an existing one re-sent as a stage update whose reason
-// records amount and term. Then runs `reload` (the controller's load when none) and reports
-// "Processo guardado", or shows the failure under "Não foi possível guardar". Nothing is saved
-// once the context is gone. Completes when all is over.
+// records amount, term and notes. Then runs `reload` (the controller's load when none), closes
+// the editor and reports "Processo guardado". A refusal is shown under "Não foi possível
+// guardar" over the editor, which stays open with everything typed. Nothing is saved once the
+// context is gone. Completes when all is over.
 QCoro::Task<> openFinancingEditor(DialogContext context,
                                   QPointer<CreditStagesController> controller,
                                   Repository* repository, std::optional<CreditCase> creditCase,

@@ -106,12 +106,12 @@ QCoro::Task<> LoanDocuments::saveDocument(LoanDocuments self, CreditCase creditC
     FeedbackOptions options;
     if (failure) {
         options.kind = FeedbackKind::error;
-        options.title = document.label + QStringLiteral(" não gerado");
+        options.title = loanDocumentFailedTitle(document);
         co_await showFeedbackDialog(self.m_context, *failure, options);
         co_return;
     }
     options.kind = FeedbackKind::success;
-    options.title = document.label + QStringLiteral(" guardado");
+    options.title = loanDocumentSavedTitle(document);
     co_await showFeedbackDialog(
         self.m_context,
         QStringLiteral("O documento de %1 foi guardado com sucesso.").arg(creditCase.client),

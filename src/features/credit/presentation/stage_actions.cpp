@@ -99,6 +99,44 @@ QCoro::Task<std::optional<QString>> behindWaiting(DialogContext context,
     co_return failure;
 }
 
+// The confirmation a form's values still need before they are written.
+struct Confirmation {
+    QString title;
+    QString text;
+    QString confirmLabel;
+    ConfirmOptions options;
+};
+
+// The write of a form's values, asked first when a confirmation is given, behind the waiting
+// dialog while the form stays open. A refusal is shown over the form, which stays open with
+// everything typed (false); a declined confirmation ends the form without writing. `written`
+// tells the caller whether the success is to be reported once the form has closed.
+QCoro::Task<bool> writeFromForm(DialogContext context, std::optional<Confirmation> confirmation,
+                                std::function<QCoro::Task<>()> write, std::shared_ptr<bool> written,
+                                QString failureTitle) {
+    if (!context.mounted()) {
+        co_return true;
+    }
+    if (confirmation) {
+        const bool confirmed =
+            co_await showAppleConfirm(context, confirmation->title, confirmation->text,
+                                      confirmation->confirmLabel, confirmation->options);
+        if (!confirmed || !context.mounted()) {
+            co_return true;
+        }
+    }
+    const std::optional<QString> failure = co_await behindWaiting(context, std::move(write));
+    if (!failure) {
+        *written = true;
+        co_return true;
+    }
+    if (!context.mounted()) {
+        co_return true;
+    }
+    co_await showOutcome(context, *failure, FeedbackKind::error, failureTitle);
+    co_return false;
+}
+
 QCoro::Task<> reloadAfter(QCoro::Task<> write, DialogContext context,
                           QPointer<CreditStagesController> controller,
                           std::function<void()> clearFilters) {
@@ -186,6 +224,8 @@ ArchiveReasonDialog::ArchiveReasonDialog(const DialogContext& context, const QSt
     actions->addButton(cancel);
     actions->addButton(confirm);
     column->addWidget(actions);
+    m_cancel = cancel;
+    m_confirm = confirm;
     connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(confirm, &QPushButton::clicked, this, &ArchiveReasonDialog::submit);
 
@@ -211,7 +251,12 @@ void ArchiveReasonDialog::submit() {
         adjustSize();
         return;
     }
-    done(QDialog::Accepted);
+    if (!m_save) {
+        done(QDialog::Accepted);
+        return;
+    }
+    saveWhileOpen(this, {m_cancel, m_confirm},
+                  [save = m_save, reason = reason()] { return save(reason); });
 }
 
 void ArchiveReasonDialog::showEvent(QShowEvent* event) {
@@ -295,9 +340,16 @@ QCoro::Task<> StageActions::dispatch(QString action, CreditCase creditCase) {
 
 std::function<QCoro::Task<>()> StageActions::thenReload(std::function<QCoro::Task<>()> write,
                                                         bool clear) const {
-    return [write = std::move(write), context = m_context, controller = m_controller,
-            clearFilters = clear ? m_clearFilters : std::function<void()>()] {
-        return reloadAfter(write(), context, controller, clearFilters);
+    return reloadingWrite(clear)(std::move(write));
+}
+
+StageActions::Reloading StageActions::reloadingWrite(bool clear) const {
+    return [context = m_context, controller = m_controller,
+            clearFilters = clear ? m_clearFilters : std::function<void()>()](
+               std::function<QCoro::Task<>()> write) -> std::function<QCoro::Task<>()> {
+        return [write = std::move(write), context, controller, clearFilters] {
+            return reloadAfter(write(), context, controller, clearFilters);
+        };
     };
 }
 
@@ -331,73 +383,78 @@ QCoro::Task<> StageActions::stepBack(CreditCase creditCase) {
     }
     QPointer<StageActions> self(this);
     const DialogContext context = m_context;
+    Repository* repository = m_repository;
+    const auto written = std::make_shared<bool>(false);
+    const auto reloading = reloadingWrite(true);
     Field reasonField = textField(QStringLiteral("reason"), QStringLiteral("Motivo"));
     const std::optional<Json> values = co_await form(
-        context, *m_repository, QStringLiteral("Voltar para ") + target->label, {reasonField});
-    if (!values || !self || !context.mounted()) {
+        context, *repository, QStringLiteral("Voltar para ") + target->label, {reasonField},
+        [context, reloading, repository, creditCase, stage = target->stage,
+         written](const Json& values) {
+            const QString reason = textForm(member(values, "reason"));
+            return writeFromForm(
+                context, std::nullopt, reloading([repository, creditCase, stage, reason] {
+                    return CreditCommands(*repository).changeStage(creditCase, stage, reason);
+                }),
+                written, feedbackTitle(FeedbackKind::error));
+        });
+    if (!values || !*written || !self || !context.mounted()) {
         co_return;
     }
-    const QString reason = textForm(member(*values, "reason"));
-    Repository* repository = m_repository;
-    co_await runWithFeedback(
-        context,
-        thenReload(
-            [repository, creditCase, stage = target->stage, reason] {
-                return CreditCommands(*repository).changeStage(creditCase, stage, reason);
-            },
-            true),
-        QStringLiteral("O processo voltou para %1.").arg(target->label),
-        QStringLiteral("Processo devolvido"));
+    co_await showOutcome(context, QStringLiteral("O processo voltou para %1.").arg(target->label),
+                         FeedbackKind::success, QStringLiteral("Processo devolvido"));
 }
 
 QCoro::Task<> StageActions::registerRepayment(CreditCase creditCase) {
     QPointer<StageActions> self(this);
     const DialogContext context = m_context;
+    Repository* repository = m_repository;
+    const auto written = std::make_shared<bool>(false);
+    // The search text and filter stay: the user goes on working in the same list.
+    const auto reloading = reloadingWrite(false);
     const std::optional<Json> values = co_await form(
-        context, *m_repository, QStringLiteral("Registar reembolso"), repaymentFields(creditCase));
-    if (!values || !self || !context.mounted()) {
+        context, *repository, QStringLiteral("Registar reembolso"), repaymentFields(creditCase),
+        [context, reloading, repository, creditCase, written](const Json& values) {
+            return writeFromForm(
+                context, std::nullopt, reloading([repository, creditCase, values] {
+                    return CreditCommands(*repository).registerRepayment(creditCase, values);
+                }),
+                written, feedbackTitle(FeedbackKind::error));
+        });
+    if (!values || !*written || !self || !context.mounted()) {
         co_return;
     }
-    Repository* repository = m_repository;
-    // The search text and filter stay: the user goes on working in the same list.
-    co_await runWithFeedback(
-        context,
-        thenReload(
-            [repository, creditCase, values = *values] {
-                return CreditCommands(*repository).registerRepayment(creditCase, values);
-            },
-            false),
-        QStringLiteral("O recebimento foi confirmado e o saldo actualizado."),
-        QStringLiteral("Reembolso registado"));
+    co_await showOutcome(context,
+                         QStringLiteral("O recebimento foi confirmado e o saldo actualizado."),
+                         FeedbackKind::success, QStringLiteral("Reembolso registado"));
 }
 
 QCoro::Task<> StageActions::cancelCredit(CreditCase creditCase) {
     QPointer<StageActions> self(this);
     const DialogContext context = m_context;
-    const std::optional<Json> values =
-        co_await form(context, *m_repository, QStringLiteral("Cancelar crédito"), cancelFields());
-    if (!values || !self || !context.mounted()) {
-        co_return;
-    }
-    ConfirmOptions options;
-    options.cancelLabel = QStringLiteral("Manter crédito");
-    options.destructive = true;
-    const bool confirmed = co_await showAppleConfirm(
-        context, QStringLiteral("Cancelar este crédito?"), cancelConfirmationText(creditCase),
-        QStringLiteral("Cancelar crédito"), options);
-    if (!confirmed || !self || !context.mounted()) {
-        co_return;
-    }
     Repository* repository = m_repository;
-    co_await runWithFeedback(
-        context,
-        thenReload(
-            [repository, creditCase, values = *values] {
-                return CreditCommands(*repository).resolve(creditCase, values);
-            },
-            false),
-        QStringLiteral("O encerramento ficou registado e o saldo foi actualizado."),
-        QStringLiteral("Crédito cancelado"));
+    const auto written = std::make_shared<bool>(false);
+    const auto reloading = reloadingWrite(false);
+    Confirmation confirmation{QStringLiteral("Cancelar este crédito?"),
+                              cancelConfirmationText(creditCase),
+                              QStringLiteral("Cancelar crédito"),
+                              {}};
+    confirmation.options.cancelLabel = QStringLiteral("Manter crédito");
+    confirmation.options.destructive = true;
+    const std::optional<Json> values = co_await form(
+        context, *repository, QStringLiteral("Cancelar crédito"), cancelFields(),
+        [context, confirmation, reloading, repository, creditCase, written](const Json& values) {
+            return writeFromForm(context, confirmation, reloading([repository, creditCase, values] {
+                                     return CreditCommands(*repository).resolve(creditCase, values);
+                                 }),
+                                 written, feedbackTitle(FeedbackKind::error));
+        });
+    if (!values || !*written || !self || !context.mounted()) {
+        co_return;
+    }
+    co_await showOutcome(
+        context, QStringLiteral("O encerramento ficou registado e o saldo foi actualizado."),
+        FeedbackKind::success, QStringLiteral("Crédito cancelado"));
 }
 
 QCoro::Task<> StageActions::reverseResolution(CreditCase creditCase) {
@@ -429,38 +486,41 @@ QCoro::Task<> StageActions::reverseResolution(CreditCase creditCase) {
         co_return;
     }
     const Json resolution = open.first();
-    const std::optional<Json> values =
-        co_await form(context, *repository, QStringLiteral("Reverter encerramento"),
-                      {textField(QStringLiteral("reason"), QStringLiteral("Motivo da reversão"))});
-    if (!values || !self || !context.mounted()) {
-        co_return;
-    }
-    ConfirmOptions options;
-    options.cancelLabel = QStringLiteral("Manter encerrado");
-    const bool confirmed = co_await showAppleConfirm(
-        context, QStringLiteral("Reverter este encerramento?"),
-        reverseConfirmationText(creditCase, resolution), QStringLiteral("Reverter"), options);
-    if (!confirmed || !self || !context.mounted()) {
-        co_return;
-    }
     const QString resolutionId = textForm(member(resolution, "id"));
-    co_await runWithFeedback(
-        context,
-        thenReload(
-            [repository, creditCase, resolutionId, values = *values] {
-                return CreditCommands(*repository)
-                    .reverseResolution(creditCase, resolutionId, values);
-            },
-            false),
-        QStringLiteral("O crédito voltou a ficar vigente com o saldo anterior."),
-        QStringLiteral("Encerramento revertido"));
+    const auto written = std::make_shared<bool>(false);
+    const auto reloading = reloadingWrite(false);
+    Confirmation confirmation{QStringLiteral("Reverter este encerramento?"),
+                              reverseConfirmationText(creditCase, resolution),
+                              QStringLiteral("Reverter"),
+                              {}};
+    confirmation.options.cancelLabel = QStringLiteral("Manter encerrado");
+    const std::optional<Json> values = co_await form(
+        context, *repository, QStringLiteral("Reverter encerramento"),
+        {textField(QStringLiteral("reason"), QStringLiteral("Motivo da reversão"))},
+        [context, confirmation, reloading, repository, creditCase, resolutionId,
+         written](const Json& values) {
+            return writeFromForm(context, confirmation,
+                                 reloading([repository, creditCase, resolutionId, values] {
+                                     return CreditCommands(*repository)
+                                         .reverseResolution(creditCase, resolutionId, values);
+                                 }),
+                                 written, feedbackTitle(FeedbackKind::error));
+        });
+    if (!values || !*written || !self || !context.mounted()) {
+        co_return;
+    }
+    co_await showOutcome(context,
+                         QStringLiteral("O crédito voltou a ficar vigente com o saldo anterior."),
+                         FeedbackKind::success, QStringLiteral("Encerramento revertido"));
 }
 
-QCoro::Task<std::optional<QString>> StageActions::archiveReason(CreditCase creditCase) {
+QCoro::Task<std::optional<QString>> StageActions::archiveReason(CreditCase creditCase,
+                                                                ArchiveReasonDialog::Save save) {
     if (!m_context.mounted()) {
         co_return std::nullopt;
     }
     QPointer<ArchiveReasonDialog> dialog(new ArchiveReasonDialog(m_context, creditCase.code));
+    dialog->setSave(std::move(save));
     const int result = co_await presentDialog(dialog);
     if (result != QDialog::Accepted || !dialog) {
         co_return std::nullopt;
@@ -471,20 +531,17 @@ QCoro::Task<std::optional<QString>> StageActions::archiveReason(CreditCase credi
 QCoro::Task<> StageActions::archive(CreditCase creditCase) {
     QPointer<StageActions> self(this);
     const DialogContext context = m_context;
-    const std::optional<QString> reason = co_await archiveReason(creditCase);
-    if (!reason || !self || !context.mounted()) {
-        co_return;
-    }
     Repository* repository = m_repository;
-    const std::optional<QString> failure = co_await behindWaiting(
-        context, thenReload(
-                     [repository, creditCase, reason = *reason] {
-                         return CreditCommands(*repository).archive(creditCase, reason);
-                     },
-                     true));
-    if (failure) {
-        co_await showOutcome(context, *failure, FeedbackKind::error,
-                             QStringLiteral("Não foi possível arquivar"));
+    const auto written = std::make_shared<bool>(false);
+    const auto reloading = reloadingWrite(true);
+    const std::optional<QString> reason = co_await archiveReason(
+        creditCase, [context, reloading, repository, creditCase, written](const QString& reason) {
+            return writeFromForm(context, std::nullopt, reloading([repository, creditCase, reason] {
+                                     return CreditCommands(*repository).archive(creditCase, reason);
+                                 }),
+                                 written, QStringLiteral("Não foi possível arquivar"));
+        });
+    if (!reason || !*written || !self || !context.mounted()) {
         co_return;
     }
     co_await showOutcome(context, QStringLiteral("O processo foi removido das filas operacionais."),

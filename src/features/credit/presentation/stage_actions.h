@@ -22,6 +22,7 @@
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
 
 // The archive question: a reason of at least three characters (trimmed), checked on "Arquivar".
 // Controls: "archive-reason" (three lines, focused), "archive-reason-error", "archive-reason-note"
@@ -31,6 +32,11 @@ class ArchiveReasonDialog : public KitDialog {
 public:
     ArchiveReasonDialog(const DialogContext& context, const QString& code);
 
+    // Archives with a reason that passed its check while the dialog stays open; true when
+    // done, false after a refusal that it has shown (the dialog then keeps the reason typed).
+    using Save = std::function<QCoro::Task<bool>(QString reason)>;
+    void setSave(Save save) { m_save = std::move(save); }
+
     // The trimmed reason once accepted.
     QString reason() const;
     void submit();
@@ -39,8 +45,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    Save m_save;
     QPlainTextEdit* m_reason = nullptr;
     QLabel* m_error = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_confirm = nullptr;
 };
 
 // Adds a case's menu entries to `menu`: a separator for a divider, else an action named
@@ -74,8 +83,10 @@ public:
     // Runs a menu value, or the detail panel's "advance", "back", "malparado" or "revert".
     // Completes when its last dialog has closed.
     QCoro::Task<> run(QString action, CreditCase creditCase);
-    // The archive dialog's trimmed reason; none when cancelled.
-    QCoro::Task<std::optional<QString>> archiveReason(CreditCase creditCase);
+    // The archive dialog's trimmed reason; none when cancelled. With `save`, the reason goes to
+    // it first, and the dialog gives it back only once `save` reports it done.
+    QCoro::Task<std::optional<QString>> archiveReason(CreditCase creditCase,
+                                                      ArchiveReasonDialog::Save save = {});
 
 signals:
     void runningChanged(bool running);
@@ -91,6 +102,11 @@ private:
     // The write, then (when `clear`) the filters cleared, then the module reloaded.
     std::function<QCoro::Task<>()> thenReload(std::function<QCoro::Task<>()> write,
                                               bool clear) const;
+    // The same steps around any write, held apart from the actions (a form's save may outlive
+    // them).
+    using Reloading =
+        std::function<std::function<QCoro::Task<>()>(std::function<QCoro::Task<>()> write)>;
+    Reloading reloadingWrite(bool clear) const;
     void setRunning(bool running);
 
     DialogContext m_context;

@@ -193,6 +193,15 @@ stageFormSetup(const CreditStagesController& controller, const QString& stageKey
                                controller.products());
     setup.processes = controller.stageProcesses();
     setup.clients = controller.clients();
+    for (const CreditCase& listed : controller.cases()) {
+        const QString clientId = creditClientIdentifier(controller.clientOf(listed));
+        for (const ClientChoice& choice : controller.clientChoices()) {
+            if (!clientId.isEmpty() && choice.id == clientId) {
+                setup.caseClients.insert(listed.id, choice.label);
+                break;
+            }
+        }
+    }
     setup.authorizers = controller.authorizers();
     setup.authorizerIds = controller.authorizerIds();
     setup.cases = controller.cases();
@@ -244,6 +253,8 @@ StageForm::StageForm(const DialogContext& context, QPointer<CreditStagesControll
     followTheme(save, [save] {
         save->setIcon(iconOf(KitIcons::checkmark(), activeTokens().onPrimary, 18));
     });
+    m_cancel = form.cancel;
+    m_confirm = save;
     connect(form.cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(save, &QPushButton::clicked, this, &StageForm::submit);
     m_chrome = finishFormDialog(this, form, kContentWidth);
@@ -450,8 +461,9 @@ void StageForm::syncCaseFigures() {
     if (!creditCase) {
         return;
     }
+    // The client shown is always the one of the contract shown.
+    m_client = m_setup.caseClients.value(creditCase->id, creditCase->client);
     if (m_setup.stageKey == QLatin1String("credit-disbursement")) {
-        m_client = creditCase->client;
         setText(QStringLiteral("amount"), moneyAmount(creditCase->amountCents));
     } else if (m_setup.stageKey == QLatin1String("credit-restructuring")) {
         // The balance shown is the one of the contract shown.
@@ -659,7 +671,12 @@ void StageForm::submit() {
         fit();
         return;
     }
-    done(QDialog::Accepted);
+    if (!m_save) {
+        done(QDialog::Accepted);
+        return;
+    }
+    saveWhileOpen(this, {m_cancel, m_confirm},
+                  [save = m_save, sent = submission()] { return save(sent); });
 }
 
 void StageForm::fit() {
@@ -669,32 +686,17 @@ void StageForm::fit() {
     fitFormDialog(this, m_scroll, m_body, kContentWidth, m_chrome);
 }
 
-QCoro::Task<> openStageForm(DialogContext context, QPointer<CreditStagesController> controller,
-                            Repository* repository, QString stageKey,
-                            std::optional<CreditCase> creditCase,
-                            std::function<QCoro::Task<>()> reload) {
-    if (!controller || !context.mounted()) {
-        co_return;
-    }
-    auto opening = stageFormSetup(*controller, stageKey, creditCase);
-    if (auto* refusal = std::get_if<StageFormRefusal>(&opening)) {
-        FeedbackOptions options;
-        options.kind = FeedbackKind::error;
-        options.title = refusal->title;
-        co_await showFeedbackDialog(context, refusal->message, options);
-        co_return;
-    }
-    QPointer<StageForm> form(new StageForm(context, controller, *repository,
-                                           std::get<StageFormSetup>(std::move(opening))));
-    const int result = co_await presentDialog(form);
-    if (result != QDialog::Accepted || !form) {
-        co_return;
-    }
-    const StageSubmission submission = form->submission();
-    if (!context.mounted()) {
-        co_return;
-    }
+namespace {
 
+// The save of a confirmed stage form, behind the sending dialog: true once saved and reloaded
+// (or when the screen has gone, leaving nothing to show); false after a refusal, shown over the
+// form.
+QCoro::Task<bool> saveStage(DialogContext context, QPointer<CreditStagesController> controller,
+                            Repository* repository, QString stageKey,
+                            std::function<QCoro::Task<>()> reload, StageSubmission submission) {
+    if (!context.mounted()) {
+        co_return true;
+    }
     QPointer<SendingDialog> sending(new SendingDialog(context));
     QCoro::Task<int> waiting = presentDialog(sending);
     std::optional<QString> failure;
@@ -717,13 +719,44 @@ QCoro::Task<> openStageForm(DialogContext context, QPointer<CreditStagesControll
         sending->done(QDialog::Rejected);
     }
     co_await waiting;
-    if (!context.mounted()) {
+    if (!failure || !context.mounted()) {
+        co_return true;
+    }
+    FeedbackOptions options;
+    options.kind = FeedbackKind::error;
+    options.title = QStringLiteral("Não foi possível guardar");
+    co_await showFeedbackDialog(context, *failure, options);
+    co_return false;
+}
+
+} // namespace
+
+QCoro::Task<> openStageForm(DialogContext context, QPointer<CreditStagesController> controller,
+                            Repository* repository, QString stageKey,
+                            std::optional<CreditCase> creditCase,
+                            std::function<QCoro::Task<>()> reload) {
+    if (!controller || !context.mounted()) {
+        co_return;
+    }
+    auto opening = stageFormSetup(*controller, stageKey, creditCase);
+    if (auto* refusal = std::get_if<StageFormRefusal>(&opening)) {
+        FeedbackOptions options;
+        options.kind = FeedbackKind::error;
+        options.title = refusal->title;
+        co_await showFeedbackDialog(context, refusal->message, options);
+        co_return;
+    }
+    QPointer<StageForm> form(new StageForm(context, controller, *repository,
+                                           std::get<StageFormSetup>(std::move(opening))));
+    form->setSave([context, controller, repository, stageKey, reload](StageSubmission submission) {
+        return saveStage(context, controller, repository, stageKey, reload, std::move(submission));
+    });
+    const int result = co_await presentDialog(form);
+    if (result != QDialog::Accepted || !context.mounted()) {
         co_return;
     }
     FeedbackOptions options;
-    options.kind = failure ? FeedbackKind::error : FeedbackKind::success;
-    options.title =
-        failure ? QStringLiteral("Não foi possível guardar") : QStringLiteral("Registo guardado");
-    co_await showFeedbackDialog(context, failure.value_or(StageFormRules::savedMessage(stageKey)),
-                                options);
+    options.kind = FeedbackKind::success;
+    options.title = QStringLiteral("Registo guardado");
+    co_await showFeedbackDialog(context, StageFormRules::savedMessage(stageKey), options);
 }

@@ -26,6 +26,7 @@ class GuaranteeListEditor;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QScrollArea;
 class RecordSelectorField;
 class StageTermsSummary;
@@ -40,6 +41,9 @@ struct StageFormSetup {
     QStringList processes;
     // The client pickers' labels.
     QStringList clients;
+    // The client picker's label of each listed case's client, by case identifier (namesakes
+    // told apart as the picker tells them); a case not in it shows its own client name.
+    QHash<QString, QString> caseClients;
     // The authoriser labels and the users' identifiers behind them.
     QStringList authorizers;
     QHash<QString, QString> authorizerIds;
@@ -75,8 +79,9 @@ struct StageSubmission {
 // The stage form of the modules after financing: the module's inputs, built from its field
 // list, with the chosen process's conditions and, in the analysis, the client's figures and the
 // guarantee list. Inputs are checked when "Guardar e continuar" is pressed, never while the user
-// types; the dialog closes accepted only when all pass. A process pick reloads the conditions
-// and figures; only the newest load is applied.
+// types; when all pass, the save runs while the form stays open, and the form closes accepted
+// only once it is saved: after a refusal it stays with everything typed. A process pick reloads
+// the conditions and figures; only the newest load is applied.
 //
 // Names: the dialog "stage-form", its title "stage-form-title", the panels "stage-form-intro"
 // and "stage-form-insight", the buttons "stage-form-cancel" and "stage-form-save". Each input is
@@ -107,7 +112,13 @@ public:
     // What a save sends now.
     StageSubmission submission() const;
 
-    // Checks every shown input and closes accepted when all pass.
+    // Saves what a confirmed form sends; reports whether the form is done (saved, or nothing
+    // left to save it for), false after a refusal that it has shown.
+    using Save = std::function<QCoro::Task<bool>(StageSubmission)>;
+    void setSave(Save save) { m_save = std::move(save); }
+
+    // Checks every shown input; when all pass, saves (the form stays open meanwhile) and closes
+    // accepted once saved; without a save, closes accepted at once.
     void submit();
     // Reloads the conditions (and in the analysis the client's figures) of the process shown.
     QCoro::Task<> loadProfile();
@@ -135,8 +146,8 @@ private:
     void pickProcess(const QString& label);
     void choose(Input& input, int index);
     void setText(const QString& key, const QString& text);
-    // The figures that follow the process shown: the disbursement's client and amount, the
-    // restructured contract's balance.
+    // What follows the process shown: its client, the disbursement's amount, the restructured
+    // contract's balance.
     void syncCaseFigures();
     QString restructuringType() const;
     // Brings every input, caption and note in line with the working state.
@@ -161,7 +172,11 @@ private:
     int m_generation = 0;
     bool m_started = false;
 
+    Save m_save;
+
     QList<Input> m_inputs;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_confirm = nullptr;
     StageTermsSummary* m_termsCard = nullptr;
     QWidget* m_body = nullptr;
     QScrollArea* m_scroll = nullptr;
@@ -170,10 +185,10 @@ private:
 
 // Opens the stage form of `stageKey` for `creditCase` (none from the header) and saves what the
 // user confirms through the credit commands, on the case the form showed, behind the sending
-// dialog; then runs `reload` (the controller's load when none) and reports "Registo guardado",
-// or shows the failure under "Não foi possível guardar". A disbursement without payment accounts
-// shows why it cannot open instead. Nothing is sent once the context is gone. Completes when all
-// is over.
+// dialog; then runs `reload` (the controller's load when none), closes the form and reports
+// "Registo guardado". A refusal is shown under "Não foi possível guardar" over the form, which
+// stays open with everything typed. A disbursement without payment accounts shows why it cannot
+// open instead. Nothing is sent once the context is gone. Completes when all is over.
 QCoro::Task<> openStageForm(DialogContext context, QPointer<CreditStagesController> controller,
                             Repository* repository, QString stageKey,
                             std::optional<CreditCase> creditCase,

@@ -54,6 +54,32 @@ TEST(LoanDocumentsRules, SixKindsWithTheirLabelsPrefixesAndSources) {
     EXPECT_EQ(loanDocumentKind(QStringLiteral("advance")), std::nullopt);
 }
 
+// The outcome titles agree with each document's noun: the confession is the one feminine name.
+TEST(LoanDocumentsRules, OutcomeTitlesAgreeWithTheDocumentsNoun) {
+    QStringList titles;
+    QList<LoanDocumentKind> documents = loanDocumentKinds();
+    documents.append(creditReportDocument());
+    for (const LoanDocumentKind& document : documents) {
+        titles << loanDocumentSavedTitle(document) << loanDocumentFailedTitle(document);
+    }
+    EXPECT_EQ(titles, (QStringList{
+                          QStringLiteral("Recibo de desembolso guardado"),
+                          QStringLiteral("Recibo de desembolso não gerado"),
+                          QStringLiteral("Recibo de reembolso guardado"),
+                          QStringLiteral("Recibo de reembolso não gerado"),
+                          QStringLiteral("Contrato de crédito guardado"),
+                          QStringLiteral("Contrato de crédito não gerado"),
+                          QStringLiteral("Contrato de garantia guardado"),
+                          QStringLiteral("Contrato de garantia não gerado"),
+                          QStringLiteral("Confissão de dívida guardada"),
+                          QStringLiteral("Confissão de dívida não gerada"),
+                          QStringLiteral("Estado do crédito guardado"),
+                          QStringLiteral("Estado do crédito não gerado"),
+                          QStringLiteral("Relatório de crédito guardado"),
+                          QStringLiteral("Relatório de crédito não gerado"),
+                      }));
+}
+
 TEST(LoanDocumentsRules, CreditReportCaseIsTheVisibleSelectionElseTheOnlyVisibleCase) {
     const CreditCase a = namedCase(QStringLiteral("a"), QStringLiteral("Ana"));
     const CreditCase b = namedCase(QStringLiteral("b"), QStringLiteral("Bento"));

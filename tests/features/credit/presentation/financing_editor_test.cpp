@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -177,6 +178,10 @@ TEST_F(FinancingEditorTest, NewWeeklyRequestIsValidatedOnSaveAndSentWithItsTermI
         dialog,
         QStringLiteral("Risco bloqueado (12/100): Atrasos recentes · Dívida elevada. Novo "
                        "crédito só com decisão excepcional do gestor na Central de risco.")));
+
+    // A new request's body has nowhere to carry notes: none are asked for.
+    EXPECT_EQ(dialog->findChild<QPlainTextEdit*>(QStringLiteral("financing-notes")), nullptr);
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("financing-notes-caption")), nullptr);
 
     auto* amount = find<QLineEdit>(dialog, QStringLiteral("financing-amount"));
     EXPECT_EQ(amount->placeholderText(), QStringLiteral("12.500,00"));
@@ -449,42 +454,60 @@ TEST_F(FinancingEditorTest, TheEditorDoesNotOpenWithoutItsData) {
     EXPECT_TRUE(host.findChildren<FinancingEditor*>().isEmpty());
 }
 
-TEST_F(FinancingEditorTest, AFailedSaveIsReportedAndNothingElseHappens) {
+// A refusal, by the device's own check or by the back end, is shown over the editor, which stays
+// open with everything typed; the mended request then goes through and the editor closes.
+TEST_F(FinancingEditorTest, ARefusedSaveKeepsTheEditorOpenWithEverythingTyped) {
     repository.failWrite(QStringLiteral("/requests"), QStringLiteral("Limite de crédito excedido."),
                          422);
-    struct Row {
-        const char* amount;
-        QString message;
-        int writes;
-    };
-    const Row rows[] = {
-        {"20000", QStringLiteral("Limite de crédito excedido."), 1},
-        // "0,00" reads as an amount, so the form lets it through; the save refuses it.
-        {"0",
-         QStringLiteral("Use um montante positivo com até duas casas decimais, por exemplo "
-                        "1.000,00."),
-         0},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.amount);
-        repository.calls.clear();
-        auto task = open();
-        FinancingEditor* dialog = editor();
-        ASSERT_NE(dialog, nullptr);
-        auto* amount = find<QLineEdit>(dialog, QStringLiteral("financing-amount"));
-        ASSERT_TRUE(clickToFocus(amount));
-        ASSERT_TRUE(typeText(amount, QString::fromUtf8(row.amount)));
-        auto* term = find<QLineEdit>(dialog, QStringLiteral("financing-term"));
-        ASSERT_TRUE(clickToFocus(term));
-        ASSERT_TRUE(typeText(term, QStringLiteral("3")));
-        click(dialog, QStringLiteral("financing-save"));
-        EXPECT_EQ(outcome(),
-                  std::make_pair(QStringLiteral("Não foi possível guardar"), row.message));
-        runSync(std::move(task), 15s);
-        EXPECT_EQ(writes().size(), row.writes);
-        // No reload after a failure.
-        EXPECT_EQ(repository.getCount(QStringLiteral("/requests?limit=100&offset=0")), 0);
-    }
+    const int reads = repository.getCount(QStringLiteral("/requests?limit=100&offset=0"));
+    auto task = open();
+    QPointer<FinancingEditor> dialog = editor();
+    ASSERT_NE(dialog, nullptr);
+    chooseClient(dialog, 1);
+    auto* amount = find<QLineEdit>(dialog, QStringLiteral("financing-amount"));
+    ASSERT_TRUE(clickToFocus(amount));
+    ASSERT_TRUE(typeText(amount, QStringLiteral("0")));
+    auto* term = find<QLineEdit>(dialog, QStringLiteral("financing-term"));
+    ASSERT_TRUE(clickToFocus(term));
+    ASSERT_TRUE(typeText(term, QStringLiteral("3")));
+    const QString zero = amount->text();
+    // "0,00" reads as an amount, so the form lets it through; the save refuses it.
+    click(dialog, QStringLiteral("financing-save"));
+    EXPECT_EQ(outcome(), std::make_pair(QStringLiteral("Não foi possível guardar"),
+                                        QStringLiteral("Use um montante positivo com até duas "
+                                                       "casas decimais, por exemplo 1.000,00.")));
+    ASSERT_FALSE(dialog.isNull());
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(waitUntil(
+        [&] { return find<QPushButton>(dialog, QStringLiteral("financing-save"))->isEnabled(); }));
+    EXPECT_EQ(amount->text(), zero);
+    EXPECT_EQ(term->text(), QStringLiteral("3"));
+    EXPECT_TRUE(writes().isEmpty());
+
+    ASSERT_TRUE(replaceText(amount, QStringLiteral("20000"), QStringLiteral("20.000,00")));
+    click(dialog, QStringLiteral("financing-save"));
+    EXPECT_EQ(outcome(), std::make_pair(QStringLiteral("Não foi possível guardar"),
+                                        QStringLiteral("Limite de crédito excedido.")));
+    ASSERT_FALSE(dialog.isNull());
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(waitUntil(
+        [&] { return find<QPushButton>(dialog, QStringLiteral("financing-save"))->isEnabled(); }));
+    EXPECT_EQ(find<QLineEdit>(dialog, QStringLiteral("financing-client-input"))->text(),
+              QStringLiteral("Bento Sitoe"));
+    EXPECT_EQ(amount->text(), QStringLiteral("20.000,00"));
+    EXPECT_EQ(term->text(), QStringLiteral("3"));
+    EXPECT_EQ(writes().size(), 1);
+    // No reload after a refusal.
+    EXPECT_EQ(repository.getCount(QStringLiteral("/requests?limit=100&offset=0")), reads);
+
+    repository.replyWrite(QStringLiteral("/requests"), Json::object());
+    click(dialog, QStringLiteral("financing-save"));
+    EXPECT_EQ(outcome().first, QStringLiteral("Processo guardado"));
+    runSync(std::move(task), 15s);
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+    ASSERT_EQ(writes().size(), 2);
+    EXPECT_EQ(writes()[1].body, writes()[0].body);
+    EXPECT_EQ(repository.getCount(QStringLiteral("/requests?limit=100&offset=0")), reads + 1);
 }
 
 TEST_F(FinancingEditorTest, NothingIsSavedOnceTheScreenIsGone) {
@@ -544,9 +567,6 @@ TEST_P(FinancingEditorLook, ScreenshotWithBannerValuesAndAMessage) {
     auto* term = find<QLineEdit>(dialog, QStringLiteral("financing-term"));
     ASSERT_TRUE(clickToFocus(term));
     ASSERT_TRUE(typeText(term, QStringLiteral("12")));
-    auto* notes = find<QPlainTextEdit>(dialog, QStringLiteral("financing-notes"));
-    ASSERT_TRUE(clickToFocus(notes));
-    ASSERT_TRUE(typeText(notes, QStringLiteral("Cliente com actividade comercial estável.")));
     click(dialog, QStringLiteral("financing-save"));
     pumpEvents(50);
     // Everything fits: the column needs no scrolling at this window size.

@@ -189,7 +189,7 @@ TEST_F(LoanDocumentsTest, TheDeviceDocumentsOfThisBuildSayTheyAreNotProducedYet)
                         ScriptedReply::json(Json::array()));
     task = pending.saveDebtConfession(loan());
     EXPECT_EQ(outcome(host()),
-              (Outcome{QStringLiteral("Confissão de dívida não gerado"),
+              (Outcome{QStringLiteral("Confissão de dívida não gerada"),
                        QStringLiteral("A confissão de dívida ainda não é produzida nesta versão da "
                                       "aplicação.")}));
     runSync(std::move(task));
@@ -219,7 +219,7 @@ TEST_F(LoanDocumentsTest, TheDebtConfessionReadsTheInstalmentsAndTheModulesRows)
     const QString path = savePath(QStringLiteral("confissao.pdf"));
     auto task = documents().saveDebtConfession(loan());
     EXPECT_EQ(outcome(host()),
-              (Outcome{QStringLiteral("Confissão de dívida guardado"),
+              (Outcome{QStringLiteral("Confissão de dívida guardada"),
                        QStringLiteral("O documento de Zita Cossa foi guardado com sucesso.")}));
     runSync(std::move(task));
     EXPECT_EQ(dialogs->suggestedNames.last(), QStringLiteral("confissao_divida_zita_cossa.pdf"));

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 
 #include <memory>
 
@@ -223,10 +225,24 @@ TEST_F(StageActionsTest, AFailedRepaymentIsReportedAndTheModuleIsNotReloaded) {
     RecordForm* form = recordForm(host(), QStringLiteral("Registar reembolso"));
     ASSERT_NE(form, nullptr);
     pick(host(), form, QStringLiteral("accountId"), QStringLiteral("Caixa central"));
+    type(form, QStringLiteral("externalReference"), QStringLiteral("TRF-88"));
     submit(form);
     EXPECT_EQ(outcome(host()), (Outcome{QStringLiteral("Operação não confirmada"),
                                         QStringLiteral("Conta encerrada.")}));
+    // The form stays with what was typed and picked; cancelling it writes nothing more.
+    QPointer<RecordForm> kept = waitForVisible<RecordForm>(host());
+    ASSERT_EQ(kept.data(), form);
+    ASSERT_TRUE(waitUntil([&] {
+        return form->findChild<QPushButton*>(QStringLiteral("record-form-cancel"))->isEnabled();
+    }));
+    EXPECT_EQ(input(form, QStringLiteral("accountId"))->text(), QStringLiteral("Caixa central"));
+    EXPECT_EQ(input(form, QStringLiteral("amountCents"))->text(), QStringLiteral("12.345,67"));
+    EXPECT_EQ(input(form, QStringLiteral("externalReference"))->text(), QStringLiteral("TRF-88"));
+    EXPECT_EQ(reloads(), 0);
+    click(form, QStringLiteral("record-form-cancel"));
     runSync(std::move(task));
+    EXPECT_EQ(writes().size(), 1);
+    EXPECT_TRUE(host()->findChildren<ResultDialog*>().isEmpty());
     EXPECT_EQ(reloads(), 0);
 }
 
@@ -361,9 +377,23 @@ TEST_F(StageActionsTest, ACancelledOrFailedArchive) {
     click(dialog, QStringLiteral("archive-confirm"));
     EXPECT_EQ(outcome(host()), (Outcome{QStringLiteral("Não foi possível arquivar"),
                                         QStringLiteral("Processo bloqueado.")}));
-    runSync(std::move(task));
+    // The question stays with its reason, to try again or cancel.
+    QPointer<ArchiveReasonDialog> kept = waitForVisible<ArchiveReasonDialog>(host());
+    ASSERT_EQ(kept.data(), dialog);
+    ASSERT_TRUE(waitUntil([&] {
+        return dialog->findChild<QPushButton*>(QStringLiteral("archive-confirm"))->isEnabled();
+    }));
+    EXPECT_EQ(dialog->findChild<QPlainTextEdit*>(QStringLiteral("archive-reason"))->toPlainText(),
+              QStringLiteral("Duplicado"));
     EXPECT_EQ(reloads(), 0);
     EXPECT_EQ(cleared, 0);
+    repository.replyWrite(QStringLiteral("/requests/%1/archive").arg(kRequest), Json::object());
+    click(dialog, QStringLiteral("archive-confirm"));
+    EXPECT_EQ(outcome(host()).title, QStringLiteral("Processo arquivado"));
+    runSync(std::move(task));
+    EXPECT_TRUE(kept.isNull() || !kept->isVisible());
+    EXPECT_EQ(writes().size(), 2);
+    EXPECT_EQ(reloads(), 1);
 }
 
 TEST_F(StageActionsTest, AnActionStopsSilentlyWhenTheScreenGoesDuringItsForm) {

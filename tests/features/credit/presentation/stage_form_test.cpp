@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -203,6 +204,12 @@ protected:
         QTest::mouseClick(find<QPushButton>(dialog, name), Qt::LeftButton);
     }
     static void save(QWidget* dialog) { click(dialog, QStringLiteral("stage-form-save")); }
+    // After a refusal the form takes input again.
+    static bool reopened(QWidget* dialog) {
+        return waitUntil([&] {
+            return find<QPushButton>(dialog, QStringLiteral("stage-form-save"))->isEnabled();
+        });
+    }
     // Chooses an option with the keyboard, as a user does on a closed drop-down.
     static void choose(AppDropdownBox* box, const QString& key) {
         box->setFocus(Qt::TabFocusReason);
@@ -590,6 +597,8 @@ TEST_F(StageFormTest, AClosedFormOrAGoneScreenAppliesNothingAndSendsNothing) {
     EXPECT_EQ(outcome(), std::make_pair(QStringLiteral("Não foi possível guardar"),
                                         QStringLiteral("O processo foi alterado por outro "
                                                        "utilizador.")));
+    ASSERT_TRUE(reopened(form()));
+    click(form(), QStringLiteral("stage-form-cancel"));
     runSync(std::move(task), 15s);
     EXPECT_TRUE(waitUntil([&] {
         return host.findChildren<QDialog*>(QStringLiteral("stage-form-sending")).isEmpty();
@@ -625,6 +634,8 @@ TEST_F(StageFormTest, RefusesADisbursementWithoutAccountsAndReportsTheStatusModu
     EXPECT_EQ(outcome(), std::make_pair(QStringLiteral("Não foi possível guardar"),
                                         QStringLiteral("Esta etapa ainda não possui persistência "
                                                        "remota disponível.")));
+    ASSERT_TRUE(reopened(form()));
+    click(form(), QStringLiteral("stage-form-cancel"));
     runSync(std::move(task), 15s);
     EXPECT_EQ(sent(), Json::array());
 }
@@ -785,7 +796,10 @@ TEST_F(StageFormTest, SendsTheHardshipPlanOfTheLoanShown) {
               QStringLiteral("A enviar a requisição…"));
     QTest::keyClick(sending, Qt::Key_Escape);
     EXPECT_TRUE(sending->isVisible());
-    EXPECT_FALSE(dialog->isVisible());
+    // The form waits under it, its buttons off until the save is over.
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(find<QPushButton>(dialog, QStringLiteral("stage-form-save"))->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(dialog, QStringLiteral("stage-form-cancel"))->isEnabled());
     repository.holdReads(false);
     repository.release(0);
     EXPECT_EQ(outcome().first, QStringLiteral("Registo guardado"));
@@ -831,6 +845,132 @@ TEST_F(StageFormTest, SendsTheHardshipPlanOfTheLoanShown) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1], call("POST", QStringLiteral("/loan-adjustments"), body))
         << requests[1].dump(2);
+}
+
+// A refusal, found on the device or by the back end, is shown over the form, which stays open
+// with everything typed; once the user has mended it, the save goes through and the form closes.
+TEST_F(StageFormTest, ARefusedSaveKeepsTheFormOpenWithEverythingTyped) {
+    // The waiver's justification is refused before anything is written.
+    module(QStringLiteral("credit-restructuring"));
+    auto task = open(listed("CT-77"));
+    QPointer<StageForm> dialog = form();
+    ASSERT_NE(dialog, nullptr);
+    choose(dropDown(dialog, "reason"), QStringLiteral("waiver"));
+    auto* justification = find<QPlainTextEdit>(dialog, QStringLiteral("stage-field-justification"));
+    type(justification, q("ok"));
+    save(dialog);
+    EXPECT_EQ(outcome(), std::make_pair(QStringLiteral("Não foi possível guardar"),
+                                        QStringLiteral("Indique o motivo do perdão de juros e "
+                                                       "mora.")));
+    ASSERT_FALSE(dialog.isNull());
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(reopened(dialog));
+    EXPECT_TRUE(host.findChildren<QDialog*>(QStringLiteral("stage-form-sending")).isEmpty());
+    EXPECT_EQ(justification->toPlainText(), QStringLiteral("ok"));
+    EXPECT_EQ(dropDown(dialog, "reason")->currentData().toString(), QStringLiteral("waiver"));
+    EXPECT_EQ(line(dialog, "contract-input")->text(), QStringLiteral("CT-77 · Zita Langa"));
+    EXPECT_EQ(sent(),
+              Json::array(
+                  {call("GET", QStringLiteral("/loans/%1/installments").arg(q(kLoan)), nullptr)}));
+    ASSERT_TRUE(replaceText(justification, q("Perdão aprovado pelo gestor")));
+    save(dialog);
+    EXPECT_EQ(outcome().first, QStringLiteral("Registo guardado"));
+    runSync(std::move(task), 15s);
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+    const Json written = sent();
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[1]["path"], "/loan-adjustments");
+    EXPECT_EQ(written[1]["body"]["reason"], "Perdão de juros e mora — Perdão aprovado pelo gestor");
+
+    // The back end refuses the analysis: the guarantee, the opinion and the notes stay.
+    const QString analysis = QStringLiteral("/requests/%1/financial-analysis").arg(q(kRequestA));
+    repository.failWrite(analysis, QStringLiteral("Sem permissão para registar a análise."), 403);
+    module(QStringLiteral("financial-analysis"));
+    repository.calls.clear();
+    task = open(listed("CR-7"));
+    dialog = form();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return line(dialog, "income")->text() == q("45.000,00"); }));
+    GuaranteeCard* card =
+        find<GuaranteeListEditor>(dialog, QStringLiteral("stage-field-guarantees"))->cards().at(0);
+    type(card->description, q("Casa T3 na Matola"));
+    type(card->value, q("3500000"));
+    choose(dropDown(dialog, "opinion"), QStringLiteral("conditional"));
+    auto* notes = find<QPlainTextEdit>(dialog, QStringLiteral("stage-field-notes"));
+    type(notes, q("Rendimento estável."));
+    save(dialog);
+    EXPECT_EQ(outcome(), std::make_pair(QStringLiteral("Não foi possível guardar"),
+                                        QStringLiteral("Sem permissão para registar a análise.")));
+    ASSERT_FALSE(dialog.isNull());
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(reopened(dialog));
+    EXPECT_EQ(card->description->text(), QStringLiteral("Casa T3 na Matola"));
+    EXPECT_EQ(card->value->text(), QStringLiteral("3.500.000,00"));
+    EXPECT_EQ(dropDown(dialog, "opinion")->currentData().toString(), QStringLiteral("conditional"));
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("Rendimento estável."));
+    // Nothing was applied: the module is not read again.
+    EXPECT_EQ(repository.getCount(QStringLiteral("/requests?limit=100&offset=0")), 0);
+    const Json refused = sent();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0]["path"], ss(analysis));
+
+    repository.replyWrite(analysis, Json::object());
+    save(dialog);
+    EXPECT_EQ(outcome(), std::make_pair(QStringLiteral("Registo guardado"),
+                                        QStringLiteral("Análise financeira confirmada pelo "
+                                                       "servidor.")));
+    runSync(std::move(task), 15s);
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+    // The same body again, as typed the first time.
+    EXPECT_EQ(sent(), refused);
+}
+
+// The client beside the contract is that contract's client, from the first contract shown to
+// every other one picked, whatever the order of the client list.
+TEST_F(StageFormTest, TheClientShownIsTheChosenContractsClient) {
+    const char* otherLoan = "4a3615f1-5a9a-42e4-8b1d-1416f93d4412";
+    repository.reply(QStringLiteral("/loans"), Json::array({{{"id", kLoan},
+                                                             {"contract_number", "CT-77"},
+                                                             {"client_name", "Zita Langa"},
+                                                             {"client_id", kLoanClient},
+                                                             {"status", "active"},
+                                                             {"balance_cents", 200000},
+                                                             {"months", 3},
+                                                             {"version", 9}},
+                                                            {{"id", otherLoan},
+                                                             {"contract_number", "CT-80"},
+                                                             {"client_name", "Ana Mucavele"},
+                                                             {"client_id", kClient},
+                                                             {"status", "active"},
+                                                             {"balance_cents", 150000},
+                                                             {"months", 6},
+                                                             {"version", 2}}}));
+    for (const char* stage : {"credit-restructuring", "credit-status"}) {
+        SCOPED_TRACE(stage);
+        module(q(stage));
+        // The client list starts with Ana Mucavele; the first contract is Zita Langa's.
+        ASSERT_EQ(controller->clients().first(), QStringLiteral("Ana Mucavele"));
+        auto task = open();
+        StageForm* dialog = form();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(line(dialog, "contract-input")->text(), QStringLiteral("CT-77 · Zita Langa"));
+        EXPECT_EQ(line(dialog, "client-input")->text(), QStringLiteral("Zita Langa"));
+        pick(dialog, "contract", q("CT-80 · Ana Mucavele"));
+        EXPECT_EQ(line(dialog, "client-input")->text(), QStringLiteral("Ana Mucavele"));
+        pick(dialog, "contract", q("CT-77 · Zita Langa"));
+        EXPECT_EQ(line(dialog, "client-input")->text(), QStringLiteral("Zita Langa"));
+        click(dialog, QStringLiteral("stage-form-cancel"));
+        runSync(std::move(task), 15s);
+
+        // Opened from a contract's row: that contract's client.
+        task = open(listed("CT-80"));
+        dialog = form();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(line(dialog, "client-input")->text(), QStringLiteral("Ana Mucavele"));
+        click(dialog, QStringLiteral("stage-form-cancel"));
+        runSync(std::move(task), 15s);
+    }
+    EXPECT_EQ(sent(), Json::array());
 }
 
 TEST_F(StageFormTest, ChangingTheRestructuringTypeEmptiesWhatItHidesButKeepsChoices) {
