@@ -170,12 +170,17 @@ TEST_F(KeyboardWalkTest, FromSignInToAClientsSummaryWithKeysAlone) {
     }));
     auto* clients = qobject_cast<ClientsView*>(shell->currentScreen());
 
-    // On to the list, past the page's own controls; its row buttons are no stops.
+    // On to the list: the rest of the side bar, then the page's own controls; the row buttons
+    // are no stops.
     passed.clear();
-    ASSERT_TRUE(tabTo([&](QWidget* w) { return w == clients->table()->view(); }, 20, &passed));
+    ASSERT_TRUE(tabTo([&](QWidget* w) { return w == clients->table()->view(); }, 40, &passed));
+    bool page = false;
     for (QWidget* stop : passed) {
-        EXPECT_FALSE(shell->topBar()->isAncestorOf(stop) || shell->sideBar()->isAncestorOf(stop))
+        EXPECT_FALSE(shell->topBar()->isAncestorOf(stop)) << describe(stop).toStdString();
+        const bool inPage = clients->isAncestorOf(stop) || stop->objectName() == "workspace-search";
+        EXPECT_TRUE(inPage || (!page && shell->sideBar()->isAncestorOf(stop)))
             << describe(stop).toStdString();
+        page = page || inPage;
     }
     QTableView* list = clients->table()->view();
     const QImage rowRinged = paintedNow(list->viewport());
