@@ -1,10 +1,14 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/design_tokens.h"
+#include "app/theme/focus_ring.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QToolButton>
 
 QString themeControls(const ThemeTokens& t) {
     using State = ThemeTokens::State;
@@ -44,15 +48,16 @@ QString themeControls(const ThemeTokens& t) {
             "padding: 9px 18px; min-height: 30px; font-size: 14px; font-weight: 600; }\n"
             "QPushButton:hover { background: %3; }\n"
             "QPushButton:pressed { background: %4; }\n"
-            "QPushButton:focus { background: %5; }\n"
+            "QPushButton:focus { background: %5; border: 2px solid %7; padding: 7px 16px; }\n"
             "QPushButton:disabled { color: %6; }\n")
             .arg(cssColor(t.fill), outlinedText, cssColor(overlaid(t.fill, t.ink, State::Hovered)),
                  cssColor(overlaid(t.fill, t.ink, State::Pressed)),
-                 cssColor(overlaid(t.fill, t.ink, State::Focused)), muted);
+                 cssColor(overlaid(t.fill, t.ink, State::Focused)), muted, BrandCss::focusEdge);
     css += QStringLiteral("QPushButton[kind=\"filled\"] { background: %1; color: %2; }\n"
                           "QPushButton[kind=\"filled\"]:hover { background: %3; }\n"
                           "QPushButton[kind=\"filled\"]:pressed { background: %4; }\n"
-                          "QPushButton[kind=\"filled\"]:focus { background: %5; }\n"
+                          "QPushButton[kind=\"filled\"]:focus { background: %5; "
+                          "border-color: %2; }\n"
                           "QPushButton[kind=\"filled\"]:disabled { background: %6; color: %7; }\n")
                .arg(BrandCss::primary, BrandCss::onPrimary, BrandCss::filledHovered,
                     BrandCss::filledPressed, BrandCss::filledFocused, cssColor(t.fill), muted);
@@ -60,7 +65,8 @@ QString themeControls(const ThemeTokens& t) {
                           "font-weight: 500; padding: 8px 14px; }\n"
                           "QPushButton[kind=\"subtle\"]:hover { background: %2; }\n"
                           "QPushButton[kind=\"subtle\"]:pressed { background: %3; }\n"
-                          "QPushButton[kind=\"subtle\"]:focus { background: %4; }\n")
+                          "QPushButton[kind=\"subtle\"]:focus { background: %4; "
+                          "padding: 6px 12px; }\n")
                .arg(BrandCss::accentText, BrandCss::subtleHovered, BrandCss::subtlePressed,
                     BrandCss::subtleFocused);
     css +=
@@ -68,10 +74,11 @@ QString themeControls(const ThemeTokens& t) {
                        "border-radius: 10px; padding: 6px; min-width: 22px; min-height: 22px; }\n"
                        "QToolButton:hover { background: %2; }\n"
                        "QToolButton:pressed { background: %3; }\n"
+                       "QToolButton:focus { border: 2px solid %5; padding: 4px; }\n"
                        "QToolButton:disabled { color: %4; }\n")
             .arg(cssColor(t.ink2), cssColor(*ThemeTokens::overlay(t.ink, State::Hovered)),
                  cssColor(*ThemeTokens::overlay(t.ink, State::Pressed)),
-                 cssColor(withOpacity(t.muted, 0.5)));
+                 cssColor(withOpacity(t.muted, 0.5)), BrandCss::focusEdge);
 
     // Tabs: the selected tab is filled with the soft tint.
     css +=
@@ -129,6 +136,20 @@ int KitStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
 
 void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                              QPainter* painter, const QWidget* widget) const {
+    if (element == PE_FrameFocusRect) {
+        // Buttons draw their ring from the style sheet and item views round their current row;
+        // the rest (check boxes, radio buttons, tabs, sliders) round what the style marks.
+        if (qobject_cast<const QPushButton*>(widget) || qobject_cast<const QToolButton*>(widget) ||
+            qobject_cast<const QAbstractItemView*>(widget)) {
+            return;
+        }
+        QRect area = option->rect.adjusted(-3, -2, 3, 2);
+        if (widget != nullptr) {
+            area &= widget->rect();
+        }
+        paintFocusRing(*painter, QRectF(area), 6);
+        return;
+    }
     if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;

@@ -2,14 +2,17 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/design_tokens.h"
+#include "app/theme/focus_ring.h"
 #include "app/theme/icon_fonts.h"
 #include "core/widgets/kit_text.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -64,6 +67,56 @@ public:
         painter->drawText(pill, Qt::AlignCenter,
                           metrics.elidedText(text, Qt::ElideRight, int(pill.width()) - 12));
         painter->restore();
+    }
+};
+
+// The table's view: with the keyboard focus it rings its current row, and Return or Enter on
+// that row open it as a double-click does (the view lets those keys go by otherwise).
+class DataTableView : public QTableView {
+public:
+    std::function<void(int row)> onOpen;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool open = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (open && event->modifiers() == Qt::NoModifier && currentIndex().isValid()) {
+            event->accept();
+            if (onOpen) {
+                onOpen(currentIndex().row());
+            }
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        QTableView::mouseDoubleClickEvent(event);
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && index.isValid() && onOpen) {
+            onOpen(index.row());
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QTableView::focusInEvent(event);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QTableView::focusOutEvent(event);
+        viewport()->update();
+    }
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        QTableView::currentChanged(current, previous);
+        viewport()->update(); // the ring moves with the row
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QTableView::paintEvent(event);
+        const QModelIndex current = currentIndex();
+        if (!hasFocus() || !current.isValid() || model() == nullptr) {
+            return;
+        }
+        const QRect first = visualRect(model()->index(current.row(), 0));
+        const QRect last = visualRect(model()->index(current.row(), model()->columnCount() - 1));
+        QPainter painter(viewport());
+        paintFocusRing(painter, QRectF(first.united(last)).adjusted(1, 1, -1, -1), 8);
     }
 };
 
@@ -229,8 +282,12 @@ DataTable::DataTable(QWidget* parent) : QFrame(parent) {
     m_pages = new QStackedWidget();
     column->addWidget(m_pages);
 
-    m_view = new QTableView();
+    auto* view = new DataTableView();
+    view->onOpen = [this](int row) { emit rowActivated(sourceRow(row)); };
+    m_view = view;
     m_view->setObjectName(QStringLiteral("data-table-view"));
+    // Tab leaves the table (arrows move within it); a row's commands are in its menu.
+    m_view->setTabKeyNavigation(false);
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -444,6 +501,11 @@ void DataTable::placeActionButtons() {
             }
         }
         line->addStretch(1);
+        // Not stops of Tab, which would pass every row's buttons: the keys open the current row
+        // (Return) or its menu (the menu key).
+        for (QAbstractButton* button : holder->findChildren<QAbstractButton*>()) {
+            button->setFocusPolicy(Qt::NoFocus);
+        }
         m_view->setIndexWidget(m_columns->index(row, column), holder);
     }
 }

@@ -100,6 +100,9 @@ public:
 
 signals:
     void retryRequested();
+    // A row opened by a double-click, or by Return or Enter on the current row; by its row in
+    // the source model.
+    void rowActivated(int sourceRow);
 
 private:
     void rowsChanged();

@@ -417,6 +417,10 @@ ClientsView::ClientsView(WorkspaceHost& host, ClientActions& actions, QWidget* p
     };
     connect(m_create, &QPushButton::clicked, this, create);
     connect(m_add, &QPushButton::clicked, this, create);
+    // A double-click or Return on a row opens its summary, as "Ver resumo" does.
+    connect(m_table, &DataTable::rowActivated, this, [this](int row) {
+        detached(runRowAction(QStringLiteral("details"), row), QStringLiteral("client summary"));
+    });
     connect(m_table, &DataTable::retryRequested, this, [this] {
         if (m_host.mounted() && !m_host->controller().loading()) {
             detached(m_host->load(), QStringLiteral("clients retry"));

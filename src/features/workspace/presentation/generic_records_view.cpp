@@ -59,6 +59,10 @@ GenericRecordsView::GenericRecordsView(WorkspaceController& controller, Workspac
             return entries;
         },
         recordActionsHeader(), 0);
+    // A double-click or Return on a row opens its details.
+    connect(m_table, &DataTable::rowActivated, this, [this](int row) {
+        detached(runRowAction(QStringLiteral("details"), row), QStringLiteral("record details"));
+    });
     connect(m_table, &DataTable::retryRequested, this, [this] {
         if (m_controller && !m_controller->loading()) {
             detached(m_controller->load(), QStringLiteral("records retry"));

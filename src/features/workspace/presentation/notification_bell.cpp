@@ -2,12 +2,15 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/design_tokens.h"
+#include "app/theme/focus_ring.h"
 #include "app/theme/theme_follow.h"
 #include "core/application/clock.h"
+#include "core/widgets/button_keys.h"
 #include "features/workspace/application/notification_commands.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/domain/notification_rules.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -164,6 +167,7 @@ NotificationBell::NotificationBell(WorkspaceHost& host, QWidget* parent)
     setObjectName(QStringLiteral("notification-bell"));
     setToolTip(QStringLiteral("Centro de notificações"));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(sizeHint());
     connect(&host.controller(), &Notifier::changed, this, &NotificationBell::recount);
     connect(this, &QAbstractButton::clicked, this, [this] { openCentre(); });
@@ -196,6 +200,12 @@ NotificationCenterMenu* NotificationBell::openCentre() {
     return m_menu;
 }
 
+void NotificationBell::keyPressEvent(QKeyEvent* event) {
+    if (!clickOnReturn(this, event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
+}
+
 void NotificationBell::enterEvent(QEnterEvent* event) {
     m_hovered = true;
     update();
@@ -219,6 +229,11 @@ void NotificationBell::paintEvent(QPaintEvent*) {
                                                                : ThemeTokens::State::Hovered)
                                            : t.surface);
     painter.drawEllipse(frame);
+    if (hasFocus()) {
+        QPainterPath ring;
+        ring.addEllipse(frame.adjusted(-1.5, -1.5, 1.5, 1.5));
+        paintFocusRing(painter, ring);
+    }
 
     const QRect icon(width() / 2 - 9, height() / 2 - 9, 18, 18);
     painter.drawPixmap(icon.topLeft(), iconPixmap(fluentIcon(QStringLiteral("Alert24Regular")), 18,

@@ -2,9 +2,11 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/design_tokens.h"
+#include "app/theme/focus_ring.h"
 #include "app/theme/sidebar_icons.h"
 #include "app/theme/theme_follow.h"
 #include "app/theme/widgets/brand_logo.h"
+#include "core/widgets/button_keys.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/transparent_scroll.h"
 #include "features/auth/domain/user_display.h"
@@ -13,6 +15,7 @@
 #include <QEasingCurve>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -183,6 +186,7 @@ public:
     SideBarVersionLine(const SideBarLook& look, QWidget* parent)
         : QAbstractButton(parent), m_look(look) {
         setObjectName(QStringLiteral("side-bar-version"));
+        setFocusPolicy(Qt::TabFocus);
         setText(SideBar::versionText());
         setToolTip(QStringLiteral("Verificar actualizações"));
         connect(this, &QAbstractButton::clicked, this, [this] {
@@ -219,6 +223,14 @@ protected:
         painter.setPen(underMouse() ? m_look.skin.foreground : m_look.skin.mutedForeground);
         painter.drawText(rect(), Qt::AlignCenter,
                          QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width()));
+        if (hasFocus()) {
+            paintFocusRing(painter, QRectF(rect()), 6, m_look.focusRing);
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!clickOnReturn(this, event)) {
+            QAbstractButton::keyPressEvent(event);
+        }
     }
 
 private:
@@ -248,6 +260,8 @@ SideBarEntryButton::SideBarEntryButton(int index, const SideBarLook& look, QWidg
     if (item.kind != SideBarEntryKind::heading) {
         setCursor(Qt::PointingHandCursor);
     }
+    // Reached by Tab; a click leaves the focus where it was, so no ring follows the mouse.
+    setFocusPolicy(Qt::TabFocus);
     // Not fixed: a fixed height would hold the row to its one-line height; the list's stretch
     // takes any spare height.
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -415,6 +429,12 @@ void SideBarEntryButton::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
 }
 
+void SideBarEntryButton::keyPressEvent(QKeyEvent* event) {
+    if (!clickOnReturn(this, event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
+}
+
 void SideBarEntryButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -439,6 +459,9 @@ void SideBarEntryButton::paintEvent(QPaintEvent*) {
     }
     if ((m_hovered || isDown()) && !m_selected) {
         painter.fillPath(path, m_look.skin.hoverFill);
+    }
+    if (hasFocus()) {
+        paintFocusRing(painter, shape, 10, m_look.focusRing);
     }
 
     int x = indent + kRowPadding;
@@ -522,6 +545,8 @@ SideBar::SideBar(RouteAccessTest allows, AreaCallback onArea, SubmoduleCallback 
     list->addStretch(1);
     m_scroll = transparentScroll(entries, this);
     m_scroll->setObjectName(QStringLiteral("side-bar-scroll"));
+    // Tab goes through the entries, which the list scrolls into view; the list itself is no stop.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     column->addWidget(m_scroll, 1);
 
     m_updateSlot = new QVBoxLayout;
@@ -565,6 +590,9 @@ void SideBar::applyBrand() {
     m_look.dark = tokens.dark;
     m_look.primary = brandPalette().value() ? brandPalette().value()->primary : tokens.primary;
     m_look.skin = SidebarSkin::of(visuals, m_look.primary, tokens.dark);
+    m_look.focusRing = m_look.skin.background || m_look.skin.gradient
+                           ? withOpacity(m_look.skin.foreground, 0.85)
+                           : focusRingColor();
     m_look.outlineVariant = tokens.scheme.outlineVariant;
     m_look.surface = tokens.scheme.surface;
     m_look.width = visuals.compactSidebar ? 240 : 264;

@@ -40,6 +40,8 @@ struct SideBarLook {
     QFont heading;
     int itemIcon = 19;
     int subIcon = 17;
+    // The keyboard focus ring: the brand's ring, or on a coloured skin its text colour.
+    QColor focusRing;
 };
 
 // The side bar's navigation widget for one table entry: an item, a group (with its arrow) or a
@@ -76,6 +78,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor targetFill() const;

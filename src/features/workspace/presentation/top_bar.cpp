@@ -2,12 +2,15 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/design_tokens.h"
+#include "app/theme/focus_ring.h"
 #include "app/theme/theme_follow.h"
+#include "core/widgets/button_keys.h"
 #include "core/widgets/elided_label.h"
 #include "features/workspace/presentation/top_bar_menus.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -33,9 +36,15 @@ public:
         setFixedSize(380, 36);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!clickOnReturn(this, event)) {
+            QAbstractButton::keyPressEvent(event);
+        }
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -67,6 +76,9 @@ protected:
         const QRect textBox(x, 0, int(tagBox.left()) - 8 - x, height());
         painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetrics(font).elidedText(text(), Qt::ElideRight, textBox.width()));
+        if (hasFocus()) {
+            paintFocusRing(painter, QRectF(rect()), 18);
+        }
     }
 };
 
@@ -112,6 +124,14 @@ TopBarRoundButton::TopBarRoundButton(const IconGlyph& icon, const QString& toolt
     setFixedSize(kButton, kButton);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    // Reached by Tab; a click leaves the focus where it was, so no ring follows the mouse.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TopBarRoundButton::keyPressEvent(QKeyEvent* event) {
+    if (!clickOnReturn(this, event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
 }
 
 void TopBarRoundButton::setIcon(const IconGlyph& icon) {
@@ -158,6 +178,12 @@ void TopBarRoundButton::paintEvent(QPaintEvent*) {
     }
     if (underMouse() || isDown()) {
         painter.fillPath(path, withOpacity(tokens.ink, isDown() ? 0.10 : 0.05));
+    }
+    if (hasFocus()) {
+        // Round the circle, in the room the button leaves about it.
+        QPainterPath ring;
+        ring.addEllipse(circle.adjusted(-2, -2, 2, 2));
+        paintFocusRing(painter, ring);
     }
     const QRect icon(int(circle.center().x()) - kIcon / 2, int(circle.center().y()) - kIcon / 2,
                      kIcon, kIcon);
@@ -358,6 +384,9 @@ void TopBar::setNotificationControl(QWidget* control) {
     m_notifications = control;
     if (control) {
         m_row->insertWidget(m_row->indexOf(m_pending) + 1, control);
+        // Tab follows the row: the control came after the others.
+        setTabOrder(m_pending, control);
+        setTabOrder(control, m_collections);
     }
 }
 

@@ -581,6 +581,8 @@ void Workspace::buildLayout() {
 
     m_scroll = transparentScroll(page, pageArea);
     m_scroll->setWidgetResizable(true);
+    // Tab brings each control into view; the page itself is no stop.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     pageAreaLayout->addWidget(m_scroll);
     new BrandWatermarkOverlay(pageArea);
     new SavingIndicator(pageArea);
@@ -599,6 +601,25 @@ void Workspace::buildLayout() {
     m_drawer->raise();
 
     placeSideBar();
+    orderFocusChain();
+}
+
+void Workspace::orderFocusChain() {
+    QWidget* top = window();
+    QList<QWidget*> order;
+    for (QWidget* region : {static_cast<QWidget*>(m_topBar), static_cast<QWidget*>(m_sideBar),
+                            static_cast<QWidget*>(m_scroll), static_cast<QWidget*>(m_help)}) {
+        // In the order the chain has them now, which is the order they were made in.
+        for (QWidget* w = top->nextInFocusChain(); w != top; w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->focusProxy() == nullptr &&
+                region->isAncestorOf(w)) {
+                order << w;
+            }
+        }
+    }
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order.at(i - 1), order.at(i));
+    }
 }
 
 void Workspace::placeSideBar() {

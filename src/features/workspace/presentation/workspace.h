@@ -118,6 +118,10 @@ private:
     QCoro::Task<> openSearchResult(QString route, QString query);
     void buildLayout();
     void placeSideBar();
+    // Puts the shell's controls in reading order for Tab: the top bar, the side bar, the page,
+    // and last the help bubble that floats over it. New screens come at the chain's end: this
+    // runs again once one is added.
+    void orderFocusChain();
     void updateChrome();
     void updateProfile();
     // The page of the current route: the loading text, or the route's screen (kept when the

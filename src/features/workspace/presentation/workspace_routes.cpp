@@ -142,6 +142,7 @@ void Workspace::updatePage() {
         m_screenKind = screen.kind;
         m_screenArgument = screen.argument;
         m_content->addWidget(m_screen);
+        orderFocusChain();
     } else if (screen.argument != m_screenArgument) {
         m_screenArgument = screen.argument;
         applyArgument(screen);

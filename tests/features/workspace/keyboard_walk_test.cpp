@@ -1,0 +1,210 @@
+#include "app.h"
+
+#include "app/bootstrap/root.h"
+#include "app/theme/brand_state_guard.h"
+#include "core/widgets/data_table.h"
+#include "core/widgets/premium_dialog.h"
+#include "features/settings/application/institution_branding.h"
+#include "features/settings/domain/settings_schema.h"
+#include "features/workspace/application/workspace_controller.h"
+#include "features/workspace/domain/workspace_route_data.h"
+#include "features/workspace/presentation/clients_view.h"
+#include "features/workspace/presentation/side_bar.h"
+#include "features/workspace/presentation/top_bar.h"
+#include "features/workspace/presentation/workspace.h"
+#include "support/focus_ring.h"
+#include "support/session_world.h"
+#include "support/typing.h"
+#include "support/widget_waits.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+const QString kEmail = QStringLiteral("ana@tolvenar.test");
+const QString kPassword = QStringLiteral("Palavra-Passe 1");
+
+Json clientRow(int n, const char* name) {
+    return Json{{"id", "c1f0a2b3-0000-4000-8000-00000000000" + std::to_string(n)},
+                {"name", name},
+                {"phone", "841234567"},
+                {"document", "110100" + std::to_string(n) + "M"},
+                {"status", "Regular"},
+                {"registration_date", "2026-03-0" + std::to_string(n)}};
+}
+
+QString describe(const QWidget* widget) {
+    if (widget == nullptr) {
+        return QStringLiteral("nothing");
+    }
+    return QStringLiteral("%1 \"%2\"")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
+}
+
+QWidget* focused() {
+    return QApplication::focusWidget();
+}
+
+// One key to whatever has the focus, as a person's keyboard sends it.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = focused() != nullptr ? focused() : QApplication::activeWindow();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key, modifiers);
+    pumpEvents(5);
+}
+
+// Tab until `wanted` holds the focus, at most `limit` times; the stops passed are kept.
+::testing::AssertionResult tabTo(const std::function<bool(QWidget*)>& wanted, int limit,
+                                 QList<QWidget*>* passed = nullptr) {
+    for (int i = 0; i < limit; ++i) {
+        press(Qt::Key_Tab);
+        if (focused() != nullptr && wanted(focused())) {
+            return ::testing::AssertionSuccess();
+        }
+        if (passed != nullptr) {
+            passed->append(focused());
+        }
+    }
+    return ::testing::AssertionFailure()
+           << "not reached in " << limit << " presses of Tab; ended on "
+           << describe(focused()).toStdString();
+}
+
+std::function<bool(QWidget*)> named(const QString& name) {
+    return [name](QWidget* w) { return w->objectName() == name; };
+}
+
+class KeyboardWalkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.addMember(kEmail, kPassword);
+        world.backend.answer("GET", QStringLiteral("/notifications"),
+                             ScriptedReply::json(Json::array()));
+        world.backend.answer("GET", routeEndpoint(QStringLiteral("clients"), 0, {}, {}),
+                             ScriptedReply::json(Json::array({clientRow(1, "AMÉLIA NHANTUMBO"),
+                                                              clientRow(2, "EDSON GUAMBE"),
+                                                              clientRow(3, "ROSA TEMBE")})));
+    }
+    void TearDown() override {
+        app.reset();
+        applyInstitutionSettings(defaultSettings());
+    }
+
+    Workspace* workspace() const { return qobject_cast<Workspace*>(app->root()->page()); }
+
+    BrandStateGuard brand;
+    SessionWorld world;
+    FakeDeepLinks links;
+    std::unique_ptr<TolvenarApp> app;
+};
+
+// Sign-in, the clients list and a client's summary, with keys alone; every stop of Tab shows
+// its focus, and Tab reads the shell as a person does: top bar, side bar, page.
+TEST_F(KeyboardWalkTest, FromSignInToAClientsSummaryWithKeysAlone) {
+    const SessionSetup setup = world.setup(&links);
+    app = std::make_unique<TolvenarApp>([setup] { return composeSession(setup); });
+    ASSERT_TRUE(showExposed(app.get(), QSize(1280, 800)));
+    QApplication::setActiveWindow(app.get());
+    ASSERT_TRUE(waitUntil([&] { return app->root()->pageKey() == "sign-in"; }));
+
+    // The form starts in the e-mail field.
+    auto* email = app->findChild<QLineEdit*>(QStringLiteral("login-email"));
+    ASSERT_TRUE(waitUntil([&] { return focused() == email; })) << describe(focused()).toStdString();
+    ASSERT_TRUE(typeText(email, kEmail));
+    press(Qt::Key_Tab);
+    auto* password = app->findChild<QLineEdit*>(QStringLiteral("login-password"));
+    ASSERT_TRUE(typeText(password, kPassword));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return workspace() != nullptr; }, 15000));
+    Workspace* shell = workspace();
+    ASSERT_TRUE(waitUntil([&] { return !shell->controller().loading(); }));
+
+    // Tab: the top bar first, then the side bar, then the page; each stop rings its focus.
+    QList<QWidget*> passed;
+    ASSERT_TRUE(tabTo(named(QStringLiteral("side-bar-group:Clientes")), 40, &passed));
+    ASSERT_FALSE(passed.isEmpty());
+    EXPECT_TRUE(shell->topBar()->isAncestorOf(passed.first()))
+        << describe(passed.first()).toStdString();
+    int region = 0; // 0 top bar, 1 side bar
+    for (QWidget* stop : passed) {
+        ASSERT_NE(stop, nullptr);
+        const int here = shell->topBar()->isAncestorOf(stop)    ? 0
+                         : shell->sideBar()->isAncestorOf(stop) ? 1
+                                                                : 2;
+        EXPECT_GE(here, region) << describe(stop).toStdString() << " after a later region";
+        EXPECT_LT(here, 2) << describe(stop).toStdString() << " between the bars";
+        region = here;
+    }
+    EXPECT_EQ(region, 1);
+
+    // The ring of a side-bar entry and of a round button of the top bar.
+    auto* group = qobject_cast<SideBarEntryButton*>(focused());
+    ASSERT_NE(group, nullptr);
+    const QImage ringed = paintedNow(group);
+    auto* account = shell->topBar()->findChild<QWidget*>(QStringLiteral("top-bar-account"));
+    const QImage accountPlain = paintedNow(account);
+    account->setFocus(Qt::TabFocusReason);
+    const QImage accountRinged = paintedNow(account);
+    EXPECT_GT(pixelsTowardsRing(accountPlain, accountRinged, activeTokens().primary), 60);
+    EXPECT_GT(pixelsTowardsRing(paintedNow(group), ringed, activeTokens().primary), 60);
+    group->setFocus(Qt::TabFocusReason);
+
+    // Return opens the group; its first entry is the next stop; Space opens the list.
+    EXPECT_FALSE(group->isExpanded());
+    press(Qt::Key_Return);
+    EXPECT_TRUE(group->isExpanded());
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("side-bar-entry:clients"));
+    press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] {
+        return shell->route() == QStringLiteral("clients") && !shell->controller().loading() &&
+               qobject_cast<ClientsView*>(shell->currentScreen()) != nullptr &&
+               qobject_cast<ClientsView*>(shell->currentScreen())->model()->rowCount() == 3;
+    }));
+    auto* clients = qobject_cast<ClientsView*>(shell->currentScreen());
+
+    // On to the list: the rest of the side bar, then the page's own controls; the row buttons
+    // are no stops.
+    passed.clear();
+    ASSERT_TRUE(tabTo([&](QWidget* w) { return w == clients->table()->view(); }, 40, &passed));
+    bool page = false;
+    for (QWidget* stop : passed) {
+        EXPECT_FALSE(shell->topBar()->isAncestorOf(stop)) << describe(stop).toStdString();
+        const bool inPage = clients->isAncestorOf(stop) || stop->objectName() == "workspace-search";
+        EXPECT_TRUE(inPage || (!page && shell->sideBar()->isAncestorOf(stop)))
+            << describe(stop).toStdString();
+        page = page || inPage;
+    }
+    QTableView* list = clients->table()->view();
+    const QImage rowRinged = paintedNow(list->viewport());
+    press(Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    EXPECT_GT(pixelsTowardsRing(rowRinged, paintedNow(list->viewport()), activeTokens().primary),
+              60)
+        << "the ring moved to the second row";
+
+    // Return on the row opens what a double-click opens: its summary.
+    press(Qt::Key_Return);
+    auto* summary = waitForVisible<PremiumDialog>(app.get());
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->findChild<QLabel*>(QStringLiteral("premium-dialog-title"))->text(),
+              QStringLiteral("Resumo do cliente"));
+    EXPECT_TRUE(summary->findChild<QLabel*>(QStringLiteral("premium-dialog-subtitle"))
+                    ->text()
+                    .startsWith(QStringLiteral("EDSON GUAMBE")));
+
+    // And closes with keys too.
+    ASSERT_TRUE(waitUntil([&] { return summary->isAncestorOf(focused()); }));
+    ASSERT_TRUE(tabTo(named(QStringLiteral("details-done")), 6));
+    press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return app->findChild<PremiumDialog*>() == nullptr; }));
+}
+
+} // namespace
