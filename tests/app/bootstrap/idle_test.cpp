@@ -8,6 +8,7 @@
 #include "features/settings/domain/settings_schema.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/presentation/workspace.h"
+#include "support/run_sync.h"
 #include "support/session_world.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,8 @@ QStringList armed() {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     for (QObject* object : everyObject()) {
         for (const auto& timer : dispatcher->registeredTimers(object)) {
-            found << QStringLiteral("timer of %1 ms on %2").arg(timer.interval).arg(describe(object));
+            found
+                << QStringLiteral("timer of %1 ms on %2").arg(timer.interval).arg(describe(object));
         }
         if (auto* animation = qobject_cast<QAbstractAnimation*>(object);
             animation && animation->state() == QAbstractAnimation::Running) {
@@ -191,15 +193,17 @@ TEST_F(IdleTest, TheSignInPageSleeps) {
 }
 
 TEST_F(IdleTest, TheWorkspaceWakesOnlyForItsPoll) {
-    const QString id = world.addMember(kEmail, kPassword);
+    world.addMember(kEmail, kPassword);
     start();
     ASSERT_TRUE(waitUntil([&] { return root()->pageKey() == QStringLiteral("sign-in"); }));
     runSync(root()->session()->service().login(kEmail, kPassword));
-    ASSERT_TRUE(waitUntil([&] { return root()->pageKey().startsWith(QStringLiteral("workspace:")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return root()->pageKey().startsWith(QStringLiteral("workspace:")); }));
     auto* workspace = qobject_cast<Workspace*>(root()->page());
     ASSERT_NE(workspace, nullptr);
     WorkspaceController& controller = workspace->controller();
-    ASSERT_TRUE(waitUntil([&] { return !controller.loading() && controller.pollArmed() && settled(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !controller.loading() && controller.pollArmed() && settled(); }));
 
     EXPECT_EQ(hiddenTurningSpinners(), QStringList());
     EXPECT_EQ(turningSpinners(), QStringList());

@@ -361,8 +361,7 @@ TEST(WriteFaults, EveryAcceptedWriteIsAppliedOnceOrStillStored) {
             break;
         }
     }
-    EXPECT_EQ(total.appliedOnce + total.cancelled + total.stored + total.lost +
-                  total.appliedTwice,
+    EXPECT_EQ(total.appliedOnce + total.cancelled + total.stored + total.lost + total.appliedTwice,
               total.accepted)
         << "every accepted write ends under one heading";
     EXPECT_EQ(total.lost, 0);

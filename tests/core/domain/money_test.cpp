@@ -187,8 +187,8 @@ TEST(Money, FiguresOnShowAndTypedCents) {
     EXPECT_EQ(moneyFigure(Json()), QStringLiteral("0,00 MT"));
     EXPECT_EQ(moneyFigure(Json(1500)), QStringLiteral("15,00 MT"));
     EXPECT_EQ(moneyFigure(Json("1500")), QStringLiteral("15,00 MT"));
-    for (const Json& junk : {Json("NaN"), Json("abc"), Json(Json::array()), Json(true),
-                             Json(1e300), Json(18446744073709551615ULL)}) {
+    for (const Json& junk : {Json("NaN"), Json("abc"), Json(Json::array()), Json(true), Json(1e300),
+                             Json(18446744073709551615ULL)}) {
         EXPECT_EQ(moneyFigure(junk), QStringLiteral("—")) << junk.dump();
     }
     EXPECT_EQ(parsedCents(QStringLiteral("1.000,50")), 100050);

@@ -1,8 +1,8 @@
 #include "features/workspace/application/notification_commands.h"
 
+#include "core/domain/failures.h"
 #include "core/domain/reply_shape.h"
 #include "core/domain/url_encoding.h"
-#include "core/domain/failures.h"
 
 QCoro::Task<QList<Json>> NotificationCommands::list() {
     const Json reply = co_await m_repository.get(
@@ -38,8 +38,7 @@ QCoro::Task<> NotificationCommands::changeById(QString id, QString action) {
     if (id.isEmpty()) {
         throw ArgumentError(QStringLiteral("Caminho inválido."));
     }
-    const QString path =
-        QStringLiteral("/notifications/%1/%2").arg(encodePathSegment(id), action);
+    const QString path = QStringLiteral("/notifications/%1/%2").arg(encodePathSegment(id), action);
     co_await m_repository.write(QStringLiteral("PATCH"), path, Json::object());
 }
 

@@ -457,11 +457,10 @@ TEST_F(StageFormTest, WritesToThePickedProcessAndShowsOnlyTheLastPicksConditions
 // "-5" shows 5,00; a figure the back end put into a read-only amount ("-5,00" from a negative
 // profile) is refused on saving with the reader's message, and nothing is sent.
 TEST_F(StageFormTest, ANegativeOrGarbageAmountIsNeverSent) {
-    repository.reply(QStringLiteral("/clients"),
-                     Json::array({{{"id", kClient},
-                                   {"name", "Ana Mucavele"},
-                                   {"monthly_income_cents", 4500000},
-                                   {"monthly_expenses_cents", -500}}}));
+    repository.reply(QStringLiteral("/clients"), Json::array({{{"id", kClient},
+                                                               {"name", "Ana Mucavele"},
+                                                               {"monthly_income_cents", 4500000},
+                                                               {"monthly_expenses_cents", -500}}}));
     module(QStringLiteral("financial-analysis"));
     auto task = open(listed("CR-7"));
     StageForm* dialog = form();
@@ -470,8 +469,8 @@ TEST_F(StageFormTest, ANegativeOrGarbageAmountIsNeverSent) {
     auto* guarantees = find<GuaranteeListEditor>(dialog, QStringLiteral("stage-field-guarantees"));
     GuaranteeCard* card = guarantees->cards().at(0);
     type(card->description, q("Casa T3 na Matola"));
-    for (const auto& [typed, shown] : {std::pair{"-5", "5,00"}, std::pair{"abc", "0,00"},
-                                       std::pair{"1e9", "19,00"}}) {
+    for (const auto& [typed, shown] :
+         {std::pair{"-5", "5,00"}, std::pair{"abc", "0,00"}, std::pair{"1e9", "19,00"}}) {
         ASSERT_TRUE(replaceText(card->value, q(typed), q(shown))) << typed;
     }
     choose(dropDown(dialog, "opinion"), QStringLiteral("favourable"));

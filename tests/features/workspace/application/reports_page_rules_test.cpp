@@ -36,9 +36,9 @@ TEST(ReportsPageRules, FourFiguresWithMoneyForCentsAndTextOtherwise) {
 
 // A hostile reply: money that is not a number is no amount, never a made-up 0,00 MT.
 TEST(ReportsPageRules, MoneyThatIsNotANumberShowsADash) {
-    for (const Json& figure : {Json("NaN"), Json("abc"), Json("inf"), Json(""), Json::array(),
-                               Json::object(), Json(true), Json(1e300),
-                               Json(18446744073709551615ULL)}) {
+    for (const Json& figure :
+         {Json("NaN"), Json("abc"), Json("inf"), Json(""), Json::array(), Json::object(),
+          Json(true), Json(1e300), Json(18446744073709551615ULL)}) {
         EXPECT_EQ(reportMetricCards(Json{{"overdue_cents", figure}}).at(3).value,
                   QStringLiteral("—"))
             << figure.dump();

@@ -230,9 +230,9 @@ TEST_F(NotificationCenterTest, MarkAllSendsEachDistinctUsableIdOnce) {
     const int loadsBefore = host.repository.getCount(kList);
     QTest::mouseClick(centre->findChild<QToolButton*>("notification-read-all"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return host.repository.getCount(kList) == loadsBefore + 1; }));
-    EXPECT_EQ(paths(host.repository, "PATCH"),
-              (QStringList{"/notifications/a/read", "/notifications/42/read",
-                           "/notifications/b/read"}));
+    EXPECT_EQ(
+        paths(host.repository, "PATCH"),
+        (QStringList{"/notifications/a/read", "/notifications/42/read", "/notifications/b/read"}));
     EXPECT_EQ(centre->notice(), QString());
 }
 
