@@ -21,10 +21,7 @@ std::optional<qint64> parseIntegerText(const QString& raw) {
         return whole;
     }
     const double decimal = text.toDouble(&ok);
-    if (ok && std::isfinite(decimal) && std::fabs(decimal) < 9.2e18) {
-        return static_cast<qint64>(std::llround(decimal));
-    }
-    return std::nullopt;
+    return ok ? roundedWhole(decimal) : std::nullopt;
 }
 
 // Whether the nesting of `text` stays within kMaxJsonDepth. Counts brackets outside strings; exact
@@ -85,24 +82,27 @@ QString readText(const Json& record, std::string_view key, const QString& fallba
     return value.is_null() ? fallback : textForm(value);
 }
 
-qint64 intOf(const Json& value, qint64 fallback) {
+std::optional<qint64> integerIn(const Json& value) {
     if (value.is_number_integer()) {
         if (value.is_number_unsigned()) {
             const auto u = value.get<std::uint64_t>();
-            return u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()) ? fallback
-                                                                                      : qint64(u);
+            return u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())
+                       ? std::nullopt
+                       : std::optional<qint64>(qint64(u));
         }
         return value.get<qint64>();
     }
     if (value.is_number_float()) {
-        const double d = value.get<double>();
-        return std::isfinite(d) && std::fabs(d) < 9.2e18 ? static_cast<qint64>(std::llround(d))
-                                                         : fallback;
+        return roundedWhole(value.get<double>());
     }
     if (value.is_string()) {
-        return parseIntegerText(textForm(value)).value_or(fallback);
+        return parseIntegerText(textForm(value));
     }
-    return fallback;
+    return std::nullopt;
+}
+
+qint64 intOf(const Json& value, qint64 fallback) {
+    return integerIn(value).value_or(fallback);
 }
 
 double doubleOf(const Json& value, double fallback) {
@@ -134,6 +134,19 @@ bool boolOf(const Json& value, bool fallback) {
         }
     }
     return fallback;
+}
+
+std::optional<qint64> roundedWhole(double value) {
+    // 2^63 is exact as a double; every rounded value below it in magnitude fits in 64 bits.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    const double rounded = std::round(value);
+    if (rounded >= kLimit || rounded < -kLimit) {
+        return std::nullopt;
+    }
+    return static_cast<qint64>(rounded);
 }
 
 qint64 readInt(const Json& record, std::string_view key, qint64 fallback) {

@@ -35,7 +35,15 @@ Json readList(const Json& record, std::string_view key);
 // The object under `key`, or an empty object.
 Json readMap(const Json& record, std::string_view key);
 
+// The one road from a real number to a 64-bit whole number (cents included): rounded half away
+// from zero, or nothing when the number is not finite or does not fit, so a hostile figure is
+// refused instead of wrapping into another value.
+std::optional<qint64> roundedWhole(double value);
+
 // Value-level forms of the same rules.
+// The whole number a value holds by readInt's rules, or nothing (null, a text such as "NaN" or
+// "abc", a list, an object): where computation reads 0, a figure on show says "—".
+std::optional<qint64> integerIn(const Json& value);
 qint64 intOf(const Json& value, qint64 fallback = 0);
 double doubleOf(const Json& value, double fallback = 0.0);
 bool boolOf(const Json& value, bool fallback = false);

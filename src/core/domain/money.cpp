@@ -223,12 +223,41 @@ QString money(const Json& value) {
     return Money(intValue(value)).toString();
 }
 
+QString moneyFigure(const Json& value) {
+    if (value.is_null()) {
+        return Money(0).toString();
+    }
+    const std::optional<qint64> cents = integerIn(value);
+    return cents ? Money(*cents).toString() : QStringLiteral("—");
+}
+
 QString moneyAmount(qint64 cents) {
     return Money(cents).amount();
 }
 
 qint64 moneyInput(const QString& text) {
     return Money::parse(text).cents();
+}
+
+QString moneyParseMessage() {
+    return QString::fromUtf16(kParseMessage);
+}
+
+std::optional<qint64> parsedCents(const QString& text) {
+    try {
+        return Money::parse(text).cents();
+    } catch (const FormatError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<qint64> unitsToCents(double units) {
+    return roundedWhole(units * 100.0);
+}
+
+QString unitsAmount(double units) {
+    const std::optional<qint64> cents = unitsToCents(units);
+    return cents ? moneyAmount(*cents) : QStringLiteral("—");
 }
 
 std::optional<double> moneyValue(const QString& text) {

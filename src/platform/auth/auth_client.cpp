@@ -133,6 +133,7 @@ AuthSubscription AuthClient::listen(QObject* context, StateListener onState,
 }
 
 void AuthClient::emitState(AuthChangeEvent event, QUrl link) {
+    updateTicker();
     AuthState state{event, m_session, std::move(link)};
     m_latest = state;
     emit authStateChanged(state);
@@ -196,8 +197,18 @@ QCoro::Task<> AuthClient::initialize() {
     if (!self) {
         co_return;
     }
-    if (m_options.autoRefreshToken) {
+    m_autoRefreshing = m_options.autoRefreshToken;
+    updateTicker();
+}
+
+void AuthClient::updateTicker() {
+    // The ticker runs only while there is a session to refresh: the sign-in page of an idle
+    // program wakes for nothing.
+    const bool tick = m_autoRefreshing && m_session.has_value();
+    if (tick && !m_ticker.isActive()) {
         m_ticker.start();
+    } else if (!tick) {
+        m_ticker.stop();
     }
 }
 

@@ -83,6 +83,8 @@ public:
     bool isInitialized() const { return m_initialized; }
 
     const std::optional<AuthSession>& currentSession() const { return m_session; }
+    // Whether the automatic refresh's ticker runs: only while there is a session to refresh.
+    bool autoRefreshTicking() const { return m_ticker.isActive(); }
     std::optional<AuthUser> currentUser() const;
     // The session's access token expires within the expiry margin.
     bool isExpired(const AuthSession& session) const;
@@ -125,6 +127,7 @@ private:
     QCoro::Task<> removeCodeVerifier();
     QCoro::Task<> handleLink(QUrl link);
     QCoro::Task<> autoRefresh();
+    void updateTicker();
     QCoro::Task<> recoverSession();
     void onTick();
 
@@ -142,4 +145,5 @@ private:
     bool m_persistFailureLogged = false;
     QUrl m_lastLink;
     QTimer m_ticker;
+    bool m_autoRefreshing = false;
 };

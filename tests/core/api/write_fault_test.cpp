@@ -18,7 +18,9 @@ using namespace std::chrono_literals;
 // the user's request; a write it did not accept was refused before anything was sent and is
 // never applied; none is applied twice.
 //
-// TOLVENAR_FAULT_SCHEDULES sets the number of schedules (200 by default).
+// TOLVENAR_FAULT_SCHEDULES sets the number of schedules (200 by default) and TOLVENAR_FAULT_SEED
+// the seed of the first (1 by default; the others follow it one by one), so a failing schedule,
+// whose seed the run prints, can be run again alone.
 namespace {
 
 using Fault = FakeBackend::Fault;
@@ -31,6 +33,12 @@ unsigned scheduleCount() {
     bool ok = false;
     const int count = qEnvironmentVariableIntValue("TOLVENAR_FAULT_SCHEDULES", &ok);
     return ok && count > 0 ? unsigned(count) : 200u;
+}
+
+unsigned firstSeed() {
+    bool ok = false;
+    const uint seed = qEnvironmentVariable("TOLVENAR_FAULT_SEED").trimmed().toUInt(&ok);
+    return ok && seed > 0 ? seed : 1u;
 }
 
 struct Schedule {
@@ -95,11 +103,14 @@ struct Schedule {
     bool deviceFaults = true;
 };
 
+// Each accepted write ends under exactly one heading: applied once (still stored or not: settling
+// it finds its operation confirmed), cancelled, still stored without being applied, lost, or
+// applied twice; so the five add up to `accepted`.
 struct Outcome {
     int accepted = 0;
-    int stored = 0;
     int appliedOnce = 0;
     int cancelled = 0; // accepted, never applied, cancelled at the back end at the user's request
+    int stored = 0;    // accepted, never applied, still on the device for the user to settle
     int lost = 0;
     int appliedTwice = 0;
     int appliedUnaccepted = 0;
@@ -284,10 +295,8 @@ Outcome runSchedule(unsigned seed) {
     }
 
     outcome.accepted = int(accepted.size());
-    outcome.stored = int(stored.size());
     for (auto it = applications.constBegin(); it != applications.constEnd(); ++it) {
         if (it.value() > 1) {
-            ++outcome.appliedTwice;
             ADD_FAILURE() << "seed " << seed << ": write " << it.key() << " applied " << it.value()
                           << " times";
         }
@@ -306,9 +315,13 @@ Outcome runSchedule(unsigned seed) {
         // Applied and still stored is fine: settling it finds its operation confirmed.
         if (applications.value(n) == 1) {
             ++outcome.appliedOnce;
+        } else if (applications.value(n) > 1) {
+            ++outcome.appliedTwice; // reported above
         } else if (cancelledNumbers.contains(n)) {
             ++outcome.cancelled;
-        } else if (!stored.contains(n)) {
+        } else if (stored.contains(n)) {
+            ++outcome.stored;
+        } else {
             ++outcome.lost;
             ADD_FAILURE() << "seed " << seed << ": write " << n << " vanished";
         }
@@ -325,9 +338,10 @@ TEST(WriteFaults, EveryAcceptedWriteIsAppliedOnceOrStillStored) {
     QElapsedTimer clock;
     clock.start();
     const unsigned schedules = scheduleCount();
+    const unsigned first = firstSeed();
     Outcome total;
     unsigned ran = 0;
-    for (unsigned seed = 1; seed <= schedules; ++seed) {
+    for (unsigned seed = first; seed - first < schedules; ++seed) {
         const Outcome outcome = runSchedule(seed);
         ++ran;
         total.accepted += outcome.accepted;
@@ -341,9 +355,15 @@ TEST(WriteFaults, EveryAcceptedWriteIsAppliedOnceOrStillStored) {
         total.inFlightRestarts += outcome.inFlightRestarts;
         total.deviceRefusals += outcome.deviceRefusals;
         if (HasFailure()) {
+            std::printf("The schedule of seed %u failed; run it alone with TOLVENAR_FAULT_SEED=%u "
+                        "TOLVENAR_FAULT_SCHEDULES=1.\n",
+                        seed, seed);
             break;
         }
     }
+    EXPECT_EQ(total.appliedOnce + total.cancelled + total.stored + total.lost + total.appliedTwice,
+              total.accepted)
+        << "every accepted write ends under one heading";
     EXPECT_EQ(total.lost, 0);
     EXPECT_EQ(total.appliedTwice, 0);
     EXPECT_EQ(total.appliedUnaccepted, 0);
@@ -355,10 +375,12 @@ TEST(WriteFaults, EveryAcceptedWriteIsAppliedOnceOrStillStored) {
     EXPECT_GT(total.deviceRefusals, int(ran / 10));
     RecordProperty("schedules", int(ran));
     RecordProperty("elapsed_ms", int(clock.elapsed()));
-    std::printf("%u schedules, %d writes accepted: %d applied once, %d still stored, %d cancelled; "
-                "%d lost, %d applied twice, %d applied unaccepted (%d cancellations answered, "
-                "%d restarts in flight, %d device writes refused); %lld ms\n",
-                ran, total.accepted, total.appliedOnce, total.stored, total.cancelled, total.lost,
-                total.appliedTwice, total.appliedUnaccepted, total.cancels, total.inFlightRestarts,
-                total.deviceRefusals, static_cast<long long>(clock.elapsed()));
+    std::printf("%u schedules from seed %u, %d writes accepted: %d applied once, %d cancelled, "
+                "%d still stored unapplied, %d lost, %d applied twice; %d applied unaccepted (%d "
+                "cancellations answered, %d restarts in flight, %d device writes refused); %lld "
+                "ms\n",
+                ran, first, total.accepted, total.appliedOnce, total.cancelled, total.stored,
+                total.lost, total.appliedTwice, total.appliedUnaccepted, total.cancels,
+                total.inFlightRestarts, total.deviceRefusals,
+                static_cast<long long>(clock.elapsed()));
 }

@@ -165,6 +165,38 @@ TEST(Money, MoneyValue) {
     }
 }
 
+// The one road from a real number to cents: what does not fit is refused, never wrapped.
+TEST(Money, RealNumbersToCents) {
+    EXPECT_EQ(unitsToCents(1234.5), 123450);
+    EXPECT_EQ(unitsToCents(-0.005), -1); // half away from zero
+    EXPECT_EQ(unitsToCents(0.0), 0);
+    EXPECT_EQ(unitsToCents(1e17), std::nullopt); // 10^19 cents: beyond 64 bits
+    EXPECT_EQ(roundedWhole(-9223372036854775808.0), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(unitsToCents(1e300), std::nullopt);
+    EXPECT_EQ(unitsToCents(-1e300), std::nullopt);
+    EXPECT_EQ(unitsToCents(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
+    EXPECT_EQ(unitsToCents(std::numeric_limits<double>::infinity()), std::nullopt);
+    EXPECT_EQ(roundedWhole(9223372036854774784.0), 9223372036854774784LL); // below 2^63
+    EXPECT_EQ(roundedWhole(9223372036854775808.0), std::nullopt);
+    EXPECT_EQ(unitsAmount(1234.5), QStringLiteral("1.234,50"));
+    EXPECT_EQ(unitsAmount(1e300), QStringLiteral("—"));
+    EXPECT_EQ(unitsAmount(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("—"));
+}
+
+TEST(Money, FiguresOnShowAndTypedCents) {
+    EXPECT_EQ(moneyFigure(Json()), QStringLiteral("0,00 MT"));
+    EXPECT_EQ(moneyFigure(Json(1500)), QStringLiteral("15,00 MT"));
+    EXPECT_EQ(moneyFigure(Json("1500")), QStringLiteral("15,00 MT"));
+    for (const Json& junk : {Json("NaN"), Json("abc"), Json(Json::array()), Json(true), Json(1e300),
+                             Json(18446744073709551615ULL)}) {
+        EXPECT_EQ(moneyFigure(junk), QStringLiteral("—")) << junk.dump();
+    }
+    EXPECT_EQ(parsedCents(QStringLiteral("1.000,50")), 100050);
+    for (const char* text : {"-5", "abc", "1e9", "", "0,004", "12345678901"}) {
+        EXPECT_EQ(parsedCents(QString::fromUtf8(text)), std::nullopt) << text;
+    }
+}
+
 TEST(Money, GroupThousands) {
     const std::pair<const char*, const char*> cases[] = {
         {"", ""},

@@ -264,6 +264,24 @@ TEST_F(AuthClientTest, TheAutomaticRefreshRenewsASessionAboutToExpire) {
     EXPECT_EQ(harness.server.requestsTo(QStringLiteral("/token")).size(), 2);
 }
 
+// Without a session there is nothing to refresh: the sign-in page of an idle program must not wake
+// up every ten seconds for the ticker.
+TEST_F(AuthClientTest, TheRefreshTickerRunsOnlyWhileThereIsASession) {
+    auto client = harness.client();
+    ASSERT_FALSE(client->currentSession());
+    EXPECT_FALSE(client->autoRefreshTicking());
+    signIn(*client);
+    EXPECT_TRUE(client->autoRefreshTicking());
+    runSync(client->signOut());
+    EXPECT_FALSE(client->autoRefreshTicking());
+
+    // A stored session found at start is refreshed by the ticker as before.
+    signIn(*client);
+    auto restarted = harness.client();
+    ASSERT_TRUE(restarted->currentSession());
+    EXPECT_TRUE(restarted->autoRefreshTicking());
+}
+
 TEST_F(AuthClientTest, ARestartRestoresTheStoredSessionAndRefreshesItOnlyWhenExpired) {
     AuthSession session;
     {

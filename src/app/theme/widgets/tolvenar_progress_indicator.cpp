@@ -67,7 +67,30 @@ TolvenarProgressIndicator::TolvenarProgressIndicator(int size, std::optional<dou
     connect(m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { setProgress(value.toDouble()); });
     connect(&brandPalette(), &Notifier::changed, this, qOverload<>(&QWidget::update));
-    m_animation->start();
+}
+
+bool TolvenarProgressIndicator::isAnimating() const {
+    return m_animation->state() == QAbstractAnimation::Running;
+}
+
+// Turning only while someone can see it: a spinner is hidden (or deleted) when its work is over,
+// and a hidden one holds no timer, so an idle program does not wake up for it. The events decide,
+// not isVisible(): a minimised window sends its children hide events but leaves them "visible".
+void TolvenarProgressIndicator::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_animation->state() == QAbstractAnimation::Paused) {
+        m_animation->resume();
+    } else if (m_animation->state() == QAbstractAnimation::Stopped) {
+        m_animation->start();
+    }
+}
+
+void TolvenarProgressIndicator::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Paused, not stopped: shown again, the arc goes on from where it stood.
+    if (m_animation->state() == QAbstractAnimation::Running) {
+        m_animation->pause();
+    }
 }
 
 double TolvenarProgressIndicator::strokeWidth() const {

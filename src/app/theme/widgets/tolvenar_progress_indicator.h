@@ -16,7 +16,8 @@ void paintArcSpinner(QPainter& painter, double side, double progress, const QCol
 double arcSpinnerStroke(double size);
 
 // The system's arc spinner: a faint track and a rotating arc that fades in along its sweep. One
-// turn takes 900 ms and repeats without end while the view lives.
+// turn takes 900 ms and repeats while the spinner is on screen; it stops whenever it is hidden (its
+// own hide or an ancestor's, a minimised window), so a screen hides its spinner when the work ends.
 class TolvenarProgressIndicator : public QWidget {
     Q_OBJECT
 public:
@@ -30,10 +31,15 @@ public:
     QColor trackColor() const;
     double progress() const { return m_progress; }
 
+    // Whether the animation turns at this moment.
+    bool isAnimating() const;
+
     QSize sizeHint() const override { return {m_size, m_size}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void setProgress(double progress);

@@ -1,6 +1,7 @@
 #include "features/credit/application/credit_commands.h"
 
 #include "core/domain/failures.h"
+#include "core/domain/money.h"
 #include "core/domain/url_encoding.h"
 #include "features/credit/domain/credit_numbers.h"
 #include "features/credit/domain/loan_payments.h"
@@ -94,11 +95,25 @@ QString analysisOpinion(const Json& choices) {
     refuse("Seleccione o parecer da análise financeira.");
 }
 
+// An amount the form may leave empty (0), else one the money reader accepts: "-5", "abc" or
+// "1e9" are refused, never sent.
+qint64 optionalAmount(const Json& texts, const char* key) {
+    const QString text = valueOf(texts, key);
+    if (text.trimmed().isEmpty()) {
+        return 0;
+    }
+    const std::optional<qint64> cents = formAmountCents(text);
+    if (!cents) {
+        throw ApiFailure(moneyParseMessage());
+    }
+    return *cents;
+}
+
 Json financialAnalysisBody(const Json& choices, const Json& texts, qint64 version) {
     Json body{
-        {"incomeCents", moneyTextCents(valueOf(texts, "income"))},
-        {"expensesCents", moneyTextCents(valueOf(texts, "expenses"))},
-        {"obligationsCents", moneyTextCents(valueOf(texts, "debt"))},
+        {"incomeCents", optionalAmount(texts, "income")},
+        {"expensesCents", optionalAmount(texts, "expenses")},
+        {"obligationsCents", optionalAmount(texts, "debt")},
         {"opinion", ss(analysisOpinion(choices))},
         {"creditHistory", ss(valueOf(texts, "history"))},
         {"guarantees", ss(valueOf(texts, "guarantees"))},
@@ -153,7 +168,7 @@ Json disbursementBody(const Json& choices) {
 }
 
 Json topUpBody(const Json& choices, const Json& texts) {
-    const qint64 extraCents = moneyTextCents(valueOf(texts, "extraCapital"));
+    const qint64 extraCents = formAmountCents(valueOf(texts, "extraCapital")).value_or(0);
     if (extraCents < 1) {
         refuse("Indique o capital adicional a conceder.");
     }

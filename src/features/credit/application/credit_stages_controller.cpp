@@ -160,7 +160,13 @@ StageIndicators CreditStagesController::indicators() const {
     for (const CreditCase& creditCase : m_cases) {
         ++tiles.activeCount;
         tiles.attentionCount += creditCase.attention ? 1 : 0;
-        tiles.amountInFlowCents += creditCase.amountCents;
+        qint64 sum = 0;
+        if (tiles.amountInFlowCents &&
+            !__builtin_add_overflow(*tiles.amountInFlowCents, creditCase.amountCents, &sum)) {
+            tiles.amountInFlowCents = sum;
+        } else {
+            tiles.amountInFlowCents.reset();
+        }
         completed += creditCase.label == QStringLiteral("Concluído") ? 1 : 0;
     }
     if (tiles.activeCount > 0) {

@@ -29,7 +29,8 @@ struct ClientChoice {
 struct StageIndicators {
     int activeCount = 0;
     int attentionCount = 0;
-    qint64 amountInFlowCents = 0;
+    // Nothing when the sum does not fit in 64 bits (hostile amounts): the tile shows "—".
+    std::optional<qint64> amountInFlowCents = 0;
     // 100 times the share of disbursed ("Concluído") cases, rounded; 0 without cases.
     int completionPercent = 0;
 

@@ -41,10 +41,6 @@ std::optional<double> decimalNumberOf(const Json& value) {
     return decimalNumber(textForm(value));
 }
 
-qint64 moneyTextCents(const QString& text) {
-    const std::optional<double> value = moneyValue(text);
-    if (!value || !std::isfinite(*value * 100) || std::fabs(*value * 100) >= 9.0e15) {
-        return 0;
-    }
-    return static_cast<qint64>(std::llround(*value * 100));
+std::optional<qint64> formAmountCents(const QString& text) {
+    return parsedCents(text);
 }

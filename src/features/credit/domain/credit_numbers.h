@@ -20,9 +20,10 @@ std::optional<double> decimalNumber(const QString& text);
 // The same for a value's text form; null is no number.
 std::optional<double> decimalNumberOf(const Json& value);
 
-// Money typed by the user (decimal comma with point grouping, or a decimal point) in whole
-// cents, rounded half away from zero; 0 when the text is empty, not a number or too large.
-qint64 moneyTextCents(const QString& text);
+// Money typed into a credit form, read by the shared money reader (Money::parse: at most ten
+// integer digits and two decimals, no sign): the cents, or nothing for a text it refuses ("-5",
+// "abc", "1e9", "0,004") and for the empty text. A negative or garbage amount is never sent.
+std::optional<qint64> formAmountCents(const QString& text);
 
 // Integer division rounded towards minus infinity (floorDiv) or plus infinity (ceilDiv);
 // `divisor` above 0.

@@ -19,7 +19,7 @@ double number(const Json& record, std::string_view key, double fallback) {
 }
 
 qint64 roundedCents(double value) {
-    return std::fabs(value) < 9.2e18 ? static_cast<qint64>(std::llround(value)) : 0;
+    return roundedWhole(value).value_or(0);
 }
 
 // Basis points as a percentage with two decimals and a point: 1250 -> "12.50".

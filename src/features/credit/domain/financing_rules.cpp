@@ -90,7 +90,8 @@ std::optional<QString> termMessage(const CreditProduct& product, const QString& 
 }
 
 std::optional<QString> amountMessage(const QString& text) {
-    if (!moneyValue(text)) {
+    // The reader the save uses: a sign, letters or an exponent are refused here, not sent.
+    if (!formAmountCents(text)) {
         return QStringLiteral("Montante inválido.");
     }
     return std::nullopt;
@@ -153,8 +154,7 @@ qint64 amountCents(const QString& text) {
     const qint64 cents = moneyInput(text);
     // The money reader takes "0,00"; a request for nothing is refused before it is sent.
     if (cents <= 0) {
-        throw FormatError(QStringLiteral(
-            "Use um montante positivo com até duas casas decimais, por exemplo 1.000,00."));
+        throw FormatError(moneyParseMessage());
     }
     return cents;
 }

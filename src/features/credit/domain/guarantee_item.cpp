@@ -43,7 +43,7 @@ GuaranteeItem GuaranteeDraft::item() const {
                          .description = description.trimmed(),
                          .owner = owner.trimmed(),
                          .registration = registration.trimmed(),
-                         .valueCents = moneyTextCents(value)};
+                         .valueCents = formAmountCents(value).value_or(0)};
 }
 
 std::optional<QString> guaranteeDescriptionError(const QString& description) {
@@ -55,8 +55,8 @@ std::optional<QString> guaranteeDescriptionError(const QString& description) {
 }
 
 std::optional<QString> guaranteeValueError(const QString& value) {
-    // Judged in whole cents, as it is sent: 0,004 would pass as above zero yet travel as 0.
-    if (moneyTextCents(value) < 1) {
+    // Judged by the money reader, as it is sent: "-5", "abc" and "0,004" are no value.
+    if (formAmountCents(value).value_or(0) < 1) {
         return QStringLiteral("Indique o valor.");
     }
     return std::nullopt;

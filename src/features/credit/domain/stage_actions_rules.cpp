@@ -91,11 +91,11 @@ QList<Json> openResolutions(const QList<Json>& resolutions) {
 }
 
 QString cancelConfirmationText(const CreditCase& creditCase) {
-    const qint64 cents = qRound64(creditCase.amount() * 100.0);
+    // The case keeps its balance in cents: shown as read, never through a real number.
     return QStringLiteral("O crédito %1 de %2 fica encerrado e o saldo de %3 deixa de ser "
                           "cobrável. A operação fica registada na auditoria e só pode ser "
                           "revertida por uma segunda autorização.")
-        .arg(creditCase.code, creditCase.client, Money(cents).toString());
+        .arg(creditCase.code, creditCase.client, Money(creditCase.amountCents).toString());
 }
 
 QString reverseConfirmationText(const CreditCase& creditCase, const Json& resolution) {

@@ -1,5 +1,7 @@
 #include "features/credit/domain/stage_form_rules.h"
 
+#include "core/domain/money.h"
+#include "features/credit/domain/credit_numbers.h"
 #include "features/credit/domain/credit_stage.h"
 #include "features/credit/domain/restructuring.h"
 
@@ -132,7 +134,15 @@ std::optional<QString> textError(const QString& stageKey, const StageField& fiel
         noIncome) {
         return QStringLiteral("Registe o rendimento mensal no cadastro do cliente.");
     }
-    if (optionalOf(stageKey, field, type) || !text.trimmed().isEmpty()) {
+    if (!text.trimmed().isEmpty()) {
+        // A typed amount is judged by the money reader the submission uses: never sent
+        // negative or as garbage.
+        if (moneyInput(field) && editable(stageKey, field) && !formAmountCents(text)) {
+            return moneyParseMessage();
+        }
+        return std::nullopt;
+    }
+    if (optionalOf(stageKey, field, type)) {
         return std::nullopt;
     }
     if (field.readOnly) {

@@ -50,7 +50,7 @@ QList<Field> repaymentFields(const CreditCase& creditCase) {
     account.resource = QStringLiteral("payment-accounts");
     Field amount = textField(QStringLiteral("amountCents"), QStringLiteral("Montante (MT)"));
     amount.type = QStringLiteral("money");
-    amount.initial = moneyAmount(qRound64(creditCase.amount() * 100.0));
+    amount.initial = moneyAmount(creditCase.amountCents);
     Field method =
         choiceField(QStringLiteral("method"), QStringLiteral("Canal"), QStringLiteral("cash"),
                     {{QStringLiteral("cash"), QStringLiteral("Dinheiro")},

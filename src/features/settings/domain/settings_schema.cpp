@@ -925,7 +925,7 @@ Json defaultRecordLists(Json settings) {
 // that always carries a decimal digit (8.0, 0.5).
 QString limit(const SettingField& field, double value) {
     if (field.money) {
-        return moneyAmount(qint64(std::llround(value * 100)));
+        return unitsAmount(value);
     }
     if (value == std::floor(value) && std::fabs(value) < 1e15) {
         return QString::number(qint64(value)) + QStringLiteral(".0");

@@ -202,7 +202,7 @@ QString SettingsWorkflowPanel::limitText(const QString& limit) {
     bool ok = false;
     const double number = limit.trimmed().toDouble(&ok);
     if (ok && std::isfinite(number)) {
-        return moneyAmount(qint64(std::llround(number * 100)));
+        return unitsAmount(number);
     }
     return limit;
 }

@@ -51,7 +51,7 @@ QString settingMoneyText(const Json& value) {
     if (!ok || !std::isfinite(number)) {
         return text;
     }
-    return moneyAmount(qint64(std::llround(number * 100)));
+    return unitsAmount(number);
 }
 
 std::optional<Json> settingMoneyValue(const QString& text) {

@@ -33,6 +33,12 @@ QList<Json> clientImportRows(const QString& csv) {
             }
         }
         if (at[size_t(c)].isEmpty()) {
+            // A spreadsheet in a Portuguese locale saves with ";": the whole header is then one
+            // cell, and "nome" missing would send the user looking in the wrong place.
+            if (header.join(QLatin1Char(',')).contains(QLatin1Char(';'))) {
+                throw FormatError(QStringLiteral("O CSV usa ponto e vírgula (;) como separador; "
+                                                 "separe as colunas com vírgulas."));
+            }
             throw FormatError(QStringLiteral("Coluna obrigatória: %1.").arg(required[c]));
         }
     }

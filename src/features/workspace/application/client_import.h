@@ -16,7 +16,8 @@ const QStringList& requiredImportColumns();
 // The objects to send, one per data row, keys "name" (upper-cased), "phone", "document",
 // "activity", "location" (empty when the row is short) and "clientType" "individual". Throws
 // FormatError: the decoder's quote errors, "CSV sem registos." without a data row, and
-// "Coluna obrigatória: <coluna>." for the first required column the header lacks.
+// "Coluna obrigatória: <coluna>." for the first required column the header lacks (a message
+// that names the ";" separator instead when the header holds one).
 QList<Json> clientImportRows(const QString& csv);
 
 // The body of "POST /clients/import".

@@ -8,7 +8,7 @@ namespace {
 QString metricText(const Json& metrics, const QString& key) {
     const Json& value = member(metrics, ss(key));
     if (key.endsWith(QLatin1String("_cents"))) {
-        return Money(readCents(metrics, ss(key))).toString();
+        return moneyFigure(value);
     }
     if (value.is_null()) {
         return QStringLiteral("0");

@@ -78,11 +78,13 @@ QCoro::Task<> markNotificationsRead(WorkspaceHostRef host) {
             unread.append(notification);
         }
     }
+    // One request per notification the back end can name: two rows with one id send it once,
+    // and a row without a usable id is left out.
     QStringList confirmed;
     std::exception_ptr failure;
-    for (const Json& notification : unread) {
+    for (const QString& id : NotificationCommands::distinctPathIds(unread)) {
         try {
-            co_await NotificationCommands(host->api()).markRead(notification);
+            co_await NotificationCommands(host->api()).markReadById(id);
         } catch (...) {
             failure = std::current_exception();
             break;
@@ -90,7 +92,7 @@ QCoro::Task<> markNotificationsRead(WorkspaceHostRef host) {
         if (!host.mounted()) {
             co_return;
         }
-        confirmed.append(notificationId(notification));
+        confirmed.append(id);
     }
     if (!host.mounted()) {
         co_return;

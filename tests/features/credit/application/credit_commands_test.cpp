@@ -179,7 +179,7 @@ TEST_F(CreditCommandsTest, SendsOnlyTheMembersThatWereFilledIn) {
     const QString id = q(kRequest);
     runSync(commands().submitStage(
         QStringLiteral("financial-analysis"), requestCase(2), Json{{"opinion", "unfavourable"}},
-        Json{{"income", ""}, {"expenses", "abc"}, {"guaranteeItems", "[]"}}));
+        Json{{"income", ""}, {"expenses", " "}, {"guaranteeItems", "[]"}}));
     runSync(commands().submitStage(QStringLiteral("financial-analysis"), requestCase(2),
                                    Json{{"opinion", "conditional"}}, Json{{"guaranteeItems", ""}}));
     runSync(commands().submitStage(QStringLiteral("credit-approval"), requestCase(2),
@@ -344,6 +344,24 @@ TEST_F(CreditCommandsTest, TopsUpARunningLoanWithoutVersion) {
                                                 {"reason", "Reforço de capital"}})}));
 }
 
+// The figures of an analysis are read by the shared money reader: a negative or garbage amount
+// (what a hostile profile could put into the form) is refused, never sent.
+TEST_F(CreditCommandsTest, RefusesAnAnalysisWithAnAmountTheMoneyReaderRefuses) {
+    for (const char* key : {"income", "expenses", "debt"}) {
+        for (const char* text : {"-5", "-5,00", "abc", "1e9", "0,004", "12345678901"}) {
+            SCOPED_TRACE(std::string(key) + " " + text);
+            Json texts{{"income", "1.000,00"}, {"guaranteeItems", "[]"}};
+            texts[key] = text;
+            expectRefused(commands().submitStage(QStringLiteral("financial-analysis"),
+                                                 requestCase(2), Json{{"opinion", "favourable"}},
+                                                 texts),
+                          "Use um montante positivo com até duas casas decimais, por exemplo "
+                          "1.000,00.");
+        }
+    }
+    EXPECT_EQ(sent(), Json::array());
+}
+
 TEST_F(CreditCommandsTest, RefusesATopUpInTheOrderOfItsChecks) {
     const char* const capital = "Indique o capital adicional a conceder.";
     const char* const term = "Escolha o novo prazo do reforço.";
@@ -357,6 +375,8 @@ TEST_F(CreditCommandsTest, RefusesATopUpInTheOrderOfItsChecks) {
         {"0,00", Json(), Json(), capital},
         {"", Json("180:2.5:months:6"), Json(kAccount), capital},
         {"mil", Json("180:2.5:months:6"), Json(kAccount), capital},
+        {"-5", Json("180:2.5:months:6"), Json(kAccount), capital},
+        {"1e9", Json("180:2.5:months:6"), Json(kAccount), capital},
         {"0,004", Json("180:2.5:months:6"), Json(kAccount), capital},
         {"100,00", Json(), Json(), term},
         {"100,00", Json("180:2.5:months"), Json(kAccount), term},

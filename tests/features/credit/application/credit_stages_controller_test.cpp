@@ -95,6 +95,28 @@ protected:
 
 } // namespace
 
+// Amounts of a hostile reply that add up beyond 64 bits make no total: the tile shows "—",
+// never a wrapped sum.
+TEST_F(CreditStagesControllerTest, AnAmountInFlowBeyondSixtyFourBitsIsNoTotal) {
+    repository.reply(
+        QStringLiteral("/requests"),
+        Json::array(
+            {Json{{"id", "a"}, {"stage", "analysis"}, {"amount_cents", 9223372036854775807LL}},
+             Json{{"id", "b"}, {"stage", "analysis"}, {"amount_cents", 1}}}));
+    auto controller = make(QStringLiteral("financial-analysis"));
+    ASSERT_TRUE(runSync(controller->load()));
+    ASSERT_EQ(controller->cases().size(), 2);
+    EXPECT_EQ(controller->indicators().amountInFlowCents, std::nullopt);
+
+    repository.reply(
+        QStringLiteral("/requests"),
+        Json::array(
+            {Json{{"id", "a"}, {"stage", "analysis"}, {"amount_cents", 9223372036854775806LL}},
+             Json{{"id", "b"}, {"stage", "analysis"}, {"amount_cents", 1}}}));
+    ASSERT_TRUE(runSync(controller->load()));
+    EXPECT_EQ(controller->indicators().amountInFlowCents, 9223372036854775807LL);
+}
+
 TEST_F(CreditStagesControllerTest, EachStageListsItsCasesTilesAndFilters) {
     struct Row {
         const char* stageKey;

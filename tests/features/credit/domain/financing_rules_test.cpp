@@ -148,6 +148,11 @@ TEST(FinancingRules, AmountsTermsAndRestatements) {
     EXPECT_EQ(amountMessage(QStringLiteral("12.500,00")), std::nullopt);
     EXPECT_EQ(amountMessage(QString()), QStringLiteral("Montante inválido."));
     EXPECT_EQ(amountMessage(QStringLiteral("abc")), QStringLiteral("Montante inválido."));
+    // The reader the save uses: a sign or an exponent is refused while the form is open.
+    for (const char* text : {"-5", "-5,00", "1e9", "0,004", "12345678901"}) {
+        EXPECT_EQ(amountMessage(QString::fromUtf8(text)), QStringLiteral("Montante inválido."))
+            << text;
+    }
     EXPECT_EQ(amountCents(QStringLiteral("12.500,50")), 1250050);
     EXPECT_THROW(amountCents(QStringLiteral("0,00")), FormatError);
     EXPECT_THROW(amountCents(QStringLiteral("12345678901")), FormatError);

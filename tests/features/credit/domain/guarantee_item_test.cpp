@@ -30,7 +30,7 @@ TEST(GuaranteeItemTest, ValidatesTheDescriptionAndTheValue) {
         EXPECT_EQ(guaranteeDescriptionError(q(text)), std::nullopt) << text;
     }
     const QString value = q("Indique o valor.");
-    for (const char* text : {"", "0,00", "0", "-5,00", "abc", "0,004"}) {
+    for (const char* text : {"", "0,00", "0", "-5,00", "-5", "abc", "1e9", "0,004"}) {
         EXPECT_EQ(guaranteeValueError(q(text)), value) << text;
     }
     for (const char* text : {"0,01", "1.500,75", "1500.75", "250000"}) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 const QString kId = QStringLiteral("00000000-0000-4000-8000-000000000001");
@@ -88,6 +90,12 @@ TEST(StageActionsRules, StageMapsReasonsAndTexts) {
         QStringLiteral("O crédito CT-9 de Zita Cossa fica encerrado e o saldo de 12.345,67 MT "
                        "deixa de ser cobrável. A operação fica registada na auditoria e só "
                        "pode ser revertida por uma segunda autorização."));
+    // The largest balance a row can hold is shown as it is, never wrapped into a negative.
+    CreditCase huge = caseIn(QStringLiteral("active"));
+    huge.amountCents = std::numeric_limits<qint64>::max();
+    EXPECT_TRUE(cancelConfirmationText(huge).contains(
+        QStringLiteral("o saldo de 92.233.720.368.547.758,07 MT deixa")))
+        << cancelConfirmationText(huge).toStdString();
     CreditCase percent = caseIn(QStringLiteral("paid"));
     percent.client = QStringLiteral("%2 Lda");
     EXPECT_EQ(reverseConfirmationText(percent, Json::object()),

@@ -1,5 +1,6 @@
 #include "features/credit/domain/stage_form_rules.h"
 
+#include "core/domain/money.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,12 @@ TEST(StageFormRulesTest, TextInputsFailWithTheFirstRuleThatApplies) {
         {restructuring, "graceDays", "", "grace", false, q("Preencha este campo.")},
         {restructuring, "graceDays", "", "hardship", false, std::nullopt},
         {restructuring, "extraCapital", "", "topup", false, q("Preencha este campo.")},
+        // A typed amount is read as it is sent; a read-only figure is the back end's.
+        {restructuring, "extraCapital", "-5", "topup", false, moneyParseMessage()},
+        {restructuring, "extraCapital", "abc", "hardship", false, moneyParseMessage()},
+        {restructuring, "extraCapital", "1e9", "topup", false, moneyParseMessage()},
+        {restructuring, "extraCapital", "1.000,50", "topup", false, std::nullopt},
+        {restructuring, "capital", "-5,00", "topup", false, std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.key) + " " + row.type);

@@ -460,6 +460,37 @@ TEST_F(StageFormTest, WritesToThePickedProcessAndShowsOnlyTheLastPicksConditions
                                 Json{{"stage", "rejected"}, {"version", 3}})}));
 }
 
+// Amounts go through the shared money reader. Keys typed into an amount keep only its digits, so
+// "-5" shows 5,00; a figure the back end put into a read-only amount ("-5,00" from a negative
+// profile) is refused on saving with the reader's message, and nothing is sent.
+TEST_F(StageFormTest, ANegativeOrGarbageAmountIsNeverSent) {
+    repository.reply(QStringLiteral("/clients"), Json::array({{{"id", kClient},
+                                                               {"name", "Ana Mucavele"},
+                                                               {"monthly_income_cents", 4500000},
+                                                               {"monthly_expenses_cents", -500}}}));
+    module(QStringLiteral("financial-analysis"));
+    auto task = open(listed("CR-7"));
+    StageForm* dialog = form();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return line(dialog, "expenses")->text() == q("-5,00"); }));
+    auto* guarantees = find<GuaranteeListEditor>(dialog, QStringLiteral("stage-field-guarantees"));
+    GuaranteeCard* card = guarantees->cards().at(0);
+    type(card->description, q("Casa T3 na Matola"));
+    for (const auto& [typed, shown] :
+         {std::pair{"-5", "5,00"}, std::pair{"abc", "0,00"}, std::pair{"1e9", "19,00"}}) {
+        ASSERT_TRUE(replaceText(card->value, q(typed), q(shown))) << typed;
+    }
+    choose(dropDown(dialog, "opinion"), QStringLiteral("favourable"));
+    save(dialog);
+    EXPECT_EQ(card->valueError->text(), QString());
+    EXPECT_EQ(outcome(),
+              std::make_pair(QStringLiteral("Não foi possível guardar"),
+                             QStringLiteral("Use um montante positivo com até duas casas "
+                                            "decimais, por exemplo 1.000,00.")));
+    runSync(std::move(task), 15s);
+    EXPECT_EQ(sent(), Json::array());
+}
+
 TEST_F(StageFormTest, ConfirmingChecksEveryInputAndSendsNothingUntilAllPass) {
     // A client without income, and no guarantee or opinion filled in.
     repository.reply(QStringLiteral("/clients"),

@@ -44,6 +44,11 @@ TEST(ClientImport, ColumnChecksAndEmptyTextsFailWithTheirMessages) {
         {"telemovel,documento\na,b\n", "Coluna obrigatória: nome."},
         {"nome,telemovel,documento,actividade\na,b,c,d\n", "Coluna obrigatória: localizacao."},
         {"nome,telemovel\n\"a,b\n", "Campo CSV com aspas não encerradas."},
+        // What a spreadsheet in a Portuguese locale saves: the separator is named.
+        {"nome;telemovel;documento;actividade;localizacao\nAna;841234567;X1;Loja;Maputo\n",
+         "O CSV usa ponto e vírgula (;) como separador; separe as colunas com vírgulas."},
+        {"\"nome\";\"telemovel\";documento;actividade;localizacao\na;b;c;d;e\n",
+         "O CSV usa ponto e vírgula (;) como separador; separe as colunas com vírgulas."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(failureOf(QString::fromUtf8(c.csv)), QString::fromUtf8(c.message)) << c.csv;

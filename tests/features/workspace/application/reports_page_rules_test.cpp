@@ -34,6 +34,24 @@ TEST(ReportsPageRules, FourFiguresWithMoneyForCentsAndTextOtherwise) {
               QStringLiteral("2,50 MT"));
 }
 
+// A hostile reply: money that is not a number is no amount, never a made-up 0,00 MT.
+TEST(ReportsPageRules, MoneyThatIsNotANumberShowsADash) {
+    for (const Json& figure :
+         {Json("NaN"), Json("abc"), Json("inf"), Json(""), Json::array(), Json::object(),
+          Json(true), Json(1e300), Json(18446744073709551615ULL)}) {
+        EXPECT_EQ(reportMetricCards(Json{{"overdue_cents", figure}}).at(3).value,
+                  QStringLiteral("—"))
+            << figure.dump();
+    }
+    EXPECT_EQ(reportMetricCards(Json{{"outstanding_cents", "NaN"}, {"overdue_cents", 0}})
+                  .mid(2)
+                  .at(0)
+                  .value,
+              QStringLiteral("—"));
+    EXPECT_EQ(reportMetricCards(Json{{"overdue_cents", 9223372036854775807LL}}).at(3).value,
+              QStringLiteral("92.233.720.368.547.758,07 MT"));
+}
+
 TEST(ReportsPageRules, TheFourDownloadsAndTheirFileNames) {
     QStringList rows;
     for (const ReportDownload& d : reportDownloads()) {

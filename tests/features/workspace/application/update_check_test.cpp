@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <chrono>
 
 namespace {
@@ -159,14 +161,25 @@ TEST_F(UpdateCatalogueTest, FollowsUpToFiveRedirects) {
         }
         return ScriptedReply::json(catalogue());
     });
+    // Which hops were asked for, not how many requests arrived: below the application a request
+    // may reach the server twice on one connection, so the count says nothing about redirects.
+    const auto hopsAsked = [this] {
+        QSet<int> asked;
+        for (const RecordedRequest& request : server.requests()) {
+            asked.insert(request.target.section(QLatin1Char('='), 1).toInt());
+        }
+        return asked;
+    };
     EXPECT_TRUE(check().update);
-    EXPECT_EQ(server.requestCount(), 6);
+    EXPECT_EQ(hopsAsked(), (QSet<int>{0, 1, 2, 3, 4, 5}));
 
+    // A sixth redirect is not followed: hop 6 is never asked for.
     hops = 6;
     server.clearRequests();
     const UpdateCheckResult tooMany = check();
     EXPECT_FALSE(tooMany.checked);
     EXPECT_FALSE(tooMany.update);
+    EXPECT_EQ(hopsAsked(), (QSet<int>{0, 1, 2, 3, 4, 5}));
 }
 
 TEST_F(UpdateCatalogueTest, AnUnreadableCatalogueIsNoAnswer) {

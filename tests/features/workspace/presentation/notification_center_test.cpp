@@ -246,6 +246,48 @@ TEST_F(NotificationCenterTest, MarkAllSendsEachUnreadInListOrderThenReloads) {
     EXPECT_EQ(centre->notice(), QString());
 }
 
+// Hostile rows: a repeated id is sent once; rows whose id is "", null, an object, a list or a
+// decimal are never sent (no "/notifications//read", no path holding JSON).
+TEST_F(NotificationCenterTest, MarkAllSendsEachDistinctUsableIdOnce) {
+    auto withId = [](Json id) {
+        Json n = note("x");
+        n["id"] = std::move(id);
+        return n;
+    };
+    const QList<Json> shell{note("a"),
+                            withId(""),
+                            note("a"),
+                            withId(nullptr),
+                            withId(Json{{"id", "b"}}),
+                            withId(Json::array({"b"})),
+                            withId(1.5),
+                            withId(42),
+                            note("b")};
+    NotificationCenterPopup* centre = open(shell, Json(QList<Json>(shell.begin(), shell.end())));
+    const int loadsBefore = host.repository.getCount(kList);
+    QTest::mouseClick(centre->findChild<QToolButton*>("notification-read-all"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return host.repository.getCount(kList) == loadsBefore + 1; }));
+    EXPECT_EQ(
+        paths(host.repository, "PATCH"),
+        (QStringList{"/notifications/a/read", "/notifications/42/read", "/notifications/b/read"}));
+    EXPECT_EQ(centre->notice(), QString());
+}
+
+TEST_F(NotificationCenterTest, ATapOrAnArchiveOfARowWithoutUsableIdSendsNothing) {
+    ASSERT_TRUE(showExposed(host.window.get(), QSize(1100, 720)));
+    Json broken = note("x");
+    broken["id"] = Json{{"nested", "{}"}};
+    NotificationCenterPopup* centre = open({}, Json::array({broken}));
+    auto* list = centre->findChild<NotificationListView*>("notification-list");
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center() - QPoint(60, 0));
+    ASSERT_TRUE(waitUntil([&] { return !centre->busy(); }));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      NotificationListView::actionRect(row).center());
+    ASSERT_TRUE(waitUntil([&] { return !centre->busy(); }));
+    EXPECT_TRUE(paths(host.repository, "PATCH").isEmpty());
+}
+
 TEST_F(NotificationCenterTest, MarkAllThatFailsPartWayReloadsAndSaysSo) {
     const QList<Json> shell{note("a"), note("b"), note("c")};
     NotificationCenterPopup* centre = open(shell, Json(QList<Json>(shell.begin(), shell.end())));
