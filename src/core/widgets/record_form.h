@@ -23,7 +23,7 @@ QString resourceLabel(const Json& record);
 // Shows the record form for `fields` over the context's window and completes with the typed
 // values ready for a request body (money and rates as whole cents or hundredths of a percent,
 // whole numbers, flags, dates as YYYY-MM-DD, picked records as identifiers, option values;
-// empty optional fields left out), in field order; none when the user pressed "Cancelar".
+// empty optional fields left out), in field order; none when the user pressed "Cancelar" or Escape.
 // `repository` serves only the pickers' reads.
 QCoro::Task<std::optional<Json>> form(DialogContext context, Repository& repository, QString title,
                                       QList<Field> fields);
