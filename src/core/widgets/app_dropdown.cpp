@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,8 @@ QColor AppDropdown::menuColor() {
 AppDropdownBox::AppDropdownBox(QWidget* parent) : QComboBox(parent) {
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(6);
+    // Focus by Tab and click only: a wheel passing over it neither focuses nor changes it.
+    setFocusPolicy(Qt::StrongFocus);
     restyle();
     connect(&currentTheme(), &Notifier::changed, this, &AppDropdownBox::restyle);
 }
@@ -74,6 +77,15 @@ void AppDropdownBox::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) {
         update();
     }
+}
+
+void AppDropdownBox::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus()) {
+        // Ignored, the event goes on to the scroll area that holds the form.
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 void AppDropdownBox::showPopup() {

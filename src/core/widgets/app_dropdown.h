@@ -19,7 +19,9 @@ public:
 };
 
 // A drop-down field in the shared look: its corners, text style and menu colour, a menu at most
-// 360 high and an up-and-down chevron of 16 as its button. Optionally a leading icon.
+// 360 high and an up-and-down chevron of 16 as its button. Optionally a leading icon. The wheel
+// changes its choice only while it has the keyboard focus; otherwise the wheel scrolls the form
+// around it, so that scrolling past a decision never changes it.
 class AppDropdownBox : public QComboBox {
     Q_OBJECT
 public:
@@ -31,6 +33,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void showPopup() override;
 
 private:

@@ -126,6 +126,10 @@ int ResultDialog::topMargin() const {
     return compact() || isShort() ? 18 : 22;
 }
 
+void ResultDialog::reject() {
+    closeAnimated();
+}
+
 void ResultDialog::closeAnimated() {
     if (m_closing) {
         return;

@@ -16,6 +16,7 @@
 #include "features/workspace/presentation/generic_records_view.h"
 #include "features/workspace/presentation/placeholder_screens.h"
 #include "features/workspace/presentation/side_bar.h"
+#include "features/workspace/presentation/workspace_search_dialog.h"
 #include "support/screenshots.h"
 #include "support/session_world.h"
 #include "support/typing.h"
@@ -24,10 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -312,6 +315,27 @@ TEST_F(WorkspaceShellTest, TheSearchFieldShowsOnListsAndSearchesOnlyWhenAsked) {
     // A change of route clears it.
     runSync(workspace->select(QStringLiteral("clients")));
     EXPECT_TRUE(search->text().isEmpty());
+}
+
+TEST_F(WorkspaceShellTest, CtrlKPutsTheKeyboardInTheSearchAndEscapeLeavesIt) {
+    start(QStringLiteral("manager"), QStringLiteral("payments"));
+    ASSERT_TRUE(settled());
+    workspace->activateWindow();
+    QApplication::setActiveWindow(workspace.get());
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == workspace.get(); }));
+    QWidget* before = QApplication::focusWidget();
+
+    QTest::keyClick(before ? before : workspace.get(), Qt::Key_K, Qt::ControlModifier);
+    auto* dialog = waitForVisible<WorkspaceSearchDialog>(workspace.get());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == dialog->field(); }));
+    ASSERT_TRUE(typeText(dialog->field(), QStringLiteral("Pag")));
+
+    // Escape leaves the search without opening anything.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil(
+        [&] { return workspace->findChildren<WorkspaceSearchDialog*>().isEmpty(); }));
+    EXPECT_EQ(workspace->controller().route(), QStringLiteral("payments"));
 }
 
 TEST_F(WorkspaceShellTest, AClientCategoryChosenWhileBusyIsNotRemembered) {

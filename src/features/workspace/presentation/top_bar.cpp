@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -33,6 +34,8 @@ public:
         setObjectName(QStringLiteral("top-bar-search-field"));
         setText(QStringLiteral("Pesquisar cliente, empréstimo, pagamento…"));
         setToolTip(QStringLiteral("Pesquisar"));
+        // The tag it shows, also told to assistive technology.
+        setAccessibleDescription(searchShortcutHint());
         setFixedSize(380, 36);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
@@ -58,9 +61,9 @@ protected:
         static const IconGlyph search = glyph("Search24Regular");
         painter.drawPixmap(QPoint(14, (height() - icon) / 2),
                            iconPixmap(search, icon, tokens.muted, devicePixelRatioF()));
-        // The tag at the end.
+        // The tag at the end: the search's key as this platform writes it.
         const QFont tagFont = barFont(11, 600);
-        const QString tag = QStringLiteral("⌘K");
+        const QString tag = accessibleDescription();
         const int tagWidth = QFontMetrics(tagFont).horizontalAdvance(tag) + 12;
         const QRectF tagBox(width() - 10 - tagWidth, (height() - 20) / 2.0, tagWidth, 20);
         painter.setPen(Qt::NoPen);
@@ -109,6 +112,15 @@ QToolButton* toolButton(const QString& name, const QString& tooltip, QWidget* pa
 }
 
 } // namespace
+
+QKeySequence searchShortcut() {
+    // Qt::CTRL is the Command key on macOS.
+    return QKeySequence(Qt::CTRL | Qt::Key_K);
+}
+
+QString searchShortcutHint() {
+    return searchShortcut().toString(QKeySequence::NativeText);
+}
 
 // ---- TopBarRoundButton ----
 
@@ -270,6 +282,10 @@ TopBar::TopBar(TopBarCallbacks callbacks, QWidget* parent)
     m_searchIcon->setObjectName(QStringLiteral("top-bar-search"));
     connect(m_searchIcon, &QAbstractButton::clicked, this, openSearch);
     m_row->addWidget(m_searchIcon);
+    // The key the field's tag shows opens the search from anywhere in the window.
+    auto* searchKey = new QShortcut(searchShortcut(), this);
+    searchKey->setObjectName(QStringLiteral("top-bar-search-shortcut"));
+    connect(searchKey, &QShortcut::activated, this, openSearch);
 
     m_pending =
         new TopBarRoundButton(glyph("ArrowSync24Regular"), QStringLiteral("Pendências"), this);

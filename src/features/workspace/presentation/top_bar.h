@@ -6,6 +6,7 @@
 #include "features/workspace/presentation/top_bar_layout.h"
 
 #include <QAbstractButton>
+#include <QKeySequence>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -30,6 +31,11 @@ struct TopBarCallbacks {
     std::function<void()> selectOrganization = {};
     std::function<void()> openSearch = {};
 };
+
+// The key that opens the search: Ctrl+K, Command+K on macOS.
+QKeySequence searchShortcut();
+// Its text as the platform writes it ("Ctrl+K"; "⌘K" on macOS), shown in the search field.
+QString searchShortcutHint();
 
 // A 36-pixel round action of the top bar with its icon and, for a count above 0, a badge pill
 // over the icon's top-right corner (the error colour when urgent, else the brand colour).

@@ -13,6 +13,7 @@
 #include "support/run_sync.h"
 #include "support/screenshots.h"
 #include "support/typing.h"
+#include "support/wheel.h"
 #include "support/widget_waits.h"
 
 #include <gtest/gtest.h>
@@ -1093,3 +1094,36 @@ INSTANTIATE_TEST_SUITE_P(Brightnesses, StageFormLook,
                          [](const ::testing::TestParamInfo<Brightness>& info) {
                              return std::string(info.param == Brightness::Dark ? "Dark" : "Light");
                          });
+
+TEST_F(StageFormTest, AWheelNotchOverTheUnfocusedOpinionScrollsTheFormAndKeepsTheDecision) {
+    // A window short enough for the authorisation form to scroll.
+    host.resize(1100, 520);
+    repository.reply(
+        QStringLiteral("/requests"),
+        Json::array({requestRow(kRequestA, "CR-7", "Ana Mucavele", "approved", 5000000, 6)}));
+    module(QStringLiteral("credit-authorization"));
+    QCoro::Task<> task = open(listed("CR-7"));
+    StageForm* dialog = form();
+    ASSERT_NE(dialog, nullptr);
+    AppDropdownBox* opinion = dropDown(dialog, "approval");
+    ASSERT_NE(opinion, nullptr);
+    ASSERT_EQ(opinion->currentText(), QStringLiteral("Autorizar"));
+    auto* notes = find<QPlainTextEdit>(dialog, QStringLiteral("stage-field-notes"));
+    ASSERT_TRUE(clickToFocus(notes));
+    QScrollBar* scroll =
+        find<QScrollArea>(dialog, QStringLiteral("stage-form-scroll"))->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    scroll->setValue(0);
+
+    rollWheel(opinion, -1);
+    EXPECT_EQ(opinion->currentText(), QStringLiteral("Autorizar"));
+    EXPECT_GT(scroll->value(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), notes);
+
+    save(dialog);
+    EXPECT_EQ(outcome().first, QStringLiteral("Registo guardado"));
+    runSync(std::move(task), 15s);
+    const Json writes = sent();
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0]["body"]["decision"], "authorized");
+}

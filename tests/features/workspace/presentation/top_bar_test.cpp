@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
@@ -183,6 +184,34 @@ TEST(TopBar, ActionsAskTheShell) {
     EXPECT_EQ(fixture.searches, 2);
     fixture.bar->setBusy(false);
     EXPECT_TRUE(fixture.control("top-bar-back")->isEnabled());
+}
+
+TEST(TopBar, TheSearchKeyIsThePlatformsOwnAndOpensTheSearchAtEveryWidth) {
+    TopBarFixture fixture;
+    fixture.bar->setRoute(QStringLiteral("clients"));
+    ASSERT_TRUE(fixture.show(1280));
+    fixture.bar->activateWindow();
+    QApplication::setActiveWindow(fixture.bar.get());
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == fixture.bar.get(); }));
+    // The field's tag names the key this platform's users press.
+#ifdef Q_OS_MACOS
+    const QString hint = QStringLiteral("⌘K");
+#else
+    const QString hint = QStringLiteral("Ctrl+K");
+#endif
+    EXPECT_EQ(fixture.control("top-bar-search-field")->accessibleDescription(), hint);
+
+    QTest::keyClick(fixture.bar.get(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(fixture.searches, 1);
+    // Narrower, with only the search icon shown, the key still opens it.
+    fixture.bar->setWindowWidth(900);
+    ASSERT_FALSE(fixture.control("top-bar-search-field")->isVisible());
+    QTest::keyClick(fixture.bar.get(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(fixture.searches, 2);
+    // Not while the shell writes, as with the buttons.
+    fixture.bar->setBusy(true);
+    QTest::keyClick(fixture.bar.get(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(fixture.searches, 2);
 }
 
 TEST(TopBar, PendingBadge) {
