@@ -39,7 +39,8 @@ ApplicationLibraryLoad::ApplicationLibraryLoad() {
 #ifdef Q_OS_LINUX
     const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     if (!programFolder.isEmpty()) {
-        m_loading = std::async(std::launch::async, &ApplicationLibraryLoad::load, programFolder);
+        m_loading = std::async(std::launch::async, &ApplicationLibraryLoad::loadAndPrepare, this,
+                               programFolder);
     }
 #endif
 }
@@ -53,6 +54,22 @@ std::future<void> connectSessionBusAhead() {
 }
 
 ApplicationLibraryLoad::~ApplicationLibraryLoad() {
+    finishPreparation();
+}
+
+void ApplicationLibraryLoad::applicationConstructed() {
+    TolvenarPrepareFunction waiting = nullptr;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_applicationConstructed = true;
+        waiting = std::exchange(m_waitingForApplication, nullptr);
+    }
+    if (waiting != nullptr) {
+        waiting();
+    }
+}
+
+void ApplicationLibraryLoad::finishPreparation() {
     if (m_loading.valid() || m_loaded) {
         if (loaded().finishPreparation != nullptr) {
             loaded().finishPreparation();
@@ -62,8 +79,8 @@ ApplicationLibraryLoad::~ApplicationLibraryLoad() {
 
 const ApplicationLibraryLoad::Loaded& ApplicationLibraryLoad::loaded() {
     if (!m_loaded) {
-        m_loaded =
-            m_loading.valid() ? m_loading.get() : load(QCoreApplication::applicationDirPath());
+        m_loaded = m_loading.valid() ? m_loading.get()
+                                     : loadAndPrepare(QCoreApplication::applicationDirPath());
     }
     return *m_loaded;
 }
@@ -73,6 +90,21 @@ TolvenarMainFunction ApplicationLibraryLoad::entry(QString* problem) {
         *problem = loaded().problem;
     }
     return loaded().entry;
+}
+
+ApplicationLibraryLoad::Loaded ApplicationLibraryLoad::loadAndPrepare(const QString& programFolder) {
+    Loaded library = load(programFolder);
+    if (library.prepareWithApplication != nullptr) {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_applicationConstructed) {
+                m_waitingForApplication = library.prepareWithApplication;
+                return library;
+            }
+        }
+        library.prepareWithApplication();
+    }
+    return library;
 }
 
 ApplicationLibraryLoad::Loaded ApplicationLibraryLoad::load(const QString& programFolder) {
@@ -85,19 +117,24 @@ ApplicationLibraryLoad::Loaded ApplicationLibraryLoad::load(const QString& progr
             continue;
         }
         if (auto entry = reinterpret_cast<TolvenarMainFunction>(library.resolve("tolvenarMain"))) {
+            Loaded loaded{entry, nullptr, nullptr, {}};
             auto prepare =
                 reinterpret_cast<TolvenarPrepareFunction>(library.resolve("tolvenarPrepare"));
+            auto withApplication = reinterpret_cast<TolvenarPrepareFunction>(
+                library.resolve("tolvenarPrepareWithApplication"));
             auto finish = reinterpret_cast<TolvenarPrepareFunction>(
                 library.resolve("tolvenarFinishPreparation"));
-            if (prepare != nullptr && finish != nullptr) {
+            if (prepare != nullptr && withApplication != nullptr && finish != nullptr) {
                 prepare();
+                loaded.prepareWithApplication = withApplication;
+                loaded.finishPreparation = finish;
             }
-            return Loaded{entry, finish, {}};
+            return loaded;
         }
         failures.append(library.errorString());
         break;
     }
-    return Loaded{nullptr, nullptr, failures.join(QLatin1Char('\n'))};
+    return Loaded{nullptr, nullptr, nullptr, failures.join(QLatin1Char('\n'))};
 }
 
 void showLoadFailure(const QString& problem) {

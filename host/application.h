@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <future>
+#include <mutex>
 #include <optional>
 
 // The application object's identity and lifecycle: closing the last window ends the program.
@@ -19,14 +20,21 @@ std::future<void> connectSessionBusAhead();
 // The application library (beside the program, or where the installation puts it), loading on
 // another thread while the toolkit connects to the display where the program's folder is known
 // without the application object (Linux); elsewhere it loads when asked for. Once loaded, the
-// library starts the work of its first screen that needs no display.
+// library starts the work of its first screen that may run before the application object exists,
+// and, once that stands, the rest of it (main.h says which is which).
 class ApplicationLibraryLoad {
 public:
     ApplicationLibraryLoad();
-    // Lets the work the library started ahead finish.
+    // Waits for the loading thread and for the work the library started ahead.
     ~ApplicationLibraryLoad();
     ApplicationLibraryLoad(const ApplicationLibraryLoad&) = delete;
     ApplicationLibraryLoad& operator=(const ApplicationLibraryLoad&) = delete;
+
+    // The application object is constructed: the library's work that uses the toolkit starts now,
+    // or as soon as the library is loaded.
+    void applicationConstructed();
+    // Waits for the work the library started ahead; call it before the application object ends.
+    void finishPreparation();
 
     // Waits for the library; null with the reason in `problem` when it could not be loaded.
     TolvenarMainFunction entry(QString* problem);
@@ -34,12 +42,20 @@ public:
 private:
     struct Loaded {
         TolvenarMainFunction entry = nullptr;
+        TolvenarPrepareFunction prepareWithApplication = nullptr;
         TolvenarPrepareFunction finishPreparation = nullptr;
         QString problem;
     };
     static Loaded load(const QString& programFolder);
+    // Loads the library and starts its work: what may run ahead at once, the rest once the
+    // application object is constructed.
+    Loaded loadAndPrepare(const QString& programFolder);
     const Loaded& loaded();
 
+    std::mutex m_mutex;
+    bool m_applicationConstructed = false;
+    // The library's work that waits for the application object, when the library came first.
+    TolvenarPrepareFunction m_waitingForApplication = nullptr;
     std::future<Loaded> m_loading;
     std::optional<Loaded> m_loaded;
 };

@@ -112,14 +112,17 @@ void showOnFirstScreen(QMainWindow* window, Root* root) {
 } // namespace
 
 void tolvenarPrepare() {
-    preloadAuthBackground();
-    preloadBuiltInLogo();
     IconFonts::prepareBeforeApplication();
 }
 
+void tolvenarPrepareWithApplication() {
+    preloadAuthBackground();
+    preloadBuiltInLogo();
+}
+
 void tolvenarFinishPreparation() {
-    authBackgroundImage();
-    builtInLogo();
+    awaitAuthBackground();
+    awaitBuiltInLogo();
     IconFonts::finishPreparation();
 }
 

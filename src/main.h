@@ -11,13 +11,19 @@ extern "C" Q_DECL_EXPORT int tolvenarMain(PlatformRegistry& registry);
 
 using TolvenarMainFunction = int (*)(PlatformRegistry&);
 
-// Starts, on other threads, the work of the first screen that needs neither the application
-// object nor a display: decoding the sign-in pictures, adding the icon fonts to the font
-// configuration and reading their maps. The host may call it as soon as the library is loaded,
-// before the application object exists.
+// The work of the first screen that the host may start ahead, on other threads, while the
+// program starts:
+// - tolvenarPrepare: as soon as the library is loaded, before the application object exists, on
+//   any thread. Only work that touches none of the toolkit's plugin and factory machinery (image
+//   readers, the toolkit's fonts, styles, platform services) may run then: their loaders read the
+//   application's library paths, which the application object builds while it is constructed.
+//   It adds the icon fonts to the system's font configuration.
+// - tolvenarPrepareWithApplication: once the application object is constructed, from any
+//   thread. It decodes the sign-in picture and the built-in logo.
+// - tolvenarFinishPreparation: waits until all of it is done; the host calls it before the
+//   application object ends, so that none of it outlives the objects it works on.
 extern "C" Q_DECL_EXPORT void tolvenarPrepare();
-// Waits until that work is done; the host calls it before the program ends, so that none of it
-// outlives the objects it works on.
+extern "C" Q_DECL_EXPORT void tolvenarPrepareWithApplication();
 extern "C" Q_DECL_EXPORT void tolvenarFinishPreparation();
 
 using TolvenarPrepareFunction = void (*)();

@@ -118,6 +118,24 @@ TEST_F(ProgramTest, PreparesTheFirstScreenWhileTheToolkitStarts) {
     EXPECT_FALSE(errors.contains("main() thread")) << errors.toStdString();
 }
 
+// Until the application object stands, the toolkit's plugin loaders read the library paths that
+// its constructor is still building (a picture decoded ahead crashed starts now and then): the
+// work the library starts ahead of it leaves them alone. The probe decodes a picture afterwards,
+// which shows that the loaders' log is on.
+TEST_F(ProgramTest, TheWorkStartedAheadOfTheApplicationObjectLeavesThePluginLoadersAlone) {
+    m_environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                         QStringLiteral("qt.core.plugin.factoryloader.debug=true"));
+    QProcess* probe = start(QStringLiteral(TOLVENAR_AHEAD_WORK_PROBE));
+    ASSERT_TRUE(probe->waitForFinished(60000));
+    const QByteArray errors = probe->readAllStandardError();
+    EXPECT_EQ(probe->exitCode(), 0) << errors.toStdString();
+    const qsizetype done = errors.indexOf("ahead work done");
+    ASSERT_GE(done, 0) << errors.toStdString();
+    // Nothing of the loaders before the ahead work ended; the picture's reader after it.
+    EXPECT_FALSE(errors.left(done).contains("qt.core.plugin.factoryloader")) << errors.toStdString();
+    EXPECT_TRUE(errors.mid(done).contains("imageformats")) << errors.toStdString();
+}
+
 TEST_F(ProgramTest, SaysSoWhenTheLibraryCannotBeFound) {
     // The program alone in a folder, with nothing beside it.
     QTemporaryDir alone;

@@ -136,7 +136,6 @@ Root::Root(std::function<void(ThemeMode)> onThemeChanged, Connector connector, Q
     // session.
     preloadAuthBackground();
     preloadBuiltInLogo();
-    IconFonts::preload();
     preloadAuthCardShadows();
     startConnect();
     rebuild();

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QHash>
 #include <QLoggingCategory>
 #include <QPainter>
 
@@ -17,7 +16,7 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <future>
 
 Q_LOGGING_CATEGORY(tolvenarIcons, "tolvenar.icons", QtWarningMsg)
@@ -26,9 +25,41 @@ namespace {
 
 struct FontSlot {
     QString family;
-    QHash<QString, char32_t> codePoints;
-    bool mapsRead = false;
 };
+
+// The code points of one font by icon name, made from the font's map when the program is built:
+// the names sorted and run together, where each begins (one more at the end), and their code
+// points in the same order.
+struct IconTable {
+    const char* names;
+    const std::uint32_t* offsets;
+    const char32_t* codePoints;
+    std::size_t size;
+
+    QLatin1StringView name(std::size_t i) const {
+        return QLatin1StringView(names + offsets[i], qsizetype(offsets[i + 1] - offsets[i]));
+    }
+
+    std::optional<char32_t> find(QStringView wanted) const {
+        std::size_t low = 0;
+        std::size_t high = size;
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            const int order = wanted.compare(name(middle), Qt::CaseSensitive);
+            if (order == 0) {
+                return codePoints[middle];
+            }
+            if (order < 0) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+#include "icon_code_points.inc"
 
 struct Registry {
     // The folder has been looked for.
@@ -56,10 +87,12 @@ FontSlot& slot(IconFont font) {
     return registry().entries[font == IconFont::Filled ? 1 : 0];
 }
 
-QString findFolder();
+QString findFolder(bool besideProgram);
 
-// The build copies the fonts into "fonts" beside the library and the programs.
-QString findFolder() {
+// The build copies the fonts into "fonts" beside the library and the programs. The program's
+// folder is known from the application object alone, so `besideProgram` asks for it only once
+// that stands.
+QString findFolder(bool besideProgram) {
     QStringList candidates = registry().searchFolders;
     if (!candidates.isEmpty()) {
         for (const QString& candidate : candidates) {
@@ -77,7 +110,7 @@ QString findFolder() {
         candidates << QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() +
                           QStringLiteral("/fonts");
     }
-    if (QCoreApplication::instance() != nullptr) {
+    if (besideProgram) {
         candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/fonts");
     }
     for (const QString& candidate : candidates) {
@@ -88,12 +121,12 @@ QString findFolder() {
     return {};
 }
 
-// The folder of the fonts and their maps, looked for once.
+// The folder of the fonts, looked for once.
 const QString& fontFolder() {
     Registry& reg = registry();
     if (!reg.located) {
         reg.located = true;
-        reg.folder = findFolder();
+        reg.folder = findFolder(QCoreApplication::instance() != nullptr);
         if (reg.folder.isEmpty()) {
             qCWarning(tolvenarIcons) << "icon fonts not found; icons are left blank";
         }
@@ -101,9 +134,8 @@ const QString& fontFolder() {
     return reg.folder;
 }
 
-// The maps read on another thread, after the fonts were added to the font configuration where
-// prepareBeforeApplication started it; everything else waits for it before touching the
-// registry.
+// The fonts added to the font configuration on another thread, where prepareBeforeApplication
+// started it; everything else waits for it before touching the registry.
 std::shared_future<void>& preparation() {
     static std::shared_future<void> prepared;
     return prepared;
@@ -112,55 +144,6 @@ std::shared_future<void>& preparation() {
 void awaitPreparation() {
     if (preparation().valid()) {
         preparation().wait();
-    }
-}
-
-void readMap(IconFont font) {
-    FontSlot& target = slot(font);
-    if (target.mapsRead) {
-        return;
-    }
-    target.mapsRead = true;
-    const QString& folder = fontFolder();
-    QFile file(folder + QLatin1Char('/') + QLatin1String(baseName(font)) + QStringLiteral(".json"));
-    if (folder.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        return;
-    }
-    // The map is one flat object of "name": code point; a plain scan reads it in a fraction of
-    // the time a JSON parser takes, which matters because the first icon is drawn at start-up.
-    const QByteArray bytes = file.readAll();
-    const char* p = bytes.constData();
-    const char* const end = p + bytes.size();
-    while (p < end) {
-        const char* open = static_cast<const char*>(std::memchr(p, '"', size_t(end - p)));
-        if (open == nullptr) {
-            break;
-        }
-        const char* close =
-            static_cast<const char*>(std::memchr(open + 1, '"', size_t(end - open - 1)));
-        if (close == nullptr) {
-            break;
-        }
-        p = close + 1;
-        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) {
-            ++p;
-        }
-        if (p >= end || *p != ':') {
-            continue;
-        }
-        ++p;
-        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) {
-            ++p;
-        }
-        char32_t value = 0;
-        const char* digits = p;
-        while (p < end && *p >= '0' && *p <= '9' && value < 0x110000) {
-            value = value * 10 + char32_t(*p - '0');
-            ++p;
-        }
-        if (p > digits && value < 0x110000) {
-            target.codePoints.insert(QString::fromLatin1(open + 1, close - open - 1), value);
-        }
     }
 }
 
@@ -241,15 +224,21 @@ QString addToFontConfiguration(const QString& file) {
     return {};
 }
 
-// Adds both fonts to the system's font configuration, before the toolkit reads it.
+// Adds both fonts to the system's font configuration, before the toolkit reads it. Runs ahead
+// of the application object: where the fonts are not beside the library, they are looked for
+// again, beside the program too, on first use.
 void configureFonts() {
     Registry& reg = registry();
-    const QString& folder = fontFolder();
+    const QString folder = findFolder(false);
+    if (folder.isEmpty()) {
+        return;
+    }
+    reg.located = true;
+    reg.folder = folder;
     for (IconFont font : {IconFont::Regular, IconFont::Filled}) {
-        if (!folder.isEmpty()) {
-            slot(font).family = addToFontConfiguration(
-                folder + QLatin1Char('/') + QLatin1String(baseName(font)) + QStringLiteral(".ttf"));
-        }
+        slot(font).family = addToFontConfiguration(folder + QLatin1Char('/') +
+                                                   QLatin1String(baseName(font)) +
+                                                   QStringLiteral(".ttf"));
     }
     reg.configured =
         !slot(IconFont::Regular).family.isEmpty() && !slot(IconFont::Filled).family.isEmpty();
@@ -299,25 +288,11 @@ void prepareBeforeApplication() {
     if (preparation().valid() || registry().located || registry().attempted) {
         return;
     }
-    preparation() = std::async(std::launch::async, [] {
-                        configureFonts();
-                        readMap(IconFont::Regular);
-                        readMap(IconFont::Filled);
-                    }).share();
+    preparation() = std::async(std::launch::async, configureFonts).share();
 }
 
 void finishPreparation() {
     awaitPreparation();
-}
-
-void preload() {
-    if (!preparation().valid() && !slot(IconFont::Regular).mapsRead &&
-        !slot(IconFont::Filled).mapsRead) {
-        preparation() = std::async(std::launch::async, [] {
-                            readMap(IconFont::Regular);
-                            readMap(IconFont::Filled);
-                        }).share();
-    }
 }
 
 bool load() {
@@ -347,12 +322,10 @@ QFont font(IconFont which, double pixelSize) {
 
 std::optional<char32_t> codePoint(const QString& name, IconFont font) {
     awaitPreparation();
-    readMap(font);
-    const auto it = slot(font).codePoints.constFind(name);
-    if (it == slot(font).codePoints.constEnd()) {
+    if (fontFolder().isEmpty()) {
         return std::nullopt;
     }
-    return *it;
+    return (font == IconFont::Filled ? kFilledTable : kRegularTable).find(name);
 }
 
 } // namespace IconFonts

@@ -26,22 +26,19 @@ struct IconGlyph {
 
 namespace IconFonts {
 // Before the application object exists: starts adding the fonts to the system's font
-// configuration (where there is one), so that the toolkit finds them among the system's fonts,
-// and reading their maps, on another thread. The toolkit must not read its fonts before
-// finishPreparation() has returned.
+// configuration (where there is one), on another thread, so that the toolkit finds them among the
+// system's fonts. It touches nothing of the toolkit but its file functions; the toolkit must not
+// read its fonts before finishPreparation() has returned.
 void prepareBeforeApplication();
 void finishPreparation();
-// Starts reading the fonts' maps on another thread, so that the first icon finds them ready; the
-// functions below wait for it. The fonts themselves are registered on first use where they did
-// not join the font configuration ahead.
-void preload();
 // Registers the fonts once; true when both are usable.
 bool load();
 // Looks for the fonts again, in `folders` only (the build's "fonts" folder when empty).
 bool reload(const QStringList& folders = {});
 QString family(IconFont font);
 QFont font(IconFont font, double pixelSize);
-// The code point of an icon by its name in the fonts' maps ("People24Regular", "Home24Filled").
+// The code point of an icon by its name in the fonts' maps ("People24Regular", "Home24Filled"),
+// compiled into the program from those maps; nothing when the fonts are missing.
 std::optional<char32_t> codePoint(const QString& name, IconFont font);
 } // namespace IconFonts
 

@@ -23,6 +23,12 @@ const QImage& builtInLogo() {
     return builtInLogoDecoding().get();
 }
 
+void awaitBuiltInLogo() {
+    if (builtInLogoDecoding().valid()) {
+        builtInLogoDecoding().wait();
+    }
+}
+
 void preloadBuiltInLogo() {
     std::shared_future<QImage>& decoding = builtInLogoDecoding();
     if (!decoding.valid()) {

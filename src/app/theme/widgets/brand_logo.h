@@ -13,9 +13,12 @@
 std::optional<QPixmap> brandImage(const QString& source, int size);
 
 // Starts decoding the built-in logo on another thread, so that the first logo shown finds it
-// ready; builtInLogo() waits for it.
+// ready; builtInLogo() waits for it. Decoding goes through the toolkit's image readers: only once
+// the application object is constructed.
 void preloadBuiltInLogo();
 const QImage& builtInLogo();
+// Waits for a decoding that was started; starts none.
+void awaitBuiltInLogo();
 
 // What the logo shows for a size and brightness: the institution's picture, else the built-in
 // logo, else the monogram (a null pixmap).

@@ -83,6 +83,12 @@ const QImage& authBackgroundImage() {
     return backgroundDecoding().get();
 }
 
+void awaitAuthBackground() {
+    if (backgroundDecoding().valid()) {
+        backgroundDecoding().wait();
+    }
+}
+
 void paintCovering(QPainter& painter, const QRectF& target, const QImage& image, bool anchorLeft) {
     if (image.isNull() || target.isEmpty()) {
         return;

@@ -39,8 +39,11 @@ private:
 // The sign-in picture ("assets/images/auth-background.png"), decoded once.
 const QImage& authBackgroundImage();
 // Starts decoding the sign-in picture on another thread, so that it is ready when the sign-in
-// page first paints; authBackgroundImage() waits for it.
+// page first paints; authBackgroundImage() waits for it. Decoding goes through the toolkit's image
+// readers: only once the application object is constructed.
 void preloadAuthBackground();
+// Waits for a decoding that was started; starts none.
+void awaitAuthBackground();
 // Paints `image` so that it covers `target`, cut evenly on the sides that overflow, or from
 // the left edge when `anchorLeft`.
 void paintCovering(QPainter& painter, const QRectF& target, const QImage& image,
