@@ -108,6 +108,26 @@ TEST_F(SettingsTransferTest, CsvExportHasOneQuotedLinePerPlainEntry) {
     EXPECT_EQ(controller->audit().back()["action"], "Definições exportadas");
 }
 
+TEST(SettingsCsv, TextsThatStartLikeFormulasOpenAsTextInASpreadsheet) {
+    Json settings = defaultSettings();
+    settings["tradeName"] = "=HYPERLINK(\"http://x\",\"Abrir\")";
+    settings["legalName"] = "@SUM(A1)";
+    settings["dailyInterest"] = -0.5;
+    const QStringList lines =
+        QString::fromUtf8(settingsCsv(settings)).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.first(), QStringLiteral("Campo,Valor"));
+    for (const char* line : {
+             "\"Nome comercial\",\"'=HYPERLINK(\"\"http://x\"\",\"\"Abrir\"\")\"",
+             "\"Denominação legal\",\"'@SUM(A1)\"",
+             "\"Telefone institucional\",\"'+258 00 000 0000\"",
+             // Plain numbers keep their sign.
+             "\"Indicativo telefónico\",\"+258\"",
+             "\"Juros de mora ao dia (%)\",\"-0.5\"",
+         }) {
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
+    }
+}
+
 TEST_F(SettingsTransferTest, BackupIsJsonWhateverTheExportFormat) {
     loadSaved(defaultSettings());
     controller->set(QStringLiteral("exportFormat"), "CSV");

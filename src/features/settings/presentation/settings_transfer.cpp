@@ -1,5 +1,6 @@
 #include "features/settings/presentation/settings_transfer.h"
 
+#include "core/csv/csv_writer.h"
 #include "core/domain/failures.h"
 #include "core/files/export_file.h"
 #include "features/settings/application/institution_document.h"
@@ -13,11 +14,6 @@
 #include <QStringDecoder>
 
 namespace {
-
-QString csvField(QString text) {
-    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
 
 // Texts as they are, numbers and booleans in their JSON form, null as "null".
 QString csvValue(const Json& value) {
@@ -47,15 +43,15 @@ QString settingsExportName(bool backup, SettingsFileFormat format) {
 }
 
 QByteArray settingsCsv(const Json& settings) {
-    QStringList lines{QStringLiteral("Campo,Valor")};
+    CsvWriter csv({.quoting = CsvQuoting::Always, .endLastLine = false});
+    csv.addRow({QStringLiteral("Campo"), QStringLiteral("Valor")}, CsvQuoting::WhenNeeded);
     for (auto it = settings.begin(); it != settings.end(); ++it) {
         if (it.value().is_array() || it.value().is_object()) {
             continue;
         }
-        lines << csvField(settingsLabel(qs(it.key()))) + QLatin1Char(',') +
-                     csvField(csvValue(it.value()));
+        csv.addRow({settingsLabel(qs(it.key())), csvValue(it.value())});
     }
-    return lines.join(QStringLiteral("\r\n")).toUtf8();
+    return csv.bytes();
 }
 
 QByteArray settingsExportBytes(const InstitutionSettingsController& controller, bool backup) {

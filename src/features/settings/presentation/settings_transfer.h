@@ -23,7 +23,8 @@ SettingsFileFormat settingsExportFormat(bool backup, const Json& workingCopy);
 // "definicoes_institucionais.csv".
 QString settingsExportName(bool backup, SettingsFileFormat format);
 // "Campo,Valor", then one line per entry that is neither a list nor a map: its label and its
-// value's text, both quoted. UTF-8, CR LF between lines, none after the last.
+// value's text, both quoted (through the CSV writer, so a text that starts like a spreadsheet
+// formula gets a leading apostrophe). UTF-8, CR LF between lines, none after the last.
 QByteArray settingsCsv(const Json& settings);
 // The bytes of an export or backup of the controller's saved settings.
 QByteArray settingsExportBytes(const InstitutionSettingsController& controller, bool backup);

@@ -1,5 +1,7 @@
 #include "features/workspace/domain/workspace_search_rules.h"
 
+#include "core/domain/text_folding.h"
+
 namespace {
 
 bool present(const Json& result, std::string_view key) {
@@ -13,16 +15,7 @@ QString idText(const Json& result) {
 } // namespace
 
 QString normalizeSearchText(const QString& text) {
-    static const QString accented = QStringLiteral("áàâãäéèêëíìîïóòôõöúùûüç");
-    static const QString plain = QStringLiteral("aaaaaeeeeiiiiooooouuuuc");
-    QString out = text.toLower().trimmed();
-    for (QChar& c : out) {
-        const qsizetype at = accented.indexOf(c);
-        if (at >= 0) {
-            c = plain.at(at);
-        }
-    }
-    return out;
+    return foldedText(text).trimmed();
 }
 
 QList<WorkspaceSection> matchingAreas(const QList<WorkspaceSection>& sections,

@@ -18,8 +18,7 @@ struct WorkspaceSearchResult {
 // The scope of the areas found on the device; the others are searchable section paths.
 inline const QString kAreasScope = QStringLiteral("areas");
 
-// Text for accent-blind, case-blind matching: lower-cased and trimmed, with the Portuguese
-// accented vowels and "ç" replaced by their plain letters.
+// Text for accent-blind, case-blind matching: `foldedText`, trimmed.
 QString normalizeSearchText(const QString& text);
 
 // The sections whose normalised title holds the normalised text, in list order; all for an

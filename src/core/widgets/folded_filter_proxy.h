@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QMetaObject>
+#include <QSortFilterProxyModel>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// The search filter of the lists: a row passes when every blank-separated word of the query,
+// folded (`foldedText`), is found in the row's folded text, in any order; a blank query passes
+// every row. A row's text is the display texts of the chosen columns (all columns unless told),
+// or the text the source model gives under a search role of the row's first cell. Folded row
+// texts are kept until the source model changes them, so a keystroke compares texts and folds
+// nothing but the query. Flat models only: child rows are not kept. The base class's own filter
+// (regular expression, key column) is not used; sorting is the base class's.
+class FoldedFilterProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit FoldedFilterProxy(QObject* parent = nullptr);
+
+    void setSourceModel(QAbstractItemModel* source) override;
+
+    // The source columns whose display texts are searched; an empty list searches them all.
+    void setSearchColumns(QList<int> columns);
+    // The role of the first cell that holds a row's whole search text, instead of its columns.
+    void setSearchRole(std::optional<int> role);
+
+    void setQuery(const QString& query);
+    QString query() const { return m_query; }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    QString searchText(int sourceRow, const QModelIndex& sourceParent) const;
+    QString foldedRow(int sourceRow) const;
+    void forgetRows();
+    void forgetRows(int first, int last);
+    void rowsInsertedInSource(const QModelIndex& parent, int first, int last);
+    void rowsRemovedFromSource(const QModelIndex& parent, int first, int last);
+    void refilter();
+
+    QString m_query;
+    QStringList m_words;
+    QList<int> m_columns;
+    std::optional<int> m_role;
+    // The folded text of each source row once it was asked for.
+    mutable std::vector<std::optional<QString>> m_rows;
+    QList<QMetaObject::Connection> m_sourceConnections;
+};

@@ -1,0 +1,147 @@
+#include "core/csv/csv_codec.h"
+#include "core/csv/csv_writer.h"
+#include "support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QByteArray written(const CsvFormat& format, const QList<QStringList>& rows) {
+    CsvWriter csv(format);
+    for (const QStringList& row : rows) {
+        csv.addRow(row);
+    }
+    return csv.bytes();
+}
+
+} // namespace
+
+TEST(CsvWriter, PlainNumbers) {
+    for (const char* text : {"12", "0", "-12", "+3", "-1.5", "-0,50", "+0,5", "-1234.5", "1.234",
+                             "-1.234,56", "-1.234.567,89", "-1,234", "007"}) {
+        EXPECT_TRUE(isPlainNumber(u(text))) << text;
+    }
+    for (const char* text : {"",
+                             "-",
+                             "+",
+                             "--5",
+                             "+-3",
+                             "-1e5",
+                             "1E5",
+                             "- 5",
+                             " -5",
+                             "-5 ",
+                             "=1+1",
+                             "@SUM",
+                             "-1.",
+                             "-.5",
+                             "-1,5,0",
+                             "-1.5.0",
+                             "-1.234.5",
+                             "-1.23.456",
+                             "-1234.567,8",
+                             "-1,234.56",
+                             "-12 MT",
+                             "-1.234,56 MT",
+                             "\xE2\x88\x92"
+                             "5",
+                             "-\xD9\xA3"}) {
+        EXPECT_FALSE(isPlainNumber(u(text))) << text;
+    }
+}
+
+TEST(CsvWriter, FormulaCellsGetAnApostropheAndPlainNumbersStay) {
+    const std::pair<const char*, const char*> whenNeeded[] = {
+        {"=1+1", "'=1+1"},
+        {"@SUM", "'@SUM"},
+        {"+A1", "'+A1"},
+        {"-", "'-"},
+        {"-1e5", "'-1e5"},
+        {"- 5", "'- 5"},
+        {"+258 84 123 4567", "'+258 84 123 4567"},
+        {"-1.234,56 MT", "\"'-1.234,56 MT\""},
+        {"=SUM(A1,B1)", "\"'=SUM(A1,B1)\""},
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"-12", "-12"},
+        {"-1.5", "-1.5"},
+        {"+3", "+3"},
+        {"-0,50", "\"-0,50\""}, // quoted for its comma, not guarded
+        {"a=b", "a=b"},         // only the first character counts
+        {" =1", " =1"},
+        {"'=1", "'=1"},
+        {"", ""},
+        {"Conceição", "Conceição"},
+    };
+    for (const auto& [cell, field] : whenNeeded) {
+        EXPECT_EQ(csvField(u(cell), CsvQuoting::WhenNeeded), u(field)) << cell;
+    }
+    EXPECT_EQ(csvField(u("=1+1"), CsvQuoting::Always), u("\"'=1+1\""));
+    EXPECT_EQ(csvField(u("-12"), CsvQuoting::Always), u("\"-12\""));
+}
+
+TEST(CsvWriter, QuotesOnlyWhatNeedsQuotesUnlessToldToQuoteAll) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain", "plain"},
+        {"a,b", "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"\"", "\"\"\"\""},
+        {"line\nbreak", "\"line\nbreak\""},
+        {"cr\ronly", "\"cr\ronly\""},
+        {"a;b\tc", "a;b\tc"},
+    };
+    for (const auto& [cell, field] : cases) {
+        EXPECT_EQ(csvField(u(cell), CsvQuoting::WhenNeeded), u(field)) << cell;
+    }
+    EXPECT_EQ(csvField(u("plain"), CsvQuoting::Always), u("\"plain\""));
+    EXPECT_EQ(csvField(QString(), CsvQuoting::Always), u("\"\""));
+    EXPECT_EQ(csvField(u("say \"hi\""), CsvQuoting::Always), u("\"say \"\"hi\"\"\""));
+}
+
+TEST(CsvWriter, LinesMarkAndEnds) {
+    // Defaults: bare fields, CR LF after every line, no mark.
+    EXPECT_EQ(written({}, {{"a", "b"}, {"c", "d"}}), QByteArray("a,b\r\nc,d\r\n"));
+    EXPECT_EQ(written({}, {}), QByteArray());
+
+    // Every field quoted, a mark, CR LF between lines and none after the last.
+    const CsvFormat marked{
+        .byteOrderMark = true, .quoting = CsvQuoting::Always, .endLastLine = false};
+    EXPECT_EQ(written(marked, {{u("Código"), u("Cliente")}}), QByteArray("\xEF\xBB\xBF\"C\xC3\xB3"
+                                                                         "digo\",\"Cliente\""));
+    EXPECT_EQ(written(marked, {{"a", "b"}, {"c", "x,y"}}),
+              QByteArray("\xEF\xBB\xBF\"a\",\"b\"\r\n\"c\",\"x,y\""));
+    EXPECT_EQ(written(marked, {}), QByteArray("\xEF\xBB\xBF"));
+
+    // Line feeds after every line, the last included; a line break in a cell stays inside it.
+    const CsvFormat feeds{
+        .quoting = CsvQuoting::Always, .lineEnd = QStringLiteral("\n"), .endLastLine = true};
+    EXPECT_EQ(written(feeds, {{"Entidade", "Detalhes"}, {u("Crédito"), "Montante: 1\n\"x\""}}),
+              QByteArray("\"Entidade\",\"Detalhes\"\n\"Cr\xC3\xA9"
+                         "dito\",\"Montante: 1\n\"\"x\"\"\"\n"));
+
+    // A bare header line above quoted rows; an empty row is an empty line.
+    CsvWriter csv({.quoting = CsvQuoting::Always, .endLastLine = false});
+    csv.addRow({"Campo", "Valor"}, CsvQuoting::WhenNeeded);
+    csv.addRow({});
+    csv.addRow({"Nome", "Casa"});
+    EXPECT_EQ(csv.bytes(), QByteArray("Campo,Valor\r\n\r\n\"Nome\",\"Casa\""));
+}
+
+TEST(CsvWriter, TheReaderReadsBackWhatWasWritten) {
+    const QList<QStringList> rows = {
+        {u("Código"), u("Descrição"), u("Valor")},
+        {u("CR-2025/0007"), u("Ação \"urgente\", revista"), u("-1.234,56")},
+        {u("a\r\nb"), u(" espaços "), QString()},
+        {u("\""), u(","), u("\n")},
+        {u("+3"), u("-0,50"), u("12")},
+    };
+    for (const CsvQuoting quoting : {CsvQuoting::WhenNeeded, CsvQuoting::Always}) {
+        for (const bool mark : {false, true}) {
+            const QByteArray bytes = written({.byteOrderMark = mark, .quoting = quoting}, rows);
+            EXPECT_EQ(decodeCsv(QString::fromUtf8(bytes)), rows);
+        }
+    }
+}
