@@ -39,7 +39,7 @@ struct HsvColor {
 };
 
 // The picker: the suggestions, a saturation and value box, a hue bar and a preview; "Cancelar"
-// and "Usar esta cor". Unlike the other kit dialogs a click outside it cancels too.
+// and "Usar esta cor". Unlike the other kit dialogs a click outside it, or Escape, cancels.
 class ColorPickerDialog : public KitDialog {
     Q_OBJECT
 public:

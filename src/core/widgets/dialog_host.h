@@ -35,13 +35,12 @@ bool windowsComposite();
 void setWindowsCompositeOverride(std::optional<bool> composite);
 
 // The base of the kit's dialogs: frameless and, where windows composite, translucent (each
-// paints its own panel and shadow); centred over its window behind a dim barrier. A click outside
-// never closes it. Escape cancels it (reject(): what its "Cancelar" or close button does) unless
-// `escapeCloses` is false, which only dialogs without such a button use (a save in progress).
+// paints its own panel and shadow); centred over its window behind a dim barrier, and closed
+// only explicitly: never by a click outside, and by Escape only where `escapeCloses` says so.
 class KitDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit KitDialog(const DialogContext& context, bool escapeCloses = true);
+    explicit KitDialog(const DialogContext& context, bool escapeCloses = false);
     ~KitDialog() override;
 
     // Closes the dialog with `value` as its answer.

@@ -11,8 +11,8 @@
 #include <optional>
 
 // The framed detail dialog: a header with icon, title, subtitle and a close button; a scrolling
-// body; a footer with the actions when there are any. Its close button, Escape (as the close
-// button) or a caller's action (closeWith) closes it.
+// body; a footer with the actions when there are any. Only its close button or a caller's action
+// (closeWith) closes it.
 class PremiumDialog : public KitDialog {
     Q_OBJECT
 public:

@@ -12,7 +12,7 @@ QString ProgressDialog::waitingText() {
     return QStringLiteral("A aguardar confirmação segura do servidor…");
 }
 
-ProgressDialog::ProgressDialog(const DialogContext& context) : KitDialog(context, false) {
+ProgressDialog::ProgressDialog(const DialogContext& context) : KitDialog(context) {
     setObjectName(QStringLiteral("progress-dialog"));
     const ThemeTokens& t = activeTokens();
     const bool compact = mediaSize().width() < 420;

@@ -30,8 +30,8 @@ using RecordFormSave = std::function<QCoro::Task<bool>(Json values)>;
 // Shows the record form for `fields` over the context's window and completes with the typed
 // values ready for a request body (money and rates as whole cents or hundredths of a percent,
 // whole numbers, flags, dates as YYYY-MM-DD, picked records as identifiers, option values;
-// empty optional fields left out), in field order; none when the user pressed "Cancelar" or
-// Escape. With `save`, confirmed values go to it first, and the form closes with them only once it
+// empty optional fields left out), in field order; none when the user pressed "Cancelar".
+// With `save`, confirmed values go to it first, and the form closes with them only once it
 // reports them done. `repository` serves only the pickers' reads.
 QCoro::Task<std::optional<Json>> form(DialogContext context, Repository& repository, QString title,
                                       QList<Field> fields, RecordFormSave save = {});

@@ -126,10 +126,6 @@ int ResultDialog::topMargin() const {
     return compact() || isShort() ? 18 : 22;
 }
 
-void ResultDialog::reject() {
-    closeAnimated();
-}
-
 void ResultDialog::closeAnimated() {
     if (m_closing) {
         return;

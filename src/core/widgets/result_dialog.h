@@ -11,8 +11,8 @@ class FadeScaleEffect;
 class QPushButton;
 class QVariantAnimation;
 
-// The outcome dialog: a badge in the kind's colour, a title, a message and "Fechar", which
-// Escape presses too.
+// The outcome dialog: a badge in the kind's colour, a title, a message and "Fechar", which is
+// the only way to close it.
 class ResultDialog : public KitDialog {
     Q_OBJECT
 public:
@@ -32,9 +32,6 @@ public:
     // The entrance: opacity and scale of the panel now.
     double panelOpacity() const;
     double panelScale() const;
-
-    // Escape or a close of the window: "Fechar", with its animation.
-    void reject() override;
 
 private:
     void closeAnimated();

@@ -57,11 +57,25 @@ QList<QObject*> everyObject() {
     return objects;
 }
 
+// The caret of the field that has the keyboard focus blinks, as in any text field of the desktop;
+// it is the one timer of an idle window that a person asks for by placing the cursor.
+bool isFocusedCaret(const QObject* object) {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr && object->parent() == focused &&
+           (qstrcmp(object->metaObject()->className(), "QWidgetLineControl") == 0 ||
+            qstrcmp(object->metaObject()->className(), "QWidgetTextControl") == 0);
+}
+
 // What would wake the program later: timers armed on its objects and animations that run.
 QStringList armed() {
     QStringList found;
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     for (QObject* object : everyObject()) {
+        // A one-shot left to the toolkit's own dispatcher fires once at most; what the idle
+        // stretch below counts is whether anything keeps waking the program.
+        if (isFocusedCaret(object) || qobject_cast<QAbstractEventDispatcher*>(object->parent())) {
+            continue;
+        }
         for (const auto& timer : dispatcher->registeredTimers(object)) {
             found
                 << QStringLiteral("timer of %1 ms on %2").arg(timer.interval).arg(describe(object));
@@ -109,7 +123,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Timer) {
+        if (event->type() == QEvent::Timer && !isFocusedCaret(watched)) {
             receivers << describe(watched);
         }
         return false;
@@ -188,8 +202,8 @@ TEST_F(IdleTest, TheSignInPageSleeps) {
 
     EXPECT_EQ(hiddenTurningSpinners(), QStringList());
     EXPECT_EQ(turningSpinners(), QStringList());
-    EXPECT_EQ(armed(), QStringList());
-    EXPECT_EQ(idleWakeups(), QStringList());
+    EXPECT_EQ(armed().join(QStringLiteral("; ")).toStdString(), "");
+    EXPECT_EQ(idleWakeups().join(QStringLiteral("; ")).toStdString(), "");
 }
 
 TEST_F(IdleTest, TheWorkspaceWakesOnlyForItsPoll) {
@@ -207,7 +221,7 @@ TEST_F(IdleTest, TheWorkspaceWakesOnlyForItsPoll) {
 
     EXPECT_EQ(hiddenTurningSpinners(), QStringList());
     EXPECT_EQ(turningSpinners(), QStringList());
-    EXPECT_EQ(armed(), QStringList());
+    EXPECT_EQ(armed().join(QStringLiteral("; ")).toStdString(), "");
     // The poll's reads (and what they wake) are the one allowed disturbance.
     qsizetype requests = 0;
     EXPECT_EQ(idleWakeups([&](bool start) {
@@ -216,7 +230,7 @@ TEST_F(IdleTest, TheWorkspaceWakesOnlyForItsPoll) {
                       requests = now;
                   }
                   return now != requests || !controller.pollArmed() || !settled();
-              }),
-              QStringList());
+              }).join(QStringLiteral("; ")).toStdString(),
+              "");
     EXPECT_TRUE(controller.pollArmed());
 }

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCoro/QCoroTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -184,9 +183,11 @@ TEST_F(DialogTest, FeedbackShowsTitleAndOutcomeColourPerKind) {
         auto* badge = dialog->findChild<FeedbackIcon*>();
         ASSERT_NE(badge, nullptr);
         EXPECT_EQ(badge->color().rgba(), c.colour);
-        // Escape closes it as "Fechar" does.
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog,
-                        Qt::Key_Escape);
+        // Escape does not close it; only "Fechar" does.
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        pumpEvents(20);
+        EXPECT_TRUE(dialog->isVisible());
+        click(dialog, QStringLiteral("feedback-dialog-close"));
         runSync(std::move(shown), 15s);
         pumpEvents(0);
     }
@@ -323,7 +324,7 @@ TEST(DialogPanelTest, WithoutCompositingTheCardIsPlainAndOpaque) {
               QColor(Qt::white).rgba());
 }
 
-TEST_F(DialogTest, DetailDialogClosesByItsActionsItsCloseButtonAndEscape) {
+TEST_F(DialogTest, DetailDialogRefusesEscapeAndClosesByItsButton) {
     auto* done = new QPushButton(QStringLiteral("Concluir"));
     auto* dialog =
         new PremiumDialog(DialogContext(&host), QStringLiteral("Crédito"),
@@ -333,17 +334,11 @@ TEST_F(DialogTest, DetailDialogClosesByItsActionsItsCloseButtonAndEscape) {
                      [dialog] { dialog->closeWith(QStringLiteral("done")); });
     EXPECT_TRUE(dialog->hasFooter());
     auto answer = showPremiumDialog(dialog);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    pumpEvents(20);
+    EXPECT_TRUE(dialog->isVisible());
     QTest::mouseClick(done, Qt::LeftButton);
     EXPECT_EQ(runSync(std::move(answer), 15s).toString(), QStringLiteral("done"));
-
-    // Escape is its close button: no value.
-    auto* escaped = new PremiumDialog(DialogContext(&host), QStringLiteral("Crédito"),
-                                      new QLabel(QStringLiteral("x")));
-    auto escapedAnswer = showPremiumDialog(escaped);
-    ASSERT_TRUE(waitUntil([&] { return escaped->isVisible(); }));
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : escaped,
-                    Qt::Key_Escape);
-    EXPECT_FALSE(runSync(std::move(escapedAnswer), 15s).isValid());
 
     auto* bare = new PremiumDialog(DialogContext(&host), QStringLiteral("Crédito"),
                                    new QLabel(QStringLiteral("x")));

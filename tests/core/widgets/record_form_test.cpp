@@ -7,7 +7,6 @@
 #include "core/widgets/picker.h"
 #include "core/widgets/record_form.h"
 #include "core/widgets/snack_bar.h"
-#include "support/typing.h"
 #include "support/widget_waits.h"
 #include "support/fake_repository.h"
 #include "support/run_sync.h"
@@ -224,12 +223,15 @@ TEST_F(RecordFormTest, RequiredFieldsLeftEmptyBlockTheSubmitWithTheirMessages) {
     EXPECT_EQ(runSync(std::move(answer), 15s), std::nullopt);
 }
 
-TEST_F(RecordFormTest, ClicksOutsideDoNotCloseItAndEscapeCancelsIt) {
+TEST_F(RecordFormTest, EscapeAndClicksOutsideDoNotCloseIt) {
     auto answer = form(DialogContext(&host), repository, QStringLiteral("Motivo"),
                        {field(QStringLiteral("reason"), QStringLiteral("Motivo"))});
     RecordForm* dialog = waitFor<RecordForm>();
     ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTest::keyClick(input(dialog, QStringLiteral("reason")), Qt::Key_Escape);
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(2, 2));
+    dialog->close();
     pumpEvents(20);
     EXPECT_TRUE(dialog->isVisible());
     QTest::keyClicks(input(dialog, QStringLiteral("reason")), QStringLiteral("  Sem garantia  "));
@@ -237,16 +239,6 @@ TEST_F(RecordFormTest, ClicksOutsideDoNotCloseItAndEscapeCancelsIt) {
     const auto values = runSync(std::move(answer), 15s);
     ASSERT_TRUE(values);
     EXPECT_EQ(*values, (Json{{"reason", "Sem garantia"}}));
-
-    // Escape in a field with text typed is "Cancelar": no values.
-    auto cancelled = form(DialogContext(&host), repository, QStringLiteral("Motivo"),
-                          {field(QStringLiteral("reason"), QStringLiteral("Motivo"))});
-    dialog = waitFor<RecordForm>();
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(clickToFocus(input(dialog, QStringLiteral("reason"))));
-    ASSERT_TRUE(typeText(input(dialog, QStringLiteral("reason")), QStringLiteral("Sem")));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_EQ(runSync(std::move(cancelled), 15s), std::nullopt);
 }
 
 TEST_F(RecordFormTest, FailedCrossChecksShowASnackBarAndKeepTheDialogOpen) {

@@ -246,14 +246,11 @@ TEST_F(SystemResetCardTest, FailuresAndCancelsDoNotCallBack) {
     ResetDialog* dialog = openReset();
     ASSERT_NE(dialog, nullptr);
     field(dialog)->setText(copy.phrase);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    pumpEvents(20);
+    EXPECT_TRUE(dialog->isVisible());
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("reset-cancel")),
                       Qt::LeftButton);
-    ASSERT_TRUE(closed(dialog));
-    // Escape cancels as "Cancelar" does.
-    dialog = openReset();
-    ASSERT_NE(dialog, nullptr);
-    field(dialog)->setText(copy.phrase);
-    QTest::keyClick(field(dialog), Qt::Key_Escape);
     ASSERT_TRUE(closed(dialog));
     pumpEvents(50);
     EXPECT_EQ(shownNow<ResultDialog>(), nullptr);

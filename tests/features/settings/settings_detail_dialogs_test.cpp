@@ -68,8 +68,11 @@ TEST_F(SettingsDetailDialogsTest, MessageTestFillsTheSampleValues) {
     pumpEvents(30);
     EXPECT_TRUE(
         dialog->grab().save(screenshotDirectory() + QStringLiteral("/settings_message_test.png")));
-    // Escape closes it as its buttons do.
     QTest::keyClick(dialog, Qt::Key_Escape);
+    pumpEvents(20);
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("details-done")),
+                      Qt::LeftButton);
     runSync(std::move(shown), 15s);
 }
 

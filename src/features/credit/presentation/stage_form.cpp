@@ -151,7 +151,7 @@ std::optional<QString> authorizerMessage(const QHash<QString, QString>& ids, con
 // The dialog that stays up while the save goes to the server; neither back nor Escape closes it.
 class SendingDialog : public KitDialog {
 public:
-    explicit SendingDialog(const DialogContext& context) : KitDialog(context, false) {
+    explicit SendingDialog(const DialogContext& context) : KitDialog(context) {
         setObjectName(QStringLiteral("stage-form-sending"));
         const ThemeTokens& t = activeTokens();
         auto* panel = new DialogPanel(16, t.elevated, QColor(Qt::transparent), this);

@@ -59,7 +59,7 @@ QString buttonStyle(const QColor& background, const QColor& text, const QColor& 
 } // namespace
 
 ResetDialog::ResetDialog(const DialogContext& context, ResetCopy copy, QString locale)
-    : KitDialog(context), m_copy(std::move(copy)), m_locale(std::move(locale)) {
+    : KitDialog(context, false), m_copy(std::move(copy)), m_locale(std::move(locale)) {
     setObjectName(QStringLiteral("reset-dialog"));
     const ThemeTokens& t = activeTokens();
     const int width = std::min(440, std::max(280, mediaSize().width() - 40));

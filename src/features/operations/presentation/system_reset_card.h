@@ -16,8 +16,8 @@ class QPushButton;
 class Repository;
 
 // The confirmation of the organisation reset: the consequences, the phrase to type and a reset
-// button that is enabled only while the typed text matches it. Its two buttons close it, and
-// Escape as its cancel button does; it answers true (closeWith) for the reset button.
+// button that is enabled only while the typed text matches it. Only its two buttons close it;
+// it answers true (closeWith) for the reset button.
 class ResetDialog : public KitDialog {
     Q_OBJECT
 public:

@@ -45,7 +45,7 @@ private:
     QList<QWidget*> m_answers;
 };
 
-// "Centro de ajuda": a framed dialog that its close button ("Fechar ajuda") or Escape closes; each
+// "Centro de ajuda": a framed dialog that only its close button ("Fechar ajuda") closes; each
 // opening starts on "Todos" with an empty filter and every question folded.
 class HelpCentreDialog : public PremiumDialog {
     Q_OBJECT

@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -228,13 +227,3 @@ TEST_F(HelpCentreTest, Screenshots) {
 }
 
 } // namespace
-
-TEST_F(HelpCentreTest, EscapeClosesTheHelpCentre) {
-    HelpCentreDialog* dialog = open();
-    ASSERT_NE(dialog, nullptr);
-    QPointer<HelpCentreDialog> guard(dialog);
-    ASSERT_TRUE(typeFilter(dialog, QStringLiteral("risco")));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return guard.isNull() || !guard->isVisible(); }));
-    EXPECT_EQ(guard ? guard->result() : QDialog::Rejected, QDialog::Rejected);
-}

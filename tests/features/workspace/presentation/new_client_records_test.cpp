@@ -11,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 
 using namespace client_test;
 using namespace std::chrono_literals;
@@ -176,31 +175,4 @@ TEST_F(NewClientRecordsTest, ACancelledFormSendsNothing) {
     EXPECT_TRUE(host.writes.isEmpty());
     EXPECT_EQ(recordCreation(QStringLiteral("client-guarantors"), Json::object()).path,
               QStringLiteral("/client-guarantors"));
-}
-
-TEST_F(NewClientRecordsTest, EscapeClosesTheClientPickerThenTheFormAndNothingIsSent) {
-    host.repository.reply(QStringLiteral("/clients"),
-                          Json::array({{{"id", ss(kClientId)}, {"name", "AMÉLIA SITOE"}}}));
-    RecordForm* form = start(QStringLiteral("co-signers"));
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(
-        retype(form, QStringLiteral("name"), QStringLiteral("pedro"), QStringLiteral("PEDRO")));
-
-    // Escape in the client picker closes it without a choice; the form stays.
-    QTest::mouseClick(input(form, QStringLiteral("clientId")), Qt::LeftButton);
-    QPointer<Picker> picker = ui::waitForDialog<Picker>(15000);
-    ASSERT_NE(picker, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !picker->loading(); }));
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : picker.data(),
-                    Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return picker.isNull() || !picker->isVisible(); }));
-    EXPECT_TRUE(input(form, QStringLiteral("clientId"))->text().isEmpty());
-    EXPECT_TRUE(form->isVisible());
-
-    // Escape in a field of the form is its "Cancelar": nothing is sent.
-    ASSERT_TRUE(clickToFocus(input(form, QStringLiteral("name"))));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    runSync(std::move(*task), 30s);
-    task.reset();
-    EXPECT_TRUE(host.writes.isEmpty());
 }
