@@ -12,8 +12,31 @@ const QStringList& requiredImportColumns() {
     return columns;
 }
 
+namespace {
+
+// A spreadsheet in a Portuguese locale saves with ";": the whole header is then one cell (or, with
+// quoted cells, not valid CSV at all), and the usual message would send the user looking in the
+// wrong place.
+const QString kSemicolonSeparator =
+    QStringLiteral("O CSV usa ponto e vírgula (;) como separador; separe as colunas com vírgulas.");
+
+bool headerUsesSemicolons(const QString& csv) {
+    const QString firstLine = csv.section(QLatin1Char('\n'), 0, 0);
+    return firstLine.contains(QLatin1Char(';')) && !firstLine.contains(QLatin1Char(','));
+}
+
+} // namespace
+
 QList<Json> clientImportRows(const QString& csv) {
-    const QList<QStringList> rows = decodeCsv(csv);
+    QList<QStringList> rows;
+    try {
+        rows = decodeCsv(csv);
+    } catch (const FormatError&) {
+        if (headerUsesSemicolons(csv)) {
+            throw FormatError(kSemicolonSeparator);
+        }
+        throw;
+    }
     if (rows.size() < 2) {
         throw FormatError(QStringLiteral("CSV sem registos."));
     }
@@ -33,11 +56,8 @@ QList<Json> clientImportRows(const QString& csv) {
             }
         }
         if (at[size_t(c)].isEmpty()) {
-            // A spreadsheet in a Portuguese locale saves with ";": the whole header is then one
-            // cell, and "nome" missing would send the user looking in the wrong place.
             if (header.join(QLatin1Char(',')).contains(QLatin1Char(';'))) {
-                throw FormatError(QStringLiteral("O CSV usa ponto e vírgula (;) como separador; "
-                                                 "separe as colunas com vírgulas."));
+                throw FormatError(kSemicolonSeparator);
             }
             throw FormatError(QStringLiteral("Coluna obrigatória: %1.").arg(required[c]));
         }

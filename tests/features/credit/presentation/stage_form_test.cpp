@@ -488,6 +488,9 @@ TEST_F(StageFormTest, ANegativeOrGarbageAmountIsNeverSent) {
               std::make_pair(QStringLiteral("Não foi possível guardar"),
                              QStringLiteral("Use um montante positivo com até duas casas "
                                             "decimais, por exemplo 1.000,00.")));
+    // The refused form stays open with what was typed; the user gives up.
+    ASSERT_TRUE(dialog->isVisible());
+    click(dialog, QStringLiteral("stage-form-cancel"));
     runSync(std::move(task), 15s);
     EXPECT_EQ(sent(), Json::array());
 }
