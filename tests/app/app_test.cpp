@@ -3,6 +3,7 @@
 #include "app/bootstrap/root.h"
 #include "app/theme/brand_state_guard.h"
 #include "core/domain/ledger_labels.h"
+#include "support/qt_printers.h"
 #include "support/session_world.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/auth/presentation/ui_driver.h"
