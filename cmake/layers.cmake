@@ -9,7 +9,7 @@
 #   tolvenar_kit       core/widgets                                             uses data, theme
 #   tolvenar_session   features/auth/{domain,application,infrastructure}        uses data, platform
 #   tolvenar_feature_* one per feature folder (the rest of features/auth too)   uses kit, session, ...
-#   tolvenar_app       src/*, app/bootstrap: the composition root               uses everything
+#   tolvenar_app       src/*, app/*, app/bootstrap: the composition root        uses everything
 #
 # A layer sees only the headers of the layers it links: its include folder (build/layers/<target>)
 # holds links to its own headers alone, so an include of a layer it does not use fails to compile.

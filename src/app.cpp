@@ -1,6 +1,7 @@
 #include "app.h"
 
 #include "app/bootstrap/root.h"
+#include "app/control_texts.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/brand.h"
 #include "core/domain/ledger_labels.h"
@@ -8,8 +9,6 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -37,11 +36,6 @@ QLocale supportedLocaleFor(const QLocale& wanted) {
         }
     }
     return supportedLocales().first();
-}
-
-QTranslator*& controlTexts() {
-    static QTranslator* translator = nullptr;
-    return translator;
 }
 
 } // namespace
@@ -125,28 +119,17 @@ void TolvenarApp::rebuild() {
 }
 
 void TolvenarApp::loadControlTexts(const QLocale& locale) {
-    const QString language = QLocale::languageToCode(locale.language());
-    if (language == m_translatorLanguage) {
+    // English is the controls' own language; every other locale the program speaks is Portuguese.
+    const bool portuguese = locale.language() != QLocale::English;
+    if (portuguese == (m_controlTexts != nullptr)) {
         return;
     }
-    m_translatorLanguage = language;
-    QTranslator*& translator = controlTexts();
-    if (translator != nullptr) {
-        QCoreApplication::removeTranslator(translator);
-        delete translator;
-        translator = nullptr;
-    }
-    // English needs none; a machine without Qt's translations keeps the English texts.
-    if (language == QLatin1String("en")) {
-        return;
-    }
-    auto* next = new QTranslator();
-    if (next->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(next);
-        translator = next;
+    if (portuguese) {
+        m_controlTexts = std::make_unique<ControlTexts>();
+        QCoreApplication::installTranslator(m_controlTexts.get());
     } else {
-        delete next;
+        // A translator leaves the application as it is destroyed.
+        m_controlTexts.reset();
     }
 }
 

@@ -8,7 +8,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class ControlTexts;
 class QLabel;
 class Root;
 class ThemeController;
@@ -43,6 +45,8 @@ private:
     void rebuild();
     // Lays a picture of the outgoing theme over the view and fades it out over 200 ms.
     void fadeOutgoingTheme();
+    // Installs the Portuguese texts of Qt's own controls for a Portuguese locale, and removes
+    // them for English.
     void loadControlTexts(const QLocale& locale);
 
     ThemeController* m_theme = nullptr;
@@ -50,5 +54,6 @@ private:
     QLabel* m_fade = nullptr;
     QVariantAnimation* m_fadeAnimation = nullptr;
     FluentThemeData m_fluent;
-    QString m_translatorLanguage;
+    // Installed while the view lives (removed as it goes).
+    std::unique_ptr<ControlTexts> m_controlTexts;
 };

@@ -3,6 +3,7 @@
 #include "app/bootstrap/root.h"
 #include "app/theme/brand_state_guard.h"
 #include "core/domain/ledger_labels.h"
+#include "support/qt_printers.h"
 #include "support/session_world.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/auth/presentation/ui_driver.h"
@@ -15,7 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -70,6 +77,29 @@ TEST_F(TolvenarAppTest, EachRebuildFollowsTheLocaleCode) {
     EXPECT_EQ(ledgerLabelLocale(), QStringLiteral("pt_PT"));
     EXPECT_EQ(QLocale().territory(), QLocale::Portugal);
     EXPECT_EQ(app->root()->pageKey(), QStringLiteral("sign-in")) << "the start-up view stays";
+}
+
+// The texts of Qt's own controls follow the locale code, and leave with the view.
+TEST_F(TolvenarAppTest, QtsOwnControlsSpeakTheLanguageOfTheLocaleCode) {
+    const auto cancel = [] {
+        const QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        return buttons.button(QDialogButtonBox::Cancel)->text();
+    };
+    const auto undo = [] {
+        QLineEdit field(QStringLiteral("Maputo"));
+        const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        return menu->actions().value(0)->text().section(QLatin1Char('\t'), 0, 0);
+    };
+    startAtSignIn();
+    EXPECT_EQ(cancel(), QStringLiteral("Cancelar"));
+    EXPECT_EQ(undo(), QStringLiteral("&Desfazer"));
+    localeCode().setValue(QStringLiteral("en"));
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+    EXPECT_EQ(undo(), QStringLiteral("&Undo"));
+    localeCode().setValue(QStringLiteral("pt_PT"));
+    EXPECT_EQ(cancel(), QStringLiteral("Cancelar"));
+    app.reset();
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
 }
 
 TEST_F(TolvenarAppTest, TheSignInPageIsPaintedWithTheCachedAppearance) {
