@@ -21,9 +21,14 @@ void followTheme(QObject* owner, std::function<void()> apply) {
 std::optional<TextColorRole> textColorRole(const ThemeTokens& tokens, const QColor& color) {
     // In the order that decides ties: tokens of equal value in one theme may part in another.
     constexpr TextColorRole roles[] = {
-        TextColorRole::Ink,       TextColorRole::Ink2,      TextColorRole::Muted,
-        TextColorRole::AccentText, TextColorRole::Primary,  TextColorRole::OnSurface,
-        TextColorRole::OnSurfaceVariant, TextColorRole::Error,
+        TextColorRole::Ink,
+        TextColorRole::Ink2,
+        TextColorRole::Muted,
+        TextColorRole::AccentText,
+        TextColorRole::Primary,
+        TextColorRole::OnSurface,
+        TextColorRole::OnSurfaceVariant,
+        TextColorRole::Error,
     };
     if (!color.isValid()) {
         return std::nullopt;

@@ -15,7 +15,16 @@ struct ThemeTokens;
 void followTheme(QObject* owner, std::function<void()> apply);
 
 // The kinds of text colour a theme has; each theme gives every kind its own colour.
-enum class TextColorRole { Ink, Ink2, Muted, AccentText, Primary, OnSurface, OnSurfaceVariant, Error };
+enum class TextColorRole {
+    Ink,
+    Ink2,
+    Muted,
+    AccentText,
+    Primary,
+    OnSurface,
+    OnSurfaceVariant,
+    Error
+};
 
 // The kind `color` is in `tokens`, if it is one of their text colours.
 std::optional<TextColorRole> textColorRole(const ThemeTokens& tokens, const QColor& color);
