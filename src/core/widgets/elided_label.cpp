@@ -1,5 +1,7 @@
 #include "core/widgets/elided_label.h"
 
+#include "app/theme/theme_follow.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextLayout>
@@ -18,8 +20,11 @@ void ElidedLabel::setText(const QString& text) {
 }
 
 void ElidedLabel::setColor(const QColor& color) {
-    m_color = color;
-    update();
+    followTextColor(this, color, [](QWidget* widget, const QColor& shown) {
+        auto* label = static_cast<ElidedLabel*>(widget);
+        label->m_color = shown;
+        label->update();
+    });
 }
 
 QStringList ElidedLabel::linesFor(int width) const {

@@ -13,6 +13,7 @@ public:
 
     void setText(const QString& text);
     const QString& text() const { return m_text; }
+    // A text colour of the theme follows the theme when it changes.
     void setColor(const QColor& color);
     // The lines shown at a width.
     QStringList linesFor(int width) const;

@@ -1,6 +1,7 @@
 #include "core/widgets/kit_text.h"
 
 #include "app/theme/app_theme.h"
+#include "app/theme/theme_follow.h"
 
 #include <QTextDocument>
 
@@ -22,6 +23,8 @@ QString plainToolTip(const QString& text) {
 }
 
 void setLabelColor(QLabel* label, const QColor& color) {
-    label->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
+    followTextColor(label, color, [](QWidget* widget, const QColor& shown) {
+        widget->setStyleSheet(
+            QStringLiteral("color: %1; background: transparent;").arg(cssColor(shown)));
+    });
 }

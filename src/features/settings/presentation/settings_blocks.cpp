@@ -53,10 +53,16 @@ QLabel* settingsTextLabel(const QString& text, double size, int weight, const QC
     font.setWeight(QFont::Weight(weight));
     label->setFont(font);
     label->setWordWrap(wrap);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setSettingsTextColor(label, color);
     return label;
+}
+
+void setSettingsTextColor(QLabel* label, const QColor& color) {
+    followTextColor(label, color, [](QWidget* widget, const QColor& shown) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, shown);
+        widget->setPalette(palette);
+    });
 }
 
 QFrame* settingsSurface(QWidget* child) {
@@ -94,9 +100,7 @@ QWidget* settingsNotice(const QString& text, bool error) {
         icon->setPixmap(iconPixmap(fluentIcon(error ? QStringLiteral("Warning24Regular")
                                                     : QStringLiteral("Info24Regular")),
                                    18, color, qApp->devicePixelRatio()));
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, error ? color : tokens.ink);
-        label->setPalette(palette);
+        setSettingsTextColor(label, error ? color : tokens.ink);
     });
     auto* holder = new QWidget();
     auto* column = new QVBoxLayout(holder);
@@ -126,9 +130,7 @@ void SettingsBadge::restyle() {
     const ThemeTokens& tokens = activeTokens();
     setStyleSheet(QStringLiteral("SettingsBadge { background: %1; border-radius: 9px; }")
                       .arg(cssColor(withOpacity(tokens.primary, 0.12))));
-    QPalette palette = m_text->palette();
-    palette.setColor(QPalette::WindowText, tokens.primary);
-    m_text->setPalette(palette);
+    setSettingsTextColor(m_text, tokens.primary);
     if (!m_glyph.isNull()) {
         m_icon->setPixmap(iconPixmap(m_glyph, 14, tokens.primary, qApp->devicePixelRatio()));
     }

@@ -26,6 +26,8 @@ QLabel* settingsIconLabel(const IconGlyph& glyph, int size, const QColor& color)
 // re-polishes no style sheet of its own.
 QLabel* settingsTextLabel(const QString& text, double size, int weight, const QColor& color,
                           bool wrap = true);
+// Sets such a label's colour; a text colour of the theme follows the theme when it changes.
+void setSettingsTextColor(QLabel* label, const QColor& color);
 // A card with 20 around its child.
 QFrame* settingsSurface(QWidget* child);
 // A full-width tinted box with an icon and the text, 12 below it.

@@ -92,7 +92,12 @@ void SettingsHeaderBar::refresh() {
 }
 
 SettingsLineLabel::SettingsLineLabel(double size, int weight, const QColor& color, QWidget* parent)
-    : QWidget(parent), m_color(color) {
+    : QWidget(parent) {
+    followTextColor(this, color, [](QWidget* widget, const QColor& shown) {
+        auto* label = static_cast<SettingsLineLabel*>(widget);
+        label->m_color = shown;
+        label->update();
+    });
     QFont font = this->font();
     font.setPixelSize(int(std::lround(size)));
     font.setWeight(QFont::Weight(weight));
@@ -389,9 +394,7 @@ void SettingsNavigation::select(Entry& entry, bool selected) {
     QFont font = entry.title->font();
     font.setWeight(selected ? QFont::Bold : QFont::Normal);
     entry.title->setFont(font);
-    QPalette palette = entry.title->palette();
-    palette.setColor(QPalette::WindowText, selected ? tokens.primary : tokens.ink);
-    entry.title->setPalette(palette);
+    setSettingsTextColor(entry.title, selected ? tokens.primary : tokens.ink);
 }
 
 // ---- category panel ----
