@@ -7,7 +7,9 @@
 #include "core/widgets/transparent_scroll.h"
 #include "core/widgets/wrap_layout.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QToolButton>
@@ -61,6 +63,30 @@ protected:
 
 private:
     IconGlyph m_icon;
+};
+
+// A tile of the detail grid paints its own rounded background and border: a style sheet on each
+// of dozens of tiles made opening a long record's details several times slower.
+class DetailTile : public QWidget {
+public:
+    explicit DetailTile(QWidget* parent) : QWidget(parent) {
+        const ThemeTokens& t = activeTokens();
+        m_fill = t.scheme.surfaceContainerLow;
+        m_border = withOpacity(t.scheme.outlineVariant, 0.65);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(m_border, 1));
+        painter.setBrush(m_fill);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9.5, 9.5);
+    }
+
+private:
+    QColor m_fill;
+    QColor m_border;
 };
 
 } // namespace
@@ -151,16 +177,12 @@ DetailFields::DetailFields(QList<QPair<QString, QString>> fields, QWidget* paren
     : QWidget(parent) {
     setObjectName(QStringLiteral("detail-fields"));
     const ThemeTokens& t = activeTokens();
-    const QColor outline = withOpacity(t.scheme.outlineVariant, 0.65);
     for (const auto& [label, value] : fields) {
-        auto* tile = new QFrame(this);
+        auto* tile = new DetailTile(this);
         tile->setObjectName(QStringLiteral("detail-tile"));
-        tile->setStyleSheet(
-            QStringLiteral("QFrame#detail-tile { background: %1; border: 1px solid %2; "
-                           "border-radius: 10px; }")
-                .arg(cssColor(t.scheme.surfaceContainerLow), cssColor(outline)));
         auto* column = new QVBoxLayout(tile);
-        column->setContentsMargins(16, 16, 16, 16);
+        // 16 inside the 1-pixel border.
+        column->setContentsMargins(17, 17, 17, 17);
         column->setSpacing(7);
         QLabel* caption = kitLabel(label, t.text.labelSmall.size, t.text.labelSmall.weight,
                                    t.scheme.onSurfaceVariant, Qt::AlignLeft | Qt::AlignTop,
@@ -171,7 +193,10 @@ DetailFields::DetailFields(QList<QPair<QString, QString>> fields, QWidget* paren
             kitLabel(value.isEmpty() ? QStringLiteral("—") : value, t.text.bodyMedium.size, 600,
                      t.ink, Qt::AlignLeft | Qt::AlignTop, t.text.bodyMedium.letterSpacing, tile);
         shown->setObjectName(QStringLiteral("detail-value"));
-        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // The text becomes selectable when the pointer first reaches it: a text control for each
+        // of dozens of values made opening a long record's details slow.
+        shown->setAttribute(Qt::WA_Hover);
+        shown->installEventFilter(this);
         column->addWidget(shown);
         m_tiles.append(tile);
     }
@@ -180,15 +205,40 @@ DetailFields::DetailFields(QList<QPair<QString, QString>> fields, QWidget* paren
     setSizePolicy(policy);
 }
 
+const QList<int>& DetailFields::rowHeights(int width) const {
+    // Layout passes ask the same width many times; wrapping every text again each time was most
+    // of the cost of a long grid.
+    if (width == m_measuredWidth) {
+        return m_rowHeights;
+    }
+    const int columns = columnsFor(width);
+    const int tile = static_cast<int>(tileWidth(width));
+    m_rowHeights.clear();
+    for (int row = 0; row * columns < m_tiles.size(); ++row) {
+        int height = 0;
+        for (int c = 0; c < columns && row * columns + c < m_tiles.size(); ++c) {
+            height = std::max(height, m_tiles[row * columns + c]->heightForWidth(tile));
+        }
+        m_rowHeights.append(height);
+    }
+    m_measuredWidth = width;
+    return m_rowHeights;
+}
+
+void DetailFields::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_measuredWidth = -1;
+    }
+    QWidget::changeEvent(event);
+}
+
 void DetailFields::arrange(int width) {
     m_columns = columnsFor(width);
     const int tile = static_cast<int>(tileWidth(width));
+    const QList<int> heights = rowHeights(width);
     int y = 0;
     for (int row = 0; row * m_columns < m_tiles.size(); ++row) {
-        int height = 0;
-        for (int c = 0; c < m_columns && row * m_columns + c < m_tiles.size(); ++c) {
-            height = std::max(height, m_tiles[row * m_columns + c]->heightForWidth(tile));
-        }
+        const int height = heights[row];
         for (int c = 0; c < m_columns && row * m_columns + c < m_tiles.size(); ++c) {
             const int x = static_cast<int>(std::lround(c * (tileWidth(width) + 16)));
             m_tiles[row * m_columns + c]->setGeometry(x, y, tile, height);
@@ -198,18 +248,22 @@ void DetailFields::arrange(int width) {
 }
 
 int DetailFields::heightForWidth(int width) const {
-    const int columns = columnsFor(width);
-    const int tile = static_cast<int>(tileWidth(width));
     int total = 0;
-    for (int row = 0; row * columns < m_tiles.size(); ++row) {
-        int height = 0;
-        for (int c = 0; c < columns && row * columns + c < m_tiles.size(); ++c) {
-            QWidget* t = m_tiles[row * columns + c];
-            height = std::max(height, t->heightForWidth(tile));
-        }
-        total += height + (row > 0 ? 16 : 0);
+    for (int height : rowHeights(width)) {
+        total += height + (total > 0 ? 16 : 0);
     }
     return total;
+}
+
+bool DetailFields::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter || event->type() == QEvent::HoverEnter ||
+        event->type() == QEvent::MouseButtonPress) {
+        if (auto* label = qobject_cast<QLabel*>(watched);
+            label != nullptr && label->textInteractionFlags() != Qt::TextSelectableByMouse) {
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DetailFields::resizeEvent(QResizeEvent* event) {

@@ -52,11 +52,17 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The height of each row of tiles at a width, kept for the last width asked.
+    const QList<int>& rowHeights(int width) const;
     // Places the tiles for a width: equal tiles in rows, 16 apart.
     void arrange(int width);
 
     QList<QWidget*> m_tiles;
     int m_columns = 1;
+    mutable int m_measuredWidth = -1;
+    mutable QList<int> m_rowHeights;
 };
