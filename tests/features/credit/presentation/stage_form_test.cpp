@@ -490,6 +490,8 @@ TEST_F(StageFormTest, ANegativeOrGarbageAmountIsNeverSent) {
                                             "decimais, por exemplo 1.000,00.")));
     // The refused form stays open with what was typed; the user gives up.
     ASSERT_TRUE(dialog->isVisible());
+    auto* cancel = find<QPushButton>(dialog, QStringLiteral("stage-form-cancel"));
+    ASSERT_TRUE(waitUntil([&] { return cancel->isEnabled(); }));
     click(dialog, QStringLiteral("stage-form-cancel"));
     runSync(std::move(task), 15s);
     EXPECT_EQ(sent(), Json::array());
