@@ -7,6 +7,7 @@
 #include "core/widgets/dialog_panel.h"
 #include "core/widgets/equal_button_group.h"
 #include "core/widgets/kit_text.h"
+#include "core/widgets/operation_feedback.h"
 #include "core/widgets/transparent_scroll.h"
 
 #include <QLabel>
@@ -127,4 +128,12 @@ void saveWhileOpen(KitDialog* dialog, QList<QPushButton*> buttons,
                    std::function<QCoro::Task<bool>()> save) {
     QList<QPointer<QPushButton>> guarded(buttons.cbegin(), buttons.cend());
     detached(runSave(dialog, std::move(guarded), std::move(save)), QStringLiteral("form save"));
+}
+
+QCoro::Task<bool> showSaveRefusal(DialogContext context, QString message) {
+    FeedbackOptions options;
+    options.kind = FeedbackKind::error;
+    options.title = QStringLiteral("Não foi possível guardar");
+    co_await showFeedbackDialog(context, message, options);
+    co_return false;
 }

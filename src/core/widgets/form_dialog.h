@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class DialogContext;
+
 class EqualButtonGroup;
 class KitDialog;
 class QLabel;
@@ -48,3 +50,7 @@ QLabel* formErrorLabel(const QString& name, QWidget* parent);
 // (a refusal, which `save` has shown) leaves it open with everything typed, to correct or cancel.
 void saveWhileOpen(KitDialog* dialog, QList<QPushButton*> buttons,
                    std::function<QCoro::Task<bool>()> save);
+
+// Shows a refused save over the form that stays open; completes false, the save's answer for
+// "not done".
+QCoro::Task<bool> showSaveRefusal(DialogContext context, QString message);

@@ -526,11 +526,7 @@ QCoro::Task<bool> saveFinancing(DialogContext context, QPointer<CreditStagesCont
     if (!failure || !context.mounted()) {
         co_return true;
     }
-    FeedbackOptions options;
-    options.kind = FeedbackKind::error;
-    options.title = QStringLiteral("Não foi possível guardar");
-    co_await showFeedbackDialog(context, *failure, options);
-    co_return false;
+    co_return co_await showSaveRefusal(context, *failure);
 }
 
 } // namespace

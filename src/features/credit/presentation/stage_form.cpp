@@ -722,11 +722,7 @@ QCoro::Task<bool> saveStage(DialogContext context, QPointer<CreditStagesControll
     if (!failure || !context.mounted()) {
         co_return true;
     }
-    FeedbackOptions options;
-    options.kind = FeedbackKind::error;
-    options.title = QStringLiteral("Não foi possível guardar");
-    co_await showFeedbackDialog(context, *failure, options);
-    co_return false;
+    co_return co_await showSaveRefusal(context, *failure);
 }
 
 } // namespace
