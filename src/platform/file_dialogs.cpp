@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCoro/QCoroSignal>
+#include <QDir>
 #include <QFileDialog>
 #include <QPointer>
+#include <QStandardPaths>
 
 namespace {
 
@@ -48,6 +50,13 @@ QCoro::Task<std::optional<QString>> runDialog(QPointer<QFileDialog> dialog) {
     co_return outcome.path;
 }
 
+// The folder a save starts in: the user's documents, else the home folder (never the process's
+// working folder).
+QString saveFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
 // Window-modal over the active window (QDialog::open); no start folder, filter or button text.
 QFileDialog* newDialog() {
     auto* dialog = new QFileDialog(QApplication::activeWindow());
@@ -67,6 +76,7 @@ QCoro::Task<std::optional<QString>> QtFileDialogs::saveFileName(QString suggeste
     QFileDialog* dialog = newDialog();
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDirectory(saveFolder());
     dialog->selectFile(suggestedName);
     co_return co_await runDialog(dialog);
 }

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -43,6 +45,26 @@ TEST(QtFileDialogs, SaveDialogProposesTheNameAndGivesTheChosenPath) {
     EXPECT_EQ(runSync(std::move(task), 15s), std::optional<QString>(chosen));
     pumpEvents(); // the dialog is deleted later
     EXPECT_EQ(openDialog(), nullptr);
+}
+
+TEST(QtFileDialogs, SavesStartInTheUsersDocumentsFolder) {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    const QString documents = QDir(home.path()).filePath(QStringLiteral("Documents"));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents);
+    QtFileDialogs dialogs;
+    auto task = dialogs.saveFileName(QStringLiteral("relatorio.pdf"));
+    QFileDialog* dialog = openDialog();
+    qputenv("HOME", oldHome);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->directory().absolutePath(), documents);
+    ASSERT_FALSE(dialog->selectedFiles().isEmpty());
+    EXPECT_EQ(dialog->selectedFiles().first(),
+              QDir(documents).filePath(QStringLiteral("relatorio.pdf")));
+    dialog->reject();
+    EXPECT_EQ(runSync(std::move(task), 15s), std::nullopt);
 }
 
 TEST(QtFileDialogs, CancelGivesNothing) {

@@ -102,7 +102,7 @@ const QList<std::pair<QString, QString>>& Picker::sortChoices() {
 
 Picker::Picker(const DialogContext& context, Repository& repository, QString resource,
                QString title)
-    : KitDialog(context), m_repository(&repository), m_resource(std::move(resource)) {
+    : KitDialog(context, true), m_repository(&repository), m_resource(std::move(resource)) {
     setObjectName(QStringLiteral("record-picker"));
     const ThemeTokens& t = activeTokens();
     const TitledPanel frame = titledPanel(this, title, QStringLiteral("picker-title"),

@@ -19,7 +19,7 @@ class QToolButton;
 
 // Chooses one record of a back-end collection: one page of 50 at a time, searched, sorted and
 // paged on the back end. "payment-accounts" is read whole, without search, sort or paging.
-// Closes with the chosen record, or with none through "Fechar".
+// Closes with the chosen record, or with none through "Fechar" or Escape.
 class Picker : public KitDialog {
     Q_OBJECT
 public:

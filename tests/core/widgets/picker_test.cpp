@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -226,4 +227,19 @@ TEST_F(PickerTest, ANewerReadSupersedesOneStillRunning) {
     EXPECT_EQ(titles(picker), QStringList{QStringLiteral("Antigo 0")});
     QTest::mouseClick(part<QPushButton>(picker, "picker-close"), Qt::LeftButton);
     finish();
+}
+
+TEST_F(PickerTest, EscapeInTheSearchFieldClosesItAsFecharDoes) {
+    repository.reply(pagePath(0), page(3));
+    Picker* picker = open();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return picker->isVisible() && QApplication::focusWidget(); }));
+    auto* search = part<QLineEdit>(picker, "picker-search");
+    ASSERT_NE(search, nullptr);
+    search->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == search; }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Cli"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(finish(), std::nullopt);
+    EXPECT_EQ(host.findChild<Picker*>(), nullptr);
 }

@@ -189,7 +189,7 @@ QList<SelectorOption> clientChoiceOptions(const QList<ClientChoice>& choices) {
 
 SelectorPicker::SelectorPicker(const DialogContext& context, SelectorPickerLook look,
                                QList<SelectorOption> options, QString current)
-    : KitDialog(context), m_options(std::move(options)), m_current(std::move(current)) {
+    : KitDialog(context, true), m_options(std::move(options)), m_current(std::move(current)) {
     setObjectName(QStringLiteral("selector-picker"));
     const TitledPanel frame = titledPanel(this, look.title, QStringLiteral("selector-picker-title"),
                                           QMargins(24, 22, 24, 18), DialogTitleSize::chooser);

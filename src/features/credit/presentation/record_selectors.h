@@ -68,8 +68,8 @@ QList<SelectorOption> clientChoiceOptions(const QList<ClientChoice>& choices);
 
 // The modal picker of a record selector: a search field with the focus, the matching options
 // below it (the current one drawn as selected) and "Fechar". A click on a row closes it with that
-// row's value; "Fechar" closes it without one. Named "selector-picker", with "selector-search",
-// "selector-list", "selector-empty" and "selector-close".
+// row's value; "Fechar" or Escape closes it without one. Named "selector-picker", with
+// "selector-search", "selector-list", "selector-empty" and "selector-close".
 class SelectorPicker : public KitDialog {
     Q_OBJECT
 public:

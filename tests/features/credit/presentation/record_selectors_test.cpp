@@ -199,6 +199,14 @@ TEST_F(RecordSelectorTest, ClosingWithoutAChoiceKeepsValueAndMessage) {
     close(picker);
     ASSERT_TRUE(pickerGone());
     EXPECT_EQ(field->value(), QString());
+
+    // Escape typed into its search field closes it as "Fechar" does.
+    picker = open(field);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(waitUntil([] { return QApplication::focusWidget() != nullptr; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(pickerGone());
+    EXPECT_EQ(field->value(), QString());
     EXPECT_TRUE(error->isVisible());
     EXPECT_EQ(field->message(), QStringLiteral("Seleccione uma opção."));
     EXPECT_EQ(changes, 0);
