@@ -136,13 +136,17 @@ void blurAlpha(QImage& image, int radius) {
         return;
     }
     const int w = image.width(), h = image.height();
+    // The pixels are reached through one pointer: asking the image for a line at every pixel
+    // checked its sharing each time and made a large dialog's shadow the slowest part of opening it.
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     std::vector<int> line(static_cast<size_t>(std::max(w, h)));
     const auto pass = [&](bool horizontal) {
         const int count = horizontal ? h : w;
         const int length = horizontal ? w : h;
         for (int i = 0; i < count; ++i) {
             auto at = [&](int j) -> uchar& {
-                return horizontal ? image.scanLine(i)[j * 4 + 3] : image.scanLine(j)[i * 4 + 3];
+                return horizontal ? bits[i * stride + j * 4 + 3] : bits[j * stride + i * 4 + 3];
             };
             for (int j = 0; j < length; ++j) {
                 line[static_cast<size_t>(j)] = at(j);
@@ -181,35 +185,73 @@ void paintShadows(QPainter& painter, const QPainterPath& path, const ShadowSet& 
         if (size.isEmpty()) {
             continue;
         }
-        QImage image(size, QImage::Format_ARGB32);
+        const int radius = std::max(1, static_cast<int>(std::lround(layer.blur / 3.0)));
+        // A wide blur keeps no detail finer than a third of its radius: it is computed on an
+        // image that much smaller and drawn back enlarged, which keeps a large dialog's shadow
+        // from costing more than the dialog itself.
+        const int scale = std::max(1, radius / 3);
+        const QSize reduced((size.width() + scale - 1) / scale, (size.height() + scale - 1) / scale);
+        QImage image(reduced, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         {
             QPainter p(&image);
             p.setRenderHint(QPainter::Antialiasing);
+            p.scale(1.0 / scale, 1.0 / scale);
             p.translate(spread - bounds.left(), spread - bounds.top());
             QColor opaque = layer.color;
             opaque.setAlpha(255);
             p.fillPath(path, opaque);
         }
-        blurAlpha(image, std::max(1, static_cast<int>(std::lround(layer.blur / 3.0))));
+        blurAlpha(image, std::max(1, static_cast<int>(std::lround(radius / double(scale)))));
         painter.save();
         painter.setOpacity(painter.opacity() * layer.color.alphaF());
-        painter.drawImage(QPointF(bounds.left() - spread + layer.offset.x(),
-                                  bounds.top() - spread + layer.offset.y()),
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(bounds.left() - spread + layer.offset.x(),
+                                         bounds.top() - spread + layer.offset.y()),
+                                 QSizeF(reduced * scale)),
                           image);
         painter.restore();
     }
 }
 
+namespace {
+
+// How far past the shape a shadow set reaches.
+double shadowReach(const ShadowSet& shadows) {
+    double reach = 0;
+    for (const Shadow& layer : shadows) {
+        reach = std::max(reach, std::ceil(layer.blur) + std::abs(layer.offset.x()) +
+                                    std::abs(layer.offset.y()));
+    }
+    return reach;
+}
+
+} // namespace
+
+void ShadowCache::paintShape(QPainter& painter, const QRectF& rect, double radius,
+                             const ShadowSet& shadows) {
+    const double reach = shadowReach(shadows);
+    // Within this distance of an edge the shadow follows the corners; beyond it, only the
+    // distance to the nearest edge counts.
+    const double corner = radius + reach + 2;
+    const double least = std::ceil(2 * corner) + 1;
+    // The stretch is a whole number of pixels, so that the pieces meet without seams.
+    const double stretchX = std::max(0.0, std::floor(rect.width() - least));
+    const double stretchY = std::max(0.0, std::floor(rect.height() - least));
+    const QRectF small(rect.topLeft(), rect.size() - QSizeF(stretchX, stretchY));
+    paint(painter, FluentTokens::shape(small, radius), shadows, stretchX, stretchY);
+}
+
 void ShadowCache::paint(QPainter& painter, const QPainterPath& path, const ShadowSet& shadows) {
+    paint(painter, path, shadows, 0, 0);
+}
+
+void ShadowCache::paint(QPainter& painter, const QPainterPath& path, const ShadowSet& shadows,
+                        double stretchX, double stretchY) {
     if (m_image.isNull() || path != m_path || shadows != m_shadows) {
         m_path = path;
         m_shadows = shadows;
-        double reach = 0;
-        for (const Shadow& layer : shadows) {
-            reach = std::max(reach, std::ceil(layer.blur) + std::abs(layer.offset.x()) +
-                                        std::abs(layer.offset.y()));
-        }
+        const double reach = shadowReach(shadows);
         const QRectF area = path.boundingRect().adjusted(-reach, -reach, reach, reach);
         m_origin = area.topLeft();
         m_image = QImage(area.size().toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
@@ -218,7 +260,33 @@ void ShadowCache::paint(QPainter& painter, const QPainterPath& path, const Shado
         p.translate(-m_origin);
         paintShadows(p, path, shadows);
     }
-    painter.drawImage(m_origin, m_image);
+    if (stretchX <= 0 && stretchY <= 0) {
+        painter.drawImage(m_origin, m_image);
+        return;
+    }
+    // Nine pieces: the middle row and column of the image, one pixel each, stretched.
+    const QPointF centre = m_path.boundingRect().center() - m_origin;
+    const double splitX = std::floor(centre.x()), splitY = std::floor(centre.y());
+    const double columns[4] = {0, splitX, splitX + 1, double(m_image.width())};
+    const double rows[4] = {0, splitY, splitY + 1, double(m_image.height())};
+    const double widths[3] = {splitX, 1 + stretchX, columns[3] - splitX - 1};
+    const double heights[3] = {splitY, 1 + stretchY, rows[3] - splitY - 1};
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    double y = m_origin.y();
+    for (int r = 0; r < 3; ++r) {
+        double x = m_origin.x();
+        for (int c = 0; c < 3; ++c) {
+            const QRectF source(columns[c], rows[r], columns[c + 1] - columns[c],
+                                rows[r + 1] - rows[r]);
+            if (!source.isEmpty()) {
+                painter.drawImage(QRectF(x, y, widths[c], heights[r]), m_image, source);
+            }
+            x += widths[c];
+        }
+        y += heights[r];
+    }
+    painter.restore();
 }
 
 void paintPanel(QPainter& painter, const QPainterPath& path, const QColor& fill,

@@ -64,8 +64,15 @@ void paintShadows(QPainter& painter, const QPainterPath& path, const ShadowSet& 
 class ShadowCache {
 public:
     void paint(QPainter& painter, const QPainterPath& path, const ShadowSet& shadows);
+    // The shadow of `FluentTokens::shape(rect, radius)`. Along a straight edge the shadow does not
+    // change, so it is drawn for a shape just large enough for the corners and stretched along
+    // the edges: a tall dialog's shadow costs what a small one's does.
+    void paintShape(QPainter& painter, const QRectF& rect, double radius, const ShadowSet& shadows);
 
 private:
+    void paint(QPainter& painter, const QPainterPath& path, const ShadowSet& shadows,
+               double stretchX, double stretchY);
+
     QPainterPath m_path;
     ShadowSet m_shadows;
     QImage m_image;

@@ -40,7 +40,7 @@ void DialogPanel::paintEvent(QPaintEvent*) {
     }
     const QRectF panel = QRectF(rect().marginsRemoved(m_room)).adjusted(0.4, 0.4, -0.4, -0.4);
     const QPainterPath path = FluentTokens::shape(panel, m_radius);
-    m_shadows.paint(painter, path, AppPalette::shadowStrong(activeTokens().dark));
+    m_shadows.paintShape(painter, panel, m_radius, AppPalette::shadowStrong(activeTokens().dark));
     paintPanel(painter, path, m_fill);
     painter.save();
     painter.setClipPath(path);

@@ -112,3 +112,48 @@ TEST(FluentSurfaceTest, PaddingChangesAnimate) {
     EXPECT_EQ(surface.padding(), 20);
     EXPECT_LT(surface.currentPadding(), 20); // not there at once
 }
+
+// A tall panel's shadow is drawn from a small one stretched along its edges; it must look like
+// the shadow drawn for the whole shape, with nothing missing at the seams.
+TEST(ShadowCacheTest, AStretchedShadowMatchesTheOneDrawnWhole) {
+    const struct {
+        QRectF rect;
+        double radius;
+        bool dark;
+    } cases[] = {
+        {QRectF(60.4, 60.4, 700.2, 900.2), 28, false},
+        {QRectF(60.4, 60.4, 300, 1400), 16, true},
+        {QRectF(60, 60, 90, 90), 20, false}, // too small to stretch
+    };
+    for (const auto& c : cases) {
+        const ShadowSet shadows = AppPalette::shadowStrong(c.dark);
+        const QSize size(static_cast<int>(c.rect.right()) + 120,
+                         static_cast<int>(c.rect.bottom()) + 120);
+        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+        QImage stretched(size, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        stretched.fill(Qt::transparent);
+        {
+            ShadowCache cache;
+            QPainter painter(&whole);
+            cache.paint(painter, FluentTokens::shape(c.rect, c.radius), shadows);
+        }
+        {
+            ShadowCache cache;
+            QPainter painter(&stretched);
+            cache.paintShape(painter, c.rect, c.radius, shadows);
+        }
+        int worst = 0;
+        int shaded = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(stretched.constScanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                worst = std::max(worst, std::abs(qAlpha(a[x]) - qAlpha(b[x])));
+                shaded += qAlpha(a[x]) > 0 ? 1 : 0;
+            }
+        }
+        EXPECT_LE(worst, 2) << c.rect.width() << "x" << c.rect.height();
+        EXPECT_GT(shaded, c.rect.width() * c.rect.height() / 2);
+    }
+}
