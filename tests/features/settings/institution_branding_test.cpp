@@ -2,6 +2,7 @@
 
 #include "app/theme/brand.h"
 #include "core/domain/status_labels.h"
+#include "core/localization/app_locale.h"
 #include "features/settings/domain/settings_schema.h"
 
 #include <gtest/gtest.h>
