@@ -2,7 +2,8 @@
 #
 #   tolvenar_core      core/domain, core/async, core/csv, Clock and Notifier of core/application
 #   tolvenar_platform  src/platform/*, src/platform/native/ (shared: the program links it too)
-#   tolvenar_services  platform/auth, core/pdf, core/files                      uses core, platform
+#   tolvenar_services  platform/auth, core/pdf (with the institution document frame), core/files
+#                                                                               uses core, platform
 #   tolvenar_theme     app/theme (brand state, tokens, theme controls)          uses core
 #   tolvenar_config    app/config (the build's addresses)                       uses core
 #   tolvenar_data      core/api, core/application, core/localization            uses services
