@@ -1,5 +1,5 @@
 #include "core/pdf/pdf.h"
-#include "features/settings/application/institution_document.h"
+#include "core/pdf/institution_document.h"
 #include "features/settings/domain/settings_schema.h"
 
 #include <benchmark/benchmark.h>

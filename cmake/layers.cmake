@@ -2,10 +2,11 @@
 #
 #   tolvenar_core      core/domain, core/async, core/csv, Clock and Notifier of core/application
 #   tolvenar_platform  src/platform/*, src/platform/native/ (shared: the program links it too)
-#   tolvenar_services  platform/auth, core/pdf, core/files                      uses core, platform
+#   tolvenar_services  platform/auth, core/pdf (with the institution document frame), core/files
+#                                                                               uses core, platform
 #   tolvenar_theme     app/theme (brand state, tokens, theme controls)          uses core
 #   tolvenar_config    app/config (the build's addresses)                       uses core
-#   tolvenar_data      core/api, core/application, core/localization            uses services, theme
+#   tolvenar_data      core/api, core/application, core/localization            uses services
 #   tolvenar_kit       core/widgets                                             uses data, theme
 #   tolvenar_session   features/auth/{domain,application,infrastructure}        uses data, platform
 #   tolvenar_feature_* one per feature folder (the rest of features/auth too)   uses kit, session, ...
@@ -146,8 +147,7 @@ target_include_directories(tolvenar_config PRIVATE ${CMAKE_BINARY_DIR}/generated
 
 tolvenar_layer(tolvenar_data
     DIRS core/api core/application core/localization
-    PUBLIC tolvenar_core tolvenar_services
-    PRIVATE tolvenar_theme)
+    PUBLIC tolvenar_core tolvenar_services)
 
 tolvenar_layer(tolvenar_kit
     DIRS core/widgets

@@ -5,6 +5,7 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/brand.h"
 #include "core/domain/ledger_labels.h"
+#include "core/localization/app_locale.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>

@@ -30,16 +30,6 @@ QColor BrandVisuals::iconColorFor(const QString& label, const QColor& fallback) 
     return sidebarIconColor.value_or(fallback);
 }
 
-ValueNotifier<QString>& localeCode() {
-    static auto* notifier = new ValueNotifier<QString>(QStringLiteral("pt_MZ"));
-    return *notifier;
-}
-
-ValueNotifier<QString>& currencyCode() {
-    static auto* notifier = new ValueNotifier<QString>(QStringLiteral("MT"));
-    return *notifier;
-}
-
 ValueNotifier<ThemeMode>& themeMode() {
     static auto* notifier = new ValueNotifier<ThemeMode>(ThemeMode::System);
     return *notifier;
@@ -56,8 +46,6 @@ ValueNotifier<BrandVisualsRef>& brandVisuals() {
         new ValueNotifier<BrandVisualsRef>(std::make_shared<const BrandVisuals>());
     return *notifier;
 }
-
-bool localeIsEnglish(const QString& locale) { return locale.startsWith(QLatin1String("en")); }
 
 QColor parseBrandColor(const QString& text, const QColor& fallback) {
     const QString trimmed = text.trimmed();

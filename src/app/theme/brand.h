@@ -65,17 +65,11 @@ struct BrandVisuals {
 using BrandPaletteRef = std::shared_ptr<const BrandPalette>;
 using BrandVisualsRef = std::shared_ptr<const BrandVisuals>;
 
-// The five process-wide brand notifiers. Records compare by identity, so storing a freshly built
-// record always notifies; texts and the theme mode compare by value.
-ValueNotifier<QString>& localeCode();
-ValueNotifier<QString>& currencyCode();
+// The process-wide brand notifiers. Records compare by identity, so storing a freshly built record
+// always notifies; the theme mode compares by value.
 ValueNotifier<ThemeMode>& themeMode();
 ValueNotifier<BrandPaletteRef>& brandPalette();
 ValueNotifier<BrandVisualsRef>& brandVisuals();
-
-// True when the interface texts with an English variant should be English.
-bool localeIsEnglish(const QString& locale);
-inline bool localeIsEnglish() { return localeIsEnglish(localeCode().value()); }
 
 // A colour from a settings text: a decimal ARGB integer first, else hex RGB (with or without
 // "#", always opaque), else `fallback`.

@@ -13,6 +13,11 @@ QString twoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
+void appendTwoDigits(QChar*& out, int value) {
+    *out++ = QChar(u'0' + value / 10);
+    *out++ = QChar(u'0' + value % 10);
+}
+
 } // namespace
 
 QString PhoneNumber::digits() const {
@@ -66,6 +71,25 @@ QString formatDate(QDate value) {
     }
     return twoDigits(value.day()) + QLatin1Char('/') + twoDigits(value.month()) + QLatin1Char('/') +
            QString::number(value.year());
+}
+
+QString dateOnly(QDate date) {
+    if (date.year() < 0 || date.year() > 9999) {
+        return QStringLiteral("%1-%2-%3")
+            .arg(date.year(), 4, 10, QLatin1Char('0'))
+            .arg(date.month(), 2, 10, QLatin1Char('0'))
+            .arg(date.day(), 2, 10, QLatin1Char('0'));
+    }
+    // Schedules format hundreds of these at once: no argument parsing.
+    QString text(10, Qt::Uninitialized);
+    QChar* out = text.data();
+    appendTwoDigits(out, date.year() / 100);
+    appendTwoDigits(out, date.year() % 100);
+    *out++ = u'-';
+    appendTwoDigits(out, date.month());
+    *out++ = u'-';
+    appendTwoDigits(out, date.day());
+    return text;
 }
 
 QString formatDate(const QDateTime& value) {

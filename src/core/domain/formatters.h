@@ -44,6 +44,9 @@ QString formatPhone(const Json& value);
 // padded.
 QString formatDate(const QDateTime& value);
 QString formatDate(QDate value);
+// The calendar-date text the back end takes: YYYY-MM-DD from the date's own year, month and day
+// (the year padded with zeros to four digits). 7 March 2025 gives 2025-03-07.
+QString dateOnly(QDate date);
 // 05 mar 2024 ("—" for an invalid date, here and above)
 QString formatReadableDate(const QDateTime& value);
 QString formatReadableDate(QDate value);

@@ -1,6 +1,6 @@
 #include "core/localization/user_messages.h"
 
-#include "app/theme/brand.h"
+#include "core/localization/app_locale.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -4,6 +4,7 @@
 #include "core/application/clock.h"
 #include "core/async/detached.h"
 #include "core/domain/failures.h"
+#include "core/domain/formatters.h"
 #include "core/domain/money.h"
 #include "core/domain/record_code.h"
 #include "core/widgets/app_dropdown.h"
@@ -208,7 +209,7 @@ Json result(const QList<Field>& fields, const QHash<QString, QString>& texts,
             if (!date) {
                 throw FormatError(QStringLiteral("Seleccione uma data válida."));
             }
-            values[key] = ss(date->toString(QStringLiteral("yyyy-MM-dd")));
+            values[key] = ss(dateOnly(*date));
         } else {
             values[key] = ss(raw);
         }
@@ -571,7 +572,7 @@ QCoro::Task<> RecordForm::pickDate(QPointer<QLineEdit> target, QString label) {
     if (!self || !m_open || !picked || !target) {
         co_return;
     }
-    target->setText(picked->toString(QStringLiteral("yyyy-MM-dd")));
+    target->setText(dateOnly(*picked));
     target->deselect();
 }
 

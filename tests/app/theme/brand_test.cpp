@@ -51,12 +51,10 @@ TEST(BrandVisuals, IconColourOfAMenuLabel) {
     EXPECT_EQ(visuals.iconColorFor(QStringLiteral("Crédito"), fallback).rgba(), 0xFF34C759);
 }
 
-TEST(BrandNotifiers, RecordsByIdentityTextsByValue) {
+TEST(BrandNotifiers, RecordsByIdentityModeByValue) {
     int visualsChanges = 0;
-    int localeChanges = 0;
     int themeChanges = 0;
     const auto a = QObject::connect(&brandVisuals(), &Notifier::changed, [&] { ++visualsChanges; });
-    const auto b = QObject::connect(&localeCode(), &Notifier::changed, [&] { ++localeChanges; });
     const auto c = QObject::connect(&themeMode(), &Notifier::changed, [&] { ++themeChanges; });
 
     const BrandVisualsRef before = brandVisuals().value();
@@ -65,24 +63,14 @@ TEST(BrandNotifiers, RecordsByIdentityTextsByValue) {
     brandVisuals().setValue(brandVisuals().value());
     EXPECT_EQ(visualsChanges, 1);
 
-    EXPECT_EQ(localeCode().value(), QStringLiteral("pt_MZ"));
-    localeCode().setValue(QStringLiteral("pt_MZ"));
-    EXPECT_EQ(localeChanges, 0);
-    localeCode().setValue(QStringLiteral("en"));
-    EXPECT_EQ(localeChanges, 1);
-    EXPECT_TRUE(localeIsEnglish());
-    localeCode().setValue(QStringLiteral("pt_MZ"));
-
     themeMode().setValue(themeMode().value());
     EXPECT_EQ(themeChanges, 0);
 
     QObject::disconnect(a);
-    QObject::disconnect(b);
     QObject::disconnect(c);
 }
 
 TEST(BrandNotifiers, InitialValues) {
-    EXPECT_EQ(currencyCode().value(), QStringLiteral("MT"));
     EXPECT_EQ(themeMode().value(), ThemeMode::System);
     EXPECT_EQ(brandPalette().value()->primary.rgba(), 0xFF007AFFu);
     EXPECT_EQ(brandPalette().value()->secondary.rgba(), 0xFF1D1D1Fu);

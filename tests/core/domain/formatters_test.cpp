@@ -125,3 +125,9 @@ TEST(DateFormatters, ReadableDateOfRecordValues) {
         EXPECT_EQ(readableDate(value, withTime), QString::fromUtf8(expected)) << value.dump();
     }
 }
+
+TEST(DateOnly, PadsEveryPart) {
+    EXPECT_EQ(dateOnly(QDate(2025, 3, 7)), QStringLiteral("2025-03-07"));
+    EXPECT_EQ(dateOnly(QDate(987, 12, 31)), QStringLiteral("0987-12-31"));
+    EXPECT_EQ(dateOnly(QDate(2024, 2, 29)), QStringLiteral("2024-02-29"));
+}

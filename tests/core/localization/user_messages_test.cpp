@@ -1,4 +1,4 @@
-#include "app/theme/brand.h"
+#include "core/localization/app_locale.h"
 #include "core/localization/user_messages.h"
 #include "support/qt_printers.h"
 

@@ -1,7 +1,7 @@
 #include "features/operations/presentation/system_reset_card.h"
 
-#include "app/theme/brand.h"
 #include "core/domain/failures.h"
+#include "core/localization/app_locale.h"
 #include "core/widgets/result_dialog.h"
 #include "features/operations/application/organization_reset.h"
 #include "features/operations/domain/reset_copy.h"

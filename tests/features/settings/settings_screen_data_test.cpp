@@ -1,3 +1,4 @@
+#include "core/localization/app_locale.h"
 #include "core/widgets/premium_dialog.h"
 #include "core/widgets/result_dialog.h"
 #include "features/operations/domain/reset_copy.h"

@@ -1,14 +1,5 @@
 #include "features/credit/domain/loan_payments.h"
 
-const QStringList& paymentMethods() {
-    static const QStringList methods{
-        QStringLiteral("cash"),  QStringLiteral("bank_transfer"), QStringLiteral("mpesa"),
-        QStringLiteral("emola"), QStringLiteral("mkesh"),         QStringLiteral("bim"),
-        QStringLiteral("bci"),
-    };
-    return methods;
-}
-
 Json PaymentForm::toJson() const {
     Json json{{"accountId", ss(accountId)}, {"amountCents", amountCents}, {"method", ss(method)}};
     if (externalReference && !externalReference->trimmed().isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/domain/json.h"
+#include "core/domain/payment_channels.h"
 
 #include <QList>
 #include <QString>
@@ -10,10 +11,6 @@
 
 // The two loan formats every screen shares: the body of a payment registration (POST "/payments")
 // and one row of a loan's instalment plan (GET "/loans/<id>/installments").
-
-// The channel keys a payment may name: "cash", "bank_transfer", "mpesa", "emola", "mkesh", "bim",
-// "bci". Each payment form offers its own subset under its own labels.
-const QStringList& paymentMethods();
 
 // A payment as a form fills it in.
 struct PaymentForm {

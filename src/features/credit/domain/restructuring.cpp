@@ -1,5 +1,6 @@
 #include "features/credit/domain/restructuring.h"
 
+#include "core/domain/formatters.h"
 #include "features/credit/domain/credit_numbers.h"
 
 #include <algorithm>
@@ -60,31 +61,7 @@ qint64 unitDays(const QString& unit) {
     return unit == QLatin1String("weeks") ? 7 : 30;
 }
 
-void appendTwoDigits(QChar*& out, int value) {
-    *out++ = QChar(u'0' + value / 10);
-    *out++ = QChar(u'0' + value % 10);
-}
-
 } // namespace
-
-QString dateOnly(QDate date) {
-    if (date.year() < 0 || date.year() > 9999) {
-        return QStringLiteral("%1-%2-%3")
-            .arg(date.year(), 4, 10, QLatin1Char('0'))
-            .arg(date.month(), 2, 10, QLatin1Char('0'))
-            .arg(date.day(), 2, 10, QLatin1Char('0'));
-    }
-    // Schedules format hundreds of these at once: no argument parsing.
-    QString text(10, Qt::Uninitialized);
-    QChar* out = text.data();
-    appendTwoDigits(out, date.year() / 100);
-    appendTwoDigits(out, date.year() % 100);
-    *out++ = u'-';
-    appendTwoDigits(out, date.month());
-    *out++ = u'-';
-    appendTwoDigits(out, date.day());
-    return text;
-}
 
 const StageOptions& restructuringTypeOptions() {
     static const StageOptions options{

@@ -8,10 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-// The calendar-date text the back end takes: YYYY-MM-DD from the date's own year, month and day
-// (the year padded with zeros to four digits). 7 March 2025 gives 2025-03-07.
-QString dateOnly(QDate date);
-
 // Adjustment types of a loan restructuring (the form key "reason"): "hardship" (the default),
 // "term", "topup", "renewal", "grace", "waiver"; "settlement" and "consolidation" are known but
 // not offered.

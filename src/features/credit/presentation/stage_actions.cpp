@@ -4,6 +4,7 @@
 #include "app/theme/theme_follow.h"
 #include "core/application/failure_message.h"
 #include "core/domain/money.h"
+#include "core/domain/payment_channels.h"
 #include "core/widgets/apple_alert.h"
 #include "core/widgets/dialog_panel.h"
 #include "core/widgets/equal_button_group.h"
@@ -51,13 +52,8 @@ QList<Field> repaymentFields(const CreditCase& creditCase) {
     Field amount = textField(QStringLiteral("amountCents"), QStringLiteral("Montante (MT)"));
     amount.type = QStringLiteral("money");
     amount.initial = moneyAmount(creditCase.amountCents);
-    Field method =
-        choiceField(QStringLiteral("method"), QStringLiteral("Canal"), QStringLiteral("cash"),
-                    {{QStringLiteral("cash"), QStringLiteral("Dinheiro")},
-                     {QStringLiteral("bank_transfer"), QStringLiteral("Transferência bancária")},
-                     {QStringLiteral("mpesa"), QStringLiteral("M-Pesa")},
-                     {QStringLiteral("emola"), QStringLiteral("e-Mola")},
-                     {QStringLiteral("mkesh"), QStringLiteral("mKesh")}});
+    Field method = choiceField(QStringLiteral("method"), QStringLiteral("Canal"),
+                               QStringLiteral("cash"), paymentChannels());
     Field reference =
         textField(QStringLiteral("externalReference"), QStringLiteral("Referência externa"));
     reference.optional = true;

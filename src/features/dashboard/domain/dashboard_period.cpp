@@ -1,7 +1,7 @@
 #include "features/dashboard/domain/dashboard_period.h"
 
 #include "core/application/clock.h"
-#include "features/credit/domain/restructuring.h"
+#include "core/domain/formatters.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "features/operations/presentation/system_reset_card.h"
 
 #include "app/theme/app_theme.h"
-#include "app/theme/brand.h"
 #include "app/theme/design_tokens.h"
 #include "app/theme/icon_fonts.h"
 #include "core/async/detached.h"
+#include "core/localization/app_locale.h"
 #include "core/widgets/dialog_panel.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/operation_feedback.h"

@@ -2,6 +2,8 @@
 
 #include "app/theme/brand.h"
 #include "core/domain/status_labels.h"
+#include "core/localization/app_locale.h"
+#include "features/settings/domain/settings_schema.h"
 
 #include <QRegularExpression>
 
@@ -10,11 +12,9 @@
 
 namespace {
 
-// The text form of a setting as branding reads it: a missing or null value reads "null".
-QString settingTextForm(const Json& settings, const char* key) {
-    const Json& value = member(settings, key);
-    return value.is_null() ? QStringLiteral("null") : textForm(value);
-}
+// Until settings are applied, the process-wide map is the schema's defaults.
+[[maybe_unused]] const bool startsWithDefaults =
+    (setStartingInstitutionSettings(&defaultSettings), true);
 
 // The number of a percentage setting divided by 100; 100 % when it is no number.
 double percent(const Json& settings, const char* key) {
@@ -153,25 +153,4 @@ QMap<QString, QColor> parseSidebarIconColors(const QString& text) {
                        opaque(hex));
     }
     return colours;
-}
-
-QString licenseLine(const Json& settings) {
-    const QString licence = textForm(member(settings, "license")).trimmed();
-    const QString nuit = QStringLiteral("NUIT ") + settingTextForm(settings, "nuit");
-    if (!licence.isEmpty() && licence != QLatin1String("null") &&
-        licence.toUpper() != QLatin1String("PENDENTE")) {
-        return nuit + QStringLiteral(" | ") + licence;
-    }
-    return nuit;
-}
-
-std::optional<double> settingNumber(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-}
-
-double institutionMarkScale(const Json& settings, const QString& key) {
-    const double value = settingNumber(textForm(member(settings, ss(key)))).value_or(100.0);
-    return std::clamp(value / 100.0, 0.5, 2.5);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/application/institution_identity.h"
+#include "core/pdf/institution_identity.h"
 
 #include <QColor>
 #include <QMap>
@@ -17,12 +17,3 @@ std::optional<QColor> optionalColor(const Json& value);
 
 // "Menu=#RRGGBB; ..." as lower-case menu label -> opaque colour; malformed pieces are skipped.
 QMap<QString, QColor> parseSidebarIconColors(const QString& text);
-
-// The number a setting's text form holds (whole or decimal); nothing when it holds none.
-std::optional<double> settingNumber(const QString& text);
-
-// "NUIT <nuit> | <licence>", or "NUIT <nuit>" while the licence is blank or pending.
-QString licenseLine(const Json& settings);
-
-// The signature or stamp scale of `key` as a factor within 0.5 and 2.5 (1.0 when unreadable).
-double institutionMarkScale(const Json& settings, const QString& key);

@@ -1,7 +1,7 @@
 #include "features/settings/application/settings_labels.h"
 
-#include "features/settings/application/institution_document.h"
-#include "features/settings/application/institution_identity.h"
+#include "core/pdf/institution_document.h"
+#include "core/pdf/institution_identity.h"
 #include "features/settings/domain/settings_schema.h"
 
 namespace {

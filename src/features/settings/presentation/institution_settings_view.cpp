@@ -8,7 +8,7 @@
 #include "core/widgets/operation_feedback.h"
 #include "core/widgets/premium_dialog.h"
 #include "features/settings/application/institution_branding.h"
-#include "features/settings/application/institution_document.h"
+#include "core/pdf/institution_document.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/application/settings_labels.h"
 #include "features/settings/domain/settings_schema.h"

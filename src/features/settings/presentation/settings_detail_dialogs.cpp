@@ -4,7 +4,7 @@
 #include "app/theme/icon_fonts.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/premium_dialog.h"
-#include "features/settings/application/institution_document.h"
+#include "core/pdf/institution_document.h"
 #include "features/settings/application/settings_labels.h"
 
 #include <QFrame>

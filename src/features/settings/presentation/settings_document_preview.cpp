@@ -3,7 +3,7 @@
 #include "app/theme/design_tokens.h"
 #include "core/async/detached.h"
 #include "features/settings/application/institution_branding.h"
-#include "features/settings/application/institution_document.h"
+#include "core/pdf/institution_document.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/application/settings_labels.h"
 #include "features/settings/domain/settings_schema.h"

@@ -1,6 +1,7 @@
 #include "features/workspace/application/records_table_model.h"
 
-#include "features/settings/application/institution_identity.h"
+#include "core/domain/record_display.h"
+#include "core/pdf/institution_identity.h"
 
 RecordsTableModel::RecordsTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 

@@ -2,7 +2,7 @@
 
 #include "core/domain/json.h"
 #include "features/auth/domain/workspace_role.h"
-#include "features/workspace/domain/record_display.h"
+#include "features/workspace/domain/record_row_actions.h"
 
 #include <QAbstractTableModel>
 #include <QList>

@@ -5,6 +5,7 @@
 #include "app/theme/theme_follow.h"
 #include "core/application/clock.h"
 #include "core/async/detached.h"
+#include "core/domain/record_display.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/date_picker_field.h"
 #include "core/widgets/dialog_panel.h"
@@ -14,7 +15,6 @@
 #include "features/workspace/application/records_table_model.h"
 #include "features/workspace/application/reports_page_rules.h"
 #include "features/workspace/application/workspace_controller.h"
-#include "features/workspace/domain/record_display.h"
 #include "features/workspace/domain/workspace_sections.h"
 
 #include <QGridLayout>

@@ -2,11 +2,12 @@
 
 #include "core/application/failure_message.h"
 #include "core/domain/money.h"
+#include "core/domain/payment_channels.h"
+#include "core/domain/record_display.h"
 #include "core/domain/url_encoding.h"
 #include "core/widgets/record_form.h"
 #include "features/credit/application/credit_commands.h"
 #include "features/credit/domain/loan_payments.h"
-#include "features/workspace/domain/record_display.h"
 #include "features/workspace/presentation/credit_actions_plan.h"
 
 #include <optional>
@@ -84,7 +85,7 @@ QList<Field> CreditActions::paymentFields() {
     amount.type = QStringLiteral("money");
     Field method = field(QStringLiteral("method"), QStringLiteral("Canal"));
     method.initial = QStringLiteral("cash");
-    method.options = paymentMethodLabels();
+    method.options = paymentChannels();
     Field reference = field(QStringLiteral("externalReference"),
                             QStringLiteral("Referência externa (obrigatória fora de caixa)"));
     reference.optional = true;

@@ -2,12 +2,13 @@
 
 #include "app/theme/icon_fonts.h"
 #include "core/async/detached.h"
+#include "core/domain/record_display.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/pager.h"
 #include "core/widgets/premium_dialog.h"
 #include "features/workspace/application/records_table_model.h"
 #include "features/workspace/application/workspace_controller.h"
-#include "features/workspace/domain/record_display.h"
+#include "features/workspace/domain/record_row_actions.h"
 #include "features/workspace/domain/route_dispatch.h"
 #include "features/workspace/domain/workspace_sections.h"
 

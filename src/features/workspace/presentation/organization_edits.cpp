@@ -5,7 +5,7 @@
 #include "core/widgets/record_form.h"
 #include "features/auth/domain/user_profile.h"
 #include "features/settings/application/institution_branding.h"
-#include "features/settings/application/institution_identity.h"
+#include "core/pdf/institution_identity.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/workspace/application/organization_directory.h"
 #include "features/workspace/application/workspace_controller.h"

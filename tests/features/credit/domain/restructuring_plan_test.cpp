@@ -1,5 +1,6 @@
 #include "core/application/clock.h"
 #include "core/domain/failures.h"
+#include "core/domain/formatters.h"
 #include "features/credit/domain/restructuring_plan.h"
 #include "support/qt_printers.h"
 

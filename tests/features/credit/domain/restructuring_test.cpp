@@ -308,9 +308,3 @@ TEST(StageFields, IntroAndInsightSentences) {
         EXPECT_NE(stageFormIntroText(q(stage)), stageFormIntroText(q("financing"))) << stage;
     }
 }
-
-TEST(DateOnly, PadsEveryPart) {
-    EXPECT_EQ(dateOnly(QDate(2025, 3, 7)), q("2025-03-07"));
-    EXPECT_EQ(dateOnly(QDate(987, 12, 31)), q("0987-12-31"));
-    EXPECT_EQ(dateOnly(QDate(2024, 2, 29)), q("2024-02-29"));
-}

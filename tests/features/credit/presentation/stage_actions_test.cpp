@@ -1,5 +1,7 @@
 #include "features/credit/presentation/stage_actions.h"
 
+#include "core/domain/payment_channels.h"
+#include "core/domain/record_display.h"
 #include "core/widgets/progress_dialog.h"
 #include "core/widgets/snack_bar.h"
 #include "features/credit/presentation/stage_actions_support.h"
@@ -195,13 +197,10 @@ TEST_F(StageActionsTest, ARepaymentIsRegisteredForTheLoanWithTheBalanceProposed)
     RecordForm* form = recordForm(host(), QStringLiteral("Registar reembolso"));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(input(form, QStringLiteral("amountCents"))->text(), QStringLiteral("12.345,67"));
-    EXPECT_EQ(choices(form, QStringLiteral("method")),
-              (QList<std::pair<QString, QString>>{
-                  {QStringLiteral("cash"), QStringLiteral("Dinheiro")},
-                  {QStringLiteral("bank_transfer"), QStringLiteral("Transferência bancária")},
-                  {QStringLiteral("mpesa"), QStringLiteral("M-Pesa")},
-                  {QStringLiteral("emola"), QStringLiteral("e-Mola")},
-                  {QStringLiteral("mkesh"), QStringLiteral("mKesh")}}));
+    // The channels of the one table, under the labels the record lists show them with.
+    EXPECT_EQ(choices(form, QStringLiteral("method")), paymentChannels());
+    EXPECT_EQ(choices(form, QStringLiteral("method")).first(),
+              (std::pair{QStringLiteral("cash"), recordDisplay(QStringLiteral("method"), "cash")}));
     pick(host(), form, QStringLiteral("accountId"), QStringLiteral("Caixa central"));
     form->grab().save(screenshotPath(QStringLiteral("stage_actions_repayment.png")));
     submit(form);

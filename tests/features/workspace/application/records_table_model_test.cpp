@@ -1,4 +1,4 @@
-#include "features/settings/application/institution_identity.h"
+#include "core/pdf/institution_identity.h"
 #include "features/workspace/application/records_table_model.h"
 #include "support/qt_printers.h"
 

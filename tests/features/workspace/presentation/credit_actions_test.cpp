@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/credit_actions.h"
 
 #include "core/api/cached_reads.h"
+#include "core/domain/payment_channels.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/premium_dialog.h"
 #include "core/widgets/snack_bar.h"
@@ -143,6 +144,7 @@ TEST_F(CreditActionsTest, APaymentIsSentWithTheLoanLastAndAnOptionalReference) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(choices(form, QStringLiteral("method")).size(), 7);
     EXPECT_EQ(choices(form, QStringLiteral("method")).first().second, QStringLiteral("Caixa"));
+    EXPECT_EQ(choices(form, QStringLiteral("method")), paymentChannels());
     EXPECT_EQ(dropdown(form, QStringLiteral("method"))->currentData().toString(),
               QStringLiteral("cash"));
     pick(window(), form, QStringLiteral("accountId"), QStringLiteral("Caixa central"));

@@ -3,7 +3,7 @@
 #include "core/widgets/premium_dialog.h"
 #include "core/widgets/record_form.h"
 #include "features/settings/application/institution_branding.h"
-#include "features/settings/application/institution_identity.h"
+#include "core/pdf/institution_identity.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/infrastructure/preferences_settings_store.h"
 #include "features/workspace/application/organization_directory.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/pdf/pdf.h"
-#include "features/settings/application/institution_identity.h"
+#include "core/pdf/institution_identity.h"
 
 #include <QColor>
 

@@ -1,10 +1,21 @@
-#include "features/settings/application/institution_identity.h"
+#include "core/pdf/institution_identity.h"
 
-#include "features/settings/domain/settings_schema.h"
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+Json (*startingMap)() = nullptr;
+
+} // namespace
+
+void setStartingInstitutionSettings(Json (*startingSettings)()) {
+    startingMap = startingSettings;
+}
 
 ValueNotifier<SettingsRef>& institutionBranding() {
-    static auto* notifier =
-        new ValueNotifier<SettingsRef>(std::make_shared<const Json>(defaultSettings()));
+    static auto* notifier = new ValueNotifier<SettingsRef>(
+        std::make_shared<const Json>(startingMap ? startingMap() : Json::object()));
     return *notifier;
 }
 
@@ -49,4 +60,30 @@ std::optional<QByteArray> institutionAsset(const Json& settings, const QString& 
         return std::nullopt;
     }
     return std::move(decoded.decoded);
+}
+
+QString settingTextForm(const Json& settings, const char* key) {
+    const Json& value = member(settings, key);
+    return value.is_null() ? QStringLiteral("null") : textForm(value);
+}
+
+QString licenseLine(const Json& settings) {
+    const QString licence = textForm(member(settings, "license")).trimmed();
+    const QString nuit = QStringLiteral("NUIT ") + settingTextForm(settings, "nuit");
+    if (!licence.isEmpty() && licence != QLatin1String("null") &&
+        licence.toUpper() != QLatin1String("PENDENTE")) {
+        return nuit + QStringLiteral(" | ") + licence;
+    }
+    return nuit;
+}
+
+std::optional<double> settingNumber(const QString& text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+double institutionMarkScale(const Json& settings, const QString& key) {
+    const double value = settingNumber(textForm(member(settings, ss(key)))).value_or(100.0);
+    return std::clamp(value / 100.0, 0.5, 2.5);
 }

@@ -1,21 +1,14 @@
 #pragma once
 
 #include "core/domain/json.h"
-#include "features/auth/domain/workspace_role.h"
 
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 
-#include <utility>
-
-// How the generic record lists of the workspace show rows whose shape they do not know: which
-// columns, under which labels, and the text of each value.
-
-// The payment channels (paymentMethods() of the credit domain) with the labels the workspace
-// shows them under, in the order its payment form offers them.
-const QList<std::pair<QString, QString>>& paymentMethodLabels();
+// How record lists and details show rows whose shape they do not know: which columns, under
+// which labels, and the text of each value.
 
 // The Portuguese label of a record key (as written; headers upper-case it), or the key itself.
 QString recordColumnLabel(const QString& key);
@@ -34,17 +27,6 @@ QString recordActionsHeader();
 // role, channel and status labels, dates as dd/MM/yyyy; "—" for a missing value or an internal
 // identifier.
 QString recordDisplay(const QString& key, const Json& value);
-
-// One entry of a row's menu: the action's value and its label.
-struct RecordAction {
-    QString value;
-    QString label;
-
-    bool operator==(const RecordAction&) const = default;
-};
-
-// The menu of a row of the list `route` for a user of `role`.
-QList<RecordAction> recordRowActions(const QString& route, WorkspaceRole role, const Json& row);
 
 // The details dialog of a record: its subtitle ("<name> · <code>"), whether it is a business
 // (it has a legal name), and the label/value pairs of its plain members in the record's order.

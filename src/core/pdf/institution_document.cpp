@@ -1,8 +1,7 @@
-#include "features/settings/application/institution_document.h"
+#include "core/pdf/institution_document.h"
 
 #include "core/application/clock.h"
 #include "core/domain/failures.h"
-#include "features/settings/application/institution_branding.h"
 
 #include <QFile>
 

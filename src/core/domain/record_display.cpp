@@ -1,27 +1,15 @@
-#include "features/workspace/domain/record_display.h"
+#include "core/domain/record_display.h"
 
 #include "core/domain/failures.h"
 #include "core/domain/formatters.h"
 #include "core/domain/money.h"
+#include "core/domain/payment_channels.h"
 #include "core/domain/record_code.h"
 #include "core/domain/status_labels.h"
 
 #include <QHash>
 #include <QLocale>
 #include <QSet>
-
-const QList<std::pair<QString, QString>>& paymentMethodLabels() {
-    static const QList<std::pair<QString, QString>> methods{
-        {QStringLiteral("cash"), QStringLiteral("Caixa")},
-        {QStringLiteral("bank_transfer"), QStringLiteral("Transferência bancária")},
-        {QStringLiteral("mpesa"), QStringLiteral("M-Pesa")},
-        {QStringLiteral("emola"), QStringLiteral("e-Mola")},
-        {QStringLiteral("mkesh"), QStringLiteral("mKesh")},
-        {QStringLiteral("bim"), QStringLiteral("Millennium BIM")},
-        {QStringLiteral("bci"), QStringLiteral("BCI")},
-    };
-    return methods;
-}
 
 namespace {
 
@@ -129,17 +117,6 @@ const QHash<QString, QString>& roleLabels() {
         {QStringLiteral("guarantor"), QStringLiteral("Fiador")},
         {QStringLiteral("manager"), QStringLiteral("Gestor")},
     };
-    return labels;
-}
-
-const QHash<QString, QString>& methodLabels() {
-    static const QHash<QString, QString> labels = [] {
-        QHash<QString, QString> byValue;
-        for (const auto& [value, label] : paymentMethodLabels()) {
-            byValue.insert(value, label);
-        }
-        return byValue;
-    }();
     return labels;
 }
 
@@ -261,7 +238,7 @@ QString recordDisplay(const QString& key, const Json& value) {
         return labelOr(roleLabels(), value);
     }
     if (key == QLatin1String("method")) {
-        return labelOr(methodLabels(), value);
+        return paymentChannelLabel(textForm(value));
     }
     if (key == QLatin1String("status")) {
         return statusLabel(value);
@@ -276,42 +253,6 @@ QString recordDisplay(const QString& key, const Json& value) {
         return moment.isValid() ? formatDate(moment.toLocalTime().date()) : text;
     }
     return textForm(value);
-}
-
-QList<RecordAction> recordRowActions(const QString& route, WorkspaceRole role, const Json& row) {
-    QList<RecordAction> actions{{QStringLiteral("details"), QStringLiteral("Detalhes")}};
-    const QString stage = readText(row, "stage");
-    if (route == QLatin1String("businesses")) {
-        actions.append({QStringLiteral("business"), QStringLiteral("Editar")});
-    }
-    if (route == QLatin1String("co-signers")) {
-        actions.append({QStringLiteral("co-signer"), QStringLiteral("Editar")});
-    }
-    if (route == QLatin1String("requests") && role == WorkspaceRole::analyst &&
-        (stage == QLatin1String("documentation") || stage == QLatin1String("analysis") ||
-         stage == QLatin1String("committee"))) {
-        actions.append({QStringLiteral("decide"), QStringLiteral("Decidir")});
-    }
-    if (route == QLatin1String("requests") && role == WorkspaceRole::manager &&
-        stage == QLatin1String("approved")) {
-        actions.append({QStringLiteral("disburse"), QStringLiteral("Desembolsar")});
-    }
-    if (route == QLatin1String("loans")) {
-        actions.append({QStringLiteral("schedule"), QStringLiteral("Plano de prestações")});
-        if (readCents(row, "balance_cents") > 0) {
-            actions.append({QStringLiteral("pay"), QStringLiteral("Receber pagamento")});
-        }
-    }
-    if (route == QLatin1String("payments") && role == WorkspaceRole::manager) {
-        actions.append({QStringLiteral("reverse"), QStringLiteral("Estornar pagamento")});
-    }
-    if (route == QLatin1String("users") && role == WorkspaceRole::manager) {
-        actions.append({QStringLiteral("user"), QStringLiteral("Gerir acesso")});
-    }
-    if (route == QLatin1String("receipts")) {
-        actions.append({QStringLiteral("copy"), QStringLiteral("Copiar recibo")});
-    }
-    return actions;
 }
 
 QString recordDetailSubtitle(const Json& record) {

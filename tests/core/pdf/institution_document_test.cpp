@@ -1,10 +1,10 @@
-#include "features/settings/application/institution_document.h"
+#include "core/pdf/institution_document.h"
 
 #include "core/application/clock.h"
 #include "core/domain/failures.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"
-#include "settings_test_images.h"
+#include "features/settings/settings_test_images.h"
 #include "support/pdf_tools.h"
 
 #include <gtest/gtest.h>
