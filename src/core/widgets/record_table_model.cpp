@@ -30,7 +30,11 @@ std::optional<QStringList> identifiers(const QList<Json>& rows) {
 } // namespace
 
 RecordTableModel::RecordTableModel(QList<RecordColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent), m_columns(std::move(columns)) {}
+    : QAbstractTableModel(parent), m_columns(std::move(columns)) {
+    for (const RecordColumn& column : std::as_const(m_columns)) {
+        m_keys.push_back(column.key.toStdString());
+    }
+}
 
 void RecordTableModel::changed(int row) {
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
@@ -58,6 +62,12 @@ void RecordTableModel::replaceInPlace(const QList<Json>& rows) {
 
 void RecordTableModel::setRows(QList<Json> rows) {
     if (rows == m_rows) {
+        return;
+    }
+    if (m_rows.isEmpty()) {
+        beginInsertRows({}, 0, int(rows.size()) - 1);
+        m_rows = std::move(rows);
+        endInsertRows();
         return;
     }
     const std::optional<QStringList> before = identifiers(m_rows);
@@ -126,10 +136,20 @@ void RecordTableModel::setRows(QList<Json> rows) {
             }
             continue;
         }
-        beginInsertRows({}, row, row);
-        m_rows.insert(row, rows[row]);
-        ids.insert(row, after->at(row));
+        // A run of new records goes in as one insert.
+        int last = row;
+        while (last + 1 < after->size() && !present.contains(after->at(last + 1))) {
+            ++last;
+        }
+        beginInsertRows({}, row, last);
+        m_rows.insert(row, last - row + 1, Json());
+        ids.insert(row, last - row + 1, QString());
+        for (int i = row; i <= last; ++i) {
+            m_rows[i] = std::move(rows[i]);
+            ids[i] = after->at(i);
+        }
         endInsertRows();
+        row = last;
     }
 }
 
@@ -139,7 +159,7 @@ QString RecordTableModel::cell(int row, int column) const {
     if (spec.format) {
         return spec.format(record);
     }
-    const Json& value = member(record, spec.key.toStdString());
+    const Json& value = member(record, m_keys.at(column));
     return value.is_null() ? QStringLiteral("—") : textForm(value);
 }
 

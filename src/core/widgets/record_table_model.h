@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 // One column of a list of records: the member it shows, its title, how the record reads in it
 // and, for a status column, the colour of its pill.
@@ -48,5 +50,6 @@ private:
     void changed(int row);
 
     QList<RecordColumn> m_columns;
+    std::vector<std::string> m_keys; // the columns' keys, read on every cell
     QList<Json> m_rows;
 };
