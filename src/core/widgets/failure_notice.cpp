@@ -1,5 +1,8 @@
 #include "core/widgets/failure_notice.h"
 
+#include "app/theme/app_theme.h"
+#include "core/widgets/kit_text.h"
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -32,6 +35,12 @@ void FailureNotice::setMessage(const QString& message) {
 
 QString FailureNotice::message() const {
     return m_text->text();
+}
+
+void FailureNotice::setMessageStyle(double pixelSize, int weight, const QColor& color) {
+    const ThemeTokens& t = activeTokens();
+    m_text->setFont(brandFont(t.fontFamily, pixelSize, weight));
+    setLabelColor(m_text, color);
 }
 
 void FailureNotice::setPartNames(const QString& text, const QString& retry) {

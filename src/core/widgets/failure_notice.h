@@ -19,6 +19,8 @@ public:
     QString message() const;
     // Names the text and the button, so that each screen keeps its own keys.
     void setPartNames(const QString& text, const QString& retry);
+    // The message in the brand font at this size and weight, in a colour that follows the theme.
+    void setMessageStyle(double pixelSize, int weight, const QColor& color);
     QLabel* messageLabel() const { return m_text; }
     QPushButton* retryButton() const { return m_retry; }
 
