@@ -100,6 +100,18 @@ DataTable::RowActions clientActions() {
     };
 }
 
+// The same texts in a standard item model, with an empty last column where ours has its actions.
+void fillBare(QStandardItemModel& model, const ClientRows& rows) {
+    for (const QStringList& texts : rows.texts) {
+        QList<QStandardItem*> items;
+        for (const QString& text : texts) {
+            items.append(new QStandardItem(text));
+        }
+        items.append(new QStandardItem());
+        model.appendRow(items);
+    }
+}
+
 void paintNow(QTableView* view) {
     view->viewport()->repaint();
     QCoreApplication::processEvents();
@@ -148,14 +160,7 @@ void BM_BareTableClients(benchmark::State& state) {
         auto model = std::make_unique<QStandardItemModel>(0, kColumns + 1);
         auto view = std::make_unique<QTableView>();
         view->setModel(model.get());
-        for (const QStringList& texts : rows.texts) {
-            QList<QStandardItem*> items;
-            for (const QString& text : texts) {
-                items.append(new QStandardItem(text));
-            }
-            items.append(new QStandardItem());
-            model->appendRow(items);
-        }
+        fillBare(*model, rows);
         view->verticalHeader()->setDefaultSectionSize(56);
         view->horizontalHeader()->setStretchLastSection(true);
         view->resize(kWindow.width(), 44 + 12 * 56 + 20);
@@ -198,14 +203,7 @@ void BM_BareTableSort(benchmark::State& state) {
     ensureTheme();
     const ClientRows& rows = clientRows(int(state.range(0)));
     QStandardItemModel model(0, kColumns + 1);
-    for (const QStringList& texts : rows.texts) {
-        QList<QStandardItem*> items;
-        for (const QString& text : texts) {
-            items.append(new QStandardItem(text));
-        }
-        items.append(new QStandardItem());
-        model.appendRow(items);
-    }
+    fillBare(model, rows);
     QSortFilterProxyModel filter;
     filter.setSourceModel(&model);
     QTableView view;

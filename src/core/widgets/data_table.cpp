@@ -252,16 +252,9 @@ private:
         }
     }
 
-    // The cell's background and selection without its text.
     static void paintBackground(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) {
-        QStyleOptionViewItem plain = option;
-        plain.index = index;
-        plain.text.clear();
-        plain.features &= ~QStyleOptionViewItem::HasDisplay;
-        const QWidget* widget = option.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
+        paintCellBackground(painter, option, index);
     }
 
     void paintActions(QPainter* painter, const QStyleOptionViewItem& option,
@@ -421,6 +414,17 @@ private:
 };
 
 } // namespace
+
+void paintCellBackground(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) {
+    QStyleOptionViewItem plain = option;
+    plain.index = index;
+    plain.text.clear();
+    plain.features &= ~QStyleOptionViewItem::HasDisplay;
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
+}
 
 // ---- columns ----
 

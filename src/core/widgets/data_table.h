@@ -12,11 +12,19 @@
 #include <optional>
 
 class FailureNotice;
+class QModelIndex;
+class QPainter;
+class QStyleOptionViewItem;
 class QLabel;
 class QMenu;
 class QSortFilterProxyModel;
 class QStackedWidget;
 class QTableView;
+
+// A cell's background and selection without its text, for delegates that draw the text
+// themselves.
+void paintCellBackground(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index);
 
 // One command offered for a row: a button painted in the actions column and an entry of the row
 // menu.

@@ -60,18 +60,6 @@ QColor avatarFill(const QColor& primary) {
                             float(1.0 - k + k * primary.blueF()));
 }
 
-// The cell's background and selection without its text, which the delegates draw themselves.
-void paintBackground(QPainter* painter, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) {
-    QStyleOptionViewItem plain = option;
-    plain.index = index;
-    plain.text.clear();
-    plain.features &= ~QStyleOptionViewItem::HasDisplay;
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
-}
-
 // The name cell: a round avatar with the name's first letter, then the name in bold.
 class NameDelegate : public QStyledItemDelegate {
 public:
@@ -79,7 +67,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        paintBackground(painter, option, index);
+        paintCellBackground(painter, option, index);
         const ThemeTokens& t = activeTokens();
         const QRect cell = option.rect.adjusted(8, 0, -6, 0);
         const QRectF disc(cell.left(), cell.center().y() - 16, 32, 32);
