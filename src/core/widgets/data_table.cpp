@@ -4,27 +4,33 @@
 #include "app/theme/design_tokens.h"
 #include "app/theme/focus_ring.h"
 #include "app/theme/icon_fonts.h"
+#include "core/widgets/failure_notice.h"
 #include "core/widgets/kit_text.h"
+#include "core/widgets/status_pill.h"
 
-#include <QContextMenuEvent>
-#include <QHBoxLayout>
+#include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
+
+const QString kMoreName = QStringLiteral("data-table-more");
+constexpr int kButtonHeight = 32;
+constexpr int kIconSize = 18;
+constexpr int kButtonGap = 4;
 
 QString capitalised(QString text) {
     if (!text.isEmpty()) {
@@ -33,48 +39,295 @@ QString capitalised(QString text) {
     return text;
 }
 
-// Paints cells marked with the badge role as a tinted pill, the rest as usual.
-class BadgeDelegate : public QStyledItemDelegate {
+QFont buttonFont(const QFont& base) {
+    QFont font = base;
+    font.setPixelSize(13);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+// One painted button of a row's actions cell.
+struct ActionSlot {
+    QRect rect;
+    int action = -1; // index into the row's actions; -1 for the menu button
+    QString name;
+};
+
+// Where the buttons of a row's actions stand in its cell: one button per command, or one menu
+// button when there are more than `inlineLimit`.
+QList<ActionSlot> actionSlots(const QRect& cell, const QList<DataTableAction>& actions,
+                              int inlineLimit, int inset, const QFont& font) {
+    QList<ActionSlot> buttons;
+    if (actions.isEmpty()) {
+        return buttons;
+    }
+    const int height = std::min(kButtonHeight, std::max(0, cell.height() - 4));
+    const int top = cell.center().y() - height / 2 + (cell.height() % 2 == 0 ? 1 : 0);
+    int x = cell.left() + 4 + inset;
+    if (actions.size() > inlineLimit) {
+        buttons.append({QRect(x, top, kButtonHeight, height), -1, kMoreName});
+        return buttons;
+    }
+    const QFontMetrics metrics(font);
+    for (int i = 0; i < actions.size(); ++i) {
+        const DataTableAction& action = actions.at(i);
+        int width = kButtonHeight;
+        if (!action.text.isEmpty()) {
+            width = metrics.horizontalAdvance(action.text) + 24 +
+                    (action.icon.isNull() ? 0 : kIconSize + 6);
+        }
+        buttons.append({QRect(x, top, width, height), i, action.name});
+        x += width + kButtonGap;
+    }
+    return buttons;
+}
+
+void runAction(const DataTableAction& action) {
+    if (action.run) {
+        action.run();
+    }
+}
+
+// Paints every cell of the table: the row tint, the status pills and the buttons of the actions
+// column. Clicks on those buttons arrive here too, so that no row needs a widget of its own.
+class DataTableDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    DataTableDelegate(DataTable* table, DataTableColumns* columns)
+        : QStyledItemDelegate(table), m_table(table), m_columns(columns) {}
+
+    void clearHover() {
+        if (m_hoverRow >= 0) {
+            const int row = m_hoverRow;
+            m_hoverRow = -1;
+            m_hoverName.clear();
+            repaintActions(row);
+        }
+    }
+
+    QList<ActionSlot> slotsOf(int viewRow) const {
+        const int column = m_columns->actionsColumn();
+        if (column < 0) {
+            return {};
+        }
+        const QRect cell = m_table->view()->visualRect(m_columns->index(viewRow, column));
+        return actionSlots(cell, m_table->rowActions(viewRow), m_table->inlineLimit(),
+                           m_table->cellInset(), buttonFont(m_table->view()->font()));
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        if (!index.data(DataTable::BadgeRole).toBool()) {
+        const QVariant tint = index.siblingAtColumn(0).data(DataTable::RowTintRole);
+        if (tint.isValid()) {
+            painter->fillRect(option.rect, tint.value<QColor>());
+        }
+        if (index.column() == m_columns->actionsColumn()) {
+            paintBackground(painter, option, index);
+            paintActions(painter, option, index);
+            return;
+        }
+        const QVariant pill = index.data(DataTable::PillColorRole);
+        if (pill.isValid()) {
+            paintBackground(painter, option, index);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (!text.isEmpty()) {
+                paintStatusPill(*painter,
+                                QRectF(option.rect.adjusted(4 + m_table->cellInset(), 0, -4, 0)),
+                                text, pill.value<QColor>(),
+                                index.data(DataTable::PillDotRole).toBool());
+            }
+            return;
+        }
+        if (m_table->cellInset() == 0) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        const QString text = index.data(Qt::DisplayRole).toString();
-        if (text.isEmpty()) {
+        // The background spans the whole cell; the text starts after the inset.
+        paintBackground(painter, option, index);
+        QStyleOptionViewItem inset = option;
+        initStyleOption(&inset, index);
+        inset.rect.adjust(m_table->cellInset(), 0, 0, 0);
+        inset.backgroundBrush = Qt::NoBrush;
+        inset.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver);
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &inset, painter, widget);
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        if (index.column() != m_columns->actionsColumn()) {
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        }
+        switch (event->type()) {
+        case QEvent::MouseMove: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const ActionSlot* slot = nullptr;
+            const QList<ActionSlot> buttons = slotsOf(index.row());
+            for (const ActionSlot& s : buttons) {
+                if (s.rect.contains(mouse->position().toPoint())) {
+                    slot = &s;
+                }
+            }
+            const int row = slot ? index.row() : -1;
+            const QString name = slot ? slot->name : QString();
+            if (row != m_hoverRow || name != m_hoverName) {
+                const int before = m_hoverRow;
+                m_hoverRow = row;
+                m_hoverName = name;
+                repaintActions(before);
+                repaintActions(row);
+            }
+            return false;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            // A press on a button is the button's: it neither selects nor opens the row.
+            return mouse->button() == Qt::LeftButton &&
+                   slotAt(index.row(), mouse->position().toPoint()).has_value();
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) {
+                return false;
+            }
+            const std::optional<ActionSlot> slot = slotAt(index.row(), mouse->position().toPoint());
+            if (!slot) {
+                return false;
+            }
+            if (slot->action < 0) {
+                QTableView* view = m_table->view();
+                m_table->openRowMenu(index.row(),
+                                     view->viewport()->mapToGlobal(slot->rect.bottomLeft()));
+            } else {
+                // The list is asked again at the click: the row's commands may have changed
+                // since it was painted.
+                const QList<DataTableAction> actions = m_table->rowActions(index.row());
+                if (slot->action < actions.size()) {
+                    runAction(actions.at(slot->action));
+                }
+            }
+            return true;
+        }
+        default:
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        }
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip || index.column() != m_columns->actionsColumn()) {
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        }
+        const std::optional<ActionSlot> slot = slotAt(index.row(), event->pos());
+        if (!slot) {
+            QToolTip::hideText();
+            return true;
+        }
+        QString tip = QStringLiteral("Mais acções");
+        if (slot->action >= 0) {
+            const QList<DataTableAction> actions = m_table->rowActions(index.row());
+            const DataTableAction& action = actions.at(slot->action);
+            tip = action.toolTip.isEmpty() ? action.text : action.toolTip;
+        }
+        QToolTip::showText(event->globalPos(), plainToolTip(tip), view->viewport(), slot->rect);
+        return true;
+    }
+
+private:
+    std::optional<ActionSlot> slotAt(int viewRow, const QPoint& at) const {
+        for (const ActionSlot& slot : slotsOf(viewRow)) {
+            if (slot.rect.contains(at)) {
+                return slot;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void repaintActions(int viewRow) const {
+        const int column = m_columns->actionsColumn();
+        if (viewRow >= 0 && column >= 0) {
+            m_table->view()->viewport()->update(
+                m_table->view()->visualRect(m_columns->index(viewRow, column)));
+        }
+    }
+
+    static void paintBackground(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) {
+        paintCellBackground(painter, option, index);
+    }
+
+    void paintActions(QPainter* painter, const QStyleOptionViewItem& option,
+                      const QModelIndex& index) const {
+        const QList<DataTableAction> actions = m_table->rowActions(index.row());
+        const QFont font = buttonFont(option.font);
+        const QList<ActionSlot> buttons =
+            actionSlots(option.rect, actions, m_table->inlineLimit(), m_table->cellInset(), font);
+        if (buttons.isEmpty()) {
             return;
         }
         const ThemeTokens& tokens = activeTokens();
-        QFont font = option.font;
-        font.setPixelSize(12);
-        font.setWeight(QFont::DemiBold);
-        const QFontMetrics metrics(font);
-        const int width = std::min(option.rect.width() - 8, metrics.horizontalAdvance(text) + 20);
-        const QRectF pill(option.rect.left() + 4,
-                          option.rect.center().y() - (metrics.height() + 10) / 2.0, width,
-                          metrics.height() + 10);
+        const bool enabled = m_table->isEnabled();
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(withOpacity(tokens.primary, 0.12));
-        painter->drawRoundedRect(pill, 9, 9);
-        painter->setPen(tokens.primary);
         painter->setFont(font);
-        painter->drawText(pill, Qt::AlignCenter,
-                          metrics.elidedText(text, Qt::ElideRight, int(pill.width()) - 12));
+        for (const ActionSlot& slot : buttons) {
+            const bool hovered = enabled && index.row() == m_hoverRow && slot.name == m_hoverName;
+            const QRectF area = QRectF(slot.rect).adjusted(0.5, 0.5, -0.5, -0.5);
+            const DataTableAction* action = slot.action >= 0 ? &actions.at(slot.action) : nullptr;
+            const bool text = action != nullptr && !action->text.isEmpty();
+            if (text || hovered) {
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(hovered ? withOpacity(tokens.ink, 0.10) : tokens.fill);
+                painter->drawRoundedRect(area, 8, 8);
+            }
+            QIcon icon = action != nullptr ? action->icon : moreIcon(tokens.primary);
+            QRect iconRect(0, 0, kIconSize, kIconSize);
+            if (text) {
+                int left = slot.rect.left() + 12;
+                if (!icon.isNull()) {
+                    iconRect.moveCenter(QPoint(left + kIconSize / 2, slot.rect.center().y()));
+                    icon.paint(painter, iconRect, Qt::AlignCenter,
+                               enabled ? QIcon::Normal : QIcon::Disabled);
+                    left += kIconSize + 6;
+                }
+                painter->setPen(enabled ? tokens.ink : tokens.muted);
+                painter->drawText(QRect(left, slot.rect.top(), slot.rect.right() - 12 - left,
+                                        slot.rect.height()),
+                                  Qt::AlignLeft | Qt::AlignVCenter, action->text);
+            } else {
+                iconRect.moveCenter(slot.rect.center());
+                icon.paint(painter, iconRect, Qt::AlignCenter,
+                           enabled ? QIcon::Normal : QIcon::Disabled);
+            }
+        }
         painter->restore();
     }
+
+    const QIcon& moreIcon(const QColor& color) const {
+        if (color != m_moreColor || m_more.isNull()) {
+            m_moreColor = color;
+            m_more = iconOf(fluentIcon(QStringLiteral("MoreHorizontal24Regular")), color, kIconSize);
+        }
+        return m_more;
+    }
+
+    DataTable* m_table;
+    DataTableColumns* m_columns;
+    int m_hoverRow = -1;
+    QString m_hoverName;
+    mutable QColor m_moreColor;
+    mutable QIcon m_more;
 };
 
-// The table's view: with the keyboard focus it rings its current row, and Return or Enter on
-// that row open it as a double-click does (the view lets those keys go by otherwise).
+// The table's view: with the keyboard focus it rings its current row; Return or Enter on that
+// row open it as a double-click does (the view lets those keys go by otherwise), and the menu key
+// or Shift+F10 open its menu of commands.
 class DataTableView : public QTableView {
 public:
     std::function<void(int row)> onOpen;
+    std::function<void(int row, QPoint globalPos)> onMenu;
+    DataTableDelegate* delegate = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -86,14 +339,41 @@ protected:
             }
             return;
         }
+        const bool menu = event->key() == Qt::Key_Menu ||
+                          (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+        if (menu && currentIndex().isValid()) {
+            event->accept();
+            if (onMenu) {
+                const QRect row = visualRect(currentIndex());
+                onMenu(currentIndex().row(), viewport()->mapToGlobal(row.bottomLeft()));
+            }
+            return;
+        }
         QTableView::keyPressEvent(event);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         QTableView::mouseDoubleClickEvent(event);
         const QModelIndex index = indexAt(event->position().toPoint());
-        if (event->button() == Qt::LeftButton && index.isValid() && onOpen) {
+        if (event->button() == Qt::LeftButton && index.isValid() && onOpen &&
+            !onButton(index, event->position().toPoint())) {
             onOpen(index.row());
         }
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        // The menu key arrives as a context-menu event too; its position is the current row's.
+        const QModelIndex index = event->reason() == QContextMenuEvent::Keyboard
+                                      ? currentIndex()
+                                      : indexAt(event->pos());
+        if (index.isValid() && onMenu) {
+            onMenu(index.row(), event->globalPos());
+            event->accept();
+        }
+    }
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() == QEvent::Leave && delegate != nullptr) {
+            delegate->clearHover();
+        }
+        return QTableView::viewportEvent(event);
     }
     void focusInEvent(QFocusEvent* event) override {
         QTableView::focusInEvent(event);
@@ -118,9 +398,33 @@ protected:
         QPainter painter(viewport());
         paintFocusRing(painter, QRectF(first.united(last)).adjusted(1, 1, -1, -1), 8);
     }
+
+private:
+    bool onButton(const QModelIndex& index, const QPoint& at) const {
+        if (delegate == nullptr) {
+            return false;
+        }
+        for (const ActionSlot& slot : delegate->slotsOf(index.row())) {
+            if (slot.rect.contains(at)) {
+                return true;
+            }
+        }
+        return false;
+    }
 };
 
 } // namespace
+
+void paintCellBackground(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) {
+    QStyleOptionViewItem plain = option;
+    plain.index = index;
+    plain.text.clear();
+    plain.features &= ~QStyleOptionViewItem::HasDisplay;
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
+}
 
 // ---- columns ----
 
@@ -134,41 +438,109 @@ void DataTableColumns::setSourceModel(QAbstractItemModel* source) {
     m_connections.clear();
     QAbstractProxyModel::setSourceModel(source);
     if (source != nullptr) {
-        // Structural changes of a flat table are few and small: they reset this view of it.
-        const auto reset = [this] {
-            beginResetModel();
-            endResetModel();
-        };
-        const auto startReset = [this] { beginResetModel(); };
-        const auto endReset = [this] { endResetModel(); };
-        m_connections << connect(source, &QAbstractItemModel::modelAboutToBeReset, this, startReset)
-                      << connect(source, &QAbstractItemModel::modelReset, this, endReset)
-                      << connect(source, &QAbstractItemModel::rowsInserted, this, reset)
-                      << connect(source, &QAbstractItemModel::rowsRemoved, this, reset)
-                      << connect(source, &QAbstractItemModel::rowsMoved, this, reset)
-                      << connect(source, &QAbstractItemModel::columnsInserted, this, reset)
-                      << connect(source, &QAbstractItemModel::columnsRemoved, this, reset)
-                      << connect(source, &QAbstractItemModel::layoutChanged, this, reset)
-                      << connect(source, &QAbstractItemModel::dataChanged, this,
-                                 [this](const QModelIndex& from, const QModelIndex& to,
-                                        const QList<int>& roles) {
-                                     emit dataChanged(mapFromSource(from), mapFromSource(to),
-                                                      roles);
-                                 })
-                      << connect(source, &QAbstractItemModel::headerDataChanged, this,
-                                 &QAbstractItemModel::headerDataChanged);
+        using M = QAbstractItemModel;
+        // Flat tables only: the source's changes are all at the top level.
+        m_connections
+            << connect(source, &M::modelAboutToBeReset, this, [this] { beginResetModel(); })
+            << connect(source, &M::modelReset, this, [this] { endResetModel(); })
+            << connect(source, &M::rowsAboutToBeInserted, this,
+                       [this](const QModelIndex&, int first, int last) {
+                           beginInsertRows({}, first, last);
+                       })
+            << connect(source, &M::rowsInserted, this, [this] { endInsertRows(); })
+            << connect(source, &M::rowsAboutToBeRemoved, this,
+                       [this](const QModelIndex&, int first, int last) {
+                           beginRemoveRows({}, first, last);
+                       })
+            << connect(source, &M::rowsRemoved, this, [this] { endRemoveRows(); })
+            << connect(source, &M::rowsAboutToBeMoved, this,
+                       [this](const QModelIndex&, int first, int last, const QModelIndex&,
+                              int to) { beginMoveRows({}, first, last, {}, to); })
+            << connect(source, &M::rowsMoved, this, [this] { endMoveRows(); })
+            << connect(source, &M::columnsAboutToBeInserted, this,
+                       [this](const QModelIndex&, int first, int last) {
+                           beginInsertColumns({}, first, last);
+                       })
+            << connect(source, &M::columnsInserted, this, [this] { endInsertColumns(); })
+            << connect(source, &M::columnsAboutToBeRemoved, this,
+                       [this](const QModelIndex&, int first, int last) {
+                           beginRemoveColumns({}, first, last);
+                       })
+            << connect(source, &M::columnsRemoved, this, [this] { endRemoveColumns(); })
+            << connect(source, &M::columnsAboutToBeMoved, this,
+                       [this](const QModelIndex&, int first, int last, const QModelIndex&,
+                              int to) { beginMoveColumns({}, first, last, {}, to); })
+            << connect(source, &M::columnsMoved, this, [this] { endMoveColumns(); })
+            << connect(source, &M::layoutAboutToBeChanged, this,
+                       &DataTableColumns::sourceLayoutAboutToChange)
+            << connect(source, &M::layoutChanged, this, &DataTableColumns::sourceLayoutChanged)
+            << connect(source, &M::dataChanged, this,
+                       [this](const QModelIndex& from, const QModelIndex& to,
+                              const QList<int>& roles) {
+                           QModelIndex last = mapFromSource(to);
+                           // A row's commands may follow its data: its actions cell repaints
+                           // with it.
+                           if (m_actions && to.column() == sourceColumns() - 1) {
+                               last = index(to.row(), sourceColumns());
+                           }
+                           emit dataChanged(mapFromSource(from), last, roles);
+                       })
+            << connect(source, &M::headerDataChanged, this, &M::headerDataChanged);
     }
     endResetModel();
 }
 
+void DataTableColumns::sourceLayoutAboutToChange(const QList<QPersistentModelIndex>&,
+                                                 QAbstractItemModel::LayoutChangeHint hint) {
+    emit layoutAboutToBeChanged({}, hint);
+    m_layoutIndexes = persistentIndexList();
+    m_layoutSources.clear();
+    m_layoutSources.reserve(m_layoutIndexes.size());
+    for (const QModelIndex& proxy : std::as_const(m_layoutIndexes)) {
+        // The actions cell follows the row of its first cell.
+        m_layoutSources.append(QPersistentModelIndex(sourceModel()->index(proxy.row(), 0)));
+    }
+}
+
+void DataTableColumns::sourceLayoutChanged(const QList<QPersistentModelIndex>&,
+                                           QAbstractItemModel::LayoutChangeHint hint) {
+    QModelIndexList moved;
+    moved.reserve(m_layoutIndexes.size());
+    for (qsizetype i = 0; i < m_layoutIndexes.size(); ++i) {
+        const QPersistentModelIndex& source = m_layoutSources.at(i);
+        const int column = m_layoutIndexes.at(i).column();
+        moved.append(source.isValid() && column < columnCount() ? index(source.row(), column)
+                                                                 : QModelIndex());
+    }
+    changePersistentIndexList(m_layoutIndexes, moved);
+    m_layoutIndexes.clear();
+    m_layoutSources.clear();
+    emit layoutChanged({}, hint);
+}
+
 void DataTableColumns::setActionsColumn(bool shown, QString title) {
-    if (shown == m_actions && title == m_actionsTitle) {
+    if (shown == m_actions) {
+        if (title != m_actionsTitle) {
+            m_actionsTitle = std::move(title);
+            if (m_actions) {
+                emit headerDataChanged(Qt::Horizontal, sourceColumns(), sourceColumns());
+            }
+        }
         return;
     }
-    beginResetModel();
+    const int column = sourceColumns();
+    if (shown) {
+        beginInsertColumns({}, column, column);
+    } else {
+        beginRemoveColumns({}, column, column);
+    }
     m_actions = shown;
     m_actionsTitle = std::move(title);
-    endResetModel();
+    if (shown) {
+        endInsertColumns();
+    } else {
+        endRemoveColumns();
+    }
 }
 
 int DataTableColumns::sourceColumns() const {
@@ -234,6 +606,14 @@ Qt::ItemFlags DataTableColumns::flags(const QModelIndex& index) const {
     return sourceModel()->flags(mapToSource(index));
 }
 
+QModelIndex DataTableColumns::buddy(const QModelIndex& index) const {
+    // The actions cell has no source cell to lend it a buddy: it is its own.
+    if (index.isValid() && index.column() >= sourceColumns()) {
+        return index;
+    }
+    return QAbstractProxyModel::buddy(index);
+}
+
 QModelIndex DataTableColumns::mapToSource(const QModelIndex& proxy) const {
     if (!proxy.isValid() || sourceModel() == nullptr || proxy.column() >= sourceColumns()) {
         return {};
@@ -259,31 +639,25 @@ DataTable::DataTable(QWidget* parent) : QFrame(parent) {
     const ThemeTokens& tokens = activeTokens();
 
     // The notice of a failed refresh over rows that stay shown.
-    m_staleNotice = new QFrame();
+    m_staleNotice = new FailureNotice(FailureNotice::Shape::inline_);
     m_staleNotice->setObjectName(QStringLiteral("data-table-stale"));
+    m_staleNotice->setPartNames(QStringLiteral("data-table-stale-text"),
+                                QStringLiteral("data-table-stale-retry"));
     m_staleNotice->setStyleSheet(
         QStringLiteral("QFrame#data-table-stale { background: %1; border-radius: 10px; }")
             .arg(cssColor(withOpacity(tokens.scheme.error, 0.10))));
-    auto* staleRow = new QHBoxLayout(m_staleNotice);
-    staleRow->setContentsMargins(12, 8, 8, 8);
-    m_staleText = new QLabel();
-    m_staleText->setObjectName(QStringLiteral("data-table-stale-text"));
-    m_staleText->setTextFormat(Qt::PlainText);
-    m_staleText->setWordWrap(true);
-    staleRow->addWidget(m_staleText, 1);
-    auto* staleRetry = new QPushButton(QStringLiteral("Tentar novamente"));
-    staleRetry->setObjectName(QStringLiteral("data-table-stale-retry"));
-    staleRetry->setProperty("kind", QStringLiteral("subtle"));
-    connect(staleRetry, &QPushButton::clicked, this, &DataTable::retryRequested);
-    staleRow->addWidget(staleRetry);
+    m_staleNotice->retryButton()->setProperty("kind", QStringLiteral("subtle"));
+    connect(m_staleNotice, &FailureNotice::retryRequested, this, &DataTable::retryRequested);
     m_staleNotice->hide();
     column->addWidget(m_staleNotice);
 
     m_pages = new QStackedWidget();
     column->addWidget(m_pages);
 
+    m_columns = new DataTableColumns(this);
     auto* view = new DataTableView();
     view->onOpen = [this](int row) { emit rowActivated(sourceRow(row)); };
+    view->onMenu = [this](int row, QPoint at) { openRowMenu(row, at); };
     m_view = view;
     m_view->setObjectName(QStringLiteral("data-table-view"));
     // Tab leaves the table (arrows move within it); a row's commands are in its menu.
@@ -297,6 +671,7 @@ DataTable::DataTable(QWidget* parent) : QFrame(parent) {
     m_view->setTextElideMode(Qt::ElideRight);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setMouseTracking(true); // the painted buttons light up under the pointer
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(m_rowHeight);
@@ -304,62 +679,44 @@ DataTable::DataTable(QWidget* parent) : QFrame(parent) {
     m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_view->horizontalHeader()->setMinimumHeight(44);
     m_view->horizontalHeader()->setStretchLastSection(true);
-    m_view->setItemDelegate(new BadgeDelegate(m_view));
-    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_view, &QWidget::customContextMenuRequested, this, &DataTable::showRowMenu);
+    auto* delegate = new DataTableDelegate(this, m_columns);
+    view->delegate = delegate;
+    m_view->setItemDelegate(delegate);
     m_pages->addWidget(m_view);
 
-    m_empty = new QLabel(QStringLiteral("Sem registos."));
+    m_empty = new QLabel(m_state.emptyText);
     m_empty->setObjectName(QStringLiteral("data-table-empty"));
     m_empty->setTextFormat(Qt::PlainText);
     m_empty->setWordWrap(true);
     m_empty->setContentsMargins(12, 12, 12, 12);
     m_pages->addWidget(m_empty);
 
-    m_failureBox = new QWidget();
+    m_failureBox = new FailureNotice(FailureNotice::Shape::stacked);
     m_failureBox->setObjectName(QStringLiteral("data-table-failure"));
-    auto* failureColumn = new QVBoxLayout(m_failureBox);
-    failureColumn->setContentsMargins(12, 12, 12, 12);
-    failureColumn->setSpacing(10);
-    m_failureText = new QLabel();
-    m_failureText->setObjectName(QStringLiteral("data-table-failure-text"));
-    m_failureText->setTextFormat(Qt::PlainText);
-    m_failureText->setWordWrap(true);
-    failureColumn->addWidget(m_failureText);
-    auto* retry = new QPushButton(QStringLiteral("Tentar novamente"));
-    retry->setObjectName(QStringLiteral("data-table-retry"));
-    connect(retry, &QPushButton::clicked, this, &DataTable::retryRequested);
-    failureColumn->addWidget(retry, 0, Qt::AlignLeft);
+    m_failureBox->setPartNames(QStringLiteral("data-table-failure-text"),
+                               QStringLiteral("data-table-retry"));
+    connect(m_failureBox, &FailureNotice::retryRequested, this, &DataTable::retryRequested);
     m_pages->addWidget(m_failureBox);
 
-    m_columns = new DataTableColumns(this);
     m_view->setModel(m_columns);
+    // Row counts change the state shown and the table's height.
+    connect(m_columns, &QAbstractItemModel::rowsInserted, this, &DataTable::updateState);
+    connect(m_columns, &QAbstractItemModel::rowsRemoved, this, &DataTable::updateState);
+    connect(m_columns, &QAbstractItemModel::modelReset, this, &DataTable::updateState);
+    connect(m_columns, &QAbstractItemModel::layoutChanged, this, &DataTable::updateState);
     updateState();
 }
 
-DataTable::~DataTable() {
-    for (const QMetaObject::Connection& connection : m_modelConnections) {
-        disconnect(connection);
-    }
-}
+DataTable::~DataTable() = default;
 
 void DataTable::setModel(QAbstractItemModel* model, QSortFilterProxyModel* filter) {
-    for (const QMetaObject::Connection& connection : m_modelConnections) {
-        disconnect(connection);
-    }
-    m_modelConnections.clear();
     m_source = model;
     m_filter = filter;
     QAbstractItemModel* shown =
         filter != nullptr ? static_cast<QAbstractItemModel*>(filter) : model;
     m_columns->setSourceModel(shown);
-    if (m_view->model() != m_columns) {
-        m_view->setModel(m_columns);
-    }
-    m_modelConnections << connect(m_columns, &QAbstractItemModel::modelReset, this,
-                                  &DataTable::rowsChanged);
     setColumnWidths(m_widths);
-    rowsChanged();
+    updateState();
 }
 
 void DataTable::setRowActions(RowActions actions, QString title, int inlineLimit) {
@@ -367,11 +724,25 @@ void DataTable::setRowActions(RowActions actions, QString title, int inlineLimit
     m_inlineLimit = inlineLimit;
     m_columns->setActionsColumn(bool(m_actions), std::move(title));
     setColumnWidths(m_widths);
-    rowsChanged();
+    m_view->viewport()->update();
+}
+
+void DataTable::setState(const DataTableState& state) {
+    if (state == m_state) {
+        return;
+    }
+    m_state = state;
+    m_empty->setText(m_state.loading ? m_state.loadingText : m_state.emptyText);
+    const QString failure = m_state.failure.value_or(QString());
+    m_failureBox->setMessage(failure);
+    m_staleNotice->setMessage(failure);
+    updateState();
 }
 
 void DataTable::setEmptyText(const QString& text) {
-    m_empty->setText(text);
+    DataTableState state = m_state;
+    state.emptyText = text;
+    setState(state);
 }
 
 void DataTable::setColumnWidths(const QList<int>& widths) {
@@ -379,14 +750,12 @@ void DataTable::setColumnWidths(const QList<int>& widths) {
     QHeaderView* header = m_view->horizontalHeader();
     const int count = m_columns->columnCount();
     for (int c = 0; c < count; ++c) {
-        const bool actions = m_columns->hasActionsColumn() && c == count - 1;
+        const bool actions = c == m_columns->actionsColumn();
         const int width = actions ? 0 : widths.value(c, 0);
         if (width > 0) {
             // A column is never narrower than its own title.
             header->setSectionResizeMode(c, QHeaderView::Interactive);
             header->resizeSection(c, std::max(width, header->sectionSizeHint(c)));
-        } else if (actions) {
-            header->setSectionResizeMode(c, QHeaderView::Stretch);
         } else {
             header->setSectionResizeMode(c, QHeaderView::Stretch);
         }
@@ -419,16 +788,9 @@ void DataTable::setFramed(bool framed) {
     setContentsMargins(framed ? QMargins(8, 8, 8, 8) : QMargins());
 }
 
-void DataTable::setFailure(const QString& message) {
-    m_failure = message;
-    m_failureText->setText(message);
-    m_staleText->setText(message);
-    updateState();
-}
-
-void DataTable::clearFailure() {
-    m_failure.reset();
-    updateState();
+void DataTable::setCellInset(int inset) {
+    m_cellInset = std::max(0, inset);
+    m_view->viewport()->update();
 }
 
 int DataTable::sourceRow(int viewRow) const {
@@ -438,86 +800,33 @@ int DataTable::sourceRow(int viewRow) const {
     return viewRow;
 }
 
-void DataTable::rowsChanged() {
-    placeActionButtons();
-    updateState();
+QList<DataTableAction> DataTable::rowActions(int viewRow) const {
+    if (!m_actions || viewRow < 0 || viewRow >= m_columns->rowCount()) {
+        return {};
+    }
+    return m_actions(sourceRow(viewRow));
 }
 
-void DataTable::placeActionButtons() {
-    if (!m_actions) {
-        return;
+QRect DataTable::actionRect(int viewRow, const QString& name) const {
+    const int column = m_columns->actionsColumn();
+    if (column < 0) {
+        return {};
     }
-    const int column = m_columns->columnCount() - 1;
-    const ThemeTokens& tokens = activeTokens();
-    for (int row = 0; row < m_columns->rowCount(); ++row) {
-        const QList<DataTableAction> actions = m_actions(sourceRow(row));
-        auto* holder = new QWidget();
-        holder->setObjectName(QStringLiteral("data-table-actions"));
-        auto* line = new QHBoxLayout(holder);
-        line->setContentsMargins(4, 0, 4, 0);
-        line->setSpacing(4);
-        if (actions.size() > m_inlineLimit) {
-            auto* more = new QToolButton();
-            more->setObjectName(QStringLiteral("data-table-more"));
-            more->setAutoRaise(true);
-            more->setToolTip(QStringLiteral("Mais acções"));
-            more->setIcon(
-                iconOf(fluentIcon(QStringLiteral("MoreHorizontal24Regular")), tokens.primary, 18));
-            more->setPopupMode(QToolButton::InstantPopup);
-            auto* menu = new QMenu(more);
-            for (const DataTableAction& action : actions) {
-                QAction* entry = menu->addAction(action.icon, action.text.isEmpty() ? action.toolTip
-                                                                                    : action.text);
-                entry->setObjectName(action.name);
-                connect(entry, &QAction::triggered, this, [run = action.run] {
-                    if (run) {
-                        run();
-                    }
-                });
-            }
-            more->setMenu(menu);
-            line->addWidget(more);
-        } else {
-            for (const DataTableAction& action : actions) {
-                QAbstractButton* button = nullptr;
-                if (action.text.isEmpty()) {
-                    auto* tool = new QToolButton();
-                    tool->setAutoRaise(true);
-                    button = tool;
-                } else {
-                    auto* push = new QPushButton(action.text);
-                    push->setProperty("kind", QStringLiteral("subtle"));
-                    button = push;
-                }
-                button->setObjectName(action.name);
-                button->setToolTip(action.toolTip);
-                button->setIcon(action.icon);
-                connect(button, &QAbstractButton::clicked, this, [run = action.run] {
-                    if (run) {
-                        run();
-                    }
-                });
-                line->addWidget(button);
-            }
+    const QRect cell = m_view->visualRect(m_columns->index(viewRow, column));
+    const QList<ActionSlot> buttons = actionSlots(cell, rowActions(viewRow), m_inlineLimit,
+                                                m_cellInset, buttonFont(m_view->font()));
+    for (const ActionSlot& slot : buttons) {
+        if (slot.name == name) {
+            return slot.rect;
         }
-        line->addStretch(1);
-        // Not stops of Tab, which would pass every row's buttons: the keys open the current row
-        // (Return) or its menu (the menu key).
-        for (QAbstractButton* button : holder->findChildren<QAbstractButton*>()) {
-            button->setFocusPolicy(Qt::NoFocus);
-        }
-        m_view->setIndexWidget(m_columns->index(row, column), holder);
     }
+    return {};
 }
 
-void DataTable::showRowMenu(const QPoint& at) {
-    const QModelIndex index = m_view->indexAt(at);
-    if (!index.isValid() || !m_actions) {
-        return;
-    }
-    const QList<DataTableAction> actions = m_actions(sourceRow(index.row()));
+QMenu* DataTable::openRowMenu(int viewRow, const QPoint& globalPos) {
+    const QList<DataTableAction> actions = rowActions(viewRow);
     if (actions.isEmpty()) {
-        return;
+        return nullptr;
     }
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("data-table-row-menu"));
@@ -526,25 +835,22 @@ void DataTable::showRowMenu(const QPoint& at) {
         QAction* entry =
             menu->addAction(action.icon, action.text.isEmpty() ? action.toolTip : action.text);
         entry->setObjectName(action.name);
-        connect(entry, &QAction::triggered, this, [run = action.run] {
-            if (run) {
-                run();
-            }
-        });
+        connect(entry, &QAction::triggered, this, [action] { runAction(action); });
     }
-    menu->popup(m_view->viewport()->mapToGlobal(at));
+    menu->popup(globalPos);
+    return menu;
 }
 
 void DataTable::updateState() {
     const bool rows = m_columns->rowCount() > 0;
     if (rows) {
         m_pages->setCurrentWidget(m_view);
-    } else if (m_failure) {
+    } else if (m_state.failure) {
         m_pages->setCurrentWidget(m_failureBox);
     } else {
         m_pages->setCurrentWidget(m_empty);
     }
-    m_staleNotice->setVisible(rows && m_failure.has_value());
+    m_staleNotice->setVisible(rows && m_state.failure.has_value());
     fitHeight();
 }
 

@@ -4,21 +4,32 @@
 #include <QFrame>
 #include <QIcon>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
+class FailureNotice;
+class QModelIndex;
+class QPainter;
+class QStyleOptionViewItem;
 class QLabel;
-class QPushButton;
+class QMenu;
 class QSortFilterProxyModel;
 class QStackedWidget;
 class QTableView;
 
-// One command offered for a row: a button in the actions column and an entry of the row menu.
+// A cell's background and selection without its text, for delegates that draw the text
+// themselves.
+void paintCellBackground(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index);
+
+// One command offered for a row: a button painted in the actions column and an entry of the row
+// menu.
 struct DataTableAction {
-    QString name; // the button's objectName
+    QString name; // the entry's objectName; names the painted button too
     QString text; // button text; empty for an icon-only button
     QString toolTip;
     QIcon icon;
@@ -26,7 +37,8 @@ struct DataTableAction {
 };
 
 // The source model of a table seen with capitalised headers and, when asked for, one more column
-// at the end for the row actions. Flat tables only.
+// at the end for the row actions. Flat tables only. Every change of the source passes through as
+// the same change (rows inserted, removed or moved, data, layout), never as a reset.
 class DataTableColumns : public QAbstractProxyModel {
     Q_OBJECT
 public:
@@ -35,6 +47,8 @@ public:
     void setSourceModel(QAbstractItemModel* source) override;
     void setActionsColumn(bool shown, QString title);
     bool hasActionsColumn() const { return m_actions; }
+    // The actions column's index; -1 without one.
+    int actionsColumn() const { return m_actions ? sourceColumns() : -1; }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -44,29 +58,55 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QModelIndex buddy(const QModelIndex& index) const override;
     QModelIndex mapToSource(const QModelIndex& proxy) const override;
     QModelIndex mapFromSource(const QModelIndex& source) const override;
 
 private:
     int sourceColumns() const;
+    void sourceLayoutAboutToChange(const QList<QPersistentModelIndex>& parents,
+                                   QAbstractItemModel::LayoutChangeHint hint);
+    void sourceLayoutChanged(const QList<QPersistentModelIndex>& parents,
+                             QAbstractItemModel::LayoutChangeHint hint);
 
     bool m_actions = false;
     QString m_actionsTitle;
     QList<QMetaObject::Connection> m_connections;
+    // Across a layout change of the source: this model's persistent indexes and the source rows
+    // they stood on.
+    QModelIndexList m_layoutIndexes;
+    QList<QPersistentModelIndex> m_layoutSources;
+};
+
+// What a table shows besides its rows. Rows, when there are any, always stay shown: a failure
+// then puts a notice with "Tentar novamente" above them; without rows the failure, the loading
+// text or the empty text takes the table's place.
+struct DataTableState {
+    bool loading = false;
+    QString loadingText = QStringLiteral("A carregar…");
+    QString emptyText = QStringLiteral("Sem registos.");
+    std::optional<QString> failure;
+
+    bool operator==(const DataTableState&) const = default;
 };
 
 // The one table of the application: a QTableView over any flat model (optionally through a
 // QSortFilterProxyModel), with capitalised headers, an optional actions column whose buttons a
-// callback gives per row, the same commands as a row menu, an empty-state text and a failure
-// state. A failed refresh keeps the rows already shown and puts a notice above them; without rows
-// the failure takes the table's place. Both offer "Tentar novamente", which emits retryRequested.
+// callback gives per row (painted, not widgets, so that a table of thousands of rows stays as
+// cheap as a bare view), the same commands as a row menu, status pills painted from two roles,
+// and one state setter (loading, failure, empty text).
 class DataTable : public QFrame {
     Q_OBJECT
 public:
-    // The commands of one row, by its row in the source model.
+    // The commands of one row, by its row in the source model. Asked for when a row is painted
+    // or clicked, so it should be cheap and must not keep the list.
     using RowActions = std::function<QList<DataTableAction>(int sourceRow)>;
-    // Cells with this role set to true are painted as a tinted pill.
-    static constexpr int BadgeRole = Qt::UserRole + 0x4454;
+    // A cell with a colour (QColor) in this role is painted as a status pill of that colour.
+    static constexpr int PillColorRole = Qt::UserRole + 0x4454;
+    // True when the cell's pill carries a dot before its label.
+    static constexpr int PillDotRole = Qt::UserRole + 0x4455;
+    // A colour (QColor) in this role on a row's first cell tints the whole row, actions too.
+    static constexpr int RowTintRole = Qt::UserRole + 0x4456;
 
     explicit DataTable(QWidget* parent = nullptr);
     ~DataTable() override;
@@ -81,6 +121,10 @@ public:
     // `inlineLimit` commands) and the row's context menu.
     void setRowActions(RowActions actions, QString title = QStringLiteral("Acções"),
                        int inlineLimit = 2);
+    void setState(const DataTableState& state);
+    const DataTableState& state() const { return m_state; }
+    std::optional<QString> failure() const { return m_state.failure; }
+    // For a table that never loads: the text shown without rows.
     void setEmptyText(const QString& text);
     // Fixed widths of the source columns, in order; a zero leaves a column to stretch.
     void setColumnWidths(const QList<int>& widths);
@@ -90,13 +134,21 @@ public:
     void setStriped(bool striped);
     // Whether the table draws its own card; off inside a card that frames it already.
     void setFramed(bool framed);
-
-    void setFailure(const QString& message);
-    void clearFailure();
-    std::optional<QString> failure() const { return m_failure; }
+    // Extra space before the texts and pills of the cells, so that they start where their
+    // column titles do.
+    void setCellInset(int inset);
+    int cellInset() const { return m_cellInset; }
 
     // The source row under a view row, through the filter when there is one.
     int sourceRow(int viewRow) const;
+    // The commands of a view row, and where their buttons are painted in the view's viewport
+    // ("data-table-more" for the menu button). An empty rectangle when not shown.
+    QList<DataTableAction> rowActions(int viewRow) const;
+    QRect actionRect(int viewRow, const QString& name) const;
+    int inlineLimit() const { return m_inlineLimit; }
+    // Opens the menu of a view row's commands at a global position; the menu is built here, on
+    // demand. Returns it (it deletes itself when closed), or null when the row has no commands.
+    QMenu* openRowMenu(int viewRow, const QPoint& globalPos);
 
 signals:
     void retryRequested();
@@ -105,9 +157,6 @@ signals:
     void rowActivated(int sourceRow);
 
 private:
-    void rowsChanged();
-    void placeActionButtons();
-    void showRowMenu(const QPoint& at);
     void updateState();
     void fitHeight();
 
@@ -117,15 +166,13 @@ private:
     QStackedWidget* m_pages = nullptr;
     QTableView* m_view = nullptr;
     QLabel* m_empty = nullptr;
-    QWidget* m_failureBox = nullptr;
-    QLabel* m_failureText = nullptr;
-    QWidget* m_staleNotice = nullptr;
-    QLabel* m_staleText = nullptr;
+    FailureNotice* m_failureBox = nullptr;
+    FailureNotice* m_staleNotice = nullptr;
     RowActions m_actions;
     int m_inlineLimit = 2;
+    int m_cellInset = 0;
     QList<int> m_widths;
     int m_rowLimit = 8;
     int m_rowHeight = 56;
-    std::optional<QString> m_failure;
-    QList<QMetaObject::Connection> m_modelConnections;
+    DataTableState m_state;
 };

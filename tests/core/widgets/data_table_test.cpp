@@ -1,5 +1,8 @@
 #include "core/widgets/data_table.h"
+#include "app/theme/design_tokens.h"
+#include "support/painted_actions.h"
 #include "support/run_sync.h"
+#include "support/widget_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -61,86 +64,215 @@ TEST(DataTableTest, ColumnsPassTheModelTesterWithAndWithoutActionsAndFilter) {
     EXPECT_EQ(columns.index(1, 0).data().toString(), QStringLiteral("A10"));
 }
 
-TEST(DataTableTest, EmptyFailureRetryAndRowActions) {
-    QObject owner;
-    auto* model = new Branches(&owner);
-    DataTable table;
-    table.resize(700, 400);
-    QStringList ran;
-    table.setModel(model);
-    table.setEmptyText(QStringLiteral("Sem agências."));
-    table.setRowActions([&](int row) {
-        return QList<DataTableAction>{{QStringLiteral("row-edit"), QString(),
-                                       QStringLiteral("Editar"), QIcon(),
-                                       [&ran, row] { ran << QStringLiteral("edit %1").arg(row); }}};
-    });
-    table.show();
-    QSignalSpy retries(&table, &DataTable::retryRequested);
+namespace {
 
-    // No rows: the empty text.
-    auto* empty = table.findChild<QLabel*>(QStringLiteral("data-table-empty"));
-    ASSERT_NE(empty, nullptr);
+// A shown table of branches with one command per row, "edit", recording what ran.
+struct ShownTable {
+    ShownTable() {
+        model = new Branches(&owner);
+        table.setModel(model);
+        table.setRowActions([this](int row) {
+            return QList<DataTableAction>{{QStringLiteral("row-edit"), QString(),
+                                           QStringLiteral("Editar"), QIcon(),
+                                           [this, row] { ran << QStringLiteral("edit %1").arg(row); }}};
+        });
+        EXPECT_TRUE(showExposed(&table, QSize(700, 400)));
+    }
+    template <typename W> W* part(const char* name) const {
+        return table.findChild<W*>(QLatin1String(name));
+    }
+
+    QObject owner;
+    Branches* model = nullptr;
+    DataTable table;
+    QStringList ran;
+};
+
+} // namespace
+
+TEST(DataTableTest, TheStateSetterShowsLoadingEmptyFailureAndKeepsRowsUnderANotice) {
+    ShownTable shown;
+    DataTable& table = shown.table;
+    QSignalSpy retries(&table, &DataTable::retryRequested);
+    auto* empty = shown.part<QLabel>("data-table-empty");
+    auto* failure = shown.part<QWidget>("data-table-failure");
+    auto* stale = shown.part<QWidget>("data-table-stale");
+    auto* view = shown.part<QTableView>("data-table-view");
+
+    // Loading without rows: the loading text; loaded without rows: the empty text.
+    DataTableState loading;
+    loading.loading = true;
+    loading.loadingText = QStringLiteral("A carregar agências…");
+    loading.emptyText = QStringLiteral("Sem agências.");
+    table.setState(loading);
     EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->text(), QStringLiteral("A carregar agências…"));
+    DataTableState loaded;
+    loaded.emptyText = QStringLiteral("Sem agências.");
+    table.setState(loaded);
     EXPECT_EQ(empty->text(), QStringLiteral("Sem agências."));
 
     // A failure without rows takes the table's place and offers a retry.
-    table.setFailure(QStringLiteral("Sem ligação ao servidor."));
+    table.setState({.failure = QStringLiteral("Sem ligação ao servidor.")});
     EXPECT_FALSE(empty->isVisible());
-    auto* failure = table.findChild<QLabel*>(QStringLiteral("data-table-failure-text"));
     EXPECT_TRUE(failure->isVisible());
-    EXPECT_EQ(failure->text(), QStringLiteral("Sem ligação ao servidor."));
-    QTest::mouseClick(table.findChild<QPushButton*>(QStringLiteral("data-table-retry")),
-                      Qt::LeftButton);
+    EXPECT_EQ(shown.part<QLabel>("data-table-failure-text")->text(),
+              QStringLiteral("Sem ligação ao servidor."));
+    auto* retry = shown.part<QPushButton>("data-table-retry");
+    EXPECT_EQ(retry->text(), QStringLiteral("Tentar novamente"));
+    QTest::mouseClick(retry, Qt::LeftButton);
     EXPECT_EQ(retries.count(), 1);
 
     // Rows that arrive clear nothing by themselves: the failed refresh keeps its notice above
-    // the rows until cleared.
-    model->setRecords((2));
-    auto* view = table.findChild<QTableView*>(QStringLiteral("data-table-view"));
+    // the rows, which stay shown, until the state changes.
+    shown.model->setRecords(2);
     EXPECT_TRUE(view->isVisible());
-    auto* stale = table.findChild<QWidget*>(QStringLiteral("data-table-stale"));
     EXPECT_TRUE(stale->isVisible());
-    QTest::mouseClick(table.findChild<QPushButton*>(QStringLiteral("data-table-stale-retry")),
-                      Qt::LeftButton);
+    EXPECT_EQ(shown.part<QLabel>("data-table-stale-text")->text(),
+              QStringLiteral("Sem ligação ao servidor."));
+    QTest::mouseClick(shown.part<QPushButton>("data-table-stale-retry"), Qt::LeftButton);
     EXPECT_EQ(retries.count(), 2);
-    table.clearFailure();
+    // Loading again keeps the rows too.
+    table.setState(loading);
     EXPECT_FALSE(stale->isVisible());
     EXPECT_TRUE(view->isVisible());
+    table.setState({});
+    EXPECT_TRUE(view->isVisible());
+}
 
-    // One button per row in the actions column, running its own row's command (the buttons of
-    // earlier rows are gone once the event loop ran).
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QList<QToolButton*> buttons =
-        view->findChildren<QToolButton*>(QStringLiteral("row-edit"));
-    ASSERT_EQ(buttons.size(), 2);
+TEST(DataTableTest, PaintedButtonsRunTheirRowsCommandAndNoRowHasAWidget) {
+    ShownTable shown;
+    shown.model->setRecords(3);
+    QTableView* view = shown.table.view();
     EXPECT_EQ(view->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Acções"));
-    QToolButton* second =
-        qobject_cast<QToolButton*>(view->indexWidget(view->model()->index(1, 2))
-                                       ->findChild<QToolButton*>(QStringLiteral("row-edit")));
-    ASSERT_NE(second, nullptr);
-    second->click();
-    EXPECT_EQ(ran, QStringList{QStringLiteral("edit 1")});
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(view->indexWidget(view->model()->index(row, 2)), nullptr);
+    }
 
-    // More commands than fit go behind one menu button.
-    table.setRowActions(
+    // A click at the painted button of the second row runs that row's command; beside the
+    // button, in the same cell, nothing runs.
+    const QRect button = shown.table.actionRect(1, QStringLiteral("row-edit"));
+    ASSERT_FALSE(button.isEmpty());
+    EXPECT_TRUE(view->visualRect(view->model()->index(1, 2)).contains(button));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
+    EXPECT_EQ(shown.ran, QStringList{QStringLiteral("edit 1")});
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center() + QPoint(80, 0));
+    EXPECT_EQ(shown.ran.size(), 1);
+
+    // The press on a button neither selects nor opens the row.
+    QSignalSpy opened(&shown.table, &DataTable::rowActivated);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, button.center());
+    EXPECT_EQ(opened.count(), 0);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                       view->visualRect(view->model()->index(2, 0)).center());
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0).toInt(), 2);
+}
+
+TEST(DataTableTest, MoreCommandsThanFitOpenAMenuBuiltOnClickAndTheKeysOpenItToo) {
+    ShownTable shown;
+    shown.model->setRecords(2);
+    int asked = 0;
+    shown.table.setRowActions(
         [&](int row) {
+            ++asked;
             QList<DataTableAction> actions;
             for (const char* name : {"a", "b", "c"}) {
-                actions.append(
-                    {QString::fromLatin1(name), QString::fromLatin1(name), QString(), QIcon(),
-                     [&ran, row, name] {
-                         ran << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(row);
-                     }});
+                actions.append({QString::fromLatin1(name), QString::fromLatin1(name), QString(),
+                                QIcon(), [&shown, row, name] {
+                                    shown.ran << QStringLiteral("%1 %2")
+                                                     .arg(QLatin1String(name))
+                                                     .arg(row);
+                                }});
             }
             return actions;
         },
         QStringLiteral("Acções"), 2);
-    pumpEvents(5);
-    auto* more = view->indexWidget(view->model()->index(0, 2))
-                     ->findChild<QToolButton*>(QStringLiteral("data-table-more"));
-    ASSERT_NE(more, nullptr);
-    ASSERT_NE(more->menu(), nullptr);
-    ASSERT_EQ(more->menu()->actions().size(), 3);
-    more->menu()->actions()[2]->trigger();
-    EXPECT_EQ(ran.back(), QStringLiteral("c 0"));
+    EXPECT_TRUE(shown.table.actionRect(0, QStringLiteral("a")).isEmpty());
+    EXPECT_TRUE(shown.table.findChildren<QMenu*>().isEmpty());
+
+    QMenu* menu = openPaintedMenu(&shown.table, 1);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions().at(2)->objectName(), QStringLiteral("c"));
+    menu->actions().at(2)->trigger();
+    EXPECT_EQ(shown.ran, QStringList{QStringLiteral("c 1")});
+    menu->close();
+
+    // Shift+F10 on the current row opens the same menu.
+    QTableView* view = shown.table.view();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* keyed = waitForVisible<QMenu>(&shown.table);
+    ASSERT_NE(keyed, nullptr);
+    keyed->actions().at(0)->trigger();
+    EXPECT_EQ(shown.ran.back(), QStringLiteral("a 0"));
+    // Only painted rows ask for their commands: a handful, not one widget set per row.
+    EXPECT_GT(asked, 0);
+}
+
+TEST(DataTableTest, InsertsRemovalsAndSortsReachTheViewWithoutAReset) {
+    ShownTable shown;
+    shown.model->setRecords(3);
+    QSortFilterProxyModel filter;
+    filter.setSourceModel(shown.model);
+    shown.table.setModel(shown.model, &filter);
+    QAbstractItemModel* seen = shown.table.view()->model();
+    QAbstractItemModelTester tester(seen, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(seen, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(seen, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(seen, &QAbstractItemModel::rowsRemoved);
+
+    shown.model->appendRow({new QStandardItem(QStringLiteral("Z9")),
+                            new QStandardItem(QStringLiteral("Agência Z"))});
+    shown.model->insertRow(0, {new QStandardItem(QStringLiteral("B0")),
+                               new QStandardItem(QStringLiteral("Agência B"))});
+    shown.model->removeRow(2);
+    EXPECT_EQ(inserted.count(), 2);
+    EXPECT_EQ(removed.count(), 1);
+    ASSERT_EQ(seen->rowCount(), 4);
+
+    // A sort is a layout change: the selected row stays on its record.
+    shown.table.view()->selectionModel()->setCurrentIndex(
+        seen->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    filter.sort(0, Qt::DescendingOrder);
+    EXPECT_EQ(seen->index(0, 0).data().toString(), QStringLiteral("Z9"));
+    EXPECT_EQ(shown.table.view()->currentIndex().data().toString(), QStringLiteral("B0"));
+    // The actions column follows the rows: the painted button of the first row runs Z9's.
+    QTest::mouseClick(shown.table.view()->viewport(), Qt::LeftButton, {},
+                      shown.table.actionRect(0, QStringLiteral("row-edit")).center());
+    EXPECT_EQ(shown.ran, QStringList{QStringLiteral("edit 3")});
+    EXPECT_EQ(resets.count(), 0);
+}
+
+TEST(DataTableTest, APillRolePaintsThePillInItsColour) {
+    QObject owner;
+    auto* model = new Branches(&owner);
+    model->setRecords(1);
+    const QColor red = QColor::fromRgb(0xD0, 0x20, 0x20);
+    model->item(0, 1)->setData(red, DataTable::PillColorRole);
+    model->item(0, 1)->setText(QStringLiteral("Em atraso"));
+    DataTable table;
+    table.setModel(model);
+    ASSERT_TRUE(showExposed(&table, QSize(600, 200)));
+    QTableView* view = table.view();
+    const QRect cell = view->visualRect(view->model()->index(0, 1));
+    const QImage image = view->viewport()->grab(cell).toImage();
+    const QColor background = image.pixelColor(image.width() - 20, image.height() / 2);
+    // Inside the pill, left of its label: the colour at a tenth over the background.
+    const QColor inside = image.pixelColor(4 + 5, image.height() / 2);
+    const QColor expected = blend(background, red, 0.1);
+    EXPECT_NEAR(inside.red(), expected.red(), 4);
+    EXPECT_NEAR(inside.green(), expected.green(), 4);
+    EXPECT_NEAR(inside.blue(), expected.blue(), 4);
+    // Its label is drawn in the colour itself.
+    bool inked = false;
+    for (int x = 0; x < image.width() && !inked; ++x) {
+        for (int y = 0; y < image.height() && !inked; ++y) {
+            const QColor c = image.pixelColor(x, y);
+            inked = c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        }
+    }
+    EXPECT_TRUE(inked);
 }

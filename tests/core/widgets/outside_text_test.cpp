@@ -83,14 +83,14 @@ const KitCase kKitCases[] = {
          auto* table = new DataTable();
          s.column->addWidget(table);
          // What the data road makes of a 422 whose message is markup.
-         table->setFailure(ApiFailure(s.hostile(), 422).message());
+         table->setState({.failure = ApiFailure(s.hostile(), 422).message()});
      }},
     {"TableKeptRowsUnderANotice",
      [](KitScene& s) {
          auto* table = new DataTable();
          s.column->addWidget(table);
          table->setModel(hostileRows(s, table));
-         table->setFailure(s.hostile(QStringLiteral("Falhou: ")));
+         table->setState({.failure = s.hostile(QStringLiteral("Falhou: "))});
      }},
     {"TableEmptyText",
      [](KitScene& s) {

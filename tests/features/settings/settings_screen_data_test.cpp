@@ -6,6 +6,7 @@
 #include "features/settings/application/settings_labels.h"
 #include "settings_screen_support.h"
 #include "settings_test_images.h"
+#include "support/painted_actions.h"
 #include "support/fake_file_dialogs.h"
 
 #include <QCoro/QCoroTimer>
@@ -243,7 +244,9 @@ TEST_F(SettingsScreenDataTest, MessageTestAuditDetailsAndDocumentExportOpenFromT
 
     controller->recordOperation(QStringLiteral("Definições exportadas"));
     controller->selectCategory(QStringLiteral("data"));
-    press(view.get(), QStringLiteral("audit-changes"));
+    const auto changes = findPaintedAction(view.get(), 0, QStringLiteral("audit-changes"));
+    ASSERT_NE(changes, nullptr);
+    changes->click();
     auto* details = waitForDialog<PremiumDialog>();
     ASSERT_NE(details, nullptr);
     EXPECT_NE(details->findChild<QLabel*>(QStringLiteral("audit-changes-heading")), nullptr);

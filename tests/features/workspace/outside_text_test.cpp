@@ -2,6 +2,7 @@
 #include "core/api/cached_reads.h"
 #include "core/async/detached.h"
 #include "core/widgets/apple_alert.h"
+#include "core/widgets/data_table.h"
 #include "core/widgets/dialog_host.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/credit/domain/credit_case.h"
@@ -23,6 +24,7 @@
 #include "features/workspace/presentation/reports_page.h"
 #include "features/workspace/presentation/update_card.h"
 #include "features/workspace/presentation/workspace_search_dialog.h"
+#include "support/painted_actions.h"
 #include "support/fake_workspace_host.h"
 #include "support/markup_probe.h"
 #include "support/memory_key_value_store.h"
@@ -138,16 +140,12 @@ const ScreenCase kScreenCases[] = {
     {"ClientsListAndArchiveConfirmation",
      [](Scene& s) {
          ClientsView* view = clientsView(s);
-         QTableView* table = view->findChild<QTableView*>();
-         QWidget* holder =
-             table->indexWidget(table->model()->index(0, table->model()->columnCount() - 1));
-         auto* remove = holder
-                            ? holder->findChild<QAbstractButton*>(QStringLiteral("client-remove"))
-                            : nullptr;
+         auto remove =
+             paintedAction(view->findChild<DataTable*>(), 0, QStringLiteral("client-remove"));
          if (remove == nullptr) {
              return false;
          }
-         QTest::mouseClick(remove, Qt::LeftButton);
+         remove->click();
          return ui::waitForDialog<AppleAlertDialog>(15000) != nullptr;
      }},
     {"RecordDetails",

@@ -1,6 +1,7 @@
 #include "features/credit/presentation/credit_case_table_model.h"
 
 #include "app/theme/app_theme.h"
+#include "app/theme/design_tokens.h"
 #include "features/credit/presentation/credit_stage_texts.h"
 
 #include <QFont>
@@ -135,6 +136,13 @@ QVariant CreditCaseTableModel::data(const QModelIndex& index, int role) const {
         return {};
     case SelectedRole:
         return index.row() == m_selectedRow;
+    case DataTable::RowTintRole: {
+        if (index.row() != m_selectedRow) {
+            return {};
+        }
+        const ThemeTokens& tokens = activeTokens();
+        return withOpacity(tokens.primary, tokens.dark ? 0.22 : 0.10);
+    }
     case ChipDotRole:
         return index.column() == statusColumn() && m_kind == Kind::requests;
     case ChipColorRole: {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/widgets/data_table.h"
 #include "features/credit/domain/credit_case.h"
 
 #include <QAbstractTableModel>
@@ -17,11 +18,11 @@ class CreditCaseTableModel : public QAbstractTableModel {
 public:
     enum class Kind { requests, loans };
 
-    // The colour of the status cell's pill (QColor).
-    static constexpr int ChipColorRole = Qt::UserRole + 0x4353;
+    // The colour of the status cell's pill (QColor), which the table paints.
+    static constexpr int ChipColorRole = DataTable::PillColorRole;
     // True when the status pill carries a dot before its label (the request chip).
-    static constexpr int ChipDotRole = Qt::UserRole + 0x4354;
-    // True on the row of the selected case.
+    static constexpr int ChipDotRole = DataTable::PillDotRole;
+    // True on the row of the selected case, which the table tints (DataTable::RowTintRole).
     static constexpr int SelectedRole = Qt::UserRole + 0x4355;
 
     explicit CreditCaseTableModel(Kind kind, QObject* parent = nullptr);

@@ -16,7 +16,6 @@
 #include "features/credit/domain/stage_actions_rules.h"
 #include "features/credit/presentation/credit_case_table_model.h"
 #include "features/credit/presentation/credit_detail_panel.h"
-#include "features/credit/presentation/credit_row_delegate.h"
 #include "features/credit/presentation/credit_stage_texts.h"
 
 #include <QAction>
@@ -295,7 +294,8 @@ CreditStagesView::ListCard* CreditStagesView::buildCard(bool loans) {
     // The selected case is marked by the model, by its identifier: the view's own selection
     // would mark whatever row was clicked last.
     view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setItemDelegate(new CreditRowDelegate(view));
+    // The texts start where their column titles do.
+    list->table->setCellInset(7);
     view->horizontalHeader()->setMinimumSectionSize(60);
     column->addWidget(list->table);
 
@@ -303,6 +303,10 @@ CreditStagesView::ListCard* CreditStagesView::buildCard(bool loans) {
     if (!loans) {
         // Loan rows are opened by their button only.
         connect(view, &QAbstractItemView::clicked, this, [this, list](const QModelIndex& index) {
+            // The row's buttons do their own work.
+            if (index.column() >= list->model->columnCount()) {
+                return;
+            }
             const int row = list->table->sourceRow(index.row());
             if (m_controller && row >= 0 && row < list->model->rowCount()) {
                 m_controller->select(list->model->caseAt(row));
@@ -520,25 +524,19 @@ void CreditStagesView::sync() {
     }
     list->model->setSelected(c.selected());
 
-    const bool firstLoad = c.loading() && c.cases().isEmpty();
+    DataTableState state;
+    state.loading = c.loading() && c.cases().isEmpty();
+    state.failure = c.error();
     if (list->loans) {
-        list->table->setEmptyText(firstLoad
-                                      ? QStringLiteral("A carregar o estado dos créditos…")
-                                      : QStringLiteral("Nenhum crédito corresponde aos filtros."));
+        state.loadingText = QStringLiteral("A carregar o estado dos créditos…");
+        state.emptyText = QStringLiteral("Nenhum crédito corresponde aos filtros.");
         list->report->setEnabled(!visible.isEmpty());
     } else {
-        list->table->setEmptyText(firstLoad
-                                      ? QStringLiteral("A carregar processos de crédito…")
-                                      : QStringLiteral("Nenhum processo corresponde aos filtros."));
+        state.loadingText = QStringLiteral("A carregar processos de crédito…");
+        state.emptyText = QStringLiteral("Nenhum processo corresponde aos filtros.");
         list->count->setText(recordCountText(visible.size()));
     }
-    if (c.error()) {
-        if (list->table->failure() != c.error()) {
-            list->table->setFailure(*c.error());
-        }
-    } else if (list->table->failure()) {
-        list->table->clearFailure();
-    }
+    list->table->setState(state);
     list->progress->setVisible(c.refreshing());
 
     const int wordIndex = list->status->findText(c.filter());

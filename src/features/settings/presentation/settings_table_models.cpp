@@ -1,5 +1,6 @@
 #include "features/settings/presentation/settings_table_models.h"
 
+#include "app/theme/app_theme.h"
 #include "core/widgets/data_table.h"
 
 SettingsRecordsModel::SettingsRecordsModel(QStringList titles, QStringList keys, QObject* parent)
@@ -69,8 +70,11 @@ QVariant SettingsRecordsModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         return text;
-    case DataTable::BadgeRole:
-        return m_badgeKeys.contains(m_keys[index.column()]);
+    case DataTable::PillColorRole:
+        if (m_badgeKeys.contains(m_keys[index.column()])) {
+            return activeTokens().primary;
+        }
+        return {};
     default:
         return {};
     }

@@ -100,15 +100,12 @@ void AccountingPeriodsPage::update() {
     // Another route's rows are not periods.
     const bool ours = c.route() == kRoute;
     m_model->setRecords(kRoute, m_host->session().workspaceRole(), ours ? c.rows() : QList<Json>());
-    m_table->setEmptyText(c.loading() || !ours ? loadingMessageForRoute(kRoute) : kEmptyText);
-    const std::optional<QString> error = ours ? c.error() : std::nullopt;
-    if (error) {
-        if (m_table->failure() != error) {
-            m_table->setFailure(*error);
-        }
-    } else if (m_table->failure()) {
-        m_table->clearFailure();
-    }
+    DataTableState state;
+    state.loading = c.loading() || !ours;
+    state.loadingText = loadingMessageForRoute(kRoute);
+    state.emptyText = kEmptyText;
+    state.failure = ours ? c.error() : std::nullopt;
+    m_table->setState(state);
 }
 
 AccountingPeriodCloseDialog::AccountingPeriodCloseDialog(const DialogContext& context, QDate month,

@@ -22,6 +22,7 @@
 #include "features/workspace/presentation/generic_records_view.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -59,18 +60,6 @@ QColor avatarFill(const QColor& primary) {
                             float(1.0 - k + k * primary.blueF()));
 }
 
-// The cell's background and selection without its text, which the delegates draw themselves.
-void paintBackground(QPainter* painter, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) {
-    QStyleOptionViewItem plain = option;
-    plain.index = index;
-    plain.text.clear();
-    plain.features &= ~QStyleOptionViewItem::HasDisplay;
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
-}
-
 // The name cell: a round avatar with the name's first letter, then the name in bold.
 class NameDelegate : public QStyledItemDelegate {
 public:
@@ -78,7 +67,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        paintBackground(painter, option, index);
+        paintCellBackground(painter, option, index);
         const ThemeTokens& t = activeTokens();
         const QRect cell = option.rect.adjusted(8, 0, -6, 0);
         const QRectF disc(cell.left(), cell.center().y() - 16, 32, 32);
@@ -109,38 +98,6 @@ public:
         QFont bold = option.font;
         bold.setWeight(QFont::DemiBold);
         return {QFontMetrics(bold).horizontalAdvance(index.data().toString()) + 58, 40};
-    }
-};
-
-// The status cell: the status on a pill tinted with its standing's colour.
-class StatusDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        paintBackground(painter, option, index);
-        const QString text = index.data().toString();
-        const QColor color = clientStandingColor(
-            ClientStanding(index.data(ClientsTableModel::StandingRole).toInt()));
-        QFont font = option.font;
-        font.setPixelSize(11);
-        font.setWeight(QFont::Bold);
-        const QFontMetrics metrics(font);
-        const int width = std::min(option.rect.width() - 12, metrics.horizontalAdvance(text) + 20);
-        const QRectF pill(option.rect.left() + 6,
-                          option.rect.center().y() - (metrics.height() + 8) / 2.0, width,
-                          metrics.height() + 8);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(withOpacity(color, 0.10));
-        painter->drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-        painter->setPen(color);
-        painter->setFont(font);
-        painter->drawText(pill, Qt::AlignCenter,
-                          metrics.elidedText(text, Qt::ElideRight, int(pill.width()) - 10));
-        painter->restore();
     }
 };
 
@@ -266,6 +223,12 @@ QVariant ClientsTableModel::data(const QModelIndex& index, int role) const {
     }
     case StandingRole:
         return int(ClientRecord(m_rows.at(index.row())).standing());
+    case DataTable::PillColorRole:
+        // The status of an individual stands on a pill of its standing's colour.
+        if (individuals() && index.column() == statusColumn()) {
+            return clientStandingColor(ClientRecord(m_rows.at(index.row())).standing());
+        }
+        return {};
     default:
         return {};
     }
@@ -330,17 +293,25 @@ ClientsView::ClientsView(WorkspaceHost& host, ClientActions& actions, QWidget* p
     m_table->setRowHeight(56);
     m_table->setVisibleRowLimit(10);
     m_table->setFramed(true);
+    // The rows' commands are asked for at every paint: their icons are drawn once per colour.
+    auto icons = std::make_shared<QHash<QString, QIcon>>();
     m_table->setRowActions(
-        [this](int row) {
+        [this, icons](int row) {
             const bool individuals = m_model->individuals();
             const QString& route = m_model->route();
             const ThemeTokens& t = activeTokens();
-            const auto action = [this, row](const char* name, const QString& tip, const char* icon,
-                                            const QColor& color, const char* value) {
+            const auto action = [this, row, icons](const char* name, const QString& tip,
+                                                   const char* icon, const QColor& color,
+                                                   const char* value) {
                 DataTableAction entry;
                 entry.name = QString::fromUtf8(name);
                 entry.toolTip = tip;
-                entry.icon = iconOf(fluentIcon(QString::fromUtf8(icon)), color, 18);
+                const QString key = QString::fromUtf8(icon) + color.name(QColor::HexArgb);
+                auto cached = icons->constFind(key);
+                if (cached == icons->constEnd()) {
+                    cached = icons->insert(key, iconOf(fluentIcon(QString::fromUtf8(icon)), color, 18));
+                }
+                entry.icon = *cached;
                 entry.run = [this, row, value = QString::fromUtf8(value)] {
                     detached(runRowAction(value, row), QStringLiteral("clients row action"));
                 };
@@ -376,15 +347,13 @@ ClientsView::ClientsView(WorkspaceHost& host, ClientActions& actions, QWidget* p
     column->addStretch(1);
 
     auto* nameDelegate = new NameDelegate(m_table->view());
-    auto* statusDelegate = new StatusDelegate(m_table->view());
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this, nameDelegate, statusDelegate] {
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this, nameDelegate] {
         QTableView* view = m_table->view();
         for (int c = 0; c < 8; ++c) {
             view->setItemDelegateForColumn(c, nullptr);
         }
         if (m_model->individuals()) {
             view->setItemDelegateForColumn(m_model->nameColumn(), nameDelegate);
-            view->setItemDelegateForColumn(m_model->statusColumn(), statusDelegate);
             m_table->setColumnWidths({260, 170, 170, 140, 170});
         } else if (m_model->route() == QStringLiteral("businesses")) {
             m_table->setColumnWidths({240, 130, 130, 170, 150, 130, 110});
@@ -502,21 +471,15 @@ void ClientsView::update() {
     m_create->setEnabled(!busy);
     m_add->setEnabled(!busy);
 
-    if (c.loading() && m_model->rowCount() == 0) {
-        m_table->setEmptyText(loadingMessageForRoute(route));
-    } else if (individuals) {
-        m_table->setEmptyText(QStringLiteral("Nenhum cliente encontrado."));
-    } else {
-        m_table->setEmptyText(
-            QStringLiteral("Nenhum registo de %1 encontrado.").arg(clientCategoryWord(route)));
-    }
-    if (c.error()) {
-        if (m_table->failure() != c.error()) {
-            m_table->setFailure(*c.error());
-        }
-    } else if (m_table->failure()) {
-        m_table->clearFailure();
-    }
+    DataTableState state;
+    state.loading = c.loading() && m_model->rowCount() == 0;
+    state.loadingText = loadingMessageForRoute(route);
+    state.emptyText =
+        individuals
+            ? QStringLiteral("Nenhum cliente encontrado.")
+            : QStringLiteral("Nenhum registo de %1 encontrado.").arg(clientCategoryWord(route));
+    state.failure = c.error();
+    m_table->setState(state);
 }
 
 QCoro::Task<> ClientsView::runRowAction(QString action, int row) {

@@ -116,16 +116,13 @@ void GenericRecordsView::update() {
     // scroll position and menu buttons stay.
     m_model->setRecords(c.route(), m_role, c.rows());
 
-    const bool loading = c.loading();
     // While the first rows are on their way the table says so instead of "no records".
-    m_table->setEmptyText(loading ? loadingMessageForRoute(c.route()) : emptyRecordsText());
-    if (c.error()) {
-        if (m_table->failure() != c.error()) {
-            m_table->setFailure(*c.error());
-        }
-    } else if (m_table->failure()) {
-        m_table->clearFailure();
-    }
+    DataTableState state;
+    state.loading = c.loading();
+    state.loadingText = loadingMessageForRoute(c.route());
+    state.emptyText = emptyRecordsText();
+    state.failure = c.error();
+    m_table->setState(state);
 }
 
 QCoro::Task<> GenericRecordsView::runRowAction(QString action, int row) {

@@ -8,6 +8,7 @@
 #include "core/async/detached.h"
 #include "core/widgets/apple_alert.h"
 #include "core/widgets/kit_text.h"
+#include "core/widgets/status_pill.h"
 #include "features/workspace/application/pending_write_display.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/presentation/unreadable_pending_notice.h"
@@ -24,36 +25,24 @@ namespace {
 
 const QColor kAmber = QColor::fromRgba(0xFFC25E00);
 
-// The criticality chip: bold text on a rounded pill filled with its colour at 14 % and edged
-// with it at 36 %.
+// The criticality chip: a status pill in red or amber. A label, so that its text reads as any
+// other of the card's.
 class CriticalityChip : public QLabel {
 public:
     CriticalityChip(const QString& text, bool critical) : QLabel(text), m_critical(critical) {
         setObjectName(QStringLiteral("pending-chip"));
-        QFont bold = font();
-        bold.setPixelSize(12);
-        bold.setWeight(QFont::Bold);
-        setFont(bold);
-        setContentsMargins(12, 4, 12, 4);
-        setAlignment(Qt::AlignCenter);
+        setFont(statusPillFont());
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
     QColor color() const { return m_critical ? activeTokens().scheme.error : kAmber; }
+    QSize sizeHint() const override { return statusPillSize(text(), false, font()); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor c = color();
-        const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const double radius = std::min(18.0, pill.height() / 2);
-        painter.setPen(QPen(withOpacity(c, 0.36), 1));
-        painter.setBrush(withOpacity(c, 0.14));
-        painter.drawRoundedRect(pill, radius, radius);
-        painter.setPen(c);
-        painter.setFont(font());
-        painter.drawText(rect(), Qt::AlignCenter, text());
+        paintStatusPill(painter, QRectF(rect()), text(), color(), false, font());
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "core/async/detached.h"
 #include "core/files/export_file.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/failure_notice.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/metric_tile.h"
 #include "core/widgets/wrap_layout.h"
@@ -42,20 +43,17 @@ ReportsPage::ReportsPage(WorkspaceHost& host, QWidget* parent) : QWidget(parent)
     column->setSpacing(16);
 
     // A failed read says so and offers another; figures already shown stay under it.
-    m_failure = card(this);
-    m_failure->setObjectName(QStringLiteral("reports-failure"));
-    auto* failureRow = new QHBoxLayout(m_failure);
-    failureRow->setContentsMargins(20, 14, 14, 14);
-    failureRow->setSpacing(12);
-    m_failureText = kitLabel(QString(), t.text.bodyMedium.size, 500, t.scheme.error);
-    m_failureText->setObjectName(QStringLiteral("reports-failure-text"));
-    m_failureText->setWordWrap(true);
-    failureRow->addWidget(m_failureText, 1);
-    m_retry = new QPushButton(QStringLiteral("Tentar novamente"), m_failure);
-    m_retry->setObjectName(QStringLiteral("reports-retry"));
-    m_retry->setCursor(Qt::PointingHandCursor);
-    failureRow->addWidget(m_retry);
-    connect(m_retry, &QPushButton::clicked, this, [this] {
+    auto* failure = new FailureNotice(FailureNotice::Shape::inline_, this);
+    failure->setObjectName(QStringLiteral("reports-failure"));
+    failure->setProperty("card", true);
+    failure->layout()->setContentsMargins(20, 14, 14, 14);
+    failure->layout()->setSpacing(12);
+    failure->setPartNames(QStringLiteral("reports-failure-text"), QStringLiteral("reports-retry"));
+    m_failure = failure;
+    m_failureText = failure->messageLabel();
+    failure->setMessageStyle(t.text.bodyMedium.size, 500, t.scheme.error);
+    m_retry = failure->retryButton();
+    connect(failure, &FailureNotice::retryRequested, this, [this] {
         if (m_host.mounted() && !m_host->controller().loading()) {
             detached(m_host->load(), QStringLiteral("reports retry"));
         }

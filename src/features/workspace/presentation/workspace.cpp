@@ -9,6 +9,7 @@
 #include "core/application/failure_message.h"
 #include "core/async/detached.h"
 #include "core/localization/user_messages.h"
+#include "core/widgets/failure_notice.h"
 #include "core/widgets/api_activity_indicator.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/operation_feedback.h"
@@ -560,21 +561,18 @@ void Workspace::buildLayout() {
     m_content->addWidget(m_loadingState);
 
     // A page whose figures could not be read says so, instead of showing an empty screen.
-    m_failureState = new QWidget(m_content);
-    m_failureState->setObjectName(QStringLiteral("workspace-failure"));
-    auto* failureLayout = new QVBoxLayout(m_failureState);
-    failureLayout->setContentsMargins(0, 24, 0, 0);
-    failureLayout->setSpacing(12);
-    m_failureText = kitLabel(QString(), 15, 500, activeTokens().ink,
-                             Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, m_failureState);
-    m_failureText->setObjectName(QStringLiteral("workspace-failure-message"));
-    m_failureText->setWordWrap(true);
-    failureLayout->addWidget(m_failureText);
-    m_retry = new QPushButton(QStringLiteral("Tentar novamente"), m_failureState);
-    m_retry->setObjectName(QStringLiteral("workspace-retry"));
-    failureLayout->addWidget(m_retry, 0, Qt::AlignLeft);
-    failureLayout->addStretch(1);
-    connect(m_retry, &QPushButton::clicked, this,
+    auto* failure = new FailureNotice(FailureNotice::Shape::stacked, m_content);
+    failure->setObjectName(QStringLiteral("workspace-failure"));
+    failure->setPartNames(QStringLiteral("workspace-failure-message"),
+                          QStringLiteral("workspace-retry"));
+    failure->setMessageStyle(15, 500, activeTokens().ink);
+    failure->layout()->setContentsMargins(0, 24, 0, 0);
+    failure->layout()->setSpacing(12);
+    static_cast<QBoxLayout*>(failure->layout())->addStretch(1);
+    m_failureState = failure;
+    m_failureText = failure->messageLabel();
+    m_retry = failure->retryButton();
+    connect(failure, &FailureNotice::retryRequested, this,
             [this] { detached(load(), QStringLiteral("workspace retry")); });
     m_content->addWidget(m_failureState);
     pageLayout->addWidget(m_content, 1);

@@ -3,6 +3,7 @@
 
 #include "app/theme/app_theme.h"
 #include "core/async/detached.h"
+#include "core/widgets/failure_notice.h"
 #include "core/widgets/kit_text.h"
 #include "features/auth/application/session_view_model.h"
 #include "features/credit/presentation/credit_stages_view.h"
@@ -42,18 +43,17 @@ public:
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
 
-        m_failure = new QWidget(this);
-        auto* failure = new QVBoxLayout(m_failure);
-        failure->setContentsMargins(0, 0, 0, 0);
-        failure->setSpacing(12);
-        failure->addWidget(kitLabel(QStringLiteral("Não foi possível carregar a Central de risco."),
-                                    15, 500, activeTokens().ink, Qt::AlignLeft | Qt::AlignVCenter,
-                                    std::nullopt, m_failure));
-        m_retry = new QPushButton(QStringLiteral("Tentar novamente"), m_failure);
-        m_retry->setObjectName(QStringLiteral("workspace-risk-retry"));
-        failure->addWidget(m_retry, 0, Qt::AlignLeft);
+        auto* failure = new FailureNotice(FailureNotice::Shape::stacked, this);
+        failure->setMessage(QStringLiteral("Não foi possível carregar a Central de risco."));
+        failure->setMessageStyle(15, 500, activeTokens().ink);
+        failure->layout()->setContentsMargins(0, 0, 0, 0);
+        failure->layout()->setSpacing(12);
+        failure->setPartNames(QStringLiteral("workspace-risk-failure-text"),
+                              QStringLiteral("workspace-risk-retry"));
+        m_failure = failure;
+        m_retry = failure->retryButton();
         column->addWidget(m_failure);
-        connect(m_retry, &QPushButton::clicked, this, [reload] { reload(); });
+        connect(failure, &FailureNotice::retryRequested, this, [reload] { reload(); });
 
         m_view = new RiskCenterView(controller.rows(), repository, reload, this);
         column->addWidget(m_view, 1);

@@ -5,6 +5,7 @@
 #include "app/theme/theme_follow.h"
 #include "app/theme/widgets/tolvenar_progress_indicator.h"
 #include "core/async/detached.h"
+#include "core/widgets/failure_notice.h"
 #include "core/widgets/dialog_panel.h"
 #include "core/widgets/kit_text.h"
 #include "features/workspace/application/workspace_search.h"
@@ -320,17 +321,22 @@ WorkspaceSearchDialog::WorkspaceSearchDialog(const DialogContext& context,
     messageLayout->addStretch(1);
     m_messageIcon = new QLabel(m_messagePage);
     m_messageIcon->setAlignment(Qt::AlignCenter);
-    m_messageText = kitLabel(QString(), 14, 500, t.ink2, Qt::AlignCenter);
-    m_messageText->setObjectName(QStringLiteral("workspace-search-message"));
-    m_retry = new QPushButton(QStringLiteral("Tentar novamente"), m_messagePage);
-    m_retry->setObjectName(QStringLiteral("workspace-search-retry"));
+    // A failed search and an empty one share the page: the retry shows for a failure alone.
+    auto* notice = new FailureNotice(FailureNotice::Shape::stacked, m_messagePage);
+    notice->setPartNames(QStringLiteral("workspace-search-message"),
+                         QStringLiteral("workspace-search-retry"));
+    notice->setMessageStyle(14, 500, t.ink2);
+    notice->layout()->setContentsMargins(0, 0, 0, 0);
+    m_messageText = notice->messageLabel();
+    m_messageText->setAlignment(Qt::AlignCenter);
+    m_retry = notice->retryButton();
+    notice->layout()->setAlignment(m_retry, Qt::AlignHCenter);
     m_retry->setFlat(true);
     m_retry->setAutoDefault(false);
     m_retry->setFocusPolicy(Qt::NoFocus);
     m_retry->setCursor(Qt::PointingHandCursor);
     messageLayout->addWidget(m_messageIcon);
-    messageLayout->addWidget(m_messageText);
-    messageLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
+    messageLayout->addWidget(notice);
     messageLayout->addStretch(1);
 
     m_rows = new WorkspaceSearchRowModel(this);

@@ -23,7 +23,7 @@ TEST_F(CreditStagesViewTest, ScreenshotsOfThreeModulesAtTwoWidthsInBothThemes) {
                 open(QLatin1String(shot.key), QStringLiteral("manager"), {width, 900});
                 const int row = rowOf(QString::fromUtf8(shot.row));
                 ASSERT_GE(row, 0);
-                auto* opener = rowButton(row, loanModule() ? QStringLiteral("credit-row-open")
+                auto opener = rowButton(row, loanModule() ? QStringLiteral("credit-row-open")
                                                            : QStringLiteral("credit-row-detail"));
                 ASSERT_NE(opener, nullptr);
                 opener->click();

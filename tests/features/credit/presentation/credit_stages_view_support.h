@@ -8,6 +8,7 @@
 #include "features/credit/presentation/credit_case_table_model.h"
 #include "features/credit/presentation/credit_detail_panel.h"
 #include "features/credit/presentation/credit_stages_view.h"
+#include "support/painted_actions.h"
 #include "support/widget_waits.h"
 
 #include <gtest/gtest.h>
@@ -152,11 +153,8 @@ protected:
         return tile != nullptr ? tile->valueView()->text() : QStringLiteral("<no tile>");
     }
     // The button of the row actions column of `row`.
-    QAbstractButton* rowButton(int row, const QString& name) const {
-        QTableView* tableView = table()->view();
-        QWidget* cell = tableView->indexWidget(
-            tableView->model()->index(row, tableView->model()->columnCount() - 1));
-        return cell != nullptr ? cell->findChild<QAbstractButton*>(name) : nullptr;
+    std::shared_ptr<PaintedAction> rowButton(int row, const QString& name) const {
+        return paintedAction(table(), row, name);
     }
     int rowOf(const QString& text) const { return int(shown().indexOf(text)); }
 

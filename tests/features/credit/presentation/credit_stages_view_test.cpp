@@ -204,7 +204,7 @@ TEST_F(CreditStagesViewTest, TheDetailPanelShowsOnlyTheActionsTheRoleMayTake) {
         const int row = rowOf(QString::fromUtf8(r.row));
         ASSERT_GE(row, 0);
         EXPECT_EQ(rowButton(row, QStringLiteral("credit-row-menu")) != nullptr, r.menu);
-        auto* opener = rowButton(row, loanModule() ? QStringLiteral("credit-row-open")
+        auto opener = rowButton(row, loanModule() ? QStringLiteral("credit-row-open")
                                                    : QStringLiteral("credit-row-detail"));
         ASSERT_NE(opener, nullptr);
         opener->click();

@@ -5,6 +5,7 @@
 #include "core/widgets/apple_alert.h"
 #include "core/widgets/data_table.h"
 #include "features/workspace/presentation/client_actions.h"
+#include "support/painted_actions.h"
 
 #include <gtest/gtest.h>
 
@@ -58,19 +59,16 @@ protected:
         auto* pages = view->table()->findChild<QStackedWidget*>();
         return pages && pages->currentWidget()->objectName() == name;
     }
-    QAbstractButton* rowButton(int row, const QString& name) const {
-        QTableView* table = view->table()->view();
-        QWidget* holder =
-            table->indexWidget(table->model()->index(row, table->model()->columnCount() - 1));
-        return holder ? holder->findChild<QAbstractButton*>(name) : nullptr;
+    std::shared_ptr<PaintedAction> rowButton(int row, const QString& name) const {
+        return paintedAction(view->table(), row, name);
     }
     AppleAlertDialog* pressRemove(int row) {
-        QAbstractButton* button = rowButton(row, QStringLiteral("client-remove"));
+        std::shared_ptr<PaintedAction> button = rowButton(row, QStringLiteral("client-remove"));
         EXPECT_NE(button, nullptr);
         if (!button) {
             return nullptr;
         }
-        QTest::mouseClick(button, Qt::LeftButton);
+        button->click();
         return ui::waitForDialog<AppleAlertDialog>(15000);
     }
     void waitForIdle() {
@@ -230,7 +228,7 @@ TEST_F(ClientsViewTest, RelatedRoutesShowTheirFixedColumns) {
               QStringLiteral("Editar empresa"));
     EXPECT_EQ(rowButton(0, QStringLiteral("client-remove"))->toolTip(),
               QStringLiteral("Remover empresa"));
-    QTest::mouseClick(rowButton(1, QStringLiteral("client-details")), Qt::LeftButton);
+    rowButton(1, QStringLiteral("client-details"))->click();
     ASSERT_TRUE(waitUntil([&] { return host.detailsShown.size() == 1; }));
     EXPECT_EQ(host.detailsShown[0].second, QStringLiteral("Resumo de Empresas"));
     EXPECT_EQ(host.detailsShown[0].first["id"], "b-2");
@@ -243,7 +241,7 @@ TEST_F(ClientsViewTest, RelatedRoutesShowTheirFixedColumns) {
     EXPECT_EQ(rowButton(0, QStringLiteral("client-edit"))->toolTip(),
               QStringLiteral("Editar registo"));
     // A guarantor is edited with the co-signer's form.
-    QTest::mouseClick(rowButton(0, QStringLiteral("client-edit")), Qt::LeftButton);
+    rowButton(0, QStringLiteral("client-edit"))->click();
     RecordForm* form = waitForForm();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("record-form-title"))->text(),

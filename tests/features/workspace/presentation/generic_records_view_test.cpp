@@ -7,6 +7,7 @@
 #include "features/workspace/application/records_table_model.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/presentation/placeholder_screens.h"
+#include "support/painted_actions.h"
 #include "support/fake_repository.h"
 #include "support/run_sync.h"
 #include "support/screenshots.h"
@@ -102,13 +103,9 @@ protected:
 
     // Chooses an entry of a row's menu the way the user does: through the row's menu button.
     void choose(int row, const QString& action) {
-        QAbstractItemModel* shown = tableView()->model();
-        QWidget* holder = tableView()->indexWidget(shown->index(row, shown->columnCount() - 1));
-        ASSERT_NE(holder, nullptr);
-        auto* more = holder->findChild<QToolButton*>(QStringLiteral("data-table-more"));
-        ASSERT_NE(more, nullptr);
-        QAction* entry =
-            more->menu()->findChild<QAction*>(QStringLiteral("records-action-") + action);
+        QMenu* menu = openPaintedMenu(view->table(), row);
+        ASSERT_NE(menu, nullptr);
+        QAction* entry = menu->findChild<QAction*>(QStringLiteral("records-action-") + action);
         ASSERT_NE(entry, nullptr) << action.toStdString();
         entry->trigger();
     }
@@ -187,15 +184,17 @@ TEST_F(GenericRecordsViewTest, RepaintsWithoutResettingWhenTheRowsStayTheSame) {
     runSync(controller->open(QStringLiteral("receipts")));
     int resets = 0;
     QObject::connect(view->model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
-    QWidget* firstMenu = tableView()->indexWidget(
-        tableView()->model()->index(0, tableView()->model()->columnCount() - 1));
+    const auto menuButton = [this] {
+        const auto more = paintedAction(view->table(), 0, QStringLiteral("data-table-more"));
+        return more ? more->rect() : QRect();
+    };
+    const QRect firstMenu = menuButton();
+    ASSERT_FALSE(firstMenu.isEmpty());
     controller->setBusy(true);
     controller->setBusy(false);
     controller->replaceRows(controller->rows());
     EXPECT_EQ(resets, 0);
-    EXPECT_EQ(tableView()->indexWidget(
-                  tableView()->model()->index(0, tableView()->model()->columnCount() - 1)),
-              firstMenu);
+    EXPECT_EQ(menuButton(), firstMenu);
 
     QList<Json> changed = controller->rows();
     changed[0]["client_name"] = "Cliente renomeado";
