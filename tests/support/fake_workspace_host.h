@@ -60,6 +60,8 @@ public:
     QWidget* context() override { return window.get(); }
     WorkspaceSession& session() override { return session_; }
     Repository& api() override { return active != nullptr ? *active : repository; }
+    QString roleText() const override { return profileRoleText(session_); }
+    bool manager() const override { return session_.manager(); }
     WorkspaceController& controller() override { return controller_; }
     bool busy() const override { return controller_.busy(); }
     void setBusy(bool busy) override { controller_.setBusy(busy); }
