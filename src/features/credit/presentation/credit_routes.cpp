@@ -1,6 +1,7 @@
 #include "features/credit/presentation/credit_routes.h"
 
 #include "core/async/detached.h"
+#include "core/widgets/action_recipe.h"
 #include "core/widgets/route_registry.h"
 #include "core/widgets/screen_host.h"
 #include "features/credit/presentation/credit_stages_view.h"
@@ -43,6 +44,12 @@ void connectStageScreen(CreditStagesView* view, ScreenHost& host) {
                 screen->clearFilters();
             }
         });
+    actions->setGuard(WriteGuard{[shell] { return shell.mounted() && shell->busy(); },
+                                 [shell](bool busy) {
+                                     if (shell.mounted()) {
+                                         shell->setBusy(busy);
+                                     }
+                                 }});
     QObject::connect(view, &CreditStagesView::actionRequested, view,
                      [editor, actions](const QString& action, const CreditCase& creditCase) {
                          if (action == QLatin1String("edit")) {
