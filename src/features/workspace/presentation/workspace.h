@@ -4,6 +4,7 @@
 #include "core/widgets/route_registry.h"
 #include "features/workspace/domain/route_dispatch.h"
 #include "features/workspace/presentation/area.h"
+#include "features/workspace/presentation/clients_view.h"
 #include "features/workspace/presentation/workspace_host.h"
 
 #include <QCoro/QCoroTask>
@@ -43,7 +44,7 @@ class TopBar;
 // change only through `select`; the shell's writes go through `mutate`, one at a time. The page
 // is retained: a change of route between keys of one screen kind keeps the screen and hands it
 // the new argument, and a change of the controller updates the widgets it touches.
-class Workspace : public QWidget, public WorkspaceHost {
+class Workspace : public QWidget, public WorkspaceHost, public ClientChoices {
     Q_OBJECT
 public:
     // At this width and above the side bar stands beside the page; below, it lives in a drawer.
@@ -62,6 +63,7 @@ public:
     WorkspaceController& controller() override { return *m_controller; }
     bool busy() const override;
     void setBusy(bool busy) override;
+    // ClientChoices: the clients screen's, kept while the user works elsewhere.
     QString clientCategory() const override { return m_clientCategory; }
     QString clientStatusFilter() const override { return m_clientStatusFilter; }
     void setClientStatusFilter(const QString& filter) override { m_clientStatusFilter = filter; }

@@ -32,12 +32,6 @@ public:
     // read it freely; the shell changes it through its own operations below.
     virtual WorkspaceController& controller() = 0;
 
-    // The clients screen's two remembered choices; the category changes only through
-    // `selectClientCategory`, which also opens its route.
-    virtual QString clientCategory() const = 0;
-    virtual QString clientStatusFilter() const = 0;
-    virtual void setClientStatusFilter(const QString& filter) = 0;
-    virtual QCoro::Task<> selectClientCategory(QString label) = 0;
     virtual QString profileOrganizationName() const = 0;
 
     // Repaints the shell from the controller (after a local change of its rows).

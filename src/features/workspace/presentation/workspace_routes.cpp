@@ -73,7 +73,7 @@ void Workspace::registerRoutes(RouteRegistry& registry) {
     };
     const ScreenFactory clientsScreen = [shellOf](const ScreenBuild& build) -> ScreenInstance {
         Workspace& shell = shellOf(build);
-        return {new ClientsView(shell, shell.clientActions(), build.parent), {}};
+        return {new ClientsView(shell, shell, shell.clientActions(), build.parent), {}};
     };
     // The settings screen's mode is fixed when it is built: general preferences are another
     // screen for the user.
