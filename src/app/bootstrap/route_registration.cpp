@@ -10,7 +10,8 @@ void registerRoutes() {
     if (!registry.empty()) {
         return;
     }
+    // The placeholders first: a feature's registration takes the place of its placeholder lines.
+    registerPlaceholderRoutes(registry);
     Workspace::registerRoutes(registry);
     registerCreditRoutes(registry);
-    registerPlaceholderRoutes(registry);
 }
