@@ -95,12 +95,12 @@ QCoro::Task<bool> runFormAction(DialogContext context, Repository& repository, F
     const auto written = std::make_shared<bool>(false);
     const std::optional<Json> values = co_await form(
         context, repository, action.title, action.fields,
-        [context, confirmation = action.confirmation, write = action.write,
-         reload = action.reload, failureTitle = action.failureTitle, written](const Json& values) {
+        [context, confirmation = action.confirmation, write = action.write, reload = action.reload,
+         failureTitle = action.failureTitle, written](const Json& values) {
             return writeFromForm(
                 context, confirmation,
-                [write, reload, values] { return writeThenReload(write, reload, values); },
-                written, failureTitle);
+                [write, reload, values] { return writeThenReload(write, reload, values); }, written,
+                failureTitle);
         });
     if (!values || !*written || !context.mounted()) {
         co_return false;

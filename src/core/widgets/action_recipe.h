@@ -4,8 +4,8 @@
 #include "core/widgets/apple_alert.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/feedback_kind.h"
-#include "core/widgets/operation_feedback.h"
 #include "core/widgets/form_field_spec.h"
+#include "core/widgets/operation_feedback.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

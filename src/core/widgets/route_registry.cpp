@@ -10,8 +10,7 @@ void RouteRegistry::add(RouteSpec spec) {
     m_routes.append(std::move(spec));
 }
 
-void RouteRegistry::addFamily(QString prefix,
-                              std::function<RouteSpec(const QString& key)> family) {
+void RouteRegistry::addFamily(QString prefix, std::function<RouteSpec(const QString& key)> family) {
     m_families.append({std::move(prefix), std::move(family)});
 }
 

@@ -107,8 +107,7 @@ private:
 RouteRegistry& routeRegistry();
 
 // A screen of type T whose argument setter is one of its members.
-template <class T>
-ScreenInstance screenWithSetter(T* widget, void (T::*setter)(const QString&)) {
+template <class T> ScreenInstance screenWithSetter(T* widget, void (T::*setter)(const QString&)) {
     return {widget, [widget, setter](const QString& argument) {
                 (widget->*setter)(argument);
                 return true;

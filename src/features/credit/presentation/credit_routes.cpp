@@ -78,8 +78,8 @@ void connectStageScreen(CreditStagesView* view, ScreenHost& host) {
 
 void registerCreditRoutes(RouteRegistry& registry) {
     const ScreenFactory creditStagesScreen = [](const ScreenBuild& build) {
-        auto* view = new CreditStagesView(build.argument, build.host.api(),
-                                          build.host.roleText(), build.parent);
+        auto* view = new CreditStagesView(build.argument, build.host.api(), build.host.roleText(),
+                                          build.parent);
         connectStageScreen(view, build.host);
         return screenWithSetter(view, &CreditStagesView::setStageKey);
     };

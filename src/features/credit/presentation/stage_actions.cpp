@@ -255,9 +255,8 @@ QCoro::Task<> StageActions::run(QString action, CreditCase creditCase) {
                                    shell.setBusy(running);
                                }
                            }};
-    co_await holdingGuard(guard, [self, action, creditCase] {
-        return self->dispatch(action, creditCase);
-    });
+    co_await holdingGuard(
+        guard, [self, action, creditCase] { return self->dispatch(action, creditCase); });
 }
 
 QCoro::Task<> StageActions::dispatch(QString action, CreditCase creditCase) {
@@ -300,7 +299,7 @@ QCoro::Task<> StageActions::advance(CreditCase creditCase) {
     const DialogContext context = m_context;
     Repository* repository = m_repository;
     const std::function<QCoro::Task<>()> write = [repository, creditCase, target = *target,
-                                                   reason] {
+                                                  reason] {
         return CreditCommands(*repository).changeStage(creditCase, target, reason);
     };
     const std::optional<QString> failure = co_await behindWaiting(
@@ -358,19 +357,18 @@ QCoro::Task<> StageActions::cancelCredit(CreditCase creditCase) {
                               {}};
     confirmation.options.cancelLabel = QStringLiteral("Manter crédito");
     confirmation.options.destructive = true;
-    co_await runFormAction(
-        m_context, *repository,
-        {.title = QStringLiteral("Cancelar crédito"),
-         .fields = cancelFields(),
-         .confirmation = confirmation,
-         .write =
-             [repository, creditCase](const Json& values) {
-                 return CreditCommands(*repository).resolve(creditCase, values);
-             },
-         .reload = reload(false),
-         .successTitle = QStringLiteral("Crédito cancelado"),
-         .successMessage =
-             QStringLiteral("O encerramento ficou registado e o saldo foi actualizado.")});
+    co_await runFormAction(m_context, *repository,
+                           {.title = QStringLiteral("Cancelar crédito"),
+                            .fields = cancelFields(),
+                            .confirmation = confirmation,
+                            .write =
+                                [repository, creditCase](const Json& values) {
+                                    return CreditCommands(*repository).resolve(creditCase, values);
+                                },
+                            .reload = reload(false),
+                            .successTitle = QStringLiteral("Crédito cancelado"),
+                            .successMessage = QStringLiteral(
+                                "O encerramento ficou registado e o saldo foi actualizado.")});
 }
 
 QCoro::Task<> StageActions::reverseResolution(CreditCase creditCase) {
@@ -444,9 +442,9 @@ QCoro::Task<> StageActions::archive(CreditCase creditCase) {
     const DialogContext context = m_context;
     Repository* repository = m_repository;
     const auto written = std::make_shared<bool>(false);
-    const std::optional<QString> reason = co_await archiveReason(
-        creditCase, [context, reload = reload(true), repository, creditCase,
-                     written](const QString& reason) {
+    const std::optional<QString> reason =
+        co_await archiveReason(creditCase, [context, reload = reload(true), repository, creditCase,
+                                            written](const QString& reason) {
             const std::function<QCoro::Task<>()> write = [repository, creditCase, reason] {
                 return CreditCommands(*repository).archive(creditCase, reason);
             };

@@ -208,9 +208,9 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
                                 &ReportView::setKind);
     };
     const ScreenFactory administrationScreen = [](const ScreenBuild& build) {
-        return screenWithSetter(new AdminView(build.argument, build.host.api(),
-                                              build.host.manager(), build.parent),
-                                &AdminView::setKind);
+        return screenWithSetter(
+            new AdminView(build.argument, build.host.api(), build.host.manager(), build.parent),
+            &AdminView::setKind);
     };
     const ScreenFactory dashboardScreen = [](const ScreenBuild& build) -> ScreenInstance {
         WorkspaceHost& host = WorkspaceHost::of(build);

@@ -38,9 +38,9 @@ void Workspace::updatePage() {
         m_content->setCurrentWidget(m_failureState);
         return;
     }
-    const bool keep = m_screen && m_screenId == spec.screen &&
-                      (spec.argument == m_screenArgument || !m_setArgument ||
-                       m_setArgument(spec.argument));
+    const bool keep =
+        m_screen && m_screenId == spec.screen &&
+        (spec.argument == m_screenArgument || !m_setArgument || m_setArgument(spec.argument));
     if (keep) {
         m_screenArgument = spec.argument;
     } else {
@@ -49,8 +49,8 @@ void Workspace::updatePage() {
             built = spec.create(ScreenBuild{*this, current, spec.argument, m_content});
         }
         if (!built.widget) {
-            built.widget = new GenericRecordsView(*m_controller, m_session.workspaceRole(),
-                                                  m_content);
+            built.widget =
+                new GenericRecordsView(*m_controller, m_session.workspaceRole(), m_content);
         }
         if (m_screen) {
             m_content->removeWidget(m_screen);
@@ -80,12 +80,11 @@ void Workspace::registerRoutes(RouteRegistry& registry) {
     const ScreenFactory institutionSettingsScreen = [shellOf](const ScreenBuild& build) {
         Workspace& shell = shellOf(build);
         const bool general = build.argument == QLatin1String("general-settings");
-        return ScreenInstance{new InstitutionSettingsView(*shell.m_settings, shell.manager(),
-                                                          general, build.parent),
-                              [general](const QString& argument) {
-                                  return general ==
-                                         (argument == QLatin1String("general-settings"));
-                              }};
+        return ScreenInstance{
+            new InstitutionSettingsView(*shell.m_settings, shell.manager(), general, build.parent),
+            [general](const QString& argument) {
+                return general == (argument == QLatin1String("general-settings"));
+            }};
     };
     const ScreenFactory reportsPageScreen = [shellOf](const ScreenBuild& build) -> ScreenInstance {
         return {new ReportsPage(shellOf(build), build.parent), {}};
