@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/workspace/application/workspace_controller.h"
+#include "features/workspace/presentation/clients_view.h"
 #include "features/workspace/presentation/workspace_host.h"
 #include "support/fake_repository.h"
 
@@ -31,7 +32,7 @@ private:
 // a record of every dialog, write, selection and reload the feature asked for. `mutate` keeps
 // the shell's rule (nothing while busy) and writes through the controller, so the repository
 // records the request too; the dialogs complete at once unless `holdDialogs` is set.
-class FakeWorkspaceHost : public WorkspaceHost {
+class FakeWorkspaceHost : public WorkspaceHost, public ClientChoices {
 public:
     struct Feedback {
         QString message;
@@ -60,6 +61,8 @@ public:
     QWidget* context() override { return window.get(); }
     WorkspaceSession& session() override { return session_; }
     Repository& api() override { return active != nullptr ? *active : repository; }
+    QString roleText() const override { return profileRoleText(session_); }
+    bool manager() const override { return session_.manager(); }
     WorkspaceController& controller() override { return controller_; }
     bool busy() const override { return controller_.busy(); }
     void setBusy(bool busy) override { controller_.setBusy(busy); }

@@ -1,3 +1,4 @@
+#include "app/bootstrap/route_registration.h"
 #include "support/run_sync.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
     QApplication app(argc, argv);
+    registerRoutes();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include "app/bootstrap/root.h"
 
+#include "app/bootstrap/route_registration.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/icon_fonts.h"
 #include "app/theme/theme_follow.h"
@@ -124,6 +125,7 @@ QString workspaceKey(const Json& profile) {
 Root::Root(std::function<void(ThemeMode)> onThemeChanged, Connector connector, QWidget* parent)
     : QWidget(parent), m_onThemeChanged(std::move(onThemeChanged)),
       m_connector(std::move(connector)) {
+    registerRoutes();
     setObjectName(QStringLiteral("root"));
     if (!m_connector) {
         m_connector = [] { return connectSession(SessionSetup::forProgram(deepLinks().get())); };

@@ -21,9 +21,9 @@ void ResourceController::dispose() {
 
 QCoro::Task<bool> ResourceController::run(Loader loader) {
     QPointer<ResourceController> self(this);
-    const int mine = ++m_generation;
+    const int mine = m_generation.next();
     const auto current = [&self, mine] {
-        return self && !self->m_disposed && self->m_generation == mine;
+        return self && !self->m_disposed && self->m_generation.current(mine);
     };
 
     if (isEmpty() && hasCachedReads()) {

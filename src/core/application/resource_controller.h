@@ -2,6 +2,7 @@
 
 #include "core/api/repository.h"
 #include "core/application/notifier.h"
+#include "core/async/generation.h"
 
 #include <QCoro/QCoroTask>
 
@@ -25,7 +26,7 @@ public:
     bool loading() const { return m_loading; }
     bool refreshing() const { return m_refreshing; }
     const std::optional<QString>& error() const { return m_error; }
-    int generation() const { return m_generation; }
+    int generation() const { return m_generation.value(); }
     bool disposed() const { return m_disposed; }
     Repository& repository() const { return *m_repository; }
 
@@ -46,6 +47,6 @@ private:
     bool m_loading = true;
     bool m_refreshing = false;
     std::optional<QString> m_error;
-    int m_generation = 0;
+    Generation m_generation;
     bool m_disposed = false;
 };

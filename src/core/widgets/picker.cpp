@@ -235,7 +235,7 @@ void Picker::reload() {
 
 QCoro::Task<> Picker::load() {
     QPointer<Picker> self(this);
-    const int generation = ++m_generation;
+    const int generation = m_generation.next();
     m_loading = true;
     m_error.reset();
     render();
@@ -250,7 +250,7 @@ QCoro::Task<> Picker::load() {
     } catch (...) {
         failure = QStringLiteral("Erro desconhecido.");
     }
-    if (!self || generation != m_generation) {
+    if (!self || !m_generation.current(generation)) {
         co_return;
     }
     if (rows) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/repository.h"
+#include "core/async/generation.h"
 #include "core/domain/json.h"
 #include "core/widgets/dialog_host.h"
 
@@ -55,7 +56,7 @@ private:
     QString m_direction = QStringLiteral("desc");
     std::optional<QString> m_error;
     std::optional<Json> m_chosen;
-    int m_generation = 0;
+    Generation m_generation;
 
     QLineEdit* m_search = nullptr;
     AppDropdownBox* m_sortBox = nullptr;

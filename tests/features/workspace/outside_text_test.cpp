@@ -120,7 +120,7 @@ struct ScreenCase {
 
 ClientsView* clientsView(Scene& s) {
     auto* actions = s.keep(std::make_shared<ClientActions>(s.host));
-    auto* view = new ClientsView(s.host, *actions, s.window());
+    auto* view = new ClientsView(s.host, s.host, *actions, s.window());
     s.column->addWidget(view);
     s.host.repository.reply(QStringLiteral("/clients?limit=50&offset=0&q="),
                             Json::array({s.record("c-1")}));

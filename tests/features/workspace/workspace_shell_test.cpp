@@ -114,7 +114,7 @@ protected:
 TEST_F(WorkspaceShellTest, AManagersDayThroughTheShell) {
     start(QStringLiteral("manager"));
     ASSERT_TRUE(settled());
-    EXPECT_EQ(workspace->currentScreenKind(), ScreenKind::dashboard);
+    EXPECT_EQ(workspace->currentScreenKind(), QStringLiteral("dashboard"));
 
     // A generic list of 120 rows, 50 a page.
     runSync(workspace->select(QStringLiteral("payments")));
@@ -171,7 +171,7 @@ TEST_F(WorkspaceShellTest, AManagersDayThroughTheShell) {
 
     // Three screens of different kinds, then two routes of one kind keep the screen.
     runSync(workspace->select(QStringLiteral("audit")));
-    EXPECT_EQ(workspace->currentScreenKind(), ScreenKind::auditLog);
+    EXPECT_EQ(workspace->currentScreenKind(), QStringLiteral("auditLog"));
     EXPECT_TRUE(list.isNull() || !list->isVisible());
     runSync(workspace->select(QStringLiteral("finance-income")));
     ASSERT_TRUE(settled());
@@ -406,7 +406,7 @@ TEST_F(WorkspaceShellTest, AFailedDashboardReadSaysSoAndRetries) {
 
     ui::click(workspace.get(), QStringLiteral("workspace-retry"));
     ASSERT_TRUE(waitUntil([&] {
-        return workspace->currentScreenKind() == ScreenKind::dashboard &&
+        return workspace->currentScreenKind() == QStringLiteral("dashboard") &&
                workspace->currentScreen() != nullptr && workspace->currentScreen()->isVisible();
     }));
     EXPECT_FALSE(failure->isVisible());

@@ -5,6 +5,7 @@
 #include "core/application/failure_message.h"
 #include "core/domain/money.h"
 #include "core/domain/payment_channels.h"
+#include "core/widgets/action_recipe.h"
 #include "core/widgets/apple_alert.h"
 #include "core/widgets/dialog_panel.h"
 #include "core/widgets/equal_button_group.h"
@@ -68,82 +69,22 @@ QList<Field> cancelFields() {
             textField(QStringLiteral("reason"), QStringLiteral("Motivo"))};
 }
 
-QCoro::Task<> showOutcome(DialogContext context, QString message, FeedbackKind kind,
-                          QString title) {
-    FeedbackOptions options;
-    options.kind = kind;
-    options.title = std::move(title);
-    co_await showFeedbackDialog(std::move(context), std::move(message), options);
-}
-
-// The operation behind the waiting dialog, which blocks the screen until it ends; the failure's
-// message, or none on success.
-QCoro::Task<std::optional<QString>> behindWaiting(DialogContext context,
-                                                  std::function<QCoro::Task<>()> operation) {
-    QPointer<ProgressDialog> progress = new ProgressDialog(context);
-    QCoro::Task<int> waiting = presentDialog(progress);
-    std::optional<QString> failure;
-    try {
-        co_await operation();
-    } catch (...) {
-        failure = feedbackMessage(std::current_exception());
-    }
-    if (progress) {
-        progress->done(QDialog::Rejected);
-    }
-    co_await waiting;
-    co_return failure;
-}
-
-// The confirmation a form's values still need before they are written.
-struct Confirmation {
-    QString title;
-    QString text;
-    QString confirmLabel;
-    ConfirmOptions options;
-};
-
-// The write of a form's values, asked first when a confirmation is given, behind the waiting
-// dialog while the form stays open. A refusal is shown over the form, which stays open with
-// everything typed (false); a declined confirmation ends the form without writing. `written`
-// tells the caller whether the success is to be reported once the form has closed.
-QCoro::Task<bool> writeFromForm(DialogContext context, std::optional<Confirmation> confirmation,
-                                std::function<QCoro::Task<>()> write, std::shared_ptr<bool> written,
-                                QString failureTitle) {
-    if (!context.mounted()) {
-        co_return true;
-    }
-    if (confirmation) {
-        const bool confirmed =
-            co_await showAppleConfirm(context, confirmation->title, confirmation->text,
-                                      confirmation->confirmLabel, confirmation->options);
-        if (!confirmed || !context.mounted()) {
-            co_return true;
-        }
-    }
-    const std::optional<QString> failure = co_await behindWaiting(context, std::move(write));
-    if (!failure) {
-        *written = true;
-        co_return true;
-    }
-    if (!context.mounted()) {
-        co_return true;
-    }
-    co_await showOutcome(context, *failure, FeedbackKind::error, failureTitle);
-    co_return false;
-}
-
-QCoro::Task<> reloadAfter(QCoro::Task<> write, DialogContext context,
-                          QPointer<CreditStagesController> controller,
-                          std::function<void()> clearFilters) {
-    co_await write;
-    // The filters belong to the screen: nothing to clear once it has gone.
+// After a write: the filters cleared when asked (they belong to the screen: nothing to clear once
+// it has gone), then the module reloaded.
+QCoro::Task<> reloadModule(DialogContext context, QPointer<CreditStagesController> controller,
+                           std::function<void()> clearFilters) {
     if (clearFilters && context.mounted()) {
         clearFilters();
     }
     if (controller) {
         co_await controller->load();
     }
+}
+
+QCoro::Task<> writeThenReload(std::function<QCoro::Task<>()> write,
+                              std::function<QCoro::Task<>()> reload) {
+    co_await write();
+    co_await reload();
 }
 
 } // namespace
@@ -297,22 +238,26 @@ QCoro::Task<> StageActions::run(QString action, CreditCase creditCase) {
         !isStageActionAllowed(m_permissions, creditCase, action)) {
         co_return;
     }
-    // Clears the flag however the action ends, unless the actions are gone with the screen.
-    struct Running {
-        QPointer<StageActions> actions;
-        ~Running() {
-            if (actions) {
-                actions->setRunning(false);
-            }
-        }
-    } running{this};
-    setRunning(true);
-    co_await dispatch(std::move(action), std::move(creditCase));
+    // One action at a time, and none while the shell writes; the flags clear however the action
+    // ends, unless the actions are gone with the screen.
+    const QPointer<StageActions> self(this);
+    const WriteGuard shell = m_guard;
+    const WriteGuard guard{[shell] { return shell.busy && shell.busy(); },
+                           [self, shell](bool running) {
+                               if (self) {
+                                   self->setRunning(running);
+                               }
+                               if (shell.setBusy) {
+                                   shell.setBusy(running);
+                               }
+                           }};
+    co_await holdingGuard(
+        guard, [self, action, creditCase] { return self->dispatch(action, creditCase); });
 }
 
 QCoro::Task<> StageActions::dispatch(QString action, CreditCase creditCase) {
     if (action == QLatin1String("malparado") || action == QLatin1String("revert")) {
-        co_await showOutcome(
+        co_await showActionOutcome(
             m_context,
             QStringLiteral("Esta alteração deve ser realizada pelo fluxo de gestão do crédito."),
             FeedbackKind::info, QStringLiteral("Acção indisponível"));
@@ -334,18 +279,10 @@ QCoro::Task<> StageActions::dispatch(QString action, CreditCase creditCase) {
     // Any other value is no action of this screen: nothing, rather than an advance by mistake.
 }
 
-std::function<QCoro::Task<>()> StageActions::thenReload(std::function<QCoro::Task<>()> write,
-                                                        bool clear) const {
-    return reloadingWrite(clear)(std::move(write));
-}
-
-StageActions::Reloading StageActions::reloadingWrite(bool clear) const {
+std::function<QCoro::Task<>()> StageActions::reload(bool clear) const {
     return [context = m_context, controller = m_controller,
-            clearFilters = clear ? m_clearFilters : std::function<void()>()](
-               std::function<QCoro::Task<>()> write) -> std::function<QCoro::Task<>()> {
-        return [write = std::move(write), context, controller, clearFilters] {
-            return reloadAfter(write(), context, controller, clearFilters);
-        };
+            clearFilters = clear ? m_clearFilters : std::function<void()>()] {
+        return reloadModule(context, controller, clearFilters);
     };
 }
 
@@ -357,19 +294,19 @@ QCoro::Task<> StageActions::advance(CreditCase creditCase) {
     const QString reason = advanceReason(stageMeta(m_controller->stageKey()).title);
     const DialogContext context = m_context;
     Repository* repository = m_repository;
+    const std::function<QCoro::Task<>()> write = [repository, creditCase, target = *target,
+                                                  reason] {
+        return CreditCommands(*repository).changeStage(creditCase, target, reason);
+    };
     const std::optional<QString> failure = co_await behindWaiting(
-        context, thenReload(
-                     [repository, creditCase, target = *target, reason] {
-                         return CreditCommands(*repository).changeStage(creditCase, target, reason);
-                     },
-                     true));
+        context, [write, reload = reload(true)] { return writeThenReload(write, reload); });
     if (failure) {
-        co_await showOutcome(context, *failure, FeedbackKind::error,
-                             QStringLiteral("Não foi possível actualizar"));
+        co_await showActionOutcome(context, *failure, FeedbackKind::error,
+                                   QStringLiteral("Não foi possível actualizar"));
         co_return;
     }
-    co_await showOutcome(context, QStringLiteral("A próxima etapa já recebeu o processo."),
-                         FeedbackKind::success, QStringLiteral("Processo avançado"));
+    co_await showActionOutcome(context, QStringLiteral("A próxima etapa já recebeu o processo."),
+                               FeedbackKind::success, QStringLiteral("Processo avançado"));
 }
 
 QCoro::Task<> StageActions::stepBack(CreditCase creditCase) {
@@ -377,80 +314,57 @@ QCoro::Task<> StageActions::stepBack(CreditCase creditCase) {
     if (!target) {
         co_return;
     }
-    QPointer<StageActions> self(this);
-    const DialogContext context = m_context;
     Repository* repository = m_repository;
-    const auto written = std::make_shared<bool>(false);
-    const auto reloading = reloadingWrite(true);
-    Field reasonField = textField(QStringLiteral("reason"), QStringLiteral("Motivo"));
-    const std::optional<Json> values = co_await form(
-        context, *repository, QStringLiteral("Voltar para ") + target->label, {reasonField},
-        [context, reloading, repository, creditCase, stage = target->stage,
-         written](const Json& values) {
-            const QString reason = textForm(member(values, "reason"));
-            return writeFromForm(
-                context, std::nullopt, reloading([repository, creditCase, stage, reason] {
-                    return CreditCommands(*repository).changeStage(creditCase, stage, reason);
-                }),
-                written, feedbackTitle(FeedbackKind::error));
-        });
-    if (!values || !*written || !self || !context.mounted()) {
-        co_return;
-    }
-    co_await showOutcome(context, QStringLiteral("O processo voltou para %1.").arg(target->label),
-                         FeedbackKind::success, QStringLiteral("Processo devolvido"));
+    co_await runFormAction(
+        m_context, *repository,
+        {.title = QStringLiteral("Voltar para ") + target->label,
+         .fields = {textField(QStringLiteral("reason"), QStringLiteral("Motivo"))},
+         .write =
+             [repository, creditCase, stage = target->stage](const Json& values) {
+                 return CreditCommands(*repository)
+                     .changeStage(creditCase, stage, textForm(member(values, "reason")));
+             },
+         .reload = reload(true),
+         .successTitle = QStringLiteral("Processo devolvido"),
+         .successMessage = QStringLiteral("O processo voltou para %1.").arg(target->label)});
 }
 
 QCoro::Task<> StageActions::registerRepayment(CreditCase creditCase) {
-    QPointer<StageActions> self(this);
-    const DialogContext context = m_context;
     Repository* repository = m_repository;
-    const auto written = std::make_shared<bool>(false);
     // The search text and filter stay: the user goes on working in the same list.
-    const auto reloading = reloadingWrite(false);
-    const std::optional<Json> values = co_await form(
-        context, *repository, QStringLiteral("Registar reembolso"), repaymentFields(creditCase),
-        [context, reloading, repository, creditCase, written](const Json& values) {
-            return writeFromForm(
-                context, std::nullopt, reloading([repository, creditCase, values] {
-                    return CreditCommands(*repository).registerRepayment(creditCase, values);
-                }),
-                written, feedbackTitle(FeedbackKind::error));
-        });
-    if (!values || !*written || !self || !context.mounted()) {
-        co_return;
-    }
-    co_await showOutcome(context,
-                         QStringLiteral("O recebimento foi confirmado e o saldo actualizado."),
-                         FeedbackKind::success, QStringLiteral("Reembolso registado"));
+    co_await runFormAction(
+        m_context, *repository,
+        {.title = QStringLiteral("Registar reembolso"),
+         .fields = repaymentFields(creditCase),
+         .write =
+             [repository, creditCase](const Json& values) {
+                 return CreditCommands(*repository).registerRepayment(creditCase, values);
+             },
+         .reload = reload(false),
+         .successTitle = QStringLiteral("Reembolso registado"),
+         .successMessage = QStringLiteral("O recebimento foi confirmado e o saldo actualizado.")});
 }
 
 QCoro::Task<> StageActions::cancelCredit(CreditCase creditCase) {
-    QPointer<StageActions> self(this);
-    const DialogContext context = m_context;
     Repository* repository = m_repository;
-    const auto written = std::make_shared<bool>(false);
-    const auto reloading = reloadingWrite(false);
     Confirmation confirmation{QStringLiteral("Cancelar este crédito?"),
                               cancelConfirmationText(creditCase),
                               QStringLiteral("Cancelar crédito"),
                               {}};
     confirmation.options.cancelLabel = QStringLiteral("Manter crédito");
     confirmation.options.destructive = true;
-    const std::optional<Json> values = co_await form(
-        context, *repository, QStringLiteral("Cancelar crédito"), cancelFields(),
-        [context, confirmation, reloading, repository, creditCase, written](const Json& values) {
-            return writeFromForm(context, confirmation, reloading([repository, creditCase, values] {
-                                     return CreditCommands(*repository).resolve(creditCase, values);
-                                 }),
-                                 written, feedbackTitle(FeedbackKind::error));
-        });
-    if (!values || !*written || !self || !context.mounted()) {
-        co_return;
-    }
-    co_await showOutcome(
-        context, QStringLiteral("O encerramento ficou registado e o saldo foi actualizado."),
-        FeedbackKind::success, QStringLiteral("Crédito cancelado"));
+    co_await runFormAction(m_context, *repository,
+                           {.title = QStringLiteral("Cancelar crédito"),
+                            .fields = cancelFields(),
+                            .confirmation = confirmation,
+                            .write =
+                                [repository, creditCase](const Json& values) {
+                                    return CreditCommands(*repository).resolve(creditCase, values);
+                                },
+                            .reload = reload(false),
+                            .successTitle = QStringLiteral("Crédito cancelado"),
+                            .successMessage = QStringLiteral(
+                                "O encerramento ficou registado e o saldo foi actualizado.")});
 }
 
 QCoro::Task<> StageActions::reverseResolution(CreditCase creditCase) {
@@ -468,46 +382,41 @@ QCoro::Task<> StageActions::reverseResolution(CreditCase creditCase) {
         co_return;
     }
     if (failure) {
-        co_await showOutcome(context, *failure, FeedbackKind::error,
-                             QStringLiteral("Encerramentos não carregados"));
+        co_await showActionOutcome(context, *failure, FeedbackKind::error,
+                                   QStringLiteral("Encerramentos não carregados"));
         co_return;
     }
     const QList<Json> open = openResolutions(resolutions);
     if (open.isEmpty()) {
-        co_await showOutcome(context,
-                             QStringLiteral("Este crédito não tem encerramentos por reverter. Um "
-                                            "encerramento já revertido não pode ser revertido de "
-                                            "novo."),
-                             FeedbackKind::info, QStringLiteral("Nada a reverter"));
+        co_await showActionOutcome(
+            context,
+            QStringLiteral("Este crédito não tem encerramentos por reverter. Um "
+                           "encerramento já revertido não pode ser revertido de "
+                           "novo."),
+            FeedbackKind::info, QStringLiteral("Nada a reverter"));
         co_return;
     }
     const Json resolution = open.first();
     const QString resolutionId = textForm(member(resolution, "id"));
-    const auto written = std::make_shared<bool>(false);
-    const auto reloading = reloadingWrite(false);
     Confirmation confirmation{QStringLiteral("Reverter este encerramento?"),
                               reverseConfirmationText(creditCase, resolution),
                               QStringLiteral("Reverter"),
                               {}};
     confirmation.options.cancelLabel = QStringLiteral("Manter encerrado");
-    const std::optional<Json> values = co_await form(
-        context, *repository, QStringLiteral("Reverter encerramento"),
-        {textField(QStringLiteral("reason"), QStringLiteral("Motivo da reversão"))},
-        [context, confirmation, reloading, repository, creditCase, resolutionId,
-         written](const Json& values) {
-            return writeFromForm(context, confirmation,
-                                 reloading([repository, creditCase, resolutionId, values] {
-                                     return CreditCommands(*repository)
-                                         .reverseResolution(creditCase, resolutionId, values);
-                                 }),
-                                 written, feedbackTitle(FeedbackKind::error));
-        });
-    if (!values || !*written || !self || !context.mounted()) {
-        co_return;
-    }
-    co_await showOutcome(context,
-                         QStringLiteral("O crédito voltou a ficar vigente com o saldo anterior."),
-                         FeedbackKind::success, QStringLiteral("Encerramento revertido"));
+    co_await runFormAction(
+        context, *repository,
+        {.title = QStringLiteral("Reverter encerramento"),
+         .fields = {textField(QStringLiteral("reason"), QStringLiteral("Motivo da reversão"))},
+         .confirmation = confirmation,
+         .write =
+             [repository, creditCase, resolutionId](const Json& values) {
+                 return CreditCommands(*repository)
+                     .reverseResolution(creditCase, resolutionId, values);
+             },
+         .reload = reload(false),
+         .successTitle = QStringLiteral("Encerramento revertido"),
+         .successMessage =
+             QStringLiteral("O crédito voltou a ficar vigente com o saldo anterior.")});
 }
 
 QCoro::Task<std::optional<QString>> StageActions::archiveReason(CreditCase creditCase,
@@ -529,17 +438,20 @@ QCoro::Task<> StageActions::archive(CreditCase creditCase) {
     const DialogContext context = m_context;
     Repository* repository = m_repository;
     const auto written = std::make_shared<bool>(false);
-    const auto reloading = reloadingWrite(true);
-    const std::optional<QString> reason = co_await archiveReason(
-        creditCase, [context, reloading, repository, creditCase, written](const QString& reason) {
-            return writeFromForm(context, std::nullopt, reloading([repository, creditCase, reason] {
-                                     return CreditCommands(*repository).archive(creditCase, reason);
-                                 }),
-                                 written, QStringLiteral("Não foi possível arquivar"));
+    const std::optional<QString> reason =
+        co_await archiveReason(creditCase, [context, reload = reload(true), repository, creditCase,
+                                            written](const QString& reason) {
+            const std::function<QCoro::Task<>()> write = [repository, creditCase, reason] {
+                return CreditCommands(*repository).archive(creditCase, reason);
+            };
+            return writeFromForm(
+                context, std::nullopt, [write, reload] { return writeThenReload(write, reload); },
+                written, QStringLiteral("Não foi possível arquivar"));
         });
     if (!reason || !*written || !self || !context.mounted()) {
         co_return;
     }
-    co_await showOutcome(context, QStringLiteral("O processo foi removido das filas operacionais."),
-                         FeedbackKind::success, QStringLiteral("Processo arquivado"));
+    co_await showActionOutcome(context,
+                               QStringLiteral("O processo foi removido das filas operacionais."),
+                               FeedbackKind::success, QStringLiteral("Processo arquivado"));
 }

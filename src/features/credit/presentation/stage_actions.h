@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/repository.h"
+#include "core/widgets/action_recipe.h"
 #include "core/widgets/dialog_host.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/application/loan_documents_source.h"
@@ -78,6 +79,9 @@ public:
     // The row menu of a case for this role.
     QList<StageActionEntry> actions(const CreditCase& creditCase) const;
     bool running() const { return m_running; }
+    // The shell's one-at-a-time write flag, held as well while an action runs: no action starts
+    // while the shell writes, and the shell neither writes nor changes route during one.
+    void setGuard(WriteGuard guard) { m_guard = std::move(guard); }
     LoanDocuments documents() const;
 
     // Runs a menu value, or the detail panel's "advance", "back", "malparado" or "revert".
@@ -99,14 +103,9 @@ private:
     QCoro::Task<> cancelCredit(CreditCase creditCase);
     QCoro::Task<> reverseResolution(CreditCase creditCase);
     QCoro::Task<> archive(CreditCase creditCase);
-    // The write, then (when `clear`) the filters cleared, then the module reloaded.
-    std::function<QCoro::Task<>()> thenReload(std::function<QCoro::Task<>()> write,
-                                              bool clear) const;
-    // The same steps around any write, held apart from the actions (a form's save may outlive
-    // them).
-    using Reloading =
-        std::function<std::function<QCoro::Task<>()>(std::function<QCoro::Task<>()> write)>;
-    Reloading reloadingWrite(bool clear) const;
+    // What follows a write: (when `clear`) the filters cleared, then the module reloaded; held
+    // apart from the actions (a form's save may outlive them).
+    std::function<QCoro::Task<>()> reload(bool clear) const;
     void setRunning(bool running);
 
     DialogContext m_context;
@@ -115,5 +114,6 @@ private:
     CreditPermissions m_permissions;
     std::function<void()> m_clearFilters;
     std::shared_ptr<DeviceLoanDocuments> m_device;
+    WriteGuard m_guard;
     bool m_running = false;
 };

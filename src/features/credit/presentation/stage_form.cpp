@@ -551,13 +551,13 @@ void StageForm::showEvent(QShowEvent* event) {
 
 QCoro::Task<> StageForm::loadProfile() {
     QPointer<StageForm> self(this);
-    ++m_generation;
+    m_generation.next();
     detached(loadTerms(), QStringLiteral("stage form terms"));
     if (!self || !StageFormRules::loadsProfile(m_setup.stageKey)) {
         co_return;
     }
     const std::optional<CreditCase> creditCase = selectedCase();
-    const int generation = m_generation;
+    const int generation = m_generation.value();
     for (const char* key : {"income", "expenses", "debt"}) {
         setText(QString::fromLatin1(key), QString());
     }
@@ -574,7 +574,7 @@ QCoro::Task<> StageForm::loadProfile() {
         }
     }
     // A reply for a process no longer shown, or for a closed form, is dropped.
-    if (!self || generation != m_generation) {
+    if (!self || !m_generation.current(generation)) {
         co_return;
     }
     if (failure) {
@@ -598,7 +598,7 @@ QCoro::Task<> StageForm::loadTerms() {
     }
     QPointer<StageForm> self(this);
     const std::optional<CreditCase> creditCase = selectedCase();
-    const int generation = m_generation;
+    const int generation = m_generation.value();
     m_terms.reset();
     m_termsMessage = creditCase ? StageFormRules::termsLoadingMessage()
                                 : StageFormRules::termsWithoutCaseMessage();
@@ -613,7 +613,7 @@ QCoro::Task<> StageForm::loadTerms() {
     } catch (...) {
         failure = feedbackMessage(std::current_exception());
     }
-    if (!self || generation != m_generation) {
+    if (!self || !m_generation.current(generation)) {
         co_return;
     }
     m_terms = std::move(terms);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/repository.h"
+#include "core/async/generation.h"
 #include "core/domain/json.h"
 #include "core/widgets/dialog_host.h"
 #include "features/credit/application/credit_stages_controller.h"
@@ -106,7 +107,7 @@ public:
     const std::optional<QString>& termsMessage() const { return m_termsMessage; }
     const std::optional<QString>& profileMessage() const { return m_profileMessage; }
     bool noIncome() const { return m_noIncome; }
-    int loadGeneration() const { return m_generation; }
+    int loadGeneration() const { return m_generation.value(); }
     // The case of the process shown: the one the form writes to.
     std::optional<CreditCase> selectedCase() const;
     // What a save sends now.
@@ -169,7 +170,7 @@ private:
     std::optional<QString> m_termsMessage;
     std::optional<QString> m_profileMessage;
     bool m_noIncome = false;
-    int m_generation = 0;
+    Generation m_generation;
     bool m_started = false;
 
     Save m_save;

@@ -152,7 +152,7 @@ WorkspaceController::WorkspaceController(WorkspaceSource source,
 
 WorkspaceController::~WorkspaceController() {
     m_disposed = true;
-    ++m_generation;
+    m_generation.invalidate();
 }
 
 void WorkspaceController::changed() {
@@ -182,10 +182,10 @@ void WorkspaceController::apply(const QString& route, FetchReply reply) {
 
 QCoro::Task<> WorkspaceController::load() {
     QPointer<WorkspaceController> self(this);
-    const int mine = ++m_generation;
+    const int mine = m_generation.next();
     const QString route = m_route;
     const auto current = [&self, mine] {
-        return self && !self->m_disposed && self->m_generation == mine;
+        return self && !self->m_disposed && self->m_generation.current(mine);
     };
     FetchRequest request{route, m_offset, dashboardPeriodQuery(m_dashboardRange),
                          m_searchText ? m_searchText().trimmed() : QString(), m_pending};
@@ -413,7 +413,7 @@ QCoro::Task<QByteArray> WorkspaceController::download(QString path) {
 
 void WorkspaceController::dispose() {
     m_disposed = true;
-    ++m_generation;
+    m_generation.invalidate();
     m_pollTimer.stop();
     disconnect(this, &Notifier::changed, nullptr, nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "core/api/repository.h"
 #include "core/application/notifier.h"
+#include "core/async/generation.h"
 #include "features/dashboard/domain/dashboard_period.h"
 
 #include <QCoro/QCoroTask>
@@ -69,7 +70,7 @@ public:
     bool foreground() const { return m_foreground; }
     // The message of the last failed load; nothing once a load starts again.
     const std::optional<QString>& error() const { return m_error; }
-    int generation() const { return m_generation; }
+    int generation() const { return m_generation.value(); }
     bool disposed() const { return m_disposed; }
     // The poll is armed (watching and waiting for its next tick).
     bool pollArmed() const { return m_pollTimer.isActive(); }
@@ -153,6 +154,6 @@ private:
     bool m_foreground = true;
     std::optional<QString> m_error;
     QTimer m_pollTimer;
-    int m_generation = 0;
+    Generation m_generation;
     bool m_disposed = false;
 };

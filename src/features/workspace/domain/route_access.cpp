@@ -1,5 +1,7 @@
 #include "features/workspace/domain/route_access.h"
 
+#include "core/widgets/route_registry.h"
+
 namespace {
 
 QSet<QString> setOf(std::initializer_list<const char*> keys) {
@@ -57,128 +59,39 @@ bool RouteAccess::allows(const QString& key) const {
 }
 
 const QSet<QString>& RouteAccess::defaultRoutes(WorkspaceRole role) {
-    // No "home:" key for managers: they pass every one by rule.
-    static const QSet<QString> manager = setOf({
-        "users",
-        "audit",
-        "dashboard",
-        "simulator",
-        "clients",
-        "businesses",
-        "co-signers",
-        "products",
-        "requests",
-        "financing",
-        "financial-analysis",
-        "credit-approval",
-        "credit-authorization",
-        "credit-disbursement",
-        "credit-status",
-        "credit-restructuring",
-        "loans",
-        "contracts",
-        "payments",
-        "receipts",
-        "payment-reversals",
-        "reports",
-        "aml-alerts",
-        "field-visits",
-        "documents",
-        "client-guarantors",
-        "risk-scores",
-        "accounts",
-        "cash-entries",
-        "journal",
-        "accounting-periods",
-        "reconciliations",
-        "account-transfers",
-        "branches",
-        "roles",
-        "organization-settings",
-        "sync-operations",
-        "backup-archives",
-        "retention-policies",
-        "settings",
-        "pending",
-        "credit-portfolio",
-        "collections",
-        "report-exports",
-        "report-records",
-        "report-letters",
-        "report-bm",
-        "report-credits",
-        "report-clients",
-        "report-financial",
-        "report-misc",
-        "finance-earnings",
-        "finance-balances",
-        "finance-reversals",
-        "finance-income",
-        "finance-expenses",
-        "finance-disbursements",
-        "finance-refunds",
-        "finance-overdue",
-        "finance-upcoming",
-        "finance-assets",
-        "admin-accounting",
-        "admin-sync",
-        "admin-aml",
-        "admin-users",
-        "admin-backup",
-        "general-settings",
-    });
-    static const QSet<QString> analyst = setOf({
-        "dashboard",
-        "simulator",
-        "finance-overdue",
-        "finance-upcoming",
-        "requests",
-        "financial-analysis",
-        "credit-approval",
-        "risk-scores",
-        "aml-alerts",
-        "field-visits",
-        "documents",
-        "client-guarantors",
-        "pending",
-        "home:overdue",
-        "home:due-soon",
-        "home:pending-requests",
-        "home:quick-actions",
-        "home:ageing",
-        "home:requests-chart",
-    });
-    static const QSet<QString> guarantor = setOf({
-        "dashboard",
-        "simulator",
-        "finance-overdue",
-        "finance-upcoming",
-        "client-guarantors",
-        "documents",
-        "pending",
-        "home:overdue",
-        "home:due-soon",
-        "home:quick-actions",
-    });
-    static const QSet<QString> operatorRoutes = setOf({
-        "dashboard",
-        "simulator",
-        "finance-overdue",
-        "finance-upcoming",
-        "clients",
-        "businesses",
-        "co-signers",
-        "requests",
-        "financing",
-        "documents",
-        "pending",
-        "home:overdue",
-        "home:due-soon",
-        "home:clients",
-        "home:pending-requests",
-        "home:quick-actions",
-        "home:requests-chart",
-    });
+    // The routes come from their registrations; the dashboard blocks are no routes. No "home:"
+    // key for managers: they pass every one by rule.
+    const auto routesOf = [](const char* roleName, std::initializer_list<const char*> blocks) {
+        QSet<QString> set = setOf(blocks);
+        for (const RouteSpec& spec : routeRegistry().routes()) {
+            if (spec.roles.contains(QLatin1String(roleName))) {
+                set.insert(spec.key);
+            }
+        }
+        return set;
+    };
+    static const QSet<QString> manager = routesOf("manager", {});
+    static const QSet<QString> analyst = routesOf("analyst", {
+                                                                 "home:overdue",
+                                                                 "home:due-soon",
+                                                                 "home:pending-requests",
+                                                                 "home:quick-actions",
+                                                                 "home:ageing",
+                                                                 "home:requests-chart",
+                                                             });
+    static const QSet<QString> guarantor = routesOf("guarantor", {
+                                                                     "home:overdue",
+                                                                     "home:due-soon",
+                                                                     "home:quick-actions",
+                                                                 });
+    static const QSet<QString> operatorRoutes = routesOf("operator", {
+                                                                         "home:overdue",
+                                                                         "home:due-soon",
+                                                                         "home:clients",
+                                                                         "home:pending-requests",
+                                                                         "home:quick-actions",
+                                                                         "home:requests-chart",
+                                                                     });
     switch (role) {
     case WorkspaceRole::manager:
         return manager;

@@ -2,35 +2,17 @@
 
 #include <QString>
 
-// Which screen a route key opens. The shell keeps the screen while the user moves between keys
-// of one kind (two finance areas, two stage modules) and hands it the new argument; only a
-// change of kind builds another screen, so a screen's own state (filters, scroll) survives.
-enum class ScreenKind {
-    riskCentre,
-    auditLog,
-    portfolio,
-    collections,
-    creditProducts,
-    earnings,
-    finance,
-    report,
-    administration,
-    creditStages,
-    institutionSettings,
-    clients,
-    dashboard,
-    simulator,
-    reportsPage,
-    pendingPage,
-    accountingPeriods,
-    records,
-};
+// Which screen a route key opens, as its feature registered it. The shell keeps the screen while
+// the user moves between keys of one screen (two finance areas, two stage modules) and hands it
+// the new argument; only a change of screen builds another, so a screen's own state (filters,
+// scroll) survives.
 
 // The screen of a route and what its setter takes: the finance area label, the report kind,
 // the administration kind, the stage key, or the route key itself for the settings, clients
 // and records screens; empty for screens that take nothing.
 struct RouteScreen {
-    ScreenKind kind;
+    // The screen's id: routes of one id share one screen.
+    QString kind;
     QString argument;
 
     bool operator==(const RouteScreen&) const = default;

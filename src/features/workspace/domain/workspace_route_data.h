@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // Route keys name the workspace's screens ("dashboard", "credit-approval", "admin-users"); they
-// are compared exactly. This file holds the key families and how each key's data is read.
+// are compared exactly. This file reads the key families and how each key's data is read from the
+// route registry.
 
 // A route key with the label the shell shows for it.
 struct RouteLabel {
@@ -13,24 +14,22 @@ struct RouteLabel {
     QString label;
 };
 
-// The seven credit stage modules, in workflow order.
+// The credit stage modules, in workflow order.
 const QStringList& creditStageRouteKeys();
 // The finance areas: route key and the area label the finance screen takes, in menu order.
 const QList<RouteLabel>& financeLabelMap();
 // The report kinds: route key and the kind label the report screen takes, in menu order.
 const QList<RouteLabel>& reportLabelMap();
 
-// True for "dashboard", "simulator" and "reports": their data is one map of figures.
+// True for the routes whose data is one map of figures ("dashboard", "simulator", "reports").
 bool routeShowsMetrics(const QString& key);
 
 // True when the key's screen reads its own data, so the workspace reads only the pending writes
-// for it: the stage modules, the finance areas, every "report-" and "admin-" key, the audit log,
-// products, the loan book and the settings.
+// for it.
 bool routeLoadsOwnData(const QString& key);
 
-// The GET path of the data the workspace reads for `key` ("pending" is never asked):
-// "/dashboard?<periodQuery>" for the dashboard, "/dashboard" for the simulator,
-// "/reports/portfolio" for the reports page, else a page of 50 rows
+// The GET path of the data the workspace reads for `key` ("pending" is never asked): the
+// endpoint of a route of figures (given the dashboard period's query), else a page of 50 rows
 // "/<key>?limit=50&offset=<offset>&q=<query>" with the (already trimmed) search text encoded as a
 // query component. The key itself is encoded as a path segment: keys also arrive from the back
 // end's route scopes, and none may reshape the path.

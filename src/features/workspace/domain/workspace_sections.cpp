@@ -1,52 +1,27 @@
 #include "features/workspace/domain/workspace_sections.h"
 
-#include <QHash>
+#include "core/widgets/route_registry.h"
+
+#include <algorithm>
 
 const QList<WorkspaceSection>& allWorkspaceSections() {
-    static const QList<WorkspaceSection> sections{
-        {QStringLiteral("users"), QStringLiteral("Utilizadores"), 62812},
-        {QStringLiteral("audit"), QStringLiteral("Auditoria"), 59420},
-        {QStringLiteral("dashboard"), QStringLiteral("Início"), 62022},
-        {QStringLiteral("simulator"), QStringLiteral("Simulador"), 59631},
-        {QStringLiteral("clients"), QStringLiteral("Clientes"), 59158},
-        {QStringLiteral("businesses"), QStringLiteral("Empresas"), 62642},
-        {QStringLiteral("co-signers"), QStringLiteral("Co-assinantes"), 59158},
-        {QStringLiteral("products"), QStringLiteral("Produtos"), 61012},
-        {QStringLiteral("requests"), QStringLiteral("Pedidos"), 62329, true},
-        {QStringLiteral("financing"), QStringLiteral("Financiamento"), 62091},
-        {QStringLiteral("financial-analysis"), QStringLiteral("Análise financeira"), 62961},
-        {QStringLiteral("credit-approval"), QStringLiteral("Aprovar crédito"), 59198},
-        {QStringLiteral("credit-authorization"), QStringLiteral("Autorizar crédito"), 62091},
-        {QStringLiteral("credit-disbursement"), QStringLiteral("Desembolso"), 59591},
-        {QStringLiteral("credit-status"), QStringLiteral("Estado do crédito"), 62961},
-        {QStringLiteral("credit-restructuring"), QStringLiteral("Reestruturação de crédito"),
-         59208},
-        {QStringLiteral("loans"), QStringLiteral("Carteira"), 59664},
-        {QStringLiteral("contracts"), QStringLiteral("Contratos"), 62329, true},
-        {QStringLiteral("payments"), QStringLiteral("Pagamentos"), 59591},
-        {QStringLiteral("receipts"), QStringLiteral("Recibos"), 61275},
-        {QStringLiteral("payment-reversals"), QStringLiteral("Estornos"), 59303},
-        {QStringLiteral("reports"), QStringLiteral("Relatórios"), 62961},
-        {QStringLiteral("aml-alerts"), QStringLiteral("Compliance AML"), 59928},
-        {QStringLiteral("field-visits"), QStringLiteral("Visitas de campo"), 59421},
-        {QStringLiteral("documents"), QStringLiteral("Documentos"), 59575},
-        {QStringLiteral("client-guarantors"), QStringLiteral("Garantias"), 59158},
-        {QStringLiteral("risk-scores"), QStringLiteral("Risco"), 62961},
-        {QStringLiteral("accounts"), QStringLiteral("Contas"), 59323},
-        {QStringLiteral("cash-entries"), QStringLiteral("Tesouraria"), 59208},
-        {QStringLiteral("journal"), QStringLiteral("Contabilidade"), 63652},
-        {QStringLiteral("accounting-periods"), QStringLiteral("Períodos contabilísticos"), 59271},
-        {QStringLiteral("reconciliations"), QStringLiteral("Reconciliações"), 59208},
-        {QStringLiteral("account-transfers"), QStringLiteral("Transferências"), 59208},
-        {QStringLiteral("branches"), QStringLiteral("Agências"), 62642},
-        {QStringLiteral("roles"), QStringLiteral("Perfis"), 59928},
-        {QStringLiteral("organization-settings"), QStringLiteral("Organização"), 59155},
-        {QStringLiteral("sync-operations"), QStringLiteral("Sincronização"), 59541},
-        {QStringLiteral("backup-archives"), QStringLiteral("Backups"), 61503},
-        {QStringLiteral("retention-policies"), QStringLiteral("Retenção"), 59213},
-        {QStringLiteral("settings"), QStringLiteral("Configurações"), 59155},
-        {QStringLiteral("pending"), QStringLiteral("Pendências"), 60558},
-    };
+    static const QList<WorkspaceSection> sections = [] {
+        QList<std::pair<int, WorkspaceSection>> ordered;
+        for (const RouteSpec& spec : routeRegistry().routes()) {
+            if (spec.section > 0) {
+                ordered.append({spec.section,
+                                WorkspaceSection{spec.key, spec.title, spec.icon,
+                                                 spec.secondIconFont}});
+            }
+        }
+        std::sort(ordered.begin(), ordered.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        QList<WorkspaceSection> list;
+        for (auto& [order, section] : ordered) {
+            list.append(std::move(section));
+        }
+        return list;
+    }();
     return sections;
 }
 
@@ -61,82 +36,26 @@ QList<WorkspaceSection> workspaceSections(const RouteAccessTest& canAccess) {
 }
 
 const QList<QPair<QString, QString>>& routeTitleMap() {
-    static const QList<QPair<QString, QString>> titles{
-        {QStringLiteral("credit-portfolio"), QStringLiteral("Carteira de crédito")},
-        {QStringLiteral("collections"), QStringLiteral("Cobranças")},
-        {QStringLiteral("finance-earnings"), QStringLiteral("Ganhos")},
-        {QStringLiteral("finance-balances"), QStringLiteral("Saldos")},
-        {QStringLiteral("finance-reversals"), QStringLiteral("Estornos")},
-        {QStringLiteral("finance-income"), QStringLiteral("Receitas")},
-        {QStringLiteral("finance-expenses"), QStringLiteral("Despesas")},
-        {QStringLiteral("finance-disbursements"), QStringLiteral("Desembolsos")},
-        {QStringLiteral("finance-refunds"), QStringLiteral("Reembolsos")},
-        {QStringLiteral("finance-overdue"), QStringLiteral("Créditos vencidos")},
-        {QStringLiteral("finance-upcoming"), QStringLiteral("Créditos a vencer")},
-        {QStringLiteral("finance-assets"), QStringLiteral("Ativos")},
-        {QStringLiteral("report-exports"), QStringLiteral("Exportações")},
-        {QStringLiteral("report-records"), QStringLiteral("Registos")},
-        {QStringLiteral("report-letters"), QStringLiteral("Cartas")},
-        {QStringLiteral("report-bm"), QStringLiteral("Carta para BM")},
-        {QStringLiteral("report-credits"), QStringLiteral("Relatório de créditos")},
-        {QStringLiteral("report-clients"), QStringLiteral("Relatório de clientes")},
-        {QStringLiteral("report-financial"), QStringLiteral("Relatórios financeiros")},
-        {QStringLiteral("report-misc"), QStringLiteral("Relatórios diversos")},
-        {QStringLiteral("admin-accounting"), QStringLiteral("Contabilidade")},
-        {QStringLiteral("admin-sync"), QStringLiteral("Sincronização")},
-        {QStringLiteral("admin-aml"), QStringLiteral("Alertas AML")},
-        {QStringLiteral("admin-users"), QStringLiteral("Gerir utilizadores")},
-        {QStringLiteral("admin-backup"), QStringLiteral("Cópias de segurança")},
-        {QStringLiteral("general-settings"), QStringLiteral("Definições gerais")},
-    };
+    static const QList<QPair<QString, QString>> titles = [] {
+        QList<QPair<QString, QString>> map;
+        for (const RouteSpec& spec : routeRegistry().routes()) {
+            if (spec.section == 0 && !spec.title.isEmpty()) {
+                map.append({spec.key, spec.title});
+            }
+        }
+        return map;
+    }();
     return titles;
 }
 
 QString pageTitle(const QString& route, const RouteAccessTest& canAccess) {
-    for (const WorkspaceSection& section : allWorkspaceSections()) {
-        if (section.path == route && canAccess(route)) {
-            return section.title;
-        }
+    const RouteSpec* spec = routeRegistry().find(route);
+    if (!spec || spec->title.isEmpty() || (spec->section > 0 && !canAccess(route))) {
+        return QStringLiteral("Início");
     }
-    for (const auto& [key, title] : routeTitleMap()) {
-        if (key == route) {
-            return title;
-        }
-    }
-    return QStringLiteral("Início");
+    return spec->title;
 }
 
 QString loadingMessageForRoute(const QString& route) {
-    static const QHash<QString, QString> messages{
-        {QStringLiteral("clients"), QStringLiteral("A carregar clientes…")},
-        {QStringLiteral("businesses"), QStringLiteral("A carregar empresas…")},
-        {QStringLiteral("co-signers"), QStringLiteral("A carregar co-assinantes…")},
-        {QStringLiteral("client-guarantors"), QStringLiteral("A carregar fiadores…")},
-        {QStringLiteral("products"), QStringLiteral("A carregar produtos de crédito…")},
-        {QStringLiteral("dashboard"), QStringLiteral("A carregar o painel…")},
-        {QStringLiteral("payments"), QStringLiteral("A carregar pagamentos…")},
-        {QStringLiteral("collections"), QStringLiteral("A carregar pagamentos…")},
-        {QStringLiteral("receipts"), QStringLiteral("A carregar recibos…")},
-        {QStringLiteral("accounts"), QStringLiteral("A carregar contas financeiras…")},
-        {QStringLiteral("finance-balances"), QStringLiteral("A carregar contas financeiras…")},
-        {QStringLiteral("cash-entries"), QStringLiteral("A carregar movimentos de tesouraria…")},
-        {QStringLiteral("journal"), QStringLiteral("A carregar lançamentos contabilísticos…")},
-        {QStringLiteral("accounting-periods"),
-         QStringLiteral("A carregar períodos contabilísticos…")},
-        {QStringLiteral("reconciliations"), QStringLiteral("A carregar reconciliações…")},
-        {QStringLiteral("account-transfers"), QStringLiteral("A carregar transferências…")},
-        {QStringLiteral("aml-alerts"), QStringLiteral("A carregar alertas de compliance…")},
-        {QStringLiteral("field-visits"), QStringLiteral("A carregar visitas de campo…")},
-        {QStringLiteral("documents"), QStringLiteral("A carregar documentos…")},
-        {QStringLiteral("risk-scores"), QStringLiteral("A carregar avaliações de risco…")},
-        {QStringLiteral("audit"), QStringLiteral("A carregar eventos de auditoria…")},
-        {QStringLiteral("reports"), QStringLiteral("A carregar relatórios…")},
-        {QStringLiteral("pending"), QStringLiteral("A carregar operações pendentes…")},
-        {QStringLiteral("notifications"), QStringLiteral("A carregar notificações…")},
-        {QStringLiteral("branches"), QStringLiteral("A carregar agências…")},
-        {QStringLiteral("roles"), QStringLiteral("A carregar perfis e permissões…")},
-        {QStringLiteral("users"), QStringLiteral("A carregar utilizadores…")},
-        {QStringLiteral("admin-users"), QStringLiteral("A carregar utilizadores…")},
-    };
-    return messages.value(route, QStringLiteral("A carregar dados…"));
+    return routeRegistry().resolve(route).loadingText;
 }

@@ -1,48 +1,10 @@
 #include "features/workspace/presentation/area_routes.h"
 
+#include "core/widgets/route_registry.h"
 #include "features/workspace/domain/workspace_route_data.h"
 
 Area areaForRoute(const QString& route) {
-    static const QList<std::pair<Area, QStringList>> members{
-        {Area::simulator, {QStringLiteral("simulator")}},
-        {Area::products, {QStringLiteral("products")}},
-        {Area::clients,
-         {QStringLiteral("clients"), QStringLiteral("businesses"), QStringLiteral("co-signers"),
-          QStringLiteral("client-guarantors")}},
-        {Area::applications, {QStringLiteral("requests")}},
-        {Area::portfolio,
-         {QStringLiteral("credit-portfolio"), QStringLiteral("loans"), QStringLiteral("contracts"),
-          QStringLiteral("portfolio")}},
-        {Area::collections,
-         {QStringLiteral("collections"), QStringLiteral("payments"), QStringLiteral("receipts")}},
-        {Area::reports, {QStringLiteral("reports")}},
-        {Area::risk,
-         {QStringLiteral("risk-scores"), QStringLiteral("aml-alerts"),
-          QStringLiteral("field-visits"), QStringLiteral("documents")}},
-        {Area::treasury,
-         {QStringLiteral("cash-entries"), QStringLiteral("reconciliations"),
-          QStringLiteral("journal")}},
-        {Area::accounts, {QStringLiteral("accounts"), QStringLiteral("account-transfers")}},
-        {Area::audit, {QStringLiteral("audit")}},
-        {Area::settings, {QStringLiteral("settings"), QStringLiteral("organization-settings")}},
-        {Area::generalSettings, {QStringLiteral("general-settings")}},
-        {Area::financialAnalysis, {QStringLiteral("financial-analysis")}},
-        {Area::creditFinancing, {QStringLiteral("financing")}},
-        {Area::creditApproval, {QStringLiteral("credit-approval")}},
-        {Area::creditAuthorization, {QStringLiteral("credit-authorization")}},
-        {Area::creditDisbursement, {QStringLiteral("credit-disbursement")}},
-        {Area::creditStatus, {QStringLiteral("credit-status")}},
-        {Area::creditRestructuring, {QStringLiteral("credit-restructuring")}},
-    };
-    if (route.startsWith(QLatin1String("report-"))) {
-        return Area::reports;
-    }
-    for (const auto& [area, keys] : members) {
-        if (keys.contains(route)) {
-            return area;
-        }
-    }
-    return Area::dashboard;
+    return routeRegistry().resolve(route).area;
 }
 
 QString routeForArea(Area area) {

@@ -244,8 +244,9 @@ QVariant ClientsTableModel::headerData(int section, Qt::Orientation orientation,
 
 // ---- screen ----
 
-ClientsView::ClientsView(WorkspaceHost& host, ClientActions& actions, QWidget* parent)
-    : QWidget(parent), m_host(host), m_actions(&actions) {
+ClientsView::ClientsView(WorkspaceHost& host, ClientChoices& choices, ClientActions& actions,
+                         QWidget* parent)
+    : QWidget(parent), m_host(host), m_choices(&choices), m_actions(&actions) {
     setObjectName(QStringLiteral("clients-page"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -366,7 +367,7 @@ ClientsView::ClientsView(WorkspaceHost& host, ClientActions& actions, QWidget* p
         if (index < 0 || !m_host.mounted()) {
             return;
         }
-        detached(m_host->selectClientCategory(m_category->itemText(index)),
+        detached(m_choices->selectClientCategory(m_category->itemText(index)),
                  QStringLiteral("client category"));
     });
     connect(m_status, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -424,10 +425,10 @@ void ClientsView::restyle() {
 }
 
 void ClientsView::setStatusFilter(const QString& filter) {
-    if (!m_host.mounted() || filter == m_host->clientStatusFilter()) {
+    if (!m_host.mounted() || filter == m_choices->clientStatusFilter()) {
         return;
     }
-    m_host->setClientStatusFilter(filter);
+    m_choices->setClientStatusFilter(filter);
     m_host->refresh();
     update();
 }
@@ -439,13 +440,13 @@ void ClientsView::update() {
     const WorkspaceController& c = m_host->controller();
     const QString& route = c.route();
     const bool individuals = route == QStringLiteral("clients");
-    const QString filter = m_host->clientStatusFilter();
+    const QString filter = m_choices->clientStatusFilter();
     m_model->setRows(route, individuals ? ClientRecord::withStatus(c.rows(), filter) : c.rows());
 
     {
         const QSignalBlocker block(m_category);
         const QString category =
-            individuals ? m_host->clientCategory() : clientCategoryOfRoute(route);
+            individuals ? m_choices->clientCategory() : clientCategoryOfRoute(route);
         m_category->setCurrentIndex(m_category->findText(category));
     }
     {

@@ -58,6 +58,18 @@ private:
     QList<std::pair<QString, QString>> m_columns;
 };
 
+// The clients screen's two remembered choices, which outlive the screen while the user works
+// elsewhere: the client category changes only through `selectClientCategory`, which also opens
+// its list; the status filter narrows the individuals.
+class ClientChoices {
+public:
+    virtual ~ClientChoices() = default;
+    virtual QString clientCategory() const = 0;
+    virtual QString clientStatusFilter() const = 0;
+    virtual void setClientStatusFilter(const QString& filter) = 0;
+    virtual QCoro::Task<> selectClientCategory(QString label) = 0;
+};
+
 // The page of the four client routes: the category and status drop-downs, the import and
 // create buttons, and the table of the controller's rows with each row's actions. It keeps no
 // data: it paints from the shell's controller and remembered choices, and stays built (a change
@@ -69,7 +81,8 @@ private:
 class ClientsView : public QWidget {
     Q_OBJECT
 public:
-    ClientsView(WorkspaceHost& host, ClientActions& actions, QWidget* parent = nullptr);
+    ClientsView(WorkspaceHost& host, ClientChoices& choices, ClientActions& actions,
+                QWidget* parent = nullptr);
     ~ClientsView() override;
 
     ClientsTableModel* model() const { return m_model; }
@@ -89,6 +102,8 @@ private:
     void restyle();
 
     WorkspaceHostRef m_host;
+    // Held by the shell, which outlives the screen.
+    ClientChoices* m_choices;
     ClientActions* m_actions;
     ClientsTableModel* m_model = nullptr;
     DataTable* m_table = nullptr;

@@ -566,7 +566,7 @@ void NotificationCenterPopup::render() {
 
 QCoro::Task<> NotificationCenterPopup::load() {
     QPointer<NotificationCenterPopup> self(this);
-    const int generation = ++m_generation;
+    const int generation = m_generation.next();
     m_loading = true;
     render();
     std::exception_ptr failure;
@@ -576,7 +576,7 @@ QCoro::Task<> NotificationCenterPopup::load() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || generation != m_generation) {
+    if (!self || !m_generation.current(generation)) {
         co_return;
     }
     m_loading = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/theme/icon_fonts.h"
+#include "core/async/generation.h"
 #include "core/domain/json.h"
 #include "features/workspace/domain/notification_rules.h"
 
@@ -116,7 +117,7 @@ private:
     bool m_refreshing = false;
     bool m_loading = true;
     bool m_failed = false;
-    int m_generation = 0;
+    Generation m_generation;
 
     QLabel* m_title = nullptr;
     QToolButton* m_reload = nullptr;

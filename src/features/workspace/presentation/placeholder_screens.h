@@ -10,9 +10,10 @@
 
 #include <functional>
 
-class AppSession;
 class QLabel;
 class Repository;
+class RouteRegistry;
+class WorkspaceSession;
 
 // Screens that the workspace shows for routes whose own screens are not in this version yet. Each
 // takes the arguments its real screen will take, so the shell places them as it will place
@@ -104,9 +105,13 @@ public:
 class DashboardView : public UnavailableScreen {
     Q_OBJECT
 public:
-    DashboardView(AppSession& session, Json metrics, DashboardPeriod period,
+    DashboardView(WorkspaceSession& session, Json metrics, DashboardPeriod period,
                   std::function<void(DashboardPeriod)> onPeriod,
                   std::function<bool(const QString&)> canAccess,
                   std::function<void(const QString&)> select, bool flag = false,
                   QWidget* parent = nullptr);
 };
+
+// Registers the routes of the screens that come later as placeholders, one line per route: a
+// feature that brings its screen replaces its lines with its own registration.
+void registerPlaceholderRoutes(RouteRegistry& registry);

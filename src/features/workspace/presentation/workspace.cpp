@@ -58,29 +58,9 @@
 
 namespace {
 
-// The routes without the search field: the pages that search (or show nothing to search) on
-// their own.
+// The pages that search (or show nothing to search) on their own go without the search field.
 bool routeShowsSearch(const QString& route) {
-    if (route.startsWith(QLatin1String("admin-")) || route.startsWith(QLatin1String("report-"))) {
-        return false;
-    }
-    for (const RouteLabel& finance : financeLabelMap()) {
-        if (finance.route == route) {
-            return false;
-        }
-    }
-    static const QStringList without{QStringLiteral("dashboard"),
-                                     QStringLiteral("simulator"),
-                                     QStringLiteral("reports"),
-                                     QStringLiteral("pending"),
-                                     QStringLiteral("audit"),
-                                     QStringLiteral("settings"),
-                                     QStringLiteral("general-settings"),
-                                     QStringLiteral("organization-settings"),
-                                     QStringLiteral("risk-scores"),
-                                     QStringLiteral("collections"),
-                                     QStringLiteral("products")};
-    return !without.contains(route);
+    return routeRegistry().resolve(route).searchField;
 }
 
 bool isSettingsRoute(const QString& route) {
@@ -205,16 +185,15 @@ QString Workspace::pageTitle() const {
 }
 
 QString Workspace::roleText() const {
-    const Json profile = m_session.profile().value_or(Json::object());
-    const UserProfile user(profile);
-    const QString role = user.role().trimmed();
-    return role.isEmpty() ? QStringLiteral("operator") : role;
+    return profileRoleText(m_session);
+}
+
+bool Workspace::manager() const {
+    return m_session.manager();
 }
 
 InstitutionSettingsView* Workspace::settingsView() const {
-    return m_screenKind == ScreenKind::institutionSettings
-               ? qobject_cast<InstitutionSettingsView*>(m_screen)
-               : nullptr;
+    return qobject_cast<InstitutionSettingsView*>(m_screen);
 }
 
 QCoro::Task<> Workspace::loadRoleScope() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/theme/brand.h"
+#include "core/widgets/route_registry.h"
 #include "features/workspace/domain/route_dispatch.h"
 #include "features/workspace/presentation/area.h"
+#include "features/workspace/presentation/clients_view.h"
 #include "features/workspace/presentation/workspace_host.h"
 
 #include <QCoro/QCoroTask>
@@ -30,7 +32,6 @@ class ClientActions;
 class HelpBubble;
 class ProfileActions;
 class CreditActions;
-class CreditStagesView;
 class SideBar;
 class TopBar;
 
@@ -43,7 +44,7 @@ class TopBar;
 // change only through `select`; the shell's writes go through `mutate`, one at a time. The page
 // is retained: a change of route between keys of one screen kind keeps the screen and hands it
 // the new argument, and a change of the controller updates the widgets it touches.
-class Workspace : public QWidget, public WorkspaceHost {
+class Workspace : public QWidget, public WorkspaceHost, public ClientChoices {
     Q_OBJECT
 public:
     // At this width and above the side bar stands beside the page; below, it lives in a drawer.
@@ -57,9 +58,12 @@ public:
     QWidget* context() override { return this; }
     WorkspaceSession& session() override;
     Repository& api() override;
+    QString roleText() const override;
+    bool manager() const override;
     WorkspaceController& controller() override { return *m_controller; }
     bool busy() const override;
     void setBusy(bool busy) override;
+    // ClientChoices: the clients screen's, kept while the user works elsewhere.
     QString clientCategory() const override { return m_clientCategory; }
     QString clientStatusFilter() const override { return m_clientStatusFilter; }
     void setClientStatusFilter(const QString& filter) override { m_clientStatusFilter = filter; }
@@ -75,6 +79,10 @@ public:
     QCoro::Task<> create() override;
 
     QString route() const;
+
+    // Registers the shell's own pages: the clients lists, the institution settings, the reports,
+    // pending-writes and accounting-periods pages, and the record lists of every other key.
+    static void registerRoutes(RouteRegistry& registry);
     // The side bar's two choices: an area opens its route, a sub-entry by its label opens a
     // finance area, a report kind or a client category.
     QCoro::Task<> selectArea(Area area);
@@ -88,7 +96,8 @@ public:
     InstitutionSettingsView* settingsView() const;
     // The screen of the current route (the records table, a stage screen, ...).
     QWidget* currentScreen() const { return m_screen; }
-    ScreenKind currentScreenKind() const { return m_screenKind; }
+    // The registered screen id of the current screen ("dashboard", "records", ...).
+    QString currentScreenKind() const { return m_screenId; }
     // The page title the top bar shows.
     QString pageTitle() const;
     // The side bar stands beside the page (wide) or lives in the drawer.
@@ -127,11 +136,7 @@ private:
     // The page of the current route: the loading text, or the route's screen (kept when the
     // kind stays, built anew when it changes).
     void updatePage();
-    QWidget* buildScreen(const RouteScreen& screen);
-    void applyArgument(const RouteScreen& screen);
     void handleRowAction(const QString& action, const Json& row);
-    void connectStageScreen(CreditStagesView* view);
-    QString roleText() const;
     // Created on first use; they live as long as the shell.
     ClientActions& clientActions();
     CreditActions& creditActions();
@@ -166,8 +171,9 @@ private:
     QLabel* m_failureText = nullptr;
     QPushButton* m_retry = nullptr;
     QWidget* m_screen = nullptr;
-    ScreenKind m_screenKind = ScreenKind::records;
+    QString m_screenId;
     QString m_screenArgument;
+    std::function<bool(const QString&)> m_setArgument;
     HelpBubble* m_help = nullptr;
     bool m_wide = true;
     bool m_signingOut = false;

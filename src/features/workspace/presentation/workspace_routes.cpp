@@ -1,109 +1,23 @@
-// The page of the current route: which screen a route shows, when the loading text stands in
-// for it, and how a screen is kept across routes of its kind.
+// The page of the current route: the loading text stands in for the screen while nothing is
+// shown yet, and a screen is kept across the routes that share it. Which screen a route shows is
+// the route registry's answer; the shell's own pages register here.
 
-#include "app/theme/app_theme.h"
 #include "core/async/detached.h"
-#include "core/widgets/failure_notice.h"
-#include "core/widgets/kit_text.h"
-#include "features/auth/application/session_view_model.h"
-#include "features/credit/presentation/credit_stages_view.h"
-#include "features/credit/presentation/financing_editor.h"
-#include "features/credit/presentation/loan_documents.h"
-#include "features/credit/presentation/stage_actions.h"
-#include "features/credit/presentation/stage_form.h"
+#include "core/widgets/route_registry.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/domain/workspace_sections.h"
 #include "features/workspace/presentation/accounting_periods_page.h"
+#include "features/workspace/presentation/client_actions.h"
 #include "features/workspace/presentation/clients_view.h"
 #include "features/workspace/presentation/generic_records_view.h"
 #include "features/workspace/presentation/pending_writes_page.h"
-#include "features/workspace/presentation/placeholder_screens.h"
 #include "features/workspace/presentation/reports_page.h"
 #include "features/workspace/presentation/workspace.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QVBoxLayout>
-
-namespace {
-
-// The risk centre with its failure text and its paging row, which the shell drives from the
-// controller.
-class RiskCentreBlock : public QWidget {
-public:
-    RiskCentreBlock(WorkspaceController& controller, Repository& repository,
-                    std::function<void()> reload, QWidget* parent)
-        : QWidget(parent), m_controller(&controller) {
-        setObjectName(QStringLiteral("workspace-risk-centre"));
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(12);
-
-        auto* failure = new FailureNotice(FailureNotice::Shape::stacked, this);
-        failure->setMessage(QStringLiteral("Não foi possível carregar a Central de risco."));
-        failure->setMessageStyle(15, 500, activeTokens().ink);
-        failure->layout()->setContentsMargins(0, 0, 0, 0);
-        failure->layout()->setSpacing(12);
-        failure->setPartNames(QStringLiteral("workspace-risk-failure-text"),
-                              QStringLiteral("workspace-risk-retry"));
-        m_failure = failure;
-        m_retry = failure->retryButton();
-        column->addWidget(m_failure);
-        connect(failure, &FailureNotice::retryRequested, this, [reload] { reload(); });
-
-        m_view = new RiskCenterView(controller.rows(), repository, reload, this);
-        column->addWidget(m_view, 1);
-
-        m_paging = new QWidget(this);
-        auto* paging = new QHBoxLayout(m_paging);
-        paging->setContentsMargins(0, 0, 0, 0);
-        paging->setSpacing(12);
-        m_previous = new QPushButton(QStringLiteral("Registos anteriores"), m_paging);
-        m_previous->setObjectName(QStringLiteral("workspace-risk-previous"));
-        m_next = new QPushButton(QStringLiteral("Próximos registos"), m_paging);
-        m_next->setObjectName(QStringLiteral("workspace-risk-next"));
-        paging->addWidget(m_previous);
-        paging->addWidget(m_next);
-        paging->addStretch(1);
-        column->addWidget(m_paging);
-        connect(m_previous, &QPushButton::clicked, this,
-                [this] { detached(m_controller->previousPage(), QStringLiteral("risk page")); });
-        connect(m_next, &QPushButton::clicked, this,
-                [this] { detached(m_controller->nextPage(), QStringLiteral("risk page")); });
-        update();
-    }
-
-    void update() {
-        const WorkspaceController& c = *m_controller;
-        const bool failed = c.error().has_value();
-        m_failure->setVisible(failed);
-        m_retry->setEnabled(!c.loading());
-        m_view->setVisible(!failed);
-        m_paging->setVisible(!failed && riskPagingVisible(c.offset(), int(c.rows().size())));
-        m_previous->setEnabled(c.canGoBack());
-        m_next->setEnabled(c.canGoForward());
-    }
-
-private:
-    WorkspaceController* m_controller;
-    QWidget* m_failure = nullptr;
-    QPushButton* m_retry = nullptr;
-    RiskCenterView* m_view = nullptr;
-    QWidget* m_paging = nullptr;
-    QPushButton* m_previous = nullptr;
-    QPushButton* m_next = nullptr;
-};
-
-// The pages whose screens come later in this version.
-QWidget* unavailablePage(const QString& title, QWidget* parent) {
-    return new UnavailableScreen(title, parent);
-}
-
-} // namespace
 
 void Workspace::updatePage() {
     const WorkspaceController& c = *m_controller;
@@ -115,169 +29,360 @@ void Workspace::updatePage() {
         m_content->setCurrentWidget(m_loadingState);
         return;
     }
-    const RouteScreen screen = routeScreen(current);
+    const RouteSpec spec = routeRegistry().resolve(current);
     // The lists show their own failure (keeping the rows they have); the pages of figures read
     // through the controller show it here rather than an empty screen.
-    const bool figuresPage =
-        screen.kind == ScreenKind::dashboard || screen.kind == ScreenKind::simulator;
-    if (figuresPage && !hasData && c.error()) {
+    if (spec.shellFailure && !hasData && c.error()) {
         m_failureText->setText(*c.error());
         m_retry->setEnabled(!c.loading());
         m_content->setCurrentWidget(m_failureState);
         return;
     }
-    // The settings screen's mode is fixed when it is built: general preferences are another
-    // screen for the user.
-    const bool settingsModeChanged = screen.kind == ScreenKind::institutionSettings && m_screen &&
-                                     m_screenKind == screen.kind &&
-                                     (screen.argument == QLatin1String("general-settings")) !=
-                                         (m_screenArgument == QLatin1String("general-settings"));
-    if (!m_screen || m_screenKind != screen.kind || settingsModeChanged) {
-        QWidget* built = buildScreen(screen);
+    const bool keep =
+        m_screen && m_screenId == spec.screen &&
+        (spec.argument == m_screenArgument || !m_setArgument || m_setArgument(spec.argument));
+    if (keep) {
+        m_screenArgument = spec.argument;
+    } else {
+        ScreenInstance built;
+        if (spec.create) {
+            built = spec.create(ScreenBuild{*this, current, spec.argument, m_content});
+        }
+        if (!built.widget) {
+            built.widget =
+                new GenericRecordsView(*m_controller, m_session.workspaceRole(), m_content);
+        }
         if (m_screen) {
             m_content->removeWidget(m_screen);
             m_screen->deleteLater();
         }
-        m_screen = built;
-        m_screenKind = screen.kind;
-        m_screenArgument = screen.argument;
+        m_screen = built.widget;
+        m_setArgument = std::move(built.setArgument);
+        m_screenId = spec.screen;
+        m_screenArgument = spec.argument;
         m_content->addWidget(m_screen);
         orderFocusChain();
-    } else if (screen.argument != m_screenArgument) {
-        m_screenArgument = screen.argument;
-        applyArgument(screen);
-    }
-    if (m_screenKind == ScreenKind::riskCentre) {
-        static_cast<RiskCentreBlock*>(m_screen)->update();
     }
     m_content->setCurrentWidget(m_screen);
 }
 
-QWidget* Workspace::buildScreen(const RouteScreen& screen) {
-    Repository& repository = m_session.api();
-    const auto reload = [this] { detached(load(), QStringLiteral("workspace reload")); };
-    switch (screen.kind) {
-    case ScreenKind::riskCentre:
-        return new RiskCentreBlock(*m_controller, repository, reload, m_content);
-    case ScreenKind::auditLog:
-        return new AuditLogsView(repository, {}, m_content);
-    case ScreenKind::portfolio:
-        return new PortfolioView(repository, m_content);
-    case ScreenKind::collections:
-        return new CollectionsView(repository, m_content);
-    case ScreenKind::creditProducts:
-        return new CreditProductsView(repository, m_content);
-    case ScreenKind::earnings:
-        return new EarningsView(repository, m_content);
-    case ScreenKind::finance:
-        return new FinanceView(screen.argument, repository, m_content);
-    case ScreenKind::report:
-        return new ReportView(screen.argument, repository, m_content);
-    case ScreenKind::administration:
-        return new AdminView(screen.argument, repository, m_session.manager(), m_content);
-    case ScreenKind::creditStages: {
-        auto* view = new CreditStagesView(screen.argument, repository, roleText(), m_content);
-        connectStageScreen(view);
-        return view;
-    }
-    case ScreenKind::institutionSettings:
-        return new InstitutionSettingsView(*m_settings, m_session.manager(),
-                                           screen.argument == QLatin1String("general-settings"),
-                                           m_content);
-    case ScreenKind::dashboard:
-        return new DashboardView(
-            m_session, m_controller->metrics(), m_controller->dashboardRange(),
-            [this](DashboardPeriod period) {
-                m_controller->setDashboardRange(std::move(period));
-                detached(load(), QStringLiteral("dashboard period"));
-            },
-            [this](const QString& key) { return canAccess(key); },
-            [this](const QString& key) { detached(select(key), QStringLiteral("route change")); },
-            false, m_content);
-    case ScreenKind::simulator:
-        return new SimulatorPanel(repository, m_content);
-    case ScreenKind::reportsPage:
-        return new ReportsPage(*this, m_content);
-    case ScreenKind::pendingPage:
-        return new PendingWritesPage(*this, m_content);
-    case ScreenKind::clients:
-        return new ClientsView(*this, clientActions(), m_content);
-    case ScreenKind::accountingPeriods:
-        return new AccountingPeriodsPage(*this, m_content);
-    case ScreenKind::records: {
-        auto* view = new GenericRecordsView(*m_controller, m_session.workspaceRole(), m_content);
-        view->setRowActionHandler(
-            [this](const QString& action, const Json& row) { handleRowAction(action, row); });
-        return view;
-    }
-    }
-    return unavailablePage(pageTitle(), m_content);
-}
-
-void Workspace::connectStageScreen(CreditStagesView* view) {
-    const QPointer<CreditStagesView> screen(view);
-    // The financing module edits its requests in the financing editor; every other module in
-    // its stage form.
-    const auto editor = [this, screen](std::optional<CreditCase> creditCase) {
-        if (!screen) {
-            return;
-        }
-        if (screen->stageKey() == QLatin1String("financing")) {
-            detached(openFinancingEditor(DialogContext(this), &screen->controller(), &api(),
-                                         std::move(creditCase)),
-                     QStringLiteral("financing editor"));
-        } else {
-            detached(openStageForm(DialogContext(this), &screen->controller(), &api(),
-                                   screen->stageKey(), std::move(creditCase)),
-                     QStringLiteral("stage form"));
-        }
+void Workspace::registerRoutes(RouteRegistry& registry) {
+    // The shell's own pages are built by the shell alone.
+    const auto shellOf = [](const ScreenBuild& build) -> Workspace& {
+        return dynamic_cast<Workspace&>(build.host);
     };
-    connect(view, &CreditStagesView::createRequested, this, [editor] { editor(std::nullopt); });
-    // The stage operations belong to the screen; they end with it.
-    auto* actions = new StageActions(view, view->controller(), api(), roleText(), [screen] {
-        if (screen) {
-            screen->clearFilters();
-        }
-    });
-    connect(view, &CreditStagesView::actionRequested, this,
-            [editor, actions](const QString& action, const CreditCase& creditCase) {
-                if (action == QLatin1String("edit")) {
-                    editor(creditCase);
-                } else if (action == QLatin1String("debt-confession")) {
-                    detached(actions->documents().saveDebtConfession(creditCase),
-                             QStringLiteral("debt confession"));
-                } else {
-                    detached(actions->run(action, creditCase), QStringLiteral("stage action"));
-                }
-            });
-    connect(view, &CreditStagesView::reportRequested, this,
-            [actions](const QList<CreditCase>& cases) {
-                if (cases.size() == 1) {
-                    detached(actions->documents().saveCreditReport(cases.first()),
-                             QStringLiteral("credit report"));
-                } else {
-                    detached(actions->documents().generateCreditReport(cases),
-                             QStringLiteral("credit report"));
-                }
-            });
-}
+    const ScreenFactory clientsScreen = [shellOf](const ScreenBuild& build) -> ScreenInstance {
+        Workspace& shell = shellOf(build);
+        return {new ClientsView(shell, shell, shell.clientActions(), build.parent), {}};
+    };
+    // The settings screen's mode is fixed when it is built: general preferences are another
+    // screen for the user.
+    const ScreenFactory institutionSettingsScreen = [shellOf](const ScreenBuild& build) {
+        Workspace& shell = shellOf(build);
+        const bool general = build.argument == QLatin1String("general-settings");
+        return ScreenInstance{
+            new InstitutionSettingsView(*shell.m_settings, shell.manager(), general, build.parent),
+            [general](const QString& argument) {
+                return general == (argument == QLatin1String("general-settings"));
+            }};
+    };
+    const ScreenFactory reportsPageScreen = [shellOf](const ScreenBuild& build) -> ScreenInstance {
+        return {new ReportsPage(shellOf(build), build.parent), {}};
+    };
+    const ScreenFactory pendingPageScreen = [shellOf](const ScreenBuild& build) -> ScreenInstance {
+        return {new PendingWritesPage(shellOf(build), build.parent), {}};
+    };
+    const ScreenFactory accountingPeriodsScreen =
+        [shellOf](const ScreenBuild& build) -> ScreenInstance {
+        return {new AccountingPeriodsPage(shellOf(build), build.parent), {}};
+    };
+    const ScreenFactory recordsScreen = [shellOf](const ScreenBuild& build) -> ScreenInstance {
+        Workspace& shell = shellOf(build);
+        auto* view = new GenericRecordsView(*shell.m_controller, shell.m_session.workspaceRole(),
+                                            build.parent);
+        view->setRowActionHandler([&shell](const QString& action, const Json& row) {
+            shell.handleRowAction(action, row);
+        });
+        return {view, {}};
+    };
 
-void Workspace::applyArgument(const RouteScreen& screen) {
-    switch (screen.kind) {
-    case ScreenKind::finance:
-        static_cast<FinanceView*>(m_screen)->setArea(screen.argument);
-        break;
-    case ScreenKind::report:
-        static_cast<ReportView*>(m_screen)->setKind(screen.argument);
-        break;
-    case ScreenKind::administration:
-        static_cast<AdminView*>(m_screen)->setKind(screen.argument);
-        break;
-    case ScreenKind::creditStages:
-        static_cast<CreditStagesView*>(m_screen)->setStageKey(screen.argument);
-        break;
-    default:
-        // The records table and the clients lists paint from the controller on their own.
-        break;
-    }
+    registry.add({.key = "users",
+                  .title = "Utilizadores",
+                  .section = 1,
+                  .icon = 62812,
+                  .loadingText = "A carregar utilizadores…",
+                  .roles = {"manager"},
+                  .screen = "records",
+                  .argument = "users",
+                  .create = recordsScreen});
+    registry.add({.key = "clients",
+                  .area = Area::clients,
+                  .title = "Clientes",
+                  .section = 5,
+                  .icon = 59158,
+                  .loadingText = "A carregar clientes…",
+                  .roles = {"manager", "operator"},
+                  .screen = "clients",
+                  .argument = "clients",
+                  .create = clientsScreen});
+    registry.add({.key = "businesses",
+                  .area = Area::clients,
+                  .title = "Empresas",
+                  .section = 6,
+                  .icon = 62642,
+                  .loadingText = "A carregar empresas…",
+                  .roles = {"manager", "operator"},
+                  .screen = "clients",
+                  .argument = "businesses",
+                  .create = clientsScreen});
+    registry.add({.key = "co-signers",
+                  .area = Area::clients,
+                  .title = "Co-assinantes",
+                  .section = 7,
+                  .icon = 59158,
+                  .loadingText = "A carregar co-assinantes…",
+                  .roles = {"manager", "operator"},
+                  .screen = "clients",
+                  .argument = "co-signers",
+                  .create = clientsScreen});
+    registry.add({.key = "requests",
+                  .area = Area::applications,
+                  .title = "Pedidos",
+                  .section = 9,
+                  .icon = 62329,
+                  .secondIconFont = true,
+                  .roles = {"manager", "analyst", "operator"},
+                  .screen = "records",
+                  .argument = "requests",
+                  .create = recordsScreen});
+    registry.add({.key = "payments",
+                  .area = Area::collections,
+                  .title = "Pagamentos",
+                  .section = 19,
+                  .icon = 59591,
+                  .loadingText = "A carregar pagamentos…",
+                  .roles = {"manager"},
+                  .screen = "records",
+                  .argument = "payments",
+                  .create = recordsScreen});
+    registry.add({.key = "receipts",
+                  .area = Area::collections,
+                  .title = "Recibos",
+                  .section = 20,
+                  .icon = 61275,
+                  .loadingText = "A carregar recibos…",
+                  .roles = {"manager"},
+                  .screen = "records",
+                  .argument = "receipts",
+                  .create = recordsScreen});
+    registry.add({.key = "payment-reversals",
+                  .title = "Estornos",
+                  .section = 21,
+                  .icon = 59303,
+                  .roles = {"manager"},
+                  .screen = "records",
+                  .argument = "payment-reversals",
+                  .create = recordsScreen});
+    registry.add({.key = "reports",
+                  .area = Area::reports,
+                  .title = "Relatórios",
+                  .section = 22,
+                  .icon = 62961,
+                  .loadingText = "A carregar relatórios…",
+                  .roles = {"manager"},
+                  .data = RouteData::metrics,
+                  .endpoint = [](const QString&) { return QStringLiteral("/reports/portfolio"); },
+                  .searchField = false,
+                  .screen = "reportsPage",
+                  .create = reportsPageScreen});
+    registry.add({.key = "aml-alerts",
+                  .area = Area::risk,
+                  .title = "Compliance AML",
+                  .section = 23,
+                  .icon = 59928,
+                  .loadingText = "A carregar alertas de compliance…",
+                  .roles = {"manager", "analyst"},
+                  .screen = "records",
+                  .argument = "aml-alerts",
+                  .create = recordsScreen});
+    registry.add({.key = "field-visits",
+                  .area = Area::risk,
+                  .title = "Visitas de campo",
+                  .section = 24,
+                  .icon = 59421,
+                  .loadingText = "A carregar visitas de campo…",
+                  .roles = {"manager", "analyst"},
+                  .screen = "records",
+                  .argument = "field-visits",
+                  .create = recordsScreen});
+    registry.add({.key = "documents",
+                  .area = Area::risk,
+                  .title = "Documentos",
+                  .section = 25,
+                  .icon = 59575,
+                  .loadingText = "A carregar documentos…",
+                  .roles = {"manager", "analyst", "guarantor", "operator"},
+                  .screen = "records",
+                  .argument = "documents",
+                  .create = recordsScreen});
+    registry.add({.key = "client-guarantors",
+                  .area = Area::clients,
+                  .title = "Garantias",
+                  .section = 26,
+                  .icon = 59158,
+                  .loadingText = "A carregar fiadores…",
+                  .roles = {"manager", "analyst", "guarantor"},
+                  .screen = "clients",
+                  .argument = "client-guarantors",
+                  .create = clientsScreen});
+    registry.add({.key = "accounts",
+                  .area = Area::accounts,
+                  .title = "Contas",
+                  .section = 28,
+                  .icon = 59323,
+                  .loadingText = "A carregar contas financeiras…",
+                  .roles = {"manager"},
+                  .screen = "records",
+                  .argument = "accounts",
+                  .create = recordsScreen});
+    registry.add({.key = "cash-entries",
+                  .area = Area::treasury,
+                  .title = "Tesouraria",
+                  .section = 29,
+                  .icon = 59208,
+                  .loadingText = "A carregar movimentos de tesouraria…",
+                  .roles = {"manager"},
+                  .screen = "records",
+                  .argument = "cash-entries",
+                  .create = recordsScreen});
+    registry.add({.key = "journal",
+                  .area = Area::treasury,
+                  .title = "Contabilidade",
+                  .section = 30,
+                  .icon = 63652,
+                  .loadingText = "A carregar lançamentos contabilísticos…",
+                  .roles = {"manager"},
+                  .screen = "records",
+                  .argument = "journal",
+                  .create = recordsScreen});
+    registry.add({.key = "accounting-periods",
+                  .title = "Períodos contabilísticos",
+                  .section = 31,
+                  .icon = 59271,
+                  .loadingText = "A carregar períodos contabilísticos…",
+                  .roles = {"manager"},
+                  .screen = "accountingPeriods",
+                  .create = accountingPeriodsScreen});
+    registry.add({.key = "reconciliations",
+                  .area = Area::treasury,
+                  .title = "Reconciliações",
+                  .section = 32,
+                  .icon = 59208,
+                  .loadingText = "A carregar reconciliações…",
+                  .roles = {"manager"},
+                  .screen = "records",
+                  .argument = "reconciliations",
+                  .create = recordsScreen});
+    registry.add({.key = "account-transfers",
+                  .area = Area::accounts,
+                  .title = "Transferências",
+                  .section = 33,
+                  .icon = 59208,
+                  .loadingText = "A carregar transferências…",
+                  .roles = {"manager"},
+                  .screen = "records",
+                  .argument = "account-transfers",
+                  .create = recordsScreen});
+    registry.add({.key = "branches",
+                  .title = "Agências",
+                  .section = 34,
+                  .icon = 62642,
+                  .loadingText = "A carregar agências…",
+                  .roles = {"manager"},
+                  .screen = "records",
+                  .argument = "branches",
+                  .create = recordsScreen});
+    registry.add({.key = "roles",
+                  .title = "Perfis",
+                  .section = 35,
+                  .icon = 59928,
+                  .loadingText = "A carregar perfis e permissões…",
+                  .roles = {"manager"},
+                  .screen = "records",
+                  .argument = "roles",
+                  .create = recordsScreen});
+    registry.add({.key = "organization-settings",
+                  .area = Area::settings,
+                  .title = "Organização",
+                  .section = 36,
+                  .icon = 59155,
+                  .roles = {"manager"},
+                  .data = RouteData::own,
+                  .searchField = false,
+                  .screen = "institutionSettings",
+                  .argument = "organization-settings",
+                  .create = institutionSettingsScreen});
+    registry.add({.key = "sync-operations",
+                  .title = "Sincronização",
+                  .section = 37,
+                  .icon = 59541,
+                  .roles = {"manager"},
+                  .screen = "records",
+                  .argument = "sync-operations",
+                  .create = recordsScreen});
+    registry.add({.key = "backup-archives",
+                  .title = "Backups",
+                  .section = 38,
+                  .icon = 61503,
+                  .roles = {"manager"},
+                  .screen = "records",
+                  .argument = "backup-archives",
+                  .create = recordsScreen});
+    registry.add({.key = "retention-policies",
+                  .title = "Retenção",
+                  .section = 39,
+                  .icon = 59213,
+                  .roles = {"manager"},
+                  .screen = "records",
+                  .argument = "retention-policies",
+                  .create = recordsScreen});
+    registry.add({.key = "settings",
+                  .area = Area::settings,
+                  .title = "Configurações",
+                  .section = 40,
+                  .icon = 59155,
+                  .roles = {"manager"},
+                  .data = RouteData::own,
+                  .searchField = false,
+                  .screen = "institutionSettings",
+                  .argument = "settings",
+                  .create = institutionSettingsScreen});
+    registry.add({.key = "pending",
+                  .title = "Pendências",
+                  .section = 41,
+                  .icon = 60558,
+                  .loadingText = "A carregar operações pendentes…",
+                  .roles = {"manager", "analyst", "guarantor", "operator"},
+                  .data = RouteData::pending,
+                  .searchField = false,
+                  .screen = "pendingPage",
+                  .create = pendingPageScreen});
+    registry.add({.key = "general-settings",
+                  .area = Area::generalSettings,
+                  .title = "Definições gerais",
+                  .roles = {"manager"},
+                  .data = RouteData::own,
+                  .searchField = false,
+                  .screen = "institutionSettings",
+                  .argument = "general-settings",
+                  .create = institutionSettingsScreen});
+    registry.add({.key = "notifications",
+                  .loadingText = "A carregar notificações…",
+                  .screen = "records",
+                  .argument = "notifications",
+                  .create = recordsScreen});
+    // Every other key is a list of the back end's records.
+    registry.setFallback([recordsScreen](const QString& key) {
+        return RouteSpec{.key = key, .screen = "records", .argument = key, .create = recordsScreen};
+    });
 }

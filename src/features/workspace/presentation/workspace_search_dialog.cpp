@@ -444,7 +444,7 @@ void WorkspaceSearchDialog::setScope(const QString& scope) {
 
 void WorkspaceSearchDialog::refresh() {
     m_debounce.stop();
-    ++m_generation;
+    m_generation.next();
     const QString typed = m_field->text().trimmed();
     m_results.clear();
     m_error.reset();
@@ -461,7 +461,7 @@ void WorkspaceSearchDialog::flushDebounce() {
         return;
     }
     m_debounce.stop();
-    detached(search(m_pendingText, m_generation), QStringLiteral("workspace search"));
+    detached(search(m_pendingText, m_generation.value()), QStringLiteral("workspace search"));
 }
 
 QCoro::Task<> WorkspaceSearchDialog::search(QString text, int generation) {
@@ -474,7 +474,7 @@ QCoro::Task<> WorkspaceSearchDialog::search(QString text, int generation) {
         failed = true;
     }
     // A reply of an older pass, or one that arrives after the dialog closed, changes nothing.
-    if (!self || !m_open || generation != m_generation) {
+    if (!self || !m_open || !m_generation.current(generation)) {
         co_return;
     }
     if (failed) {

@@ -2,6 +2,7 @@
 
 #include "app/theme/icon_fonts.h"
 #include "core/api/repository.h"
+#include "core/async/generation.h"
 #include "core/widgets/dialog_host.h"
 #include "features/workspace/domain/workspace_search_rules.h"
 #include "features/workspace/presentation/workspace_host.h"
@@ -74,7 +75,7 @@ public:
     const QList<Json>& results() const { return m_results; }
     bool searching() const { return m_searching; }
     const std::optional<QString>& error() const { return m_error; }
-    int generation() const { return m_generation; }
+    int generation() const { return m_generation.value(); }
     const std::optional<WorkspaceSearchResult>& result() const { return m_result; }
     // A back-end search waits for the end of its debounce.
     bool debouncePending() const { return m_debounce.isActive(); }
@@ -104,7 +105,7 @@ private:
     QList<Json> m_results;
     bool m_searching = false;
     std::optional<QString> m_error;
-    int m_generation = 0;
+    Generation m_generation;
     QString m_pendingText;
     QTimer m_debounce;
     bool m_open = true;

@@ -15,42 +15,42 @@ const RouteAccessTest everything = [](const QString&) { return true; };
 TEST(RouteDispatch, EachKeyOpensItsScreenWithItsArgument) {
     const struct {
         const char* route;
-        ScreenKind kind;
+        const char* kind;
         const char* argument;
     } cases[] = {
-        {"risk-scores", ScreenKind::riskCentre, ""},
-        {"audit", ScreenKind::auditLog, ""},
-        {"credit-portfolio", ScreenKind::portfolio, ""},
-        {"loans", ScreenKind::portfolio, ""},
-        {"contracts", ScreenKind::portfolio, ""},
-        {"portfolio", ScreenKind::portfolio, ""},
-        {"collections", ScreenKind::collections, ""},
-        {"products", ScreenKind::creditProducts, ""},
-        {"finance-earnings", ScreenKind::earnings, ""},
-        {"finance-overdue", ScreenKind::finance, "Vencidos"},
-        {"finance-assets", ScreenKind::finance, "Ativos"},
-        {"report-bm", ScreenKind::report, "Carta para BM"},
-        {"report-unknown", ScreenKind::report, "Créditos"},
-        {"admin-users", ScreenKind::administration, "users"},
-        {"admin-backup", ScreenKind::administration, "backup"},
-        {"credit-approval", ScreenKind::creditStages, "credit-approval"},
-        {"financing", ScreenKind::creditStages, "financing"},
-        {"general-settings", ScreenKind::institutionSettings, "general-settings"},
-        {"organization-settings", ScreenKind::institutionSettings, "organization-settings"},
-        {"businesses", ScreenKind::clients, "businesses"},
-        {"client-guarantors", ScreenKind::clients, "client-guarantors"},
-        {"dashboard", ScreenKind::dashboard, ""},
-        {"simulator", ScreenKind::simulator, ""},
-        {"reports", ScreenKind::reportsPage, ""},
-        {"pending", ScreenKind::pendingPage, ""},
-        {"accounting-periods", ScreenKind::accountingPeriods, ""},
-        {"requests", ScreenKind::records, "requests"},
-        {"journal", ScreenKind::records, "journal"},
-        {"finance-unknown", ScreenKind::records, "finance-unknown"},
+        {"risk-scores", "riskCentre", ""},
+        {"audit", "auditLog", ""},
+        {"credit-portfolio", "portfolio", ""},
+        {"loans", "portfolio", ""},
+        {"contracts", "portfolio", ""},
+        {"portfolio", "portfolio", ""},
+        {"collections", "collections", ""},
+        {"products", "creditProducts", ""},
+        {"finance-earnings", "earnings", ""},
+        {"finance-overdue", "finance", "Vencidos"},
+        {"finance-assets", "finance", "Ativos"},
+        {"report-bm", "report", "Carta para BM"},
+        {"report-unknown", "report", "Créditos"},
+        {"admin-users", "administration", "users"},
+        {"admin-backup", "administration", "backup"},
+        {"credit-approval", "creditStages", "credit-approval"},
+        {"financing", "creditStages", "financing"},
+        {"general-settings", "institutionSettings", "general-settings"},
+        {"organization-settings", "institutionSettings", "organization-settings"},
+        {"businesses", "clients", "businesses"},
+        {"client-guarantors", "clients", "client-guarantors"},
+        {"dashboard", "dashboard", ""},
+        {"simulator", "simulator", ""},
+        {"reports", "reportsPage", ""},
+        {"pending", "pendingPage", ""},
+        {"accounting-periods", "accountingPeriods", ""},
+        {"requests", "records", "requests"},
+        {"journal", "records", "journal"},
+        {"finance-unknown", "records", "finance-unknown"},
     };
     for (const auto& c : cases) {
         const RouteScreen screen = routeScreen(QString::fromUtf8(c.route));
-        EXPECT_EQ(screen.kind, c.kind) << c.route;
+        EXPECT_EQ(screen.kind, QString::fromUtf8(c.kind)) << c.route;
         EXPECT_EQ(screen.argument, QString::fromUtf8(c.argument)) << c.route;
     }
 }

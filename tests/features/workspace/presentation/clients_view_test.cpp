@@ -41,7 +41,7 @@ protected:
         ClientsFixture::SetUp();
         auto* column = new QVBoxLayout(host.window.get());
         column->setContentsMargins(20, 20, 20, 20);
-        view = new ClientsView(host, actions, host.window.get());
+        view = new ClientsView(host, host, actions, host.window.get());
         column->addWidget(view);
         column->addStretch(1);
         view->show();
