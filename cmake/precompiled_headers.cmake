@@ -20,8 +20,11 @@ if(TOLVENAR_PCH)
         <functional> <memory> <optional>)
     set(TOLVENAR_PCH_WIDGETS ${TOLVENAR_PCH_CORE} <QPointer> <QColor> <QPainter> <QWidget> <QLabel>
         <QPushButton> <QVBoxLayout> <QHBoxLayout> <QLineEdit> <algorithm> <chrono>)
-    tolvenar_precompile(tolvenar_core ${TOLVENAR_PCH_CORE})
-    foreach(target tolvenar_services tolvenar_theme tolvenar_data tolvenar_kit tolvenar_session
+    # The data road sees no widgets.
+    foreach(target tolvenar_core tolvenar_data)
+        tolvenar_precompile(${target} ${TOLVENAR_PCH_CORE})
+    endforeach()
+    foreach(target tolvenar_services tolvenar_theme tolvenar_kit tolvenar_session
             tolvenar_feature_auth tolvenar_feature_operations tolvenar_feature_settings
             tolvenar_feature_workspace tolvenar_root)
         tolvenar_precompile(${target} ${TOLVENAR_PCH_WIDGETS})
