@@ -85,13 +85,13 @@ AccountingPeriodsPage::AccountingPeriodsPage(WorkspaceHost& host, QWidget* paren
         m_close->setIcon(iconOf(fluentIcon(QStringLiteral("CalendarCheckmark24Regular")),
                                 activeTokens().onPrimary, 18));
     });
-    connect(&host.controller(), &Notifier::changed, this, &AccountingPeriodsPage::update);
-    update();
+    connect(&host.controller(), &Notifier::changed, this, &AccountingPeriodsPage::applyState);
+    applyState();
 }
 
 AccountingPeriodsPage::~AccountingPeriodsPage() = default;
 
-void AccountingPeriodsPage::update() {
+void AccountingPeriodsPage::applyState() {
     if (!m_host.mounted()) {
         return;
     }

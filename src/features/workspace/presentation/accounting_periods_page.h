@@ -28,7 +28,7 @@ public:
     QPushButton* closeButton() const { return m_close; }
 
 private:
-    void update();
+    void applyState();
 
     WorkspaceHostRef m_host;
     QPushButton* m_close = nullptr;

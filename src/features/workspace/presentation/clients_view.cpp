@@ -396,9 +396,9 @@ ClientsView::ClientsView(WorkspaceHost& host, ClientChoices& choices, ClientActi
             detached(m_host->load(), QStringLiteral("clients retry"));
         }
     });
-    connect(&host.controller(), &Notifier::changed, this, &ClientsView::update);
+    connect(&host.controller(), &Notifier::changed, this, &ClientsView::applyState);
     followTheme(this, [this] { restyle(); });
-    update();
+    applyState();
 }
 
 ClientsView::~ClientsView() = default;
@@ -430,10 +430,10 @@ void ClientsView::setStatusFilter(const QString& filter) {
     }
     m_choices->setClientStatusFilter(filter);
     m_host->refresh();
-    update();
+    applyState();
 }
 
-void ClientsView::update() {
+void ClientsView::applyState() {
     if (!m_host.mounted()) {
         return;
     }

@@ -89,7 +89,7 @@ public:
     DataTable* table() const { return m_table; }
 
     // Repaints from the shell: route, rows, busy flag, choices, loading and failure.
-    void update();
+    void applyState();
 
     // Asks first; archives an individual ("clients": its record is read anew and sent whole with
     // "archived" set) or deletes any other record ("DELETE /<resource>/<id>").

@@ -75,8 +75,8 @@ GenericRecordsView::GenericRecordsView(WorkspaceController& controller, Workspac
     column->addWidget(workspacePager(controller, QStringLiteral("records")));
     column->addStretch(1);
 
-    connect(&controller, &Notifier::changed, this, &GenericRecordsView::update);
-    update();
+    connect(&controller, &Notifier::changed, this, &GenericRecordsView::applyState);
+    applyState();
 }
 
 GenericRecordsView::~GenericRecordsView() = default;
@@ -86,7 +86,7 @@ void GenericRecordsView::setRole(WorkspaceRole role) {
         return;
     }
     m_role = role;
-    update();
+    applyState();
 }
 
 void GenericRecordsView::fitColumns() {
@@ -107,7 +107,7 @@ void GenericRecordsView::fitColumns() {
     }
 }
 
-void GenericRecordsView::update() {
+void GenericRecordsView::applyState() {
     if (!m_controller) {
         return;
     }

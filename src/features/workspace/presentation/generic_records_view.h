@@ -44,7 +44,7 @@ public:
     QCoro::Task<> runRowAction(QString action, int row);
 
 private:
-    void update();
+    void applyState();
     void fitColumns();
 
     QPointer<WorkspaceController> m_controller;

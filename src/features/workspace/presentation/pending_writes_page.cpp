@@ -93,7 +93,7 @@ PendingWritesPage::PendingWritesPage(WorkspaceHost& host, QWidget* parent)
     column->addStretch(1);
     setStyleSheet(cardStyle(t));
 
-    connect(&host.controller(), &Notifier::changed, this, &PendingWritesPage::update);
+    connect(&host.controller(), &Notifier::changed, this, &PendingWritesPage::applyState);
     followTheme(this, [this] {
         const ThemeTokens& tokens = activeTokens();
         setStyleSheet(cardStyle(tokens));
@@ -103,15 +103,15 @@ PendingWritesPage::PendingWritesPage(WorkspaceHost& host, QWidget* parent)
         const QList<PendingWrite> writes = m_shown;
         m_shown.clear();
         showWrites(writes);
-        update();
+        applyState();
     });
     detached(m_unreadable->reload(), QStringLiteral("unreadable pending writes"));
-    update();
+    applyState();
 }
 
 PendingWritesPage::~PendingWritesPage() = default;
 
-void PendingWritesPage::update() {
+void PendingWritesPage::applyState() {
     if (!m_host.mounted()) {
         return;
     }

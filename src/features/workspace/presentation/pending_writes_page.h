@@ -31,7 +31,7 @@ public:
     UnreadablePendingNotice* unreadableNotice() const { return m_unreadable; }
     const QList<PendingWrite>& shown() const { return m_shown; }
 
-    void update();
+    void applyState();
 
     // "Consultar / reenviar": the back end is asked about the write and it is resent under the
     // same key when it never arrived; the outcome is shown, then the page reloads.

@@ -62,15 +62,15 @@ public:
         paging->addStretch(1);
         column->addWidget(m_paging);
         // The shell's rows and paging follow the controller.
-        connect(&controller, &Notifier::changed, this, [this] { update(); });
+        connect(&controller, &Notifier::changed, this, [this] { applyState(); });
         connect(m_previous, &QPushButton::clicked, this,
                 [this] { detached(m_controller->previousPage(), QStringLiteral("risk page")); });
         connect(m_next, &QPushButton::clicked, this,
                 [this] { detached(m_controller->nextPage(), QStringLiteral("risk page")); });
-        update();
+        applyState();
     }
 
-    void update() {
+    void applyState() {
         const WorkspaceController& c = *m_controller;
         const bool failed = c.error().has_value();
         m_failure->setVisible(failed);

@@ -133,13 +133,13 @@ ReportsPage::ReportsPage(WorkspaceHost& host, QWidget* parent) : QWidget(parent)
         }
     });
 
-    connect(&host.controller(), &Notifier::changed, this, &ReportsPage::update);
-    update();
+    connect(&host.controller(), &Notifier::changed, this, &ReportsPage::applyState);
+    applyState();
 }
 
 ReportsPage::~ReportsPage() = default;
 
-void ReportsPage::update() {
+void ReportsPage::applyState() {
     if (!m_host.mounted()) {
         return;
     }

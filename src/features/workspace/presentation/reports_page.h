@@ -23,7 +23,7 @@ public:
     const QList<MetricTile*>& metricTiles() const { return m_tiles; }
 
 private:
-    void update();
+    void applyState();
 
     WorkspaceHostRef m_host;
     QList<MetricTile*> m_tiles;
