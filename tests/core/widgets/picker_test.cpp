@@ -2,6 +2,7 @@
 #include "core/widgets/picker.h"
 #include "support/fake_repository.h"
 #include "support/run_sync.h"
+#include "support/typing.h"
 
 #include <gtest/gtest.h>
 
@@ -236,9 +237,8 @@ TEST_F(PickerTest, EscapeInTheSearchFieldClosesItAsFecharDoes) {
     ASSERT_TRUE(waitUntil([&] { return picker->isVisible() && QApplication::focusWidget(); }));
     auto* search = part<QLineEdit>(picker, "picker-search");
     ASSERT_NE(search, nullptr);
-    search->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == search; }));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Cli"));
+    ASSERT_TRUE(clickToFocus(search));
+    ASSERT_TRUE(typeText(search, QStringLiteral("Cli")));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(finish(), std::nullopt);
     EXPECT_EQ(host.findChild<Picker*>(), nullptr);
