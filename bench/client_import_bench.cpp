@@ -1,5 +1,5 @@
 #include "core/domain/json.h"
-#include "features/workspace/application/client_import.h"
+#include "features/clients/application/client_import.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 #include "features/credit/domain/restructuring_plan.h"
 
 #include <benchmark/benchmark.h>

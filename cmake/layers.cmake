@@ -1,6 +1,6 @@
 # The layers of the application library, each its own target, pointing one way:
 #
-#   tolvenar_core      core/domain, core/async, core/csv, Clock and Notifier of core/application
+#   tolvenar_core      core/domain, core/async, core/csv
 #   tolvenar_platform  src/platform/*, src/platform/native/ (shared: the program links it too)
 #   tolvenar_services  platform/auth, core/pdf (with the institution document frame), core/files
 #                                                                               uses core, platform
@@ -9,7 +9,10 @@
 #   tolvenar_data      core/api, core/application, core/localization            uses services
 #   tolvenar_kit       core/widgets                                             uses data, theme
 #   tolvenar_session   features/auth/{domain,application,infrastructure}        uses data, platform
-#   tolvenar_feature_* one per feature folder (the rest of features/auth too)   uses kit, session, ...
+#   tolvenar_shell_model features/workspace/{domain,application}: the shell's route model and
+#                      the host interface its screens see                      uses kit, session
+#   tolvenar_feature_* one per feature folder (the rest of features/auth and of features/workspace
+#                      too)                                                     uses kit, session, ...
 #   tolvenar_app       src/*, app/*, app/bootstrap: the composition root        uses everything
 #
 # A layer sees only the headers of the layers it links: its include folder (build/layers/<target>)
@@ -104,7 +107,6 @@ endfunction()
 
 tolvenar_layer(tolvenar_core
     DIRS core/domain core/async core/csv
-    FILES core/application/clock.* core/application/notifier.*
     PUBLIC Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
 
 # The native services: the program and the application library both link this one shared library,
@@ -162,5 +164,21 @@ tolvenar_feature(operations USES tolvenar_kit)
 tolvenar_feature(settings USES tolvenar_kit USES_PRIVATELY tolvenar_feature_operations tolvenar_platform)
 tolvenar_feature(credit USES tolvenar_kit)
 tolvenar_feature(dashboard USES tolvenar_feature_credit)
-tolvenar_feature(workspace USES tolvenar_kit tolvenar_feature_credit tolvenar_feature_dashboard
+# The shell's model (route, rows, notifications, pending writes) and the host its screens see;
+# the shell's widgets (features/workspace/presentation) build on the features below.
+tolvenar_layer(tolvenar_shell_model
+    DIRS features/workspace/domain features/workspace/application
+    PUBLIC tolvenar_kit tolvenar_session tolvenar_feature_dashboard)
+tolvenar_feature(clients USES tolvenar_shell_model)
+tolvenar_feature(notifications USES tolvenar_shell_model)
+tolvenar_feature(search USES tolvenar_shell_model)
+tolvenar_feature(help USES tolvenar_kit)
+tolvenar_feature(updates USES tolvenar_kit USES_PRIVATELY tolvenar_config tolvenar_platform)
+tolvenar_feature(profile USES tolvenar_shell_model)
+tolvenar_feature(reports USES tolvenar_feature_clients)
+tolvenar_feature(pending_writes USES tolvenar_shell_model)
+tolvenar_feature(workspace USES tolvenar_shell_model tolvenar_feature_credit
+    tolvenar_feature_clients tolvenar_feature_notifications tolvenar_feature_search
+    tolvenar_feature_help tolvenar_feature_updates tolvenar_feature_profile
+    tolvenar_feature_reports tolvenar_feature_pending_writes
     USES_PRIVATELY tolvenar_feature_settings tolvenar_feature_auth tolvenar_session tolvenar_config)

@@ -26,6 +26,9 @@ if(TOLVENAR_PCH)
     endforeach()
     foreach(target tolvenar_services tolvenar_theme tolvenar_kit tolvenar_session
             tolvenar_feature_auth tolvenar_feature_operations tolvenar_feature_settings
+            tolvenar_shell_model tolvenar_feature_clients tolvenar_feature_notifications
+            tolvenar_feature_search tolvenar_feature_help tolvenar_feature_updates
+            tolvenar_feature_profile tolvenar_feature_reports tolvenar_feature_pending_writes
             tolvenar_feature_workspace tolvenar_root)
         tolvenar_precompile(${target} ${TOLVENAR_PCH_WIDGETS})
     endforeach()

@@ -1,6 +1,6 @@
 #include "support/fake_auth_server.h"
 
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>

@@ -1,7 +1,10 @@
 #include "app/bootstrap/route_registration.h"
 
 #include "core/widgets/route_registry.h"
+#include "features/clients/clients_routes.h"
 #include "features/credit/presentation/credit_routes.h"
+#include "features/pending_writes/pending_writes_routes.h"
+#include "features/reports/reports_routes.h"
 #include "features/workspace/presentation/placeholder_screens.h"
 #include "features/workspace/presentation/workspace.h"
 
@@ -13,5 +16,8 @@ void registerRoutes() {
     // The placeholders first: a feature's registration takes the place of its placeholder lines.
     registerPlaceholderRoutes(registry);
     Workspace::registerRoutes(registry);
+    registerClientsRoutes(registry);
+    registerReportsRoutes(registry);
+    registerPendingWritesRoutes(registry);
     registerCreditRoutes(registry);
 }

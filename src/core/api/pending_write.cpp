@@ -1,6 +1,6 @@
 #include "core/api/pending_write.h"
 
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 #include "core/domain/failures.h"
 
 #include <QCryptographicHash>

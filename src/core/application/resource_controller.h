@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/api/repository.h"
-#include "core/application/notifier.h"
 #include "core/async/generation.h"
+#include "core/async/notifier.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/application/notifier.h"
+#include "core/async/notifier.h"
 #include "core/domain/json.h"
 
 #include <QByteArray>

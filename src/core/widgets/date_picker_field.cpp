@@ -2,7 +2,7 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/icon_fonts.h"
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 #include "core/domain/formatters.h"
 #include "core/widgets/dialog_panel.h"
 #include "core/widgets/equal_button_group.h"

@@ -1,7 +1,7 @@
 #include "platform/auth/auth_session.h"
 
-#include "core/application/clock.h"
 #include "core/domain/base64url.h"
+#include "core/domain/clock.h"
 
 #include <QStringList>
 #include <QtNumeric>

@@ -1,9 +1,9 @@
 #include "app/bootstrap/composition.h"
 
-#include "core/application/clock.h"
-#include "support/session_world.h"
+#include "core/domain/clock.h"
 #include "features/auth/infrastructure/device_secret_store.h"
 #include "support/captured_log.h"
+#include "support/session_world.h"
 
 #include <gtest/gtest.h>
 

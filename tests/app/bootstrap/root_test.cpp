@@ -2,7 +2,7 @@
 
 #include "app.h"
 #include "app/theme/widgets/premium_processing_screen.h"
-#include "core/application/notifier.h"
+#include "core/async/notifier.h"
 #include "features/auth/infrastructure/guest_repository.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/auth/presentation/password_recovery_page.h"

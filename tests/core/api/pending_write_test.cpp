@@ -1,7 +1,7 @@
 #include "road_support.h"
 
 #include "core/api/api_activity.h"
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 
 #include <QElapsedTimer>
 

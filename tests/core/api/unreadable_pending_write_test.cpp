@@ -1,7 +1,7 @@
 #include "road_support.h"
 
 #include "core/api/cached_reads.h"
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 #include "support/captured_log.h"
 
 using namespace std::chrono_literals;

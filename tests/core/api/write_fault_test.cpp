@@ -1,6 +1,6 @@
 #include "road_support.h"
 
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 
 #include <QElapsedTimer>
 #include <QMap>

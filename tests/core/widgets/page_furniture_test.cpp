@@ -1,6 +1,6 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/design_tokens.h"
-#include "core/application/notifier.h"
+#include "core/async/notifier.h"
 #include "core/widgets/controller_binding.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"

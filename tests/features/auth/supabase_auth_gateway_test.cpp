@@ -1,6 +1,6 @@
 #include "features/auth/infrastructure/supabase_auth_gateway.h"
 
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 #include "platform/auth/auth_links.h"
 #include "platform/key_value_store.h"
 #include "support/auth_fixture.h"

@@ -1,6 +1,6 @@
 #include "features/settings/application/settings_controller.h"
 
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 #include "core/domain/failures.h"
 #include "core/files/export_file.h"
 #include "features/settings/domain/settings_schema.h"

@@ -5,18 +5,18 @@
 #include "core/widgets/data_table.h"
 #include "core/widgets/premium_dialog.h"
 #include "features/auth/presentation/ui_driver.h"
+#include "features/clients/application/records_table_model.h"
+#include "features/clients/presentation/clients_view.h"
+#include "features/clients/presentation/generic_records_view.h"
 #include "features/credit/presentation/credit_stages_view.h"
 #include "features/credit/presentation/stage_form.h"
+#include "features/search/presentation/workspace_search_dialog.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"
-#include "features/workspace/application/records_table_model.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/domain/workspace_route_data.h"
-#include "features/workspace/presentation/clients_view.h"
-#include "features/workspace/presentation/generic_records_view.h"
 #include "features/workspace/presentation/placeholder_screens.h"
 #include "features/workspace/presentation/side_bar.h"
-#include "features/workspace/presentation/workspace_search_dialog.h"
 #include "support/screenshots.h"
 #include "support/session_world.h"
 #include "support/typing.h"
@@ -333,8 +333,8 @@ TEST_F(WorkspaceShellTest, CtrlKPutsTheKeyboardInTheSearchAndEscapeLeavesIt) {
 
     // Escape leaves the search without opening anything.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil(
-        [&] { return workspace->findChildren<WorkspaceSearchDialog*>().isEmpty(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return workspace->findChildren<WorkspaceSearchDialog*>().isEmpty(); }));
     EXPECT_EQ(workspace->controller().route(), QStringLiteral("payments"));
 }
 

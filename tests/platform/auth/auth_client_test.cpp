@@ -1,6 +1,6 @@
 #include "platform/auth/auth_client.h"
 
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 #include "platform/auth/auth_links.h"
 #include "support/auth_fixture.h"
 

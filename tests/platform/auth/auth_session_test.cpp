@@ -1,6 +1,6 @@
 #include "platform/auth/auth_session.h"
 
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 
 #include <gtest/gtest.h>
 

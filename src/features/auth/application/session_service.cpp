@@ -1,6 +1,6 @@
 #include "features/auth/application/session_service.h"
 
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 #include "core/domain/failures.h"
 #include "features/auth/domain/user_profile.h"
 #include "features/auth/domain/workspace_role.h"

@@ -2,7 +2,7 @@
 
 #include "core/api/auth_gateway.h"
 #include "core/api/reliable_repository.h"
-#include "core/application/notifier.h"
+#include "core/async/notifier.h"
 #include "core/domain/json.h"
 
 #include <QCoro/QCoroTask>

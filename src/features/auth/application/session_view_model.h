@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api/repository.h"
-#include "core/application/notifier.h"
+#include "core/async/notifier.h"
 #include "core/domain/json.h"
 #include "features/auth/domain/workspace_role.h"
 

@@ -1,7 +1,7 @@
 #include "features/credit/application/credit_stages_controller.h"
 
-#include "core/application/clock.h"
 #include "core/async/detached.h"
+#include "core/domain/clock.h"
 #include "core/domain/failures.h"
 #include "core/domain/record_code.h"
 #include "core/domain/reply_shape.h"

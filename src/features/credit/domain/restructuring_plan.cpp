@@ -1,6 +1,6 @@
 #include "features/credit/domain/restructuring_plan.h"
 
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 #include "core/domain/failures.h"
 #include "features/credit/domain/credit_numbers.h"
 

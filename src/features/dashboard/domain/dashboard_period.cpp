@@ -1,6 +1,6 @@
 #include "features/dashboard/domain/dashboard_period.h"
 
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 #include "core/domain/formatters.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "features/settings/application/settings_controller.h"
 
 #include "core/api/repository.h"
-#include "core/application/clock.h"
 #include "core/application/failure_message.h"
+#include "core/domain/clock.h"
 #include "core/domain/failures.h"
 #include "features/settings/application/appearance_cache.h"
 #include "features/settings/application/institution_branding.h"

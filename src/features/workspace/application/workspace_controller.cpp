@@ -157,6 +157,21 @@ WorkspaceController::~WorkspaceController() {
 
 void WorkspaceController::changed() {
     if (!m_disposed) {
+        m_routeChanges.notify();
+        notify();
+    }
+}
+
+void WorkspaceController::notificationsChanged() {
+    if (!m_disposed) {
+        m_notificationChanges.notify();
+        notify();
+    }
+}
+
+void WorkspaceController::pendingChanged() {
+    if (!m_disposed) {
+        m_pendingChanges.notify();
         notify();
     }
 }
@@ -168,14 +183,27 @@ void WorkspaceController::stopLoading() {
 }
 
 void WorkspaceController::apply(const QString& route, FetchReply reply) {
+    const bool notificationsMoved = reply.notifications && *reply.notifications != m_notifications;
     if (reply.notifications) {
         m_notifications = std::move(*reply.notifications);
     }
+    const bool pendingMoved = !samePendingKeys(reply.pending, m_pending);
     m_pending = std::move(reply.pending);
     if (routeShowsMetrics(route)) {
         m_metrics = std::move(reply.metrics);
     } else if (route != QLatin1String("pending")) {
         m_rows = std::move(reply.rows);
+    }
+    // One load, one word to the controller's listeners; the narrower notifiers hear of it only
+    // where their part changed.
+    if (m_disposed) {
+        return;
+    }
+    if (notificationsMoved) {
+        m_notificationChanges.notify();
+    }
+    if (pendingMoved || route == QLatin1String("pending")) {
+        m_pendingChanges.notify();
     }
     changed();
 }
@@ -322,7 +350,7 @@ void WorkspaceController::replaceMetrics(Json metrics) {
 
 void WorkspaceController::replaceNotifications(QList<Json> notifications) {
     m_notifications = std::move(notifications);
-    changed();
+    notificationsChanged();
 }
 
 void WorkspaceController::setForeground(bool foreground) {
@@ -376,7 +404,7 @@ QCoro::Task<> WorkspaceController::refreshPending() {
             co_return;
         }
         m_pending = std::move(writes);
-        changed();
+        pendingChanged();
     } catch (...) {
         // The next tick tries again.
     }
@@ -397,7 +425,7 @@ QCoro::Task<> WorkspaceController::refreshNotifications() {
             co_return;
         }
         m_notifications = recordsOf(reply);
-        changed();
+        notificationsChanged();
     } catch (...) {
         // The next tick tries again.
     }
@@ -416,4 +444,7 @@ void WorkspaceController::dispose() {
     m_generation.invalidate();
     m_pollTimer.stop();
     disconnect(this, &Notifier::changed, nullptr, nullptr);
+    for (Notifier* part : {&m_routeChanges, &m_notificationChanges, &m_pendingChanges}) {
+        disconnect(part, &Notifier::changed, nullptr, nullptr);
+    }
 }

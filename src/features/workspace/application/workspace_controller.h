@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/api/repository.h"
-#include "core/application/notifier.h"
 #include "core/async/generation.h"
+#include "core/async/notifier.h"
 #include "features/dashboard/domain/dashboard_period.h"
 
 #include <QCoro/QCoroTask>
@@ -41,6 +41,9 @@ WorkspaceSource workspaceSourceOf(AppSession& session);
 // not repaint every few seconds.
 //
 // The state is read through the accessors; every change goes through a method that notifies.
+// The controller itself tells of every change; three narrower notifiers tell of one part each,
+// so that a poll that changes a notification or a pending write repaints the bell or the pending
+// count and leaves the route's screen alone.
 class WorkspaceController : public Notifier {
     Q_OBJECT
 public:
@@ -75,6 +78,13 @@ public:
     // The poll is armed (watching and waiting for its next tick).
     bool pollArmed() const { return m_pollTimer.isActive(); }
     std::chrono::milliseconds pollInterval() const { return m_pollInterval; }
+
+    // Route, page, rows, figures and the flags: what a route's screen paints from.
+    Notifier& routeChanges() { return m_routeChanges; }
+    // The newest notifications.
+    Notifier& notificationChanges() { return m_notificationChanges; }
+    // The user's pending writes.
+    Notifier& pendingChanges() { return m_pendingChanges; }
 
     // The active repository of the session.
     Repository& api() const { return m_source.api(); }
@@ -133,7 +143,10 @@ public:
 
 private:
     bool watching() const { return !m_disposed && m_foreground; }
+    // Each tells its own notifier, then the controller's listeners.
     void changed();
+    void notificationsChanged();
+    void pendingChanged();
     void stopLoading();
     void apply(const QString& route, FetchReply reply);
     void onPollTimer();
@@ -153,6 +166,9 @@ private:
     bool m_busy = false;
     bool m_foreground = true;
     std::optional<QString> m_error;
+    Notifier m_routeChanges;
+    Notifier m_notificationChanges;
+    Notifier m_pendingChanges;
     QTimer m_pollTimer;
     Generation m_generation;
     bool m_disposed = false;

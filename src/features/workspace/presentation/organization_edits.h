@@ -3,7 +3,7 @@
 #include "app/theme/brand.h"
 #include "core/domain/json.h"
 #include "core/widgets/dialog_host.h"
-#include "features/workspace/presentation/workspace_host.h"
+#include "features/workspace/application/workspace_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

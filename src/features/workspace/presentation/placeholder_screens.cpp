@@ -6,9 +6,9 @@
 #include "core/widgets/kit_text.h"
 #include "core/widgets/route_registry.h"
 #include "features/workspace/application/workspace_controller.h"
+#include "features/workspace/application/workspace_host.h"
 #include "features/workspace/domain/route_dispatch.h"
 #include "features/workspace/domain/workspace_sections.h"
-#include "features/workspace/presentation/workspace_host.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -62,7 +62,7 @@ public:
         paging->addStretch(1);
         column->addWidget(m_paging);
         // The shell's rows and paging follow the controller.
-        connect(&controller, &Notifier::changed, this, [this] { applyState(); });
+        connect(&controller.routeChanges(), &Notifier::changed, this, [this] { applyState(); });
         connect(m_previous, &QPushButton::clicked, this,
                 [this] { detached(m_controller->previousPage(), QStringLiteral("risk page")); });
         connect(m_next, &QPushButton::clicked, this,

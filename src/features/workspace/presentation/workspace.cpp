@@ -9,8 +9,8 @@
 #include "core/application/failure_message.h"
 #include "core/async/detached.h"
 #include "core/localization/user_messages.h"
-#include "core/widgets/failure_notice.h"
 #include "core/widgets/api_activity_indicator.h"
+#include "core/widgets/failure_notice.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/operation_feedback.h"
 #include "core/widgets/transparent_scroll.h"
@@ -19,28 +19,28 @@
 #include "features/auth/domain/user_display.h"
 #include "features/auth/domain/user_profile.h"
 #include "features/auth/presentation/widgets/change_password_dialog.h"
+#include "features/clients/presentation/client_actions.h"
+#include "features/clients/presentation/generic_records_view.h"
+#include "features/clients/presentation/new_client_records.h"
+#include "features/credit/presentation/credit_actions.h"
+#include "features/help/presentation/help_bubble.h"
+#include "features/notifications/presentation/notification_bell.h"
+#include "features/pending_writes/application/pending_write_display.h"
+#include "features/profile/presentation/profile_dialog.h"
+#include "features/search/presentation/workspace_search_dialog.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/settings/settings_module.h"
-#include "features/workspace/application/pending_write_display.h"
+#include "features/updates/application/update_check_catalogue.h"
+#include "features/updates/presentation/update_card.h"
 #include "features/workspace/application/role_scope_commands.h"
-#include "features/workspace/application/update_check_catalogue.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/domain/route_access.h"
 #include "features/workspace/domain/workspace_route_data.h"
 #include "features/workspace/domain/workspace_sections.h"
 #include "features/workspace/presentation/area_routes.h"
-#include "features/workspace/presentation/client_actions.h"
-#include "features/workspace/presentation/credit_actions.h"
-#include "features/workspace/presentation/generic_records_view.h"
-#include "features/workspace/presentation/help_bubble.h"
-#include "features/workspace/presentation/new_client_records.h"
-#include "features/workspace/presentation/notification_bell.h"
 #include "features/workspace/presentation/organization_edits.h"
-#include "features/workspace/presentation/profile_dialog.h"
 #include "features/workspace/presentation/side_bar.h"
 #include "features/workspace/presentation/top_bar.h"
-#include "features/workspace/presentation/update_card.h"
-#include "features/workspace/presentation/workspace_search_dialog.h"
 
 #include <QAction>
 
@@ -326,14 +326,14 @@ QCoro::Task<> Workspace::load() {
 
 QCoro::Task<> Workspace::create() {
     co_await createClientRecord(WorkspaceHostRef(*this),
-                                [this] { return clientActions().clientFields(); });
+                                [this] { return clientActions()->clientFields(); });
 }
 
-ClientActions& Workspace::clientActions() {
+ClientActions* Workspace::clientActions() {
     if (!m_clientActions) {
         m_clientActions = std::make_unique<ClientActions>(*this);
     }
-    return *m_clientActions;
+    return m_clientActions.get();
 }
 
 CreditActions& Workspace::creditActions() {
@@ -345,11 +345,11 @@ CreditActions& Workspace::creditActions() {
 
 void Workspace::handleRowAction(const QString& action, const Json& row) {
     if (action == QLatin1String("business")) {
-        detached(clientActions().editBusiness(row), QStringLiteral("business edit"));
+        detached(clientActions()->editBusiness(row), QStringLiteral("business edit"));
         return;
     }
     if (action == QLatin1String("co-signer")) {
-        detached(clientActions().editCoSigner(row), QStringLiteral("co-signer edit"));
+        detached(clientActions()->editCoSigner(row), QStringLiteral("co-signer edit"));
         return;
     }
     if (action == QLatin1String("user")) {

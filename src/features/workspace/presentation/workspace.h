@@ -2,10 +2,10 @@
 
 #include "app/theme/brand.h"
 #include "core/widgets/route_registry.h"
+#include "features/clients/presentation/clients_view.h"
+#include "features/workspace/application/workspace_host.h"
 #include "features/workspace/domain/route_dispatch.h"
 #include "features/workspace/presentation/area.h"
-#include "features/workspace/presentation/clients_view.h"
-#include "features/workspace/presentation/workspace_host.h"
 
 #include <QCoro/QCoroTask>
 
@@ -68,6 +68,8 @@ public:
     QString clientStatusFilter() const override { return m_clientStatusFilter; }
     void setClientStatusFilter(const QString& filter) override { m_clientStatusFilter = filter; }
     QCoro::Task<> selectClientCategory(QString label) override;
+    // Created on first use; they live as long as the shell.
+    ClientActions* clientActions() override;
     QString profileOrganizationName() const override;
     QCoro::Task<> select(QString route) override;
     bool canAccess(const QString& route) const override;
@@ -80,8 +82,8 @@ public:
 
     QString route() const;
 
-    // Registers the shell's own pages: the clients lists, the institution settings, the reports,
-    // pending-writes and accounting-periods pages, and the record lists of every other key.
+    // Registers the shell's own pages: the institution settings and the record lists of every
+    // key that has no screen of its own.
     static void registerRoutes(RouteRegistry& registry);
     // The side bar's two choices: an area opens its route, a sub-entry by its label opens a
     // finance area, a report kind or a client category.
@@ -137,8 +139,7 @@ private:
     // kind stays, built anew when it changes).
     void updatePage();
     void handleRowAction(const QString& action, const Json& row);
-    // Created on first use; they live as long as the shell.
-    ClientActions& clientActions();
+    // Created on first use; it lives as long as the shell.
     CreditActions& creditActions();
 
     AppSession& m_session;

@@ -4,15 +4,10 @@
 
 #include "core/async/detached.h"
 #include "core/widgets/route_registry.h"
+#include "features/clients/presentation/generic_records_view.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/domain/workspace_sections.h"
-#include "features/workspace/presentation/accounting_periods_page.h"
-#include "features/workspace/presentation/client_actions.h"
-#include "features/workspace/presentation/clients_view.h"
-#include "features/workspace/presentation/generic_records_view.h"
-#include "features/workspace/presentation/pending_writes_page.h"
-#include "features/workspace/presentation/reports_page.h"
 #include "features/workspace/presentation/workspace.h"
 
 #include <QLabel>
@@ -71,10 +66,6 @@ void Workspace::registerRoutes(RouteRegistry& registry) {
     const auto shellOf = [](const ScreenBuild& build) -> Workspace& {
         return dynamic_cast<Workspace&>(build.host);
     };
-    const ScreenFactory clientsScreen = [shellOf](const ScreenBuild& build) -> ScreenInstance {
-        Workspace& shell = shellOf(build);
-        return {new ClientsView(shell, shell, shell.clientActions(), build.parent), {}};
-    };
     // The settings screen's mode is fixed when it is built: general preferences are another
     // screen for the user.
     const ScreenFactory institutionSettingsScreen = [shellOf](const ScreenBuild& build) {
@@ -85,16 +76,6 @@ void Workspace::registerRoutes(RouteRegistry& registry) {
             [general](const QString& argument) {
                 return general == (argument == QLatin1String("general-settings"));
             }};
-    };
-    const ScreenFactory reportsPageScreen = [shellOf](const ScreenBuild& build) -> ScreenInstance {
-        return {new ReportsPage(shellOf(build), build.parent), {}};
-    };
-    const ScreenFactory pendingPageScreen = [shellOf](const ScreenBuild& build) -> ScreenInstance {
-        return {new PendingWritesPage(shellOf(build), build.parent), {}};
-    };
-    const ScreenFactory accountingPeriodsScreen =
-        [shellOf](const ScreenBuild& build) -> ScreenInstance {
-        return {new AccountingPeriodsPage(shellOf(build), build.parent), {}};
     };
     const ScreenFactory recordsScreen = [shellOf](const ScreenBuild& build) -> ScreenInstance {
         Workspace& shell = shellOf(build);
@@ -115,36 +96,6 @@ void Workspace::registerRoutes(RouteRegistry& registry) {
                   .screen = "records",
                   .argument = "users",
                   .create = recordsScreen});
-    registry.add({.key = "clients",
-                  .area = Area::clients,
-                  .title = "Clientes",
-                  .section = 5,
-                  .icon = 59158,
-                  .loadingText = "A carregar clientes…",
-                  .roles = {"manager", "operator"},
-                  .screen = "clients",
-                  .argument = "clients",
-                  .create = clientsScreen});
-    registry.add({.key = "businesses",
-                  .area = Area::clients,
-                  .title = "Empresas",
-                  .section = 6,
-                  .icon = 62642,
-                  .loadingText = "A carregar empresas…",
-                  .roles = {"manager", "operator"},
-                  .screen = "clients",
-                  .argument = "businesses",
-                  .create = clientsScreen});
-    registry.add({.key = "co-signers",
-                  .area = Area::clients,
-                  .title = "Co-assinantes",
-                  .section = 7,
-                  .icon = 59158,
-                  .loadingText = "A carregar co-assinantes…",
-                  .roles = {"manager", "operator"},
-                  .screen = "clients",
-                  .argument = "co-signers",
-                  .create = clientsScreen});
     registry.add({.key = "requests",
                   .area = Area::applications,
                   .title = "Pedidos",
@@ -183,18 +134,6 @@ void Workspace::registerRoutes(RouteRegistry& registry) {
                   .screen = "records",
                   .argument = "payment-reversals",
                   .create = recordsScreen});
-    registry.add({.key = "reports",
-                  .area = Area::reports,
-                  .title = "Relatórios",
-                  .section = 22,
-                  .icon = 62961,
-                  .loadingText = "A carregar relatórios…",
-                  .roles = {"manager"},
-                  .data = RouteData::metrics,
-                  .endpoint = [](const QString&) { return QStringLiteral("/reports/portfolio"); },
-                  .searchField = false,
-                  .screen = "reportsPage",
-                  .create = reportsPageScreen});
     registry.add({.key = "aml-alerts",
                   .area = Area::risk,
                   .title = "Compliance AML",
@@ -225,16 +164,6 @@ void Workspace::registerRoutes(RouteRegistry& registry) {
                   .screen = "records",
                   .argument = "documents",
                   .create = recordsScreen});
-    registry.add({.key = "client-guarantors",
-                  .area = Area::clients,
-                  .title = "Garantias",
-                  .section = 26,
-                  .icon = 59158,
-                  .loadingText = "A carregar fiadores…",
-                  .roles = {"manager", "analyst", "guarantor"},
-                  .screen = "clients",
-                  .argument = "client-guarantors",
-                  .create = clientsScreen});
     registry.add({.key = "accounts",
                   .area = Area::accounts,
                   .title = "Contas",
@@ -265,14 +194,6 @@ void Workspace::registerRoutes(RouteRegistry& registry) {
                   .screen = "records",
                   .argument = "journal",
                   .create = recordsScreen});
-    registry.add({.key = "accounting-periods",
-                  .title = "Períodos contabilísticos",
-                  .section = 31,
-                  .icon = 59271,
-                  .loadingText = "A carregar períodos contabilísticos…",
-                  .roles = {"manager"},
-                  .screen = "accountingPeriods",
-                  .create = accountingPeriodsScreen});
     registry.add({.key = "reconciliations",
                   .area = Area::treasury,
                   .title = "Reconciliações",
@@ -357,16 +278,6 @@ void Workspace::registerRoutes(RouteRegistry& registry) {
                   .screen = "institutionSettings",
                   .argument = "settings",
                   .create = institutionSettingsScreen});
-    registry.add({.key = "pending",
-                  .title = "Pendências",
-                  .section = 41,
-                  .icon = 60558,
-                  .loadingText = "A carregar operações pendentes…",
-                  .roles = {"manager", "analyst", "guarantor", "operator"},
-                  .data = RouteData::pending,
-                  .searchField = false,
-                  .screen = "pendingPage",
-                  .create = pendingPageScreen});
     registry.add({.key = "general-settings",
                   .area = Area::generalSettings,
                   .title = "Definições gerais",

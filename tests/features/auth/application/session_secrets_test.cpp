@@ -1,6 +1,6 @@
 #include "support/session_world.h"
 
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 #include "support/captured_log.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "support/session_world.h"
 
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 #include "features/auth/application/account_commands.h"
 #include "features/auth/domain/user_profile.h"
 #include "features/auth/infrastructure/guest_repository.h"
@@ -405,7 +405,8 @@ TEST_F(SessionServiceTest, NewPasswordsNeedEightCharactersAfterTrimming) {
     EXPECT_TRUE(stack.signedIn());
     EXPECT_EQ(stack.changeCount(), 1);
     runSync(stack->service().logout());
-    EXPECT_THROW(runSync(stack->service().login(kEmail, QStringLiteral("Nova Senha 9"))), ApiFailure);
+    EXPECT_THROW(runSync(stack->service().login(kEmail, QStringLiteral("Nova Senha 9"))),
+                 ApiFailure);
     runSync(stack->service().login(kEmail, blanks));
     EXPECT_TRUE(stack.signedIn());
 }

@@ -1,4 +1,4 @@
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 #include "features/credit/application/client_credit_profile.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "support/fake_repository.h"

@@ -1,5 +1,5 @@
 #include "core/api/road_support.h"
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 #include "features/credit/application/credit_commands.h"
 #include "features/credit/domain/loan_payments.h"
 #include "features/credit/domain/restructuring_plan.h"

@@ -1,4 +1,4 @@
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 #include "core/domain/failures.h"
 #include "core/domain/formatters.h"
 #include "features/credit/domain/restructuring_plan.h"

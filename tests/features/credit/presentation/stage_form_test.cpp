@@ -1,6 +1,6 @@
 #include "app/theme/app_theme.h"
 #include "core/api/cached_reads.h"
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/result_dialog.h"
 #include "features/credit/domain/restructuring_plan.h"

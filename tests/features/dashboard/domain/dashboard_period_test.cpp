@@ -1,4 +1,4 @@
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 #include "features/dashboard/domain/dashboard_period.h"
 #include "support/qt_printers.h"
 

@@ -1,5 +1,5 @@
 #include "core/api/cached_reads.h"
-#include "core/application/clock.h"
+#include "core/domain/clock.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "support/fake_repository.h"
 #include "support/qt_printers.h"

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/widgets/dialog_host.h"
+#include "features/workspace/application/workspace_host.h"
+
+#include <QCoro/QCoroTask>
+#include <QDate>
+#include <QWidget>
+
+#include <optional>
+
+class DataTable;
+class QLabel;
+class QPushButton;
+class QSortFilterProxyModel;
+class RecordsTableModel;
+
+// The accounting periods page: the button that closes a month and the periods already closed
+// (the first page the shell read for "accounting-periods") in the shared table, whose row menu
+// offers the details alone. It paints from the workspace controller and stays built.
+class AccountingPeriodsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit AccountingPeriodsPage(WorkspaceHost& host, QWidget* parent = nullptr);
+    ~AccountingPeriodsPage() override;
+
+    DataTable* table() const { return m_table; }
+    QPushButton* closeButton() const { return m_close; }
+
+private:
+    void applyState();
+
+    WorkspaceHostRef m_host;
+    QPushButton* m_close = nullptr;
+    RecordsTableModel* m_model = nullptr;
+    QSortFilterProxyModel* m_columns = nullptr;
+    DataTable* m_table = nullptr;
+};
+
+// The closing dialog: one tile with the chosen month (MM/yyyy) that opens the date picker, then
+// "Cancelar" and "Encerrar". Only its buttons close it.
+class AccountingPeriodCloseDialog : public KitDialog {
+    Q_OBJECT
+public:
+    // `month` is the month chosen at first; `today` bounds the picker.
+    AccountingPeriodCloseDialog(const DialogContext& context, QDate month, QDate today);
+
+    QDate month() const { return m_month; }
+    void setMonth(QDate date);
+    QPushButton* monthTile() const { return m_tile; }
+    // Opens the date picker over the dialog; a picked date replaces the month. Completes when the
+    // picker closes.
+    QCoro::Task<> pickMonth();
+
+private:
+    QDate m_month;
+    QDate m_today;
+    QPushButton* m_tile = nullptr;
+    QLabel* m_monthText = nullptr;
+};
+
+// Asks for the month to close, starting on the current month; the first day of the chosen month,
+// or nothing when cancelled.
+QCoro::Task<std::optional<QDate>> chooseAccountingPeriod(DialogContext context);
+
+// Asks for a month and closes it through the shell's write, which reports the outcome and
+// reloads the page.
+QCoro::Task<> closeAccountingPeriod(WorkspaceHostRef host);

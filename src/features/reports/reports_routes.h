@@ -1,0 +1,6 @@
+#pragma once
+
+class RouteRegistry;
+
+// The reports page and the accounting periods.
+void registerReportsRoutes(RouteRegistry& registry);
