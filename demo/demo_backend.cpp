@@ -14,7 +14,9 @@
 
 namespace {
 
-QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+QString newId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
 
 std::string nowStamp() {
     return ss(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
@@ -41,6 +43,54 @@ std::string snakeCase(const QString& name) {
         }
     }
     return ss(out);
+}
+
+// The query of a request; a "+" in it stands for a blank, as in a form's encoding.
+QUrlQuery queryOf(const RecordedRequest& request) {
+    return QUrlQuery(request.target.section(QLatin1Char('?'), 1)
+                         .replace(QLatin1Char('+'), QStringLiteral("%20")));
+}
+
+// The program sends camelCase members and reads the back end's snake_case ones.
+Json snakeCased(const Json& body) {
+    if (!body.is_object()) {
+        return body;
+    }
+    Json record = Json::object();
+    for (auto it = body.begin(); it != body.end(); ++it) {
+        record[snakeCase(qs(it.key()))] = it.value();
+    }
+    return record;
+}
+
+// A one-page PDF with one line of text: what the back end's documents stand in for here.
+QByteArray documentPdf(const QString& line) {
+    QByteArray text = line.toLatin1();
+    text.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+    const QByteArray stream = "BT /F1 14 Tf 72 760 Td (" + text + ") Tj ET";
+    const QList<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream +
+            "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype table = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets) {
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    }
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";
+    return pdf;
 }
 
 bool archived(const Json& record) {
@@ -153,15 +203,18 @@ std::optional<ScriptedReply> DemoBackend::read(const RecordedRequest& request) {
         return refusal(QStringLiteral("jwt expired"), 401);
     }
     if (head == QLatin1String("organizations") && parts.value(1) == QLatin1String("mine")) {
-        return ScriptedReply::json(Json::array(
-            {Json{{"id", ss(readText(m_profiles.cbegin().value(), "organization_id"))},
-                  {"name", "Crédito Rápido Lda"},
-                  {"role", "manager"}}}));
+        return ScriptedReply::json(
+            Json::array({Json{{"id", ss(readText(m_profiles.cbegin().value(), "organization_id"))},
+                              {"name", "Crédito Rápido Lda"},
+                              {"role", "manager"}}}));
+    }
+    if (head == QLatin1String("dashboard")) {
+        return ScriptedReply::json(dashboard());
     }
     if (head == QLatin1String("search")) {
-        const QUrlQuery query(request.target.section(QLatin1Char('?'), 1));
-        const QString text = foldedText(query.queryItemValue(QStringLiteral("q"),
-                                                             QUrl::FullyDecoded));
+        const QUrlQuery query = queryOf(request);
+        const QString text =
+            foldedText(query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded));
         const QString scope = query.queryItemValue(QStringLiteral("scope"));
         const int limit = query.queryItemValue(QStringLiteral("limit")).toInt();
         Json found = Json::array();
@@ -199,6 +252,18 @@ std::optional<ScriptedReply> DemoBackend::read(const RecordedRequest& request) {
         const Json* record = find(QStringLiteral("requests"), parts.at(1));
         return record ? ScriptedReply::json(terms(*record)) : notFound(request);
     }
+    if (head == QLatin1String("loans") && parts.size() == 4 &&
+        parts.at(2) == QLatin1String("documents")) {
+        const Json* loan = find(QStringLiteral("loans"), parts.at(1));
+        if (!loan) {
+            return notFound(request);
+        }
+        return ScriptedReply::text(
+            documentPdf(QStringLiteral("%1 - %2 - %3")
+                            .arg(parts.at(3), readText(*loan, "contract_number"),
+                                 readText(*loan, "client_name"))),
+            200, "application/pdf");
+    }
     if (head == QLatin1String("loans") && parts.size() == 3 &&
         parts.at(2) == QLatin1String("installments")) {
         Json rows = Json::array();
@@ -223,7 +288,7 @@ std::optional<ScriptedReply> DemoBackend::read(const RecordedRequest& request) {
 }
 
 ScriptedReply DemoBackend::list(const QString& collection, const RecordedRequest& request) const {
-    const QUrlQuery query(request.target.section(QLatin1Char('?'), 1));
+    const QUrlQuery query = queryOf(request);
     int limit = 100;
     int offset = 0;
     QString text;
@@ -317,8 +382,37 @@ Json DemoBackend::risk(const QString& clientId) const {
         reasons.push_back("Sem histórico de crédito na instituição");
     }
     return Json{{"score", score},
-                {"label", score >= 70 ? "Baixo" : score >= 40 ? "Médio" : "Alto"},
+                {"label", score >= 70   ? "Baixo"
+                          : score >= 40 ? "Médio"
+                                        : "Alto"},
                 {"reasons", reasons}};
+}
+
+// The figures of the dashboard over the whole book (the period is not applied).
+Json DemoBackend::dashboard() const {
+    qint64 outstanding = 0;
+    qint64 overdue = 0;
+    int active = 0;
+    for (const Json& loan : records(QStringLiteral("loans"))) {
+        const QString status = readText(loan, "status");
+        outstanding += readInt(loan, "balance_cents");
+        overdue += status == QLatin1String("overdue") ? readInt(loan, "balance_cents") : 0;
+        active += status == QLatin1String("active") || status == QLatin1String("overdue") ? 1 : 0;
+    }
+    qint64 received = 0;
+    for (const Json& payment : records(QStringLiteral("payments"))) {
+        received += readInt(payment, "amount_cents");
+    }
+    int clients = 0;
+    for (const Json& client : records(QStringLiteral("clients"))) {
+        clients += archived(client) ? 0 : 1;
+    }
+    return Json{{"activeClients", clients},
+                {"activeLoans", active},
+                {"portfolioCents", outstanding},
+                {"overdueCents", overdue},
+                {"receivedCents", received},
+                {"par30", outstanding > 0 ? double(overdue) / double(outstanding) : 0.0}};
 }
 
 Json DemoBackend::terms(const Json& request) const {
@@ -331,7 +425,9 @@ Json DemoBackend::terms(const Json& request) const {
                                     : double(amount) / double(months);
     const qint64 first = std::llround(payment);
     const qint64 total = first * months;
-    Json terms{{"amountCents", amount},
+    Json terms{{"clientName", request["client_name"]},
+               {"productName", request["product_name"]},
+               {"amountCents", amount},
                {"interestCents", total - amount},
                {"totalCents", total},
                {"installmentCount", months},
@@ -359,7 +455,8 @@ ScriptedReply DemoBackend::apply(const RecordedRequest& request) {
     if (head == QLatin1String("me") && method == "PATCH") {
         return updateProfile(request);
     }
-    if (head == QLatin1String("organization-settings") && parts.value(1) == QLatin1String("batch")) {
+    if (head == QLatin1String("organization-settings") &&
+        parts.value(1) == QLatin1String("batch")) {
         return settingsBatch(body);
     }
     if (head == QLatin1String("notifications") && parts.size() == 3) {
@@ -384,7 +481,7 @@ ScriptedReply DemoBackend::apply(const RecordedRequest& request) {
     if (head == QLatin1String("clients") && parts.value(1) == QLatin1String("import")) {
         int imported = 0;
         for (const Json& client : readList(body, "clients")) {
-            Json record = client;
+            Json record = snakeCased(client);
             record["status"] = "Regular";
             record["registration_date"] = ss(QDate::currentDate().toString(Qt::ISODate));
             add(head, std::move(record));
@@ -400,7 +497,7 @@ ScriptedReply DemoBackend::apply(const RecordedRequest& request) {
         if (!record) {
             return notFound(request);
         }
-        (*record)["kyc"] = body;
+        (*record)["kyc"] = snakeCased(body);
         (*record)["kyc_status"] = "reviewed";
         touch(*record);
         return ScriptedReply::json(*record);
@@ -421,6 +518,9 @@ ScriptedReply DemoBackend::apply(const RecordedRequest& request) {
 
 ScriptedReply DemoBackend::create(const QString& collection, Json body) {
     body.erase("version");
+    if (collection != QLatin1String("requests")) {
+        body = snakeCased(body);
+    }
     if (collection == QLatin1String("clients")) {
         body["status"] = "Regular";
         body["registration_date"] = ss(QDate::currentDate().toString(Qt::ISODate));
@@ -459,10 +559,11 @@ ScriptedReply DemoBackend::update(const QString& collection, const QString& id, 
     if (auto stale = staleVersion(*record, body)) {
         return *stale;
     }
-    const Json kept{{"id", (*record)["id"]}, {"created_at", (*record)["created_at"]},
+    const Json kept{{"id", (*record)["id"]},
+                    {"created_at", (*record)["created_at"]},
                     {"version", (*record)["version"]}};
     if (replace) {
-        Json next = body;
+        Json next = snakeCased(body);
         for (auto it = kept.begin(); it != kept.end(); ++it) {
             next[it.key()] = it.value();
         }
@@ -473,7 +574,8 @@ ScriptedReply DemoBackend::update(const QString& collection, const QString& id, 
         }
         *record = std::move(next);
     } else {
-        for (auto it = body.begin(); it != body.end(); ++it) {
+        const Json changes = snakeCased(body);
+        for (auto it = changes.begin(); it != changes.end(); ++it) {
             if (it.key() != "id" && it.key() != "version") {
                 (*record)[it.key()] = it.value();
             }
@@ -504,8 +606,7 @@ ScriptedReply DemoBackend::requestStep(const QString& id, const QString& step, c
     }
     const QString stage = readText(*request, "stage");
     const auto wrongStage = [&] {
-        return refusal(QStringLiteral("O pedido não está na etapa certa para esta operação."),
-                       409);
+        return refusal(QStringLiteral("O pedido não está na etapa certa para esta operação."), 409);
     };
     if (step == QLatin1String("stage")) {
         const QString next = readText(body, "stage");
@@ -604,8 +705,8 @@ Json& DemoBackend::addLoan(const Json& request, const QDate& start, int paid,
                  {"version", 1}});
     }
     const QString loanStatus = remainingTotal == 0 ? QStringLiteral("paid")
-                               : late             ? QStringLiteral("overdue")
-                                                  : status;
+                               : late              ? QStringLiteral("overdue")
+                                                   : status;
     Json loan{{"id", ss(loanId)},
               {"contract_number", ss(QStringLiteral("CT-%1/%2")
                                          .arg(start.year())

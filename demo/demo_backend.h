@@ -56,6 +56,7 @@ private:
     ScriptedReply updateProfile(const RecordedRequest& request);
     ScriptedReply settingsBatch(const Json& body);
     Json terms(const Json& request) const;
+    Json dashboard() const;
     Json risk(const QString& clientId) const;
 
     Json* find(const QString& collection, const QString& id);

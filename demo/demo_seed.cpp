@@ -28,22 +28,26 @@ private:
 
 namespace {
 
-constexpr std::array kGiven{"Amélia",  "Edson",   "Rosa",    "Carlos",  "Fátima",  "Armando",
-                            "Luísa",   "Januário", "Graça",  "Hélder",  "Celeste", "Benedito",
-                            "Marta",   "Tomás",   "Felizarda", "Alberto", "Ilda",  "Zacarias",
-                            "Teresa",  "Domingos"};
-constexpr std::array kFamily{"Nhantumbo", "Guambe",  "Tembe",   "Macuácua", "Sitoe",
-                             "Cossa",     "Mondlane", "Chissano", "Muianga", "Novela",
-                             "Langa",     "Mabunda", "Cumbe",   "Massingue", "Zandamela"};
-constexpr std::array kCities{"Maputo", "Matola", "Beira", "Nampula", "Xai-Xai", "Inhambane",
-                             "Chimoio", "Quelimane", "Tete", "Pemba"};
-constexpr std::array kOccupations{"Comerciante", "Professora", "Agricultor", "Costureira",
-                                  "Mecânico", "Enfermeira", "Vendedora de mercado", "Motorista",
-                                  "Carpinteiro", "Cabeleireira"};
+constexpr std::array kGiven{"Amélia",  "Edson",    "Rosa",     "Carlos", "Fátima",
+                            "Armando", "Luísa",    "Januário", "Graça",  "Hélder",
+                            "Celeste", "Benedito", "Marta",    "Tomás",  "Felizarda",
+                            "Alberto", "Ilda",     "Zacarias", "Teresa", "Domingos"};
+constexpr std::array kFamily{"Nhantumbo", "Guambe",   "Tembe",    "Macuácua",  "Sitoe",
+                             "Cossa",     "Mondlane", "Chissano", "Muianga",   "Novela",
+                             "Langa",     "Mabunda",  "Cumbe",    "Massingue", "Zandamela"};
+constexpr std::array kCities{"Maputo",    "Matola",  "Beira",     "Nampula", "Xai-Xai",
+                             "Inhambane", "Chimoio", "Quelimane", "Tete",    "Pemba"};
+constexpr std::array kOccupations{
+    "Comerciante", "Professora",           "Agricultor", "Costureira",  "Mecânico",
+    "Enfermeira",  "Vendedora de mercado", "Motorista",  "Carpinteiro", "Cabeleireira"};
 
-QString uuidText() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+QString uuidText() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
 
-QString isoDate(const QDate& date) { return date.toString(Qt::ISODate); }
+QString isoDate(const QDate& date) {
+    return date.toString(Qt::ISODate);
+}
 
 std::string stamp(const QDate& date, int hour = 9) {
     return ss(QDateTime(date, QTime(hour, 0), Qt::UTC).toString(Qt::ISODate));
@@ -92,20 +96,18 @@ void DemoSeed::members() {
                                                     {"active", true}});
         m_backend.m_members.append(member);
     }
-    m_backend.add(QStringLiteral("payment-accounts"),
-                  Json{{"id", ss(uuidText())},
-                       {"name", "Conta BCI — Operações"},
-                       {"bank", "BCI"},
-                       {"account_number", "0001 2345 6789 01"},
-                       {"balance_cents", 485000000},
-                       {"currency", "MZN"}});
-    m_backend.add(QStringLiteral("payment-accounts"),
-                  Json{{"id", ss(uuidText())},
-                       {"name", "Caixa da agência Maputo"},
-                       {"bank", "Caixa"},
-                       {"account_number", "CX-MPT-01"},
-                       {"balance_cents", 12500000},
-                       {"currency", "MZN"}});
+    m_backend.add(QStringLiteral("payment-accounts"), Json{{"id", ss(uuidText())},
+                                                           {"name", "Conta BCI — Operações"},
+                                                           {"bank", "BCI"},
+                                                           {"account_number", "0001 2345 6789 01"},
+                                                           {"balance_cents", 485000000},
+                                                           {"currency", "MZN"}});
+    m_backend.add(QStringLiteral("payment-accounts"), Json{{"id", ss(uuidText())},
+                                                           {"name", "Caixa da agência Maputo"},
+                                                           {"bank", "Caixa"},
+                                                           {"account_number", "CX-MPT-01"},
+                                                           {"balance_cents", 12500000},
+                                                           {"currency", "MZN"}});
 }
 
 void DemoSeed::products() {
@@ -166,7 +168,9 @@ void DemoSeed::clients() {
                     {"occupation", kOccupations[n % kOccupations.size()]},
                     {"monthly_income_cents", 1500000 + (n % 9) * 450000},
                     {"monthly_expenses_cents", 600000 + (n % 5) * 150000},
-                    {"status", n % 11 == 4 ? "Em risco" : n % 3 == 0 ? "Bom" : "Regular"},
+                    {"status", n % 11 == 4  ? "Em risco"
+                               : n % 3 == 0 ? "Bom"
+                                            : "Regular"},
                     {"registration_date", ss(isoDate(registered))},
                     {"created_at", stamp(registered)},
                     {"updated_at", stamp(registered)},
@@ -198,16 +202,16 @@ void DemoSeed::clients() {
     for (int i = 0; i < 4; ++i) {
         m_backend.add(QStringLiteral("co-signers"),
                       Json{{"name", ss(QStringLiteral("%1 %2").arg(
-                                    QString::fromUtf8(kGiven[(i * 5 + 3) % kGiven.size()]),
-                                    QString::fromUtf8(kFamily[(i * 4 + 1) % kFamily.size()])))},
+                                        QString::fromUtf8(kGiven[(i * 5 + 3) % kGiven.size()]),
+                                        QString::fromUtf8(kFamily[(i * 4 + 1) % kFamily.size()])))},
                            {"document", ss(QStringLiteral("1102%1M").arg(74310 + i * 17))},
                            {"phone", ss(QStringLiteral("+25882%1").arg(4100200 + i * 311))},
                            {"client_id", people.at(i * 3)["id"]},
                            {"relationship", i % 2 ? "Cônjuge" : "Irmão"}});
         m_backend.add(QStringLiteral("client-guarantors"),
                       Json{{"name", ss(QStringLiteral("%1 %2").arg(
-                                    QString::fromUtf8(kGiven[(i * 3 + 7) % kGiven.size()]),
-                                    QString::fromUtf8(kFamily[(i * 6 + 2) % kFamily.size()])))},
+                                        QString::fromUtf8(kGiven[(i * 3 + 7) % kGiven.size()]),
+                                        QString::fromUtf8(kFamily[(i * 6 + 2) % kFamily.size()])))},
                            {"document", ss(QStringLiteral("1103%1N").arg(51120 + i * 23))},
                            {"phone", ss(QStringLiteral("+25886%1").arg(3300400 + i * 517))},
                            {"gender", i % 2 ? "M" : "F"},
@@ -321,15 +325,17 @@ void DemoSeed::notifications() {
         {"system", QStringLiteral("Cópia de segurança concluída"),
          QStringLiteral("A cópia de segurança semanal terminou sem erros."), 7, true},
     };
-    for (const auto& item : items) {
-        const std::string when = stamp(m_today.addDays(-item.age), 8 + item.age);
-        Json notification{{"category", item.category},
-                          {"type", item.category},
-                          {"title", ss(item.title)},
-                          {"message", ss(item.body)},
-                          {"created_at", when},
-                          {"read_at", item.read ? Json(when) : Json(nullptr)},
-                          {"archived_at", nullptr}};
+    // Added oldest first: the list keeps the newest on top, as the back end sends it.
+    for (auto it = std::rbegin(items); it != std::rend(items); ++it) {
+        const auto& item = *it;
+        const std::string when = ss(QDateTime::currentDateTimeUtc()
+                                        .addSecs(-(qint64(item.age) * 24 + 3) * 3600)
+                                        .toString(Qt::ISODate));
+        Json notification{
+            {"category", item.category}, {"type", item.category},
+            {"title", ss(item.title)},   {"body", ss(item.body)},
+            {"created_at", when},        {"read_at", item.read ? Json(when) : Json(nullptr)},
+            {"archived_at", nullptr}};
         m_backend.add(QStringLiteral("notifications"), std::move(notification));
     }
 }

@@ -30,8 +30,9 @@ bool ensureCertificates(const QDir& folder) {
     if (QFileInfo::exists(ca) && QFileInfo::exists(certificate) && QFileInfo::exists(key)) {
         return true;
     }
-    const QStringList ec{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                         QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+    const QStringList ec{QStringLiteral("-newkey"), QStringLiteral("ec"),
+                         QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                         QStringLiteral("-nodes")};
     if (!runOpenssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec +
                     QStringList{QStringLiteral("-days"), QStringLiteral("825"),
                                 QStringLiteral("-subj"), QStringLiteral("/CN=Tolvenar demo CA"),
@@ -44,8 +45,7 @@ bool ensureCertificates(const QDir& folder) {
     }
     if (!runOpenssl(QStringList{QStringLiteral("req")} + ec +
                     QStringList{QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                                QStringLiteral("-keyout"), key, QStringLiteral("-out"),
-                                request})) {
+                                QStringLiteral("-keyout"), key, QStringLiteral("-out"), request})) {
         return false;
     }
     QFile ext(extensions);
@@ -83,14 +83,17 @@ int main(int argc, char** argv) {
     const QCommandLineOption folderOption(
         QStringLiteral("certificates"),
         QStringLiteral("Folder of the demo certificate authority (made when missing)."),
-        QStringLiteral("folder"), QCoreApplication::applicationDirPath() + QStringLiteral("/demo-tls"));
+        QStringLiteral("folder"),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/demo-tls"));
     const QCommandLineOption backendPort(QStringLiteral("port"),
                                          QStringLiteral("Port of the back end (8443)."),
                                          QStringLiteral("port"), QStringLiteral("8443"));
     const QCommandLineOption authPort(QStringLiteral("auth-port"),
                                       QStringLiteral("Port of the authentication service (8444)."),
                                       QStringLiteral("port"), QStringLiteral("8444"));
-    parser.addOptions({folderOption, backendPort, authPort});
+    const QCommandLineOption logOption(QStringLiteral("log"),
+                                       QStringLiteral("Print every request to the back end."));
+    parser.addOptions({folderOption, backendPort, authPort, logOption});
     parser.process(application);
 
     QTextStream out(stdout);
@@ -110,6 +113,12 @@ int main(int argc, char** argv) {
     backend.server().useTls(tls);
     DemoBackend demo(backend, auth);
     demo.seed();
+    if (parser.isSet(logOption)) {
+        QObject::connect(&backend, &FakeBackend::requestArrived, [&backend, &err] {
+            const RecordedRequest& request = backend.requests().last();
+            err << request.method << ' ' << request.target << Qt::endl;
+        });
+    }
 
     if (!auth.start(quint16(parser.value(authPort).toUInt()))) {
         err << "A porta " << parser.value(authPort) << " está ocupada." << Qt::endl;
