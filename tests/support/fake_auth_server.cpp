@@ -48,8 +48,8 @@ FakeAuthServer::FakeAuthServer() {
     m_http.setHandler([this](const RecordedRequest& request) { return handle(request); });
 }
 
-bool FakeAuthServer::start() {
-    return m_http.start();
+bool FakeAuthServer::start(quint16 port) {
+    return m_http.start(port);
 }
 
 QString FakeAuthServer::url() const {

@@ -45,7 +45,7 @@ public:
 
     FakeAuthServer();
 
-    bool start();
+    bool start(quint16 port = 0); // 0: a free port
     QString url() const; // the project address; the API is under "/auth/v1"
     QString publicKey() const { return m_publicKey; }
     LoopbackHttpServer& http() { return m_http; }

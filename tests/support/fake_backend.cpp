@@ -15,8 +15,8 @@ FakeBackend::FakeBackend(QObject* parent) : QObject(parent) {
     m_server.setHandler([this](const RecordedRequest& raw) { return handle(raw); });
 }
 
-bool FakeBackend::start() {
-    return m_server.start();
+bool FakeBackend::start(quint16 port) {
+    return m_server.start(port);
 }
 
 QString FakeBackend::baseUrl() const {
@@ -165,9 +165,14 @@ ScriptedReply FakeBackend::idempotent(const RecordedRequest& request) {
         } else if (const auto applied = appliedUnder(key)) {
             reply = ScriptedReply::json(applied->result, 200);
         } else {
-            const Json result{{"id", m_applied.size() + 1}, {"key", ss(key)}};
+            reply = m_applier ? m_applier(request)
+                              : ScriptedReply::json(
+                                    Json{{"id", m_applied.size() + 1}, {"key", ss(key)}}, 201);
+            if (reply.status >= 400) {
+                return reply;
+            }
+            const Json result = parseJson(reply.body).value_or(Json());
             m_applied.append({key, request.method, request.target, request.json(), result});
-            reply = ScriptedReply::json(result, 201);
         }
     }
     return fault == Fault::None ? reply : faultReply(fault);

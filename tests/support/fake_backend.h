@@ -43,8 +43,8 @@ public:
 
     explicit FakeBackend(QObject* parent = nullptr);
 
-    bool start();
-    QString baseUrl() const; // "http://127.0.0.1:<port>/v1"
+    bool start(quint16 port = 0); // 0: a free port
+    QString baseUrl() const;      // "http://127.0.0.1:<port>/v1"
     LoopbackHttpServer& server() { return m_server; }
 
     // A reply for the next request that matches, used once, after those queued before it.
@@ -66,6 +66,12 @@ public:
         m_plan = std::move(plan);
     }
     void setErrorStatus(int status) { m_errorStatus = status; }
+    // In idempotent mode, what a write with a key not seen before does: its reply. A reply with a
+    // status of 400 or above is a refusal (nothing applied, the key stays unknown). Without one,
+    // every new write is applied and answered with its sequence number and key.
+    void setApplier(std::function<ScriptedReply(const RecordedRequest&)> applier) {
+        m_applier = std::move(applier);
+    }
     const QList<Applied>& applied() const { return m_applied; }
     const QSet<QString>& cancelledKeys() const { return m_cancelled; }
     std::optional<Applied> appliedUnder(const QString& key) const;
@@ -92,6 +98,7 @@ private:
     QList<RecordedRequest> m_requests;
     bool m_idempotent = false;
     std::function<Fault(const RecordedRequest&)> m_plan;
+    std::function<ScriptedReply(const RecordedRequest&)> m_applier;
     int m_errorStatus = 503;
     QList<Applied> m_applied;
     QSet<QString> m_cancelled;

@@ -1,5 +1,6 @@
 #include "support/loopback_http_server.h"
 
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -31,18 +32,31 @@ ScriptedReply ScriptedReply::silence() {
 }
 
 LoopbackHttpServer::LoopbackHttpServer(QObject* parent) : QObject(parent) {
-    connect(&m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::onNewConnection);
     m_handler = [](const RecordedRequest&) { return ScriptedReply::json(Json::object(), 404); };
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() { dropAllConnections(); }
 
-bool LoopbackHttpServer::start() { return m_server.listen(QHostAddress::LocalHost, 0); }
+bool LoopbackHttpServer::start(quint16 port) {
+    if (m_tls) {
+        auto server = std::make_unique<QSslServer>();
+        server->setSslConfiguration(*m_tls);
+        m_server = std::move(server);
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
+    // A TLS server hands a connection over once its handshake is done.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this,
+            &LoopbackHttpServer::onNewConnection);
+    return m_server->listen(QHostAddress::LocalHost, port);
+}
 
-quint16 LoopbackHttpServer::port() const { return m_server.serverPort(); }
+quint16 LoopbackHttpServer::port() const { return m_server ? m_server->serverPort() : 0; }
 
 QString LoopbackHttpServer::baseUrl() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(port());
 }
 
 void LoopbackHttpServer::dropAllConnections() {
@@ -55,7 +69,7 @@ void LoopbackHttpServer::dropAllConnections() {
 }
 
 void LoopbackHttpServer::onNewConnection() {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         m_buffers.insert(socket, {});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {

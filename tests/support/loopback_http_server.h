@@ -8,10 +8,13 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSslConfiguration>
 #include <QString>
 #include <QTcpServer>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QTcpSocket;
 
@@ -59,8 +62,9 @@ struct ScriptedReply {
     }
 };
 
-// A plain HTTP/1.1 server on 127.0.0.1 for tests: every request is recorded and answered by the
-// handler. Connections are kept alive, as the client's connection pool expects.
+// An HTTP/1.1 server on 127.0.0.1 for tests: every request is recorded and answered by the
+// handler. Connections are kept alive, as the client's connection pool expects. Plain by default;
+// over TLS once given a server configuration before it starts.
 class LoopbackHttpServer : public QObject {
     Q_OBJECT
 public:
@@ -69,10 +73,12 @@ public:
     explicit LoopbackHttpServer(QObject* parent = nullptr);
     ~LoopbackHttpServer() override;
 
-    // Listens on a free port of 127.0.0.1; false when no port could be had.
-    bool start();
+    // Serves HTTPS with this configuration (certificate and key) once started.
+    void useTls(QSslConfiguration configuration) { m_tls = std::move(configuration); }
+    // Listens on `port` of 127.0.0.1 (0: a free one); false when it could not be had.
+    bool start(quint16 port = 0);
     quint16 port() const;
-    QString baseUrl() const; // "http://127.0.0.1:<port>"
+    QString baseUrl() const; // "http://127.0.0.1:<port>", "https://..." over TLS
 
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     const QList<RecordedRequest>& requests() const { return m_requests; }
@@ -90,7 +96,8 @@ private:
     void respond(QTcpSocket* socket, const ScriptedReply& reply);
     void trickle(QTcpSocket* socket, QByteArray rest, int ms);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
+    std::optional<QSslConfiguration> m_tls;
     Handler m_handler;
     QList<RecordedRequest> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;

@@ -1,14 +1,22 @@
 #include "support/loopback_http_server.h"
+#include "support/loopback_tls_server.h"
 #include "support/run_sync.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-QCoro::Task<QPair<int, QByteArray>> post(QNetworkAccessManager* nam, QUrl url, QByteArray body) {
+QCoro::Task<QPair<int, QByteArray>> post(QNetworkAccessManager* nam, QUrl url, QByteArray body,
+                                         std::optional<QSslConfiguration> tls = std::nullopt) {
     QNetworkRequest request(url);
+    if (tls) {
+        request.setSslConfiguration(*tls);
+    }
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     std::unique_ptr<QNetworkReply> reply(nam->post(request, body));
     co_await reply.get();
@@ -21,12 +29,14 @@ TEST(LoopbackHttpServer, RecordsRequestsAndAnswersFromTheHandler) {
     LoopbackHttpServer server;
     ASSERT_TRUE(server.start());
     server.setHandler([](const RecordedRequest& request) {
-        return ScriptedReply::json(Json{{"echo", request.json()}, {"path", ss(request.path())}}, 201)
+        return ScriptedReply::json(Json{{"echo", request.json()}, {"path", ss(request.path())}},
+                                   201)
             .withHeader("x-request-id", "abc");
     });
     QNetworkAccessManager nam;
     for (int i = 0; i < 2; ++i) {
-        const auto [status, body] = runSync(post(&nam, QUrl(server.baseUrl() + "/a?x=1"), "{\"n\":1}"));
+        const auto [status, body] =
+            runSync(post(&nam, QUrl(server.baseUrl() + "/a?x=1"), "{\"n\":1}"));
         EXPECT_EQ(status, 201);
         EXPECT_EQ(*parseJson(body), (Json{{"echo", {{"n", 1}}}, {"path", "/a"}}));
     }
@@ -44,4 +54,47 @@ TEST(LoopbackHttpServer, DropsTheConnectionWhenScripted) {
     const auto [status, body] = runSync(post(&nam, QUrl(server.baseUrl() + "/x"), "{}"));
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(body.isEmpty());
+}
+
+// Over TLS the server answers a client that trusts its certificate, and nobody else.
+TEST(LoopbackHttpServer, ServesHttpsWithTheCertificateItIsGiven) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString key = dir.filePath(QStringLiteral("key.pem"));
+    const QString certificate = dir.filePath(QStringLiteral("certificate.pem"));
+    ASSERT_TRUE(
+        runOpenssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                    QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                    QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                    QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                    QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                    QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), key,
+                    QStringLiteral("-out"), certificate}));
+    const QList<QSslCertificate> chain =
+        QSslCertificate::fromData(readFileBytes(certificate), QSsl::Pem);
+    ASSERT_EQ(chain.size(), 1);
+    QSslConfiguration serverSide = QSslConfiguration::defaultConfiguration();
+    serverSide.setLocalCertificateChain(chain);
+    serverSide.setPrivateKey(QSslKey(readFileBytes(key), QSsl::Ec));
+    serverSide.setPeerVerifyMode(QSslSocket::VerifyNone);
+
+    LoopbackHttpServer server;
+    server.useTls(serverSide);
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.baseUrl().startsWith(QStringLiteral("https://127.0.0.1:")));
+    server.setHandler([](const RecordedRequest&) {
+        return ScriptedReply::json(Json{{"ok", true}});
+    });
+
+    QNetworkAccessManager nam;
+    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    trusting.addCaCertificates(chain);
+    const auto [status, body] = runSync(post(&nam, QUrl(server.baseUrl() + "/a"), "{}", trusting));
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(*parseJson(body), (Json{{"ok", true}}));
+
+    QNetworkAccessManager stranger;
+    const auto [refused, nothing] = runSync(post(&stranger, QUrl(server.baseUrl() + "/a"), "{}"));
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(server.requestCount(), 1);
 }

@@ -4,14 +4,17 @@
 #include <QProcess>
 #include <QSslSocket>
 
-namespace {
+bool runOpenssl(const QStringList& arguments) {
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"), arguments);
+    return openssl.waitForFinished(60'000) && openssl.exitStatus() == QProcess::NormalExit &&
+           openssl.exitCode() == 0;
+}
 
-QByteArray readAll(const QString& path) {
+QByteArray readFileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-} // namespace
 
 bool LoopbackTlsServer::start() {
     if (!QSslSocket::supportsSsl() || !m_dir.isValid()) {
@@ -19,21 +22,17 @@ bool LoopbackTlsServer::start() {
     }
     const QString keyPath = m_dir.filePath(QStringLiteral("key.pem"));
     const QString certificatePath = m_dir.filePath(QStringLiteral("certificate.pem"));
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                   QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                   QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
-                   keyPath, QStringLiteral("-out"), certificatePath});
-    if (!openssl.waitForFinished(60'000) || openssl.exitStatus() != QProcess::NormalExit ||
-        openssl.exitCode() != 0) {
+    if (!runOpenssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                     QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                     QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                     QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                     QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                     QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
+                     keyPath, QStringLiteral("-out"), certificatePath})) {
         return false;
     }
-    m_certificate = QSslCertificate(readAll(certificatePath), QSsl::Pem);
-    m_key = QSslKey(readAll(keyPath), QSsl::Ec, QSsl::Pem);
+    m_certificate = QSslCertificate(readFileBytes(certificatePath), QSsl::Pem);
+    m_key = QSslKey(readFileBytes(keyPath), QSsl::Ec, QSsl::Pem);
     if (m_certificate.isNull() || m_key.isNull()) {
         return false;
     }

@@ -2,8 +2,14 @@
 
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTemporaryDir>
+
+// Runs the openssl tool with these arguments; true when it ran and succeeded.
+bool runOpenssl(const QStringList& arguments);
+// The whole content of a file, empty when it cannot be read.
+QByteArray readFileBytes(const QString& path);
 
 // A TLS endpoint on 127.0.0.1 whose certificate is made at test time (openssl) and trusted by
 // nobody, so every client handshake fails as with an untrusted certificate. It speaks no HTTP.

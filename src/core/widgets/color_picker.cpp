@@ -2,6 +2,7 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/icon_fonts.h"
+#include "app/theme/theme_follow.h"
 #include "core/async/detached.h"
 #include "core/widgets/dialog_panel.h"
 #include "core/widgets/elided_label.h"
@@ -499,11 +500,6 @@ ColorPickerField::ColorPickerField(QString label, QString value,
     frame->setCursor(Qt::PointingHandCursor);
     frame->setFocusPolicy(Qt::StrongFocus);
     frame->setMinimumHeight(48);
-    frame->setStyleSheet(
-        QStringLiteral("QFrame#color-field-box { background: %1; border: 1px solid %2; "
-                       "border-radius: 10px; }"
-                       "QFrame#color-field-box:focus { border: 2px solid %3; }")
-            .arg(cssColor(t.field), cssColor(t.fieldEdge), cssColor(withOpacity(t.primary, 0.75))));
     frame->installEventFilter(this);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(12, 6, 8, 6);
@@ -518,15 +514,28 @@ ColorPickerField::ColorPickerField(QString label, QString value,
     m_clear = new QToolButton(frame);
     m_clear->setObjectName(QStringLiteral("color-field-clear"));
     m_clear->setToolTip(QStringLiteral("Voltar à cor automática"));
-    m_clear->setIcon(iconOf(fluentIcon(QStringLiteral("Dismiss16Regular")), t.ink2, 16));
     m_clear->setIconSize(QSize(16, 16));
     m_clear->setCursor(Qt::PointingHandCursor);
     connect(m_clear, &QToolButton::clicked, this, [this] { change(QString()); });
     row->addWidget(m_clear);
-    m_palette = new IconView(fluentIcon(QStringLiteral("Color24Regular")), 20, t.ink2, frame);
+    auto* palette = new IconView(fluentIcon(QStringLiteral("Color24Regular")), 20, t.ink2, frame);
+    m_palette = palette;
     m_palette->setObjectName(QStringLiteral("color-field-palette"));
     m_palette->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_palette);
+    // The box is filled with the field colour of the theme in force, as the name on it follows the
+    // theme's ink: built light and left so, a dark theme put light text on a light box.
+    followTheme(this, [frame, palette, clear = m_clear] {
+        const ThemeTokens& tokens = activeTokens();
+        frame->setStyleSheet(
+            QStringLiteral("QFrame#color-field-box { background: %1; border: 1px solid %2; "
+                           "border-radius: 10px; }"
+                           "QFrame#color-field-box:focus { border: 2px solid %3; }")
+                .arg(cssColor(tokens.field), cssColor(tokens.fieldEdge),
+                     cssColor(withOpacity(tokens.primary, 0.75))));
+        clear->setIcon(iconOf(fluentIcon(QStringLiteral("Dismiss16Regular")), tokens.ink2, 16));
+        palette->setColor(tokens.ink2);
+    });
     column->addWidget(frame);
     if (note) {
         auto* noteLabel = new ElidedLabel(*note, 2, this);

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kMarginX = 10;
@@ -22,9 +24,12 @@ QFont statusPillFont() {
 }
 
 QSize statusPillSize(const QString& label, bool dot, const QFont& font) {
-    const QFontMetrics metrics(font);
-    return {metrics.horizontalAdvance(label) + 2 * kMarginX + (dot ? kDot + kDotGap : 0),
-            metrics.height() + 2 * kMarginY};
+    // The label's width rounded up: rounded down, the text no longer fits the pill made for it
+    // and "Bom" is drawn "Bo…".
+    const QFontMetricsF metrics(font);
+    return {int(std::ceil(metrics.horizontalAdvance(label))) + 2 * kMarginX +
+                (dot ? kDot + kDotGap : 0),
+            int(std::ceil(metrics.height())) + 2 * kMarginY};
 }
 
 QRectF paintStatusPill(QPainter& painter, const QRectF& area, const QString& label,
@@ -49,7 +54,7 @@ QRectF paintStatusPill(QPainter& painter, const QRectF& area, const QString& lab
     painter.setFont(font);
     painter.setPen(color);
     painter.drawText(text, Qt::AlignCenter,
-                     QFontMetrics(font).elidedText(label, Qt::ElideRight, int(text.width())));
+                     QFontMetricsF(font).elidedText(label, Qt::ElideRight, text.width()));
     painter.restore();
     return pill;
 }

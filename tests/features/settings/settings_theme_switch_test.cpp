@@ -107,4 +107,30 @@ TEST_F(SettingsThemeSwitchTest, TitlesFollowTheThemeOnAnOpenScreen) {
     expectLegibleTitles("Claro");
 }
 
+// The colour fields of "Aparência" keep their names legible when the theme changes under them:
+// the box behind the name follows the theme as the name does.
+TEST_F(SettingsThemeSwitchTest, ColourFieldNamesStayLegibleAfterTheThemeChanges) {
+    open(true, true);
+    controller->selectCategory(QStringLiteral("appearance"));
+    pumpEvents(5);
+    const auto names = [this] {
+        QList<QWidget*> shown;
+        for (QWidget* name : view->findChildren<QWidget*>(QStringLiteral("color-field-name"))) {
+            if (name->isVisible()) {
+                shown << name;
+            }
+        }
+        return shown;
+    };
+    ASSERT_GE(names().size(), 3);
+    for (const char* mode : {"Escuro", "Claro"}) {
+        choose(QStringLiteral("theme"), QString::fromUtf8(mode));
+        pumpEvents(5);
+        ASSERT_EQ(activeTokens().dark, std::string(mode) == "Escuro");
+        for (QWidget* name : names()) {
+            EXPECT_GE(paintedContrast(name), 4.5) << mode;
+        }
+    }
+}
+
 } // namespace
