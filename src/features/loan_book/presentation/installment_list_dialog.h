@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/domain/json.h"
+#include "core/widgets/dialog_host.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+// The instalments of one loan as the back end lists them, paid ones included, in reply order:
+// "Prestação <number>", the due date as sent and the amount the row states as remaining (0 when
+// it states none). Closed by "Fechar" only. `width` is the list's width.
+QCoro::Task<> showInstallmentList(DialogContext context, QString title, QList<Json> rows,
+                                  int width);

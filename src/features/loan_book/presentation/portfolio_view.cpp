@@ -1,0 +1,302 @@
+#include "features/loan_book/presentation/portfolio_view.h"
+
+#include "app/theme/app_theme.h"
+#include "app/theme/icon_fonts.h"
+#include "app/theme/theme_follow.h"
+#include "core/application/failure_message.h"
+#include "core/async/detached.h"
+#include "core/domain/money.h"
+#include "core/widgets/app_dropdown.h"
+#include "core/widgets/data_table.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/icon_view.h"
+#include "core/widgets/metric_tile.h"
+#include "core/widgets/operation_feedback.h"
+#include "core/widgets/page_title_row.h"
+#include "core/widgets/record_table_model.h"
+#include "core/widgets/wrap_layout.h"
+#include "features/credit/application/credit_commands.h"
+#include "features/loan_book/application/portfolio_controller.h"
+#include "features/loan_book/presentation/installment_list_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTableView>
+#include <QProgressBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor argb(quint32 value) {
+    return QColor::fromRgba(value);
+}
+
+QPushButton* button(const QString& text, const QString& name, const QString& kind) {
+    auto* push = new QPushButton(text);
+    push->setObjectName(name);
+    push->setProperty("kind", kind);
+    push->setCursor(Qt::PointingHandCursor);
+    return push;
+}
+
+QColor stateColor(const QString& state) {
+    if (state == PortfolioLoan::overdue()) {
+        return argb(0xFFFF9500);
+    }
+    if (state == PortfolioLoan::settled()) {
+        return argb(0xFF34C759);
+    }
+    return argb(0xFF007AFF);
+}
+
+QList<RecordColumn> columns() {
+    RecordColumn client{QStringLiteral("client"), QStringLiteral("Cliente / Contrato"), {}, {}};
+    client.format = [](const Json& row) {
+        return readText(row, "client") + QStringLiteral(" · ") + readText(row, "code");
+    };
+    RecordColumn capital{QStringLiteral("capital"), QStringLiteral("Capital"), {}, {}};
+    capital.format = [](const Json& row) {
+        return Money(intOf(member(row, "capital"))).toString();
+    };
+    RecordColumn balance{QStringLiteral("balance"), QStringLiteral("Saldo por receber"), {}, {}};
+    balance.format = [](const Json& row) {
+        return Money(intOf(member(row, "balance"))).toString();
+    };
+    RecordColumn state{QStringLiteral("state"), QStringLiteral("Estado"), {}, {}};
+    state.format = [](const Json& row) { return readText(row, "state"); };
+    state.pill = [](const Json& row) -> std::optional<QColor> {
+        return stateColor(readText(row, "state"));
+    };
+    return {client, capital, balance, state};
+}
+
+Json rowOf(const PortfolioLoan& loan, int index) {
+    // Loans without an identifier still need a key of their own in the table.
+    const QString key = loan.id.isEmpty() ? QStringLiteral("#%1").arg(index) : loan.id;
+    return Json{{"id", ss(key)},
+                {"client", ss(loan.clientName)},
+                {"code", ss(loan.code)},
+                {"capital", loan.principalCents},
+                {"balance", loan.balanceCents},
+                {"state", ss(loan.stateLabel)}};
+}
+
+} // namespace
+
+PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
+    : QWidget(parent), m_repository(&repository), m_binding(this, [this] { applyState(); }) {
+    setObjectName(QStringLiteral("portfolio"));
+    m_controller = m_binding.bindController(std::make_unique<PortfolioController>(repository));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+
+    auto* exportButton = button(QStringLiteral("Exportar"), QStringLiteral("portfolio-export"),
+                                QStringLiteral("filled"));
+    connect(exportButton, &QPushButton::clicked, this, [this] {
+        detached(showFeedbackDialog(DialogContext(this),
+                                    QStringLiteral("Relatório disponível na área de relatórios."),
+                                    {.kind = FeedbackKind::info,
+                                     .success = std::nullopt,
+                                     .title = QStringLiteral("Informação")}),
+                 QStringLiteral("portfolio export"));
+    });
+    column->addWidget(new PageTitleRow(
+        fluentIcon(QStringLiteral("Briefcase24Regular")), QStringLiteral("Carteira de crédito"),
+        QStringLiteral("Contratos, exposição, saldos e desempenho da carteira."), std::nullopt,
+        exportButton));
+
+    struct TileSpec {
+        const char* name;
+        const char* label;
+        const char* icon;
+        std::optional<QColor> color;
+    };
+    const TileSpec specs[] = {
+        {"portfolio-tile-capital", "Capital em carteira", "Money24Regular", argb(0xFF34C759)},
+        {"portfolio-tile-balance", "Saldo por receber", "Wallet24Regular", std::nullopt},
+        {"portfolio-tile-overdue", "Taxa de atraso", "Warning24Regular", argb(0xFFFF9500)},
+        {"portfolio-tile-active", "Contratos activos", "DocumentText24Regular",
+         argb(0xFF007AFF)}};
+    auto* tiles = new QWidget();
+    tiles->setObjectName(QStringLiteral("portfolio-tiles"));
+    auto* tileFlow = new WrapLayout(tiles, 12, 12);
+    tileFlow->setContentsMargins(0, 0, 0, 0);
+    for (const TileSpec& spec : specs) {
+        auto* tile = new MetricTile(QString::fromUtf8(spec.label), QStringLiteral("0"),
+                                    fluentIcon(QLatin1String(spec.icon)), spec.color, 220);
+        tile->setObjectName(QLatin1String(spec.name));
+        tileFlow->addWidget(tile);
+        m_tiles.append(tile);
+    }
+    column->addWidget(tiles);
+
+    auto* filters = new QWidget();
+    filters->setObjectName(QStringLiteral("portfolio-filters"));
+    auto* filterFlow = new WrapLayout(filters, 12, 10);
+    filterFlow->setContentsMargins(0, 0, 0, 0);
+    m_searchField = new QLineEdit();
+    m_searchField->setObjectName(QStringLiteral("portfolio-search"));
+    m_searchField->setPlaceholderText(QStringLiteral("Pesquisar cliente ou contrato"));
+    m_searchField->setClearButtonEnabled(true);
+    m_searchField->setFixedWidth(280);
+    QAction* searchIcon = m_searchField->addAction(QIcon(), QLineEdit::LeadingPosition);
+    m_statusBox = new AppDropdownBox();
+    m_statusBox->setObjectName(QStringLiteral("portfolio-status"));
+    m_statusBox->setToolTip(QStringLiteral("Estado"));
+    m_statusBox->setAccessibleName(QStringLiteral("Estado"));
+    m_statusBox->addItem(QStringLiteral("Todos"), PortfolioLoan::allStates());
+    m_statusBox->addItem(QStringLiteral("Activos"), PortfolioLoan::active());
+    m_statusBox->addItem(QStringLiteral("Em atraso"), PortfolioLoan::overdue());
+    m_statusBox->addItem(QStringLiteral("Liquidados"), PortfolioLoan::settled());
+    m_statusBox->setFixedWidth(180);
+    auto* clear =
+        button(QStringLiteral("Limpar"), QStringLiteral("portfolio-clear"), QStringLiteral("outlined"));
+    filterFlow->addWidget(m_searchField);
+    filterFlow->addWidget(m_statusBox);
+    filterFlow->addWidget(clear);
+    column->addWidget(filters);
+
+    m_progress = new QWidget();
+    auto* progressRow = new QHBoxLayout(m_progress);
+    progressRow->setContentsMargins(0, 0, 0, 0);
+    progressRow->addStretch(1);
+    auto* spinner = new QProgressBar();
+    spinner->setObjectName(QStringLiteral("portfolio-refreshing"));
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedSize(48, 4);
+    progressRow->addWidget(spinner);
+    m_progress->hide();
+    column->addWidget(m_progress);
+
+    m_model = new RecordTableModel(columns(), this);
+    m_table = new DataTable();
+    m_table->setObjectName(QStringLiteral("portfolio-table"));
+    m_table->setModel(m_model);
+    m_table->setMaximumWidth(1100);
+    m_table->setRowHeight(54);
+    m_table->setVisibleRowLimit(12);
+    m_table->setColumnWidths({0, 170, 170, 130});
+    m_table->setCellInset(7);
+    column->addWidget(m_table, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    connect(m_table, &DataTable::retryRequested, this,
+            [this] { detached(load(), QStringLiteral("portfolio load")); });
+    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_search = text;
+        applyState();
+    });
+    connect(m_statusBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const QString state = m_statusBox->itemData(index).toString();
+        m_status = state.isEmpty() ? PortfolioLoan::allStates() : state;
+        applyState();
+    });
+    connect(clear, &QPushButton::clicked, this, &PortfolioView::clearFilters);
+
+    followTheme(this, [this, searchIcon] {
+        const ThemeTokens& tokens = activeTokens();
+        searchIcon->setIcon(
+            iconOf(fluentIcon(QStringLiteral("Search24Regular")), tokens.muted, 18));
+        if (auto* icon = m_tiles.at(1)->findChild<IconView*>()) {
+            icon->setColor(tokens.primary);
+        }
+        const QIcon open = iconOf(fluentIcon(QStringLiteral("Open24Regular")), tokens.ink2, 18);
+        m_table->setRowActions(
+            [this, open](int row) {
+                QList<DataTableAction> actions;
+                if (row < 0 || row >= m_visible.size()) {
+                    return actions;
+                }
+                const PortfolioLoan loan = m_visible.at(row);
+                actions.append({QStringLiteral("portfolio-row-open"), QString(),
+                                QStringLiteral("Abrir contrato"), open, [this, loan] {
+                                    detached(openContract(loan),
+                                             QStringLiteral("portfolio contract"));
+                                }});
+                return actions;
+            },
+            QStringLiteral("Acções"), 1);
+        m_table->view()->viewport()->update();
+    });
+
+    applyState();
+    detached(load(), QStringLiteral("portfolio load"));
+}
+
+PortfolioView::~PortfolioView() {
+    m_binding.dispose();
+}
+
+QCoro::Task<bool> PortfolioView::load() {
+    return m_controller->load();
+}
+
+void PortfolioView::clearFilters() {
+    {
+        const QSignalBlocker searchBlocker(m_searchField);
+        const QSignalBlocker statusBlocker(m_statusBox);
+        m_searchField->clear();
+        m_statusBox->setCurrentIndex(0);
+    }
+    m_search.clear();
+    m_status = PortfolioLoan::allStates();
+    applyState();
+}
+
+void PortfolioView::applyState() {
+    if (!m_binding.mounted()) {
+        return;
+    }
+    const PortfolioController& c = *m_controller;
+    const PortfolioFigures figures = portfolioFigures(c.loans());
+    m_tiles.at(0)->valueView()->setText(Money(figures.principalCents).toString());
+    m_tiles.at(1)->valueView()->setText(Money(figures.balanceCents).toString());
+    m_tiles.at(2)->valueView()->setText(figures.overdueRateText());
+    m_tiles.at(3)->valueView()->setText(figures.activeCountText());
+    m_progress->setVisible(c.refreshing());
+
+    m_visible.clear();
+    QList<Json> rows;
+    for (const PortfolioLoan& loan : c.loans()) {
+        if (portfolioMatches(loan, m_search, m_status)) {
+            rows.append(rowOf(loan, int(m_visible.size())));
+            m_visible.append(loan);
+        }
+    }
+    m_model->setRows(std::move(rows));
+    DataTableState state;
+    state.loading = c.loading();
+    state.loadingText = QStringLiteral("A carregar contratos da carteira…");
+    state.emptyText = QStringLiteral("Nenhum contrato encontrado.");
+    state.failure = c.error();
+    m_table->setState(state);
+}
+
+QCoro::Task<> PortfolioView::openContract(PortfolioLoan loan) {
+    const QPointer<PortfolioView> self(this);
+    Repository* repository = m_repository;
+    QList<Json> rows;
+    std::optional<QString> failure;
+    try {
+        rows = co_await CreditCommands(*repository).installments(loan.id);
+    } catch (...) {
+        failure = feedbackMessage(std::current_exception());
+    }
+    if (!self) {
+        co_return;
+    }
+    if (failure) {
+        co_await showFeedbackDialog(DialogContext(self), *failure,
+                                    {.kind = FeedbackKind::error,
+                                     .success = std::nullopt,
+                                     .title = QStringLiteral("Informação")});
+        co_return;
+    }
+    co_await showInstallmentList(DialogContext(self), QStringLiteral("Contrato ") + loan.code,
+                                 rows, 720);
+}
