@@ -22,6 +22,7 @@
 #include "features/loan_book/application/collections_controller.h"
 #include "features/loan_book/presentation/installment_list_dialog.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTableView>
 #include <QPointer>
@@ -188,9 +189,14 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
     m_table->setMaximumWidth(1100);
     m_table->setRowHeight(54);
     m_table->setVisibleRowLimit(12);
-    m_table->setColumnWidths({0, 110, 130, 150, 130});
+    m_table->setColumnWidths({0, 110, 130, 150, 150});
     m_table->setCellInset(7);
-    column->addWidget(m_table, 0, Qt::AlignHCenter);
+    // Centred, and no wider than 1100.
+    auto* centred = new QHBoxLayout();
+    centred->addStretch(1);
+    centred->addWidget(m_table, 100);
+    centred->addStretch(1);
+    column->addLayout(centred);
     column->addStretch(1);
 
     connect(m_table, &DataTable::retryRequested, this,

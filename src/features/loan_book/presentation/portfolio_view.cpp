@@ -180,9 +180,14 @@ PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
     m_table->setMaximumWidth(1100);
     m_table->setRowHeight(54);
     m_table->setVisibleRowLimit(12);
-    m_table->setColumnWidths({0, 170, 170, 130});
+    m_table->setColumnWidths({0, 170, 170, 150});
     m_table->setCellInset(7);
-    column->addWidget(m_table, 0, Qt::AlignHCenter);
+    // Centred, and no wider than 1100.
+    auto* centred = new QHBoxLayout();
+    centred->addStretch(1);
+    centred->addWidget(m_table, 100);
+    centred->addStretch(1);
+    column->addLayout(centred);
     column->addStretch(1);
 
     connect(m_table, &DataTable::retryRequested, this,
