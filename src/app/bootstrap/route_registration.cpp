@@ -14,6 +14,6 @@ void registerRoutes() {
     // The placeholders first: a feature's registration takes the place of its placeholder lines.
     registerPlaceholderRoutes(registry);
     Workspace::registerRoutes(registry);
-    registerCreditRoutes(registry);
+    registerCreditRoutes(registry, loanBookDocuments());
     registerLoanBookRoutes(registry);
 }

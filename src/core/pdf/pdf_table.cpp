@@ -57,7 +57,8 @@ public:
     void paint(QPainter& painter, QPointF origin, double y0, double y1) const override {
         auto it = std::lower_bound(rows.begin(), rows.end(), y0 - 0.001,
                                    [](const Row& row, double y) { return row.top < y; });
-        const bool withHeader = y0 <= 0.001 && y1 > 0.0 && !header.cells.empty();
+        // A slice that ends where the table begins shows nothing of it, not even its header.
+        const bool withHeader = y0 <= 0.001 && y1 > 0.001 && !header.cells.empty();
         const bool anyRow = it != rows.end() && it->top < y1;
         if (withHeader) {
             paintRow(painter, origin, header, true, 0, !anyRow);

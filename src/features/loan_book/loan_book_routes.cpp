@@ -2,6 +2,7 @@
 
 #include "core/widgets/route_registry.h"
 #include "core/widgets/screen_host.h"
+#include "features/loan_book/application/device_loan_documents.h"
 #include "features/loan_book/presentation/collections_view.h"
 #include "features/loan_book/presentation/portfolio_view.h"
 
@@ -52,4 +53,9 @@ void registerLoanBookRoutes(RouteRegistry& registry) {
                   .searchField = false,
                   .screen = "collections",
                   .create = collectionsScreen});
+}
+
+std::shared_ptr<DeviceLoanDocuments> loanBookDocuments() {
+    static const auto documents = std::make_shared<LoanBookDocuments>();
+    return documents;
 }

@@ -5,6 +5,8 @@
 #include "core/domain/record_code.h"
 #include "core/domain/text_folding.h"
 #include "features/credit/domain/loan_payments.h"
+#include "features/credit/domain/credit_numbers.h"
+#include "features/loan_book/domain/loan_values.h"
 
 #include <algorithm>
 #include <numeric>
@@ -12,25 +14,9 @@
 
 namespace {
 
-// The calendar date a due-date text names, as written (a time in UTC keeps its UTC day).
+// The calendar date a due-date text names, as written; `now`'s day when it names none.
 QDate dueDateOf(const Json& value, const QDateTime& now) {
-    const QString text = textForm(value).trimmed();
-    const QDate plain = QDate::fromString(text.left(10), Qt::ISODate);
-    if (plain.isValid() && (text.size() == 10 || text.at(10) == QLatin1Char('T') ||
-                            text.at(10) == QLatin1Char(' '))) {
-        return plain;
-    }
-    const QDateTime parsed = parseIsoDateTime(text);
-    return parsed.isValid() ? parsed.date() : now.date();
-}
-
-qint64 wholeNumber(const Json& value) {
-    if (value.is_number_integer()) {
-        return value.get<qint64>();
-    }
-    bool ok = false;
-    const qint64 number = textForm(value).trimmed().toLongLong(&ok);
-    return ok ? number : 0;
+    return isoCalendarDate(textForm(value)).value_or(now.date());
 }
 
 QString normalized(const QString& text) {
@@ -50,7 +36,7 @@ CollectionCase CollectionCase::fromJson(const Json& loan, const Json& instalment
     item.code = recordCode(loan);
     const Json& client = member(loan, "client_name");
     item.clientName = client.is_null() ? QStringLiteral("Cliente") : textForm(client);
-    item.number = wholeNumber(member(instalment, "number"));
+    item.number = wholeNumberOf(member(instalment, "number")).value_or(0);
     item.remainingCents = remainingCents;
     item.dueDate = dueDateOf(member(instalment, "due_date"), now);
     const QDate today = now.date();
