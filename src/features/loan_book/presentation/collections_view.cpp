@@ -21,6 +21,7 @@
 #include "features/credit/presentation/repayment_form.h"
 #include "features/loan_book/application/collections_controller.h"
 #include "features/loan_book/presentation/installment_list_dialog.h"
+#include "features/loan_book/presentation/loan_book_screen.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -32,29 +33,17 @@
 
 namespace {
 
-QColor argb(quint32 value) {
-    return QColor::fromRgba(value);
-}
-
-QPushButton* button(const QString& text, const QString& name, const QString& kind) {
-    auto* push = new QPushButton(text);
-    push->setObjectName(name);
-    push->setProperty("kind", kind);
-    push->setCursor(Qt::PointingHandCursor);
-    return push;
-}
-
 QColor badgeColor(const QString& status) {
     if (status == CollectionCase::overdue()) {
-        return argb(0xFFD70015);
+        return QColor::fromRgba(0xFFD70015);
     }
     if (status == CollectionCase::dueToday()) {
-        return argb(0xFFFF9500);
+        return QColor::fromRgba(0xFFFF9500);
     }
     if (status == CollectionCase::upcoming()) {
-        return argb(0xFFFF3B30);
+        return QColor::fromRgba(0xFFFF3B30);
     }
-    return argb(0xFF34C759);
+    return QColor::fromRgba(0xFF34C759);
 }
 
 QList<RecordColumn> columns() {
@@ -110,56 +99,31 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
 
-    m_refresh = button(QStringLiteral("Actualizar"), QStringLiteral("collections-refresh"),
-                       QStringLiteral("filled"));
+    m_refresh = loanBookButton(QStringLiteral("Actualizar"),
+                               QStringLiteral("collections-refresh"), QStringLiteral("filled"));
     connect(m_refresh, &QPushButton::clicked, this,
             [this] { detached(load(), QStringLiteral("collections load")); });
     column->addWidget(new PageTitleRow(fluentIcon(QStringLiteral("Payment24Regular")),
                                        QStringLiteral("Cobranças"),
                                        QStringLiteral("Vencimentos, promessas, recebimentos e "
                                                       "recuperação."),
-                                       argb(0xFFFF9500), m_refresh));
+                                       QColor::fromRgba(0xFFFF9500), m_refresh));
+    column->addWidget(loanBookTiles(
+        QStringLiteral("collections-tiles"),
+        {{"collections-tile-overdue", CollectionCase::overdue(), "Warning24Regular",
+          QColor::fromRgba(0xFFFF9500)},
+         {"collections-tile-today", CollectionCase::dueToday(), "Payment24Regular",
+          QColor::fromRgba(0xFF34C759)},
+         {"collections-tile-upcoming", CollectionCase::upcoming(), "CalendarLtr24Regular",
+          QColor::fromRgba(0xFF007AFF)},
+         {"collections-tile-total", QStringLiteral("Saldo em cobrança"), "Money24Regular",
+          std::nullopt}},
+        m_tiles));
 
-    struct TileSpec {
-        const char* name;
-        QString label;
-        const char* icon;
-        std::optional<QColor> color;
-    };
-    const TileSpec specs[] = {
-        {"collections-tile-overdue", CollectionCase::overdue(), "Warning24Regular",
-         argb(0xFFFF9500)},
-        {"collections-tile-today", CollectionCase::dueToday(), "Payment24Regular",
-         argb(0xFF34C759)},
-        {"collections-tile-upcoming", CollectionCase::upcoming(), "CalendarLtr24Regular",
-         argb(0xFF007AFF)},
-        {"collections-tile-total", QStringLiteral("Saldo em cobrança"), "Money24Regular",
-         std::nullopt}};
-    auto* tiles = new QWidget();
-    tiles->setObjectName(QStringLiteral("collections-tiles"));
-    auto* tileFlow = new WrapLayout(tiles, 12, 12);
-    tileFlow->setContentsMargins(0, 0, 0, 0);
-    for (const TileSpec& spec : specs) {
-        auto* tile = new MetricTile(spec.label, QStringLiteral("0"), fluentIcon(QLatin1String(spec.icon)),
-                                    spec.color, 220);
-        tile->setObjectName(QLatin1String(spec.name));
-        tileFlow->addWidget(tile);
-        m_tiles.append(tile);
-    }
-    column->addWidget(tiles);
-
-    auto* filters = new QWidget();
-    filters->setObjectName(QStringLiteral("collections-filters"));
-    auto* filterFlow = new WrapLayout(filters, 12, 10);
-    filterFlow->setContentsMargins(0, 0, 0, 0);
-    m_searchField = new QLineEdit();
-    m_searchField->setObjectName(QStringLiteral("collections-search"));
-    m_searchField->setPlaceholderText(QStringLiteral("Nome, contrato, prestação, estado ou valor"));
+    m_searchField = loanBookSearch(QStringLiteral("collections-search"),
+                                   QStringLiteral("Nome, contrato, prestação, estado ou valor"));
     m_searchField->setToolTip(QStringLiteral("Pesquisar cliente ou contrato"));
     m_searchField->setAccessibleName(QStringLiteral("Pesquisar cliente ou contrato"));
-    m_searchField->setClearButtonEnabled(true);
-    m_searchField->setFixedWidth(280);
-    QAction* searchIcon = m_searchField->addAction(QIcon(), QLineEdit::LeadingPosition);
     m_queueBox = new AppDropdownBox();
     m_queueBox->setObjectName(QStringLiteral("collections-queue"));
     m_queueBox->setToolTip(QStringLiteral("Fila de cobrança"));
@@ -167,12 +131,10 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
     m_queueBox->addItems({CollectionCase::allQueues(), CollectionCase::overdue(),
                           CollectionCase::dueToday(), CollectionCase::upcoming()});
     m_queueBox->setFixedWidth(190);
-    auto* clear = button(QStringLiteral("Limpar"), QStringLiteral("collections-clear"),
-                         QStringLiteral("outlined"));
-    filterFlow->addWidget(m_searchField);
-    filterFlow->addWidget(m_queueBox);
-    filterFlow->addWidget(clear);
-    column->addWidget(filters);
+    auto* clear = loanBookButton(QStringLiteral("Limpar"), QStringLiteral("collections-clear"),
+                                 QStringLiteral("outlined"));
+    column->addWidget(
+        loanBookFilters(QStringLiteral("collections-filters"), {m_searchField, m_queueBox, clear}));
 
     m_progress = new QProgressBar();
     m_progress->setObjectName(QStringLiteral("collections-progress"));
@@ -183,20 +145,8 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
     column->addWidget(m_progress);
 
     m_model = new RecordTableModel(columns(), this);
-    m_table = new DataTable();
-    m_table->setObjectName(QStringLiteral("collections-table"));
-    m_table->setModel(m_model);
-    m_table->setMaximumWidth(1100);
-    m_table->setRowHeight(54);
-    m_table->setVisibleRowLimit(12);
-    m_table->setColumnWidths({0, 110, 130, 150, 150});
-    m_table->setCellInset(7);
-    // Centred, and no wider than 1100.
-    auto* centred = new QHBoxLayout();
-    centred->addStretch(1);
-    centred->addWidget(m_table, 100);
-    centred->addStretch(1);
-    column->addLayout(centred);
+    m_table = addLoanBookTable(column, m_model, QStringLiteral("collections-table"),
+                               {0, 110, 130, 150, 150});
     column->addStretch(1);
 
     connect(m_table, &DataTable::retryRequested, this,
@@ -211,15 +161,10 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
     });
     connect(clear, &QPushButton::clicked, this, &CollectionsView::clearFilters);
 
-    followTheme(this, [this, searchIcon] {
+    followTheme(this, [this] {
         const ThemeTokens& tokens = activeTokens();
-        searchIcon->setIcon(
-            iconOf(fluentIcon(QStringLiteral("Search24Regular")), tokens.muted, 18));
         m_refresh->setIcon(iconOf(fluentIcon(QStringLiteral("ArrowClockwise24Regular")),
                                   tokens.onPrimary, 18));
-        if (auto* icon = m_tiles.at(3)->findChild<IconView*>()) {
-            icon->setColor(tokens.primary);
-        }
         const QIcon pay = iconOf(fluentIcon(QStringLiteral("Payment24Regular")), tokens.ink2, 18);
         const QIcon plan =
             iconOf(fluentIcon(QStringLiteral("CalendarLtr24Regular")), tokens.ink2, 18);
@@ -302,27 +247,9 @@ void CollectionsView::applyState() {
 }
 
 QCoro::Task<> CollectionsView::showSchedule(CollectionCase item) {
-    const QPointer<CollectionsView> self(this);
-    Repository* repository = m_repository;
-    QList<Json> rows;
-    std::optional<QString> failure;
-    try {
-        rows = co_await CreditCommands(*repository).installments(item.loanId);
-    } catch (...) {
-        failure = feedbackMessage(std::current_exception());
-    }
-    if (!self) {
-        co_return;
-    }
-    if (failure) {
-        co_await showFeedbackDialog(
-            DialogContext(self), *failure,
-            {.kind = std::nullopt, .success = false,
-             .title = QStringLiteral("Plano de prestações indisponível")});
-        co_return;
-    }
-    co_await showInstallmentList(DialogContext(self), QStringLiteral("Plano · ") + item.clientName,
-                                 rows, 560);
+    return showLoanInstallments(this, m_repository, item.loanId,
+                                QStringLiteral("Plano · ") + item.clientName, 560,
+                                QStringLiteral("Plano de prestações indisponível"));
 }
 
 QCoro::Task<> CollectionsView::registerPayment(CollectionCase item) {

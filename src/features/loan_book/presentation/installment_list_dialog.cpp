@@ -1,11 +1,15 @@
 #include "features/loan_book/presentation/installment_list_dialog.h"
 
 #include "app/theme/icon_fonts.h"
+#include "core/application/failure_message.h"
 #include "core/domain/money.h"
+#include "core/widgets/operation_feedback.h"
+#include "features/credit/application/credit_commands.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/premium_dialog.h"
 #include "core/widgets/record_table_model.h"
 
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -50,4 +54,27 @@ QCoro::Task<> showInstallmentList(DialogContext context, QString title, QList<Js
     dialog->setObjectName(QStringLiteral("loan-installments"));
     QObject::connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(true); });
     co_await showPremiumDialog(dialog);
+}
+
+QCoro::Task<> showLoanInstallments(QWidget* screen, Repository* repository, QString loanId,
+                                   QString title, int width, QString failureTitle) {
+    const QPointer<QWidget> shown(screen);
+    QList<Json> rows;
+    std::optional<QString> failure;
+    try {
+        rows = co_await CreditCommands(*repository).installments(loanId);
+    } catch (...) {
+        failure = feedbackMessage(std::current_exception());
+    }
+    if (!shown) {
+        co_return;
+    }
+    if (failure) {
+        co_await showFeedbackDialog(DialogContext(shown), *failure,
+                                    {.kind = FeedbackKind::error,
+                                     .success = std::nullopt,
+                                     .title = failureTitle});
+        co_return;
+    }
+    co_await showInstallmentList(DialogContext(shown), title, rows, width);
 }

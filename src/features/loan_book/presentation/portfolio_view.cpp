@@ -18,6 +18,7 @@
 #include "features/credit/application/credit_commands.h"
 #include "features/loan_book/application/portfolio_controller.h"
 #include "features/loan_book/presentation/installment_list_dialog.h"
+#include "features/loan_book/presentation/loan_book_screen.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -29,26 +30,14 @@
 
 namespace {
 
-QColor argb(quint32 value) {
-    return QColor::fromRgba(value);
-}
-
-QPushButton* button(const QString& text, const QString& name, const QString& kind) {
-    auto* push = new QPushButton(text);
-    push->setObjectName(name);
-    push->setProperty("kind", kind);
-    push->setCursor(Qt::PointingHandCursor);
-    return push;
-}
-
 QColor stateColor(const QString& state) {
     if (state == PortfolioLoan::overdue()) {
-        return argb(0xFFFF9500);
+        return QColor::fromRgba(0xFFFF9500);
     }
     if (state == PortfolioLoan::settled()) {
-        return argb(0xFF34C759);
+        return QColor::fromRgba(0xFF34C759);
     }
-    return argb(0xFF007AFF);
+    return QColor::fromRgba(0xFF007AFF);
 }
 
 QList<RecordColumn> columns() {
@@ -94,8 +83,9 @@ PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
 
-    auto* exportButton = button(QStringLiteral("Exportar"), QStringLiteral("portfolio-export"),
-                                QStringLiteral("filled"));
+    auto* exportButton = loanBookButton(QStringLiteral("Exportar"),
+                                        QStringLiteral("portfolio-export"),
+                                        QStringLiteral("filled"));
     connect(exportButton, &QPushButton::clicked, this, [this] {
         detached(showFeedbackDialog(DialogContext(this),
                                     QStringLiteral("Relatório disponível na área de relatórios."),
@@ -108,42 +98,20 @@ PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
         fluentIcon(QStringLiteral("Briefcase24Regular")), QStringLiteral("Carteira de crédito"),
         QStringLiteral("Contratos, exposição, saldos e desempenho da carteira."), std::nullopt,
         exportButton));
+    column->addWidget(loanBookTiles(
+        QStringLiteral("portfolio-tiles"),
+        {{"portfolio-tile-capital", QStringLiteral("Capital em carteira"), "Money24Regular",
+          QColor::fromRgba(0xFF34C759)},
+         {"portfolio-tile-balance", QStringLiteral("Saldo por receber"), "Wallet24Regular",
+          std::nullopt},
+         {"portfolio-tile-overdue", QStringLiteral("Taxa de atraso"), "Warning24Regular",
+          QColor::fromRgba(0xFFFF9500)},
+         {"portfolio-tile-active", QStringLiteral("Contratos activos"), "DocumentText24Regular",
+          QColor::fromRgba(0xFF007AFF)}},
+        m_tiles));
 
-    struct TileSpec {
-        const char* name;
-        const char* label;
-        const char* icon;
-        std::optional<QColor> color;
-    };
-    const TileSpec specs[] = {
-        {"portfolio-tile-capital", "Capital em carteira", "Money24Regular", argb(0xFF34C759)},
-        {"portfolio-tile-balance", "Saldo por receber", "Wallet24Regular", std::nullopt},
-        {"portfolio-tile-overdue", "Taxa de atraso", "Warning24Regular", argb(0xFFFF9500)},
-        {"portfolio-tile-active", "Contratos activos", "DocumentText24Regular",
-         argb(0xFF007AFF)}};
-    auto* tiles = new QWidget();
-    tiles->setObjectName(QStringLiteral("portfolio-tiles"));
-    auto* tileFlow = new WrapLayout(tiles, 12, 12);
-    tileFlow->setContentsMargins(0, 0, 0, 0);
-    for (const TileSpec& spec : specs) {
-        auto* tile = new MetricTile(QString::fromUtf8(spec.label), QStringLiteral("0"),
-                                    fluentIcon(QLatin1String(spec.icon)), spec.color, 220);
-        tile->setObjectName(QLatin1String(spec.name));
-        tileFlow->addWidget(tile);
-        m_tiles.append(tile);
-    }
-    column->addWidget(tiles);
-
-    auto* filters = new QWidget();
-    filters->setObjectName(QStringLiteral("portfolio-filters"));
-    auto* filterFlow = new WrapLayout(filters, 12, 10);
-    filterFlow->setContentsMargins(0, 0, 0, 0);
-    m_searchField = new QLineEdit();
-    m_searchField->setObjectName(QStringLiteral("portfolio-search"));
-    m_searchField->setPlaceholderText(QStringLiteral("Pesquisar cliente ou contrato"));
-    m_searchField->setClearButtonEnabled(true);
-    m_searchField->setFixedWidth(280);
-    QAction* searchIcon = m_searchField->addAction(QIcon(), QLineEdit::LeadingPosition);
+    m_searchField = loanBookSearch(QStringLiteral("portfolio-search"),
+                                   QStringLiteral("Pesquisar cliente ou contrato"));
     m_statusBox = new AppDropdownBox();
     m_statusBox->setObjectName(QStringLiteral("portfolio-status"));
     m_statusBox->setToolTip(QStringLiteral("Estado"));
@@ -153,12 +121,10 @@ PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
     m_statusBox->addItem(QStringLiteral("Em atraso"), PortfolioLoan::overdue());
     m_statusBox->addItem(QStringLiteral("Liquidados"), PortfolioLoan::settled());
     m_statusBox->setFixedWidth(180);
-    auto* clear =
-        button(QStringLiteral("Limpar"), QStringLiteral("portfolio-clear"), QStringLiteral("outlined"));
-    filterFlow->addWidget(m_searchField);
-    filterFlow->addWidget(m_statusBox);
-    filterFlow->addWidget(clear);
-    column->addWidget(filters);
+    auto* clear = loanBookButton(QStringLiteral("Limpar"), QStringLiteral("portfolio-clear"),
+                                 QStringLiteral("outlined"));
+    column->addWidget(
+        loanBookFilters(QStringLiteral("portfolio-filters"), {m_searchField, m_statusBox, clear}));
 
     m_progress = new QWidget();
     auto* progressRow = new QHBoxLayout(m_progress);
@@ -174,20 +140,8 @@ PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
     column->addWidget(m_progress);
 
     m_model = new RecordTableModel(columns(), this);
-    m_table = new DataTable();
-    m_table->setObjectName(QStringLiteral("portfolio-table"));
-    m_table->setModel(m_model);
-    m_table->setMaximumWidth(1100);
-    m_table->setRowHeight(54);
-    m_table->setVisibleRowLimit(12);
-    m_table->setColumnWidths({0, 170, 170, 150});
-    m_table->setCellInset(7);
-    // Centred, and no wider than 1100.
-    auto* centred = new QHBoxLayout();
-    centred->addStretch(1);
-    centred->addWidget(m_table, 100);
-    centred->addStretch(1);
-    column->addLayout(centred);
+    m_table = addLoanBookTable(column, m_model, QStringLiteral("portfolio-table"),
+                               {0, 170, 170, 150});
     column->addStretch(1);
 
     connect(m_table, &DataTable::retryRequested, this,
@@ -203,13 +157,8 @@ PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
     });
     connect(clear, &QPushButton::clicked, this, &PortfolioView::clearFilters);
 
-    followTheme(this, [this, searchIcon] {
+    followTheme(this, [this] {
         const ThemeTokens& tokens = activeTokens();
-        searchIcon->setIcon(
-            iconOf(fluentIcon(QStringLiteral("Search24Regular")), tokens.muted, 18));
-        if (auto* icon = m_tiles.at(1)->findChild<IconView*>()) {
-            icon->setColor(tokens.primary);
-        }
         const QIcon open = iconOf(fluentIcon(QStringLiteral("Open24Regular")), tokens.ink2, 18);
         m_table->setRowActions(
             [this, open](int row) {
@@ -283,25 +232,6 @@ void PortfolioView::applyState() {
 }
 
 QCoro::Task<> PortfolioView::openContract(PortfolioLoan loan) {
-    const QPointer<PortfolioView> self(this);
-    Repository* repository = m_repository;
-    QList<Json> rows;
-    std::optional<QString> failure;
-    try {
-        rows = co_await CreditCommands(*repository).installments(loan.id);
-    } catch (...) {
-        failure = feedbackMessage(std::current_exception());
-    }
-    if (!self) {
-        co_return;
-    }
-    if (failure) {
-        co_await showFeedbackDialog(DialogContext(self), *failure,
-                                    {.kind = FeedbackKind::error,
-                                     .success = std::nullopt,
-                                     .title = QStringLiteral("Informação")});
-        co_return;
-    }
-    co_await showInstallmentList(DialogContext(self), QStringLiteral("Contrato ") + loan.code,
-                                 rows, 720);
+    return showLoanInstallments(this, m_repository, loan.id, QStringLiteral("Contrato ") + loan.code,
+                                720, QStringLiteral("Informação"));
 }
