@@ -22,22 +22,20 @@ void scriptLoan(FakeRepository& repository, int count) {
                         {"principal_cents", 250000},
                         {"interest_cents", 90000 - n * 100}});
     }
-    repository.reply(QStringLiteral("/loans/L1/360"),
-                     Json{{"loan",
-                           {{"id", "L1"},
-                            {"contract_number", "CT-2026-0001"},
-                            {"client_id", "C1"},
-                            {"amount_cents", 250000LL * count},
-                            {"annual_rate_bps", 3600},
-                            {"months", count},
-                            {"purpose", "habitação"}}},
-                          {"schedule", rows}});
-    repository.reply(QStringLiteral("/clients/C1/360"),
-                     Json{{"client",
-                           {{"name", "Zita Armando Cossa"},
-                            {"phone", "+258841234567"},
-                            {"document_number", "110100123456B"},
-                            {"city", "Matola"}}}});
+    repository.reply(QStringLiteral("/loans/L1/360"), Json{{"loan",
+                                                            {{"id", "L1"},
+                                                             {"contract_number", "CT-2026-0001"},
+                                                             {"client_id", "C1"},
+                                                             {"amount_cents", 250000LL * count},
+                                                             {"annual_rate_bps", 3600},
+                                                             {"months", count},
+                                                             {"purpose", "habitação"}}},
+                                                           {"schedule", rows}});
+    repository.reply(QStringLiteral("/clients/C1/360"), Json{{"client",
+                                                              {{"name", "Zita Armando Cossa"},
+                                                               {"phone", "+258841234567"},
+                                                               {"document_number", "110100123456B"},
+                                                               {"city", "Matola"}}}});
 }
 
 // The credit contract of a loan, from its replies to the PDF bytes: the reads, the frame over
@@ -59,9 +57,8 @@ void CreditContract(benchmark::State& state) {
     }
     institutionBranding().setValue(saved);
     state.counters["KiB"] = double(size) / 1024.0;
-    state.counters["us_per_instalment"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate |
-                                              benchmark::Counter::kInvert);
+    state.counters["us_per_instalment"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(CreditContract)->Arg(12)->Arg(120)->Arg(360)->Arg(720)->Unit(benchmark::kMillisecond);
 

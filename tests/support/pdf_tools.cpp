@@ -66,15 +66,14 @@ bool renderPdfPage(const QByteArray& pdf, int page, const QString& pngPath, int 
     return QFile::exists(pngPath);
 }
 
-
 QList<PdfWord> pdfWords(const QByteArray& pdf) {
     QTemporaryDir dir;
     const QString path = writeTemporary(dir, pdf);
     const QString html =
         run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    static const QRegularExpression item(QStringLiteral(
-        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-        "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    static const QRegularExpression item(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
     QList<PdfWord> words;
     int page = 0;
     for (auto it = item.globalMatch(html); it.hasNext();) {

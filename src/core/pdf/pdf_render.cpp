@@ -70,8 +70,8 @@ public:
                 page.to = found ? *std::prev(it) : position + room;
             }
             // A page break inside the slice ends the page there.
-            const auto forced = std::upper_bound(m_forced.begin(), m_forced.end(),
-                                                 position + kEpsilon);
+            const auto forced =
+                std::upper_bound(m_forced.begin(), m_forced.end(), position + kEpsilon);
             if (forced != m_forced.end() && *forced < page.to - kEpsilon) {
                 page.to = *forced;
             }
@@ -146,7 +146,8 @@ QByteArray xmpMetadata(const Document& document) {
                "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
                "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
                "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
-               "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n"
+               "<dc:title><rdf:Alt><rdf:li "
+               "xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n"
                "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
                "</rdf:Description>\n"
                "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "

@@ -86,9 +86,9 @@ TextLines::TextLines(const QString& text, const TextStyle& style, Align align, d
     double widest = 0.0;
     // Runs of several styles are laid out as one paragraph, their line ends kept as breaks.
     const QStringList paragraphs =
-        formats.isEmpty() ? text.split(QLatin1Char('\n'))
-                          : QStringList{QString(text).replace(QLatin1Char('\n'),
-                                                               QChar::LineSeparator)};
+        formats.isEmpty()
+            ? text.split(QLatin1Char('\n'))
+            : QStringList{QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator)};
     for (const QString& paragraph : paragraphs) {
         const double advance =
             paragraph.isEmpty() || !formats.isEmpty() ? 0.0 : measure.advance(style, paragraph);

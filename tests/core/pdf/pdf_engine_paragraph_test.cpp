@@ -108,8 +108,9 @@ TEST(PdfParagraphs, TableColumnsMayBeFixedOrShareTheRestAndAlignOneByOne) {
     style.lastRowText = pdf::TextStyle{.size = 7.5, .bold = true};
     style.lastRowFill = QColor(0xEE, 0xEE, 0xEE);
     const QList<PdfWord> words =
-        wordsOf({pdf::table({}, {{QStringLiteral("7"), QStringLiteral("esq"), QStringLiteral("dir")},
-                                 {QString(), QStringLiteral("Total"), QStringLiteral("99")}},
+        wordsOf({pdf::table({},
+                            {{QStringLiteral("7"), QStringLiteral("esq"), QStringLiteral("dir")},
+                             {QString(), QStringLiteral("Total"), QStringLiteral("99")}},
                             style)});
     ASSERT_EQ(words.size(), 5);
     const double width = kRight - 38.0;

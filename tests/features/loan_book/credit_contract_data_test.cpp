@@ -81,6 +81,5 @@ TEST(CreditContractData, AFailedClientReadUsesTheLoansClientFields) {
     ASSERT_TRUE(data.loan);
     // A plan with a row that is not a map is no plan; the instalments answered no list.
     EXPECT_TRUE(data.schedule.isEmpty());
-    EXPECT_EQ(data.client,
-              (Json{{"name", "Zita"}, {"phone", "841234567"}, {"document", "AB123"}}));
+    EXPECT_EQ(data.client, (Json{{"name", "Zita"}, {"phone", "841234567"}, {"document", "AB123"}}));
 }

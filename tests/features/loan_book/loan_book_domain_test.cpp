@@ -1,4 +1,5 @@
 #include "core/domain/json.h"
+#include "features/credit/domain/loan_payments.h"
 #include "features/loan_book/domain/collection_case.h"
 #include "features/loan_book/domain/portfolio_loan.h"
 
@@ -32,6 +33,8 @@ TEST(CollectionCase, RemainingCentsFollowOneRule) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CollectionCase::remainingOf(c.row), c.remaining) << c.row.dump();
+        // The credit workflow's plan reads the same rule.
+        EXPECT_EQ(InstallmentRow::fromJson(c.row).remainingCents, c.remaining) << c.row.dump();
     }
 }
 
@@ -59,8 +62,8 @@ TEST(CollectionCase, ClassifiesByTheDueDateAgainstTheDayOfTheLoad) {
         EXPECT_EQ(item.status, c.status) << c.due.dump();
         EXPECT_EQ(item.dueDate, c.date) << c.due.dump();
     }
-    const CollectionCase bare = CollectionCase::fromJson(Json{{"id", 7}}, Json{{"number", "x"}},
-                                                         1, kNow);
+    const CollectionCase bare =
+        CollectionCase::fromJson(Json{{"id", 7}}, Json{{"number", "x"}}, 1, kNow);
     EXPECT_EQ(bare.loanId, QStringLiteral("7"));
     EXPECT_EQ(bare.clientName, QStringLiteral("Cliente"));
     EXPECT_EQ(bare.code, QStringLiteral("—"));
@@ -81,9 +84,9 @@ TEST(CollectionCase, CasesLeaveOutSettledInstalmentsAndRunByDueDateAcrossLoans) 
 }
 
 TEST(CollectionCase, SearchIsAccentFoldedAndQueueKeepsOneStatus) {
-    const CollectionCase item = CollectionCase::fromJson(
-        loan("L1", "Ana  MARIA Conceição", "CT-Ábaco"),
-        Json{{"number", 3}, {"due_date", "2025-03-09"}}, 123456, kNow);
+    const CollectionCase item =
+        CollectionCase::fromJson(loan("L1", "Ana  MARIA Conceição", "CT-Ábaco"),
+                                 Json{{"number", 3}, {"due_date", "2025-03-09"}}, 123456, kNow);
     const QString all = CollectionCase::allQueues();
     struct Case {
         QString search;
@@ -111,8 +114,8 @@ TEST(CollectionCase, SearchIsAccentFoldedAndQueueKeepsOneStatus) {
 }
 
 TEST(PortfolioLoan, ReadsStatusAmountsAndClient) {
-    const PortfolioLoan paid = PortfolioLoan::fromJson(
-        Json{{"id", "L1"}, {"status", "paid"}, {"principal_cents", "12.5"}, {"balance_cents", "x"}});
+    const PortfolioLoan paid = PortfolioLoan::fromJson(Json{
+        {"id", "L1"}, {"status", "paid"}, {"principal_cents", "12.5"}, {"balance_cents", "x"}});
     EXPECT_EQ(paid.stateLabel, PortfolioLoan::settled());
     EXPECT_EQ(paid.principalCents, 13);
     EXPECT_EQ(paid.balanceCents, 0);

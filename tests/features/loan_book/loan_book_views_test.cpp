@@ -69,11 +69,17 @@ protected:
         road.backend.answer(
             "GET", QStringLiteral("/loans/%1/installments").arg(QLatin1String(kLoanA)),
             ScriptedReply::json(Json::array(
-                {{{"number", 1}, {"due_date", "2025-02-10"}, {"remaining_cents", 0},
-                  {"principal_cents", 100000}, {"interest_cents", 5000}},
+                {{{"number", 1},
+                  {"due_date", "2025-02-10"},
+                  {"remaining_cents", 0},
+                  {"principal_cents", 100000},
+                  {"interest_cents", 5000}},
                  {{"number", 2}, {"due_date", "2025-03-09"}, {"remaining_cents", "105000.4"}},
-                 {{"number", 3}, {"due_date", "2025-03-10"}, {"principal_cents", 100000},
-                  {"interest_cents", 5000}, {"paid_cents", 5000}}})));
+                 {{"number", 3},
+                  {"due_date", "2025-03-10"},
+                  {"principal_cents", 100000},
+                  {"interest_cents", 5000},
+                  {"paid_cents", 5000}}})));
         road.backend.answer(
             "GET", QStringLiteral("/loans/%1/installments").arg(QLatin1String(kLoanB)),
             ScriptedReply::json(Json::array(
@@ -173,7 +179,8 @@ TEST_F(LoanBookViewsTest, APaymentPostsTheFormValuesForTheLoanAndReloadsBeforeIt
     EXPECT_EQ(outcome(window.get()),
               (Outcome{QStringLiteral("Pagamento registado"),
                        QStringLiteral("O recebimento foi confirmado e o saldo actualizado.")}));
-    const QList<RecordedRequest> posts = road.backend.requestsTo("POST", QStringLiteral("/payments"));
+    const QList<RecordedRequest> posts =
+        road.backend.requestsTo("POST", QStringLiteral("/payments"));
     ASSERT_EQ(posts.size(), 1);
     EXPECT_EQ(posts[0].json(), (Json{{"accountId", kAccount},
                                      {"amountCents", 100000},

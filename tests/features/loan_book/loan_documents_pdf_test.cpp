@@ -74,14 +74,10 @@ InstitutionDocument frame() {
 }
 
 Json client() {
-    return Json{{"name", "Zita Armando Cossa"},
-                {"phone", "+258 84 123 4567"},
-                {"document_number", "110100123456B"},
-                {"document_issued_place", "Maputo"},
-                {"document_issued_at", "2019-06-14"},
-                {"city", "Matola"},
-                {"nationality", "moçambicana"},
-                {"marital_status", "casada"}};
+    return Json{{"name", "Zita Armando Cossa"},       {"phone", "+258 84 123 4567"},
+                {"document_number", "110100123456B"}, {"document_issued_place", "Maputo"},
+                {"document_issued_at", "2019-06-14"}, {"city", "Matola"},
+                {"nationality", "moçambicana"},       {"marital_status", "casada"}};
 }
 
 Json loan() {
@@ -119,16 +115,18 @@ QString shotPath(const QString& name) {
 
 void expectPageNumbers(const QStringList& pages) {
     for (qsizetype i = 0; i < pages.size(); ++i) {
-        EXPECT_TRUE(pages[i].contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(pages.size())))
+        EXPECT_TRUE(
+            pages[i].contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(pages.size())))
             << i;
     }
 }
 
 // The plan's rows in reading order: instalment number and balance.
 QList<std::pair<int, QString>> planRows(const QString& text) {
-    static const QRegularExpression row(QStringLiteral(
-        "^\\s*(\\d+)\\s+\\d\\d/\\d\\d/\\d{4}\\s+[\\d.,]+ MT\\s+[\\d.,]+ MT\\s+[\\d.,]+ MT\\s+([\\d.,]+ "
-        "MT)\\s*$"));
+    static const QRegularExpression row(
+        QStringLiteral("^\\s*(\\d+)\\s+\\d\\d/\\d\\d/\\d{4}\\s+[\\d.,]+ MT\\s+[\\d.,]+ "
+                       "MT\\s+[\\d.,]+ MT\\s+([\\d.,]+ "
+                       "MT)\\s*$"));
     QList<std::pair<int, QString>> out;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         const auto match = row.match(line);
@@ -160,8 +158,8 @@ TEST_F(LoanDocumentsPdfTest, TheCreditContractOfARealisticLoan) {
     repository.reply(QStringLiteral("/loans/%1/360").arg(QLatin1String(kLoan)),
                      Json{{"loan", loan()}, {"schedule", Json(plan())}});
     repository.reply(QStringLiteral("/clients/C1/360"), Json{{"client", client()}});
-    const QByteArray bytes =
-        runSync(buildCreditContractPdf(repository, QString::fromLatin1(kLoan)), std::chrono::seconds(60));
+    const QByteArray bytes = runSync(buildCreditContractPdf(repository, QString::fromLatin1(kLoan)),
+                                     std::chrono::seconds(60));
     const QStringList pages = pdfPageTexts(bytes);
     ASSERT_GE(pages.size(), 3);
     expectPageNumbers(pages);
@@ -184,8 +182,8 @@ TEST_F(LoanDocumentsPdfTest, TheCreditContractOfARealisticLoan) {
         QStringLiteral("110100123456B, emitido em Maputo a 14/06/2019, contacto")));
 
     // Annex I starts on a page of its own, with the plan in order down to a zero balance.
-    const qsizetype annex = pages.indexOf(
-        *std::find_if(pages.begin(), pages.end(), [](const QString& page) {
+    const qsizetype annex =
+        pages.indexOf(*std::find_if(pages.begin(), pages.end(), [](const QString& page) {
             return page.contains(QStringLiteral("ANEXO I - PLANO DE AMORTIZAÇÃO"));
         }));
     ASSERT_GT(annex, 0);
@@ -221,7 +219,8 @@ TEST_F(LoanDocumentsPdfTest, TheCreditContractOfARealisticLoan) {
 
 TEST_F(LoanDocumentsPdfTest, TheDebtConfessionOfARealisticLoan) {
     LoanBookDocuments documents;
-    const QByteArray bytes = runSync(documents.debtConfession(client(), plan(), loan()), std::chrono::seconds(60));
+    const QByteArray bytes =
+        runSync(documents.debtConfession(client(), plan(), loan()), std::chrono::seconds(60));
     const QStringList pages = pdfPageTexts(bytes);
     ASSERT_GE(pages.size(), 2);
     expectPageNumbers(pages);
@@ -248,7 +247,8 @@ TEST_F(LoanDocumentsPdfTest, TheDebtConfessionOfARealisticLoan) {
     EXPECT_TRUE(text.contains(QStringLiteral("O(A) Devedor(a)")));
     EXPECT_TRUE(text.contains(QStringLiteral("Ana Tembe")));
     EXPECT_FALSE(text.contains(QStringLiteral("Rui Matsinhe")));
-    EXPECT_TRUE(pdfTool(QStringLiteral("pdfinfo"), bytes).contains(QStringLiteral("Confissão de dívida")));
+    EXPECT_TRUE(
+        pdfTool(QStringLiteral("pdfinfo"), bytes).contains(QStringLiteral("Confissão de dívida")));
     EXPECT_TRUE(renderPdfPage(bytes, 1, shotPath(QStringLiteral("debt_confession_page1.png")), 80));
 }
 
@@ -304,15 +304,26 @@ TEST(ClientContractDocuments, ClientValuesReadTheirKeysInOrder) {
     };
     const Case cases[] = {
         {{{"document_number", "AB123"}, {"document_issued_place", "Maputo"}},
-         QStringLiteral("AB123, emitido em Maputo"), QStringLiteral("--"), QStringLiteral("--")},
+         QStringLiteral("AB123, emitido em Maputo"),
+         QStringLiteral("--"),
+         QStringLiteral("--")},
         {{{"document", "AB123"}, {"document_issued_at", "2020-03-04"}, {"city", "Beira"}},
-         QStringLiteral("AB123, emitido a 04/03/2020"), QStringLiteral("Beira"),
+         QStringLiteral("AB123, emitido a 04/03/2020"),
+         QStringLiteral("Beira"),
          QStringLiteral("Beira")},
-        {{{"document", nullptr}, {"document_number", "AB123"}, {"document_issued_at", "ontem"},
-          {"address", "Rua 1"}, {"city", "Beira"}, {"birthplace", "Tete"}},
-         QStringLiteral("AB123"), QStringLiteral("Rua 1"), QStringLiteral("Tete")},
-        {{{"document", "null"}, {"location", "Bairro 3"}}, QStringLiteral("--"),
-         QStringLiteral("Bairro 3"), QStringLiteral("--")},
+        {{{"document", nullptr},
+          {"document_number", "AB123"},
+          {"document_issued_at", "ontem"},
+          {"address", "Rua 1"},
+          {"city", "Beira"},
+          {"birthplace", "Tete"}},
+         QStringLiteral("AB123"),
+         QStringLiteral("Rua 1"),
+         QStringLiteral("Tete")},
+        {{{"document", "null"}, {"location", "Bairro 3"}},
+         QStringLiteral("--"),
+         QStringLiteral("Bairro 3"),
+         QStringLiteral("--")},
     };
     for (const Case& c : cases) {
         const ClientContractDocuments documents(frame(), c.client);
@@ -336,22 +347,35 @@ TEST(ClientContractDocuments, LoanValuesFromEachKey) {
     };
     const Case cases[] = {
         {{{"amount_cents", 150000}, {"annual_rate_bps", 3600}, {"months", 12}},
-         QStringLiteral("1.500,00 MT"), QStringLiteral("36.00% ao ano"),
+         QStringLiteral("1.500,00 MT"),
+         QStringLiteral("36.00% ao ano"),
          QStringLiteral("12 mês(es)")},
-        {{{"amount_cents", nullptr}, {"principal_cents", "90000"}, {"rate_period", "monthly"},
-          {"annual_rate_bps", 450}, {"term_days", 45}},
-         QStringLiteral("900,00 MT"), QStringLiteral("4.50% ao mês"), QStringLiteral("45 dia(s)")},
+        {{{"amount_cents", nullptr},
+          {"principal_cents", "90000"},
+          {"rate_period", "monthly"},
+          {"annual_rate_bps", 450},
+          {"term_days", 45}},
+         QStringLiteral("900,00 MT"),
+         QStringLiteral("4.50% ao mês"),
+         QStringLiteral("45 dia(s)")},
         {{{"amountCents", 1234.5}, {"interest_rate_bps", "250.6"}, {"term_months", "6"}},
-         QStringLiteral("12,35 MT"), QStringLiteral("2.51% ao ano"), QStringLiteral("6 mês(es)")},
+         QStringLiteral("12,35 MT"),
+         QStringLiteral("2.51% ao ano"),
+         QStringLiteral("6 mês(es)")},
         {{{"amount_cents", "-1234.5"}, {"rate_bps", "x"}, {"interest_rate", "2% ao mês"}},
-         QStringLiteral("-12,35 MT"), QStringLiteral("2% ao mês"), QStringLiteral("-- mês(es)")},
+         QStringLiteral("-12,35 MT"),
+         QStringLiteral("2% ao mês"),
+         QStringLiteral("-- mês(es)")},
         {{{"amount_cents", "abc"},
           {"rate_tier", {{"upTo", 4}, {"rateBps", "x"}}},
           {"term_unit", "weeks"}},
-         QStringLiteral("--"), QStringLiteral("0.00% no período (até 4 semanas)"),
+         QStringLiteral("--"),
+         QStringLiteral("0.00% no período (até 4 semanas)"),
          QStringLiteral("-- mês(es)")},
         {{{"rate_tier", {{"upTo", 3}, {"rateBps", nullptr}}}, {"rate", "—"}},
-         QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("-- mês(es)")},
+         QStringLiteral("--"),
+         QStringLiteral("--"),
+         QStringLiteral("-- mês(es)")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(D::amount(c.loan), c.amount) << c.loan.dump();

@@ -39,15 +39,14 @@ void connectStageScreen(CreditStagesView* view, ScreenHost& host,
     QObject::connect(view, &CreditStagesView::createRequested, view,
                      [editor] { editor(std::nullopt); });
     // The stage operations belong to the screen; they end with it.
-    auto* actions =
-        new StageActions(
-            view, view->controller(), host.api(), host.roleText(),
-            [screen] {
-                if (screen) {
-                    screen->clearFilters();
-                }
-            },
-            documents);
+    auto* actions = new StageActions(
+        view, view->controller(), host.api(), host.roleText(),
+        [screen] {
+            if (screen) {
+                screen->clearFilters();
+            }
+        },
+        documents);
     actions->setGuard(WriteGuard{[shell] { return shell.mounted() && shell->busy(); },
                                  [shell](bool busy) {
                                      if (shell.mounted()) {

@@ -23,7 +23,8 @@ QList<Field> repaymentFields(qint64 amountCents) {
     Field method = field(QStringLiteral("method"), QStringLiteral("Canal"));
     method.initial = QStringLiteral("cash");
     method.options = paymentChannels();
-    Field reference = field(QStringLiteral("externalReference"), QStringLiteral("Referência externa"));
+    Field reference =
+        field(QStringLiteral("externalReference"), QStringLiteral("Referência externa"));
     reference.optional = true;
     return {account, amount, method, reference};
 }

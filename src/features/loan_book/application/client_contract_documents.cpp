@@ -185,8 +185,8 @@ QString ClientContractDocuments::rate(const std::optional<Json>& loan) {
         bool ok = false;
         const double bps = textForm(member(tier, "rateBps")).trimmed().toDouble(&ok);
         return QStringLiteral("%1 no período (até %2 %3)")
-            .arg(percent(ok && std::isfinite(bps) ? bps : 0.0),
-                 textForm(member(tier, "upTo")), word);
+            .arg(percent(ok && std::isfinite(bps) ? bps : 0.0), textForm(member(tier, "upTo")),
+                 word);
     }
     for (const char* key : {"annual_rate_bps", "interest_rate_bps", "rate_bps"}) {
         if (const std::optional<double> bps = numberIn(member(*loan, key))) {
@@ -268,16 +268,16 @@ pdf::Block ClientContractDocuments::summary(const QList<QPair<QString, QString>>
 }
 
 pdf::Block ClientContractDocuments::party(const QString& label, const QString& text) const {
-    return pdf::column({pdf::spans({{label + QStringLiteral(": "), bodyStyle(true)},
-                                    {text, bodyStyle()}},
-                                   pdf::Align::Justify),
-                        pdf::gap(5)});
+    return pdf::column(
+        {pdf::spans({{label + QStringLiteral(": "), bodyStyle(true)}, {text, bodyStyle()}},
+                    pdf::Align::Justify),
+         pdf::gap(5)});
 }
 
 pdf::Block ClientContractDocuments::clause(int number, const QString& title,
                                            const QStringList& points) const {
-    const pdf::Block heading = pdf::text(
-        QStringLiteral("Cláusula %1.ª  -  %2").arg(number).arg(title), style(10.5, true));
+    const pdf::Block heading =
+        pdf::text(QStringLiteral("Cláusula %1.ª  -  %2").arg(number).arg(title), style(10.5, true));
     QList<pdf::Block> blocks;
     for (qsizetype i = 0; i < points.size(); ++i) {
         if (points.size() == 1) {
@@ -285,9 +285,9 @@ pdf::Block ClientContractDocuments::clause(int number, const QString& title,
         } else {
             pdf::BoxStyle numberBox;
             numberBox.width = 16;
-            blocks << pdf::row({pdf::box(pdf::text(QStringLiteral("%1.").arg(i + 1), bodyStyle()),
-                                         numberBox),
-                                pdf::RowItem(paragraph(points[i]), 1)});
+            blocks << pdf::row(
+                {pdf::box(pdf::text(QStringLiteral("%1.").arg(i + 1), bodyStyle()), numberBox),
+                 pdf::RowItem(paragraph(points[i]), 1)});
         }
         blocks << pdf::gap(2);
     }
@@ -366,14 +366,13 @@ pdf::Block ClientContractDocuments::schedule(const std::optional<Json>& loan,
     table.padding = 4;
 
     return pdf::column(
-        {summary({{QStringLiteral("Capital financiado"), Money(capital).toString()},
-                  {QStringLiteral("Total de juros"), Money(interest).toString()},
-                  {QStringLiteral("Montante total a reembolsar"),
-                   Money(capital + interest).toString()},
-                  {QStringLiteral("Número de prestações"), QString::number(sorted.size())},
-                  {QStringLiteral("Taxa de juro"), rate(loan)},
-                  {QStringLiteral("Primeiro vencimento"),
-                   date(member(sorted.first(), "due_date"))}}),
+        {summary(
+             {{QStringLiteral("Capital financiado"), Money(capital).toString()},
+              {QStringLiteral("Total de juros"), Money(interest).toString()},
+              {QStringLiteral("Montante total a reembolsar"), Money(capital + interest).toString()},
+              {QStringLiteral("Número de prestações"), QString::number(sorted.size())},
+              {QStringLiteral("Taxa de juro"), rate(loan)},
+              {QStringLiteral("Primeiro vencimento"), date(member(sorted.first(), "due_date"))}}),
          pdf::gap(14),
          pdf::table({QStringLiteral("N.º"), QStringLiteral("Vencimento"), QStringLiteral("Capital"),
                      QStringLiteral("Juros"), QStringLiteral("Prestação"),
@@ -448,9 +447,8 @@ pdf::Block ClientContractDocuments::signatures(const QString& documentKind,
         InstitutionDocument::value(member(m_client, "name")),
         QStringLiteral("Documento n.º ") + document());
     return pdf::keepTogether(pdf::column(
-        {pdf::gap(18), pdf::row({pdf::RowItem(institutionColumn, 1),
-                                 pdf::RowItem(clientColumn, 1)},
-                                spacing)}));
+        {pdf::gap(18),
+         pdf::row({pdf::RowItem(institutionColumn, 1), pdf::RowItem(clientColumn, 1)}, spacing)}));
 }
 
 pdf::Document ClientContractDocuments::pdfDocument(const QString& title) const {

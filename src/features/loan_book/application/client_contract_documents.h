@@ -63,9 +63,10 @@ public:
     pdf::Block party(const QString& label, const QString& text) const;
     pdf::Block clause(int number, const QString& title, const QStringList& points) const;
     pdf::Block schedule(const std::optional<Json>& loan, const QList<Json>& rows) const;
-    pdf::Block signatures(const QString& documentKind,
-                          const QString& firstLabel = QStringLiteral("Pelo Primeiro Outorgante"),
-                          const QString& secondLabel = QStringLiteral("O Segundo Outorgante")) const;
+    pdf::Block
+    signatures(const QString& documentKind,
+               const QString& firstLabel = QStringLiteral("Pelo Primeiro Outorgante"),
+               const QString& secondLabel = QStringLiteral("O Segundo Outorgante")) const;
     // Body paragraph: 9.6 points, justified, line spacing 1.35.
     pdf::Block paragraph(const QString& text) const;
 

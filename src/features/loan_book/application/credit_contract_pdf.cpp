@@ -7,8 +7,8 @@
 QCoro::Task<QByteArray> buildCreditContractPdf(Repository& repository, QString loanId) {
     const CreditContractData data = co_await CreditContractData::load(repository, loanId);
     if (data.loanFailure) {
-        throw StateError(QStringLiteral("Não foi possível ler os dados do crédito: %1")
-                             .arg(*data.loanFailure));
+        throw StateError(
+            QStringLiteral("Não foi possível ler os dados do crédito: %1").arg(*data.loanFailure));
     }
     const ClientContractDocuments documents(InstitutionDocument::create(), data.client);
     co_return documents.creditContract(data.schedule, data.loan);
@@ -25,9 +25,9 @@ QByteArray ClientContractDocuments::creditContract(const QList<Json>& schedule,
     const QString institution = this->institution();
 
     pdf::Document doc = pdfDocument(QStringLiteral("Contrato de concessão de crédito"));
-    doc.body << m_frame.title(QStringLiteral("Contrato de concessão de crédito"),
-                              QStringLiteral("Operação n.º %1  ·  %2, %3")
-                                  .arg(number, place(), today()))
+    doc.body << m_frame.title(
+                    QStringLiteral("Contrato de concessão de crédito"),
+                    QStringLiteral("Operação n.º %1  ·  %2, %3").arg(number, place(), today()))
              << summary({{QStringLiteral("Mutuante"), institution},
                          {QStringLiteral("Mutuário(a)"), clientName()},
                          {QStringLiteral("Montante do crédito"), amount},

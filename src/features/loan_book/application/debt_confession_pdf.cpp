@@ -23,8 +23,8 @@ QByteArray ClientContractDocuments::debtConfession(const QList<Json>& schedule,
                                     "residente em %5, portador(a) do documento de identificação "
                                     "n.º %6%7, contacto %8, declaro, para todos os efeitos "
                                     "legais, o seguinte:")
-                         .arg(clientName(), maritalStatus(), nationality(), birthplace(),
-                              address(), document(), documentIssue(), phone()))
+                         .arg(clientName(), maritalStatus(), nationality(), birthplace(), address(),
+                              document(), documentIssue(), phone()))
         << clause(1, QStringLiteral("Reconhecimento da dívida"),
                   {QStringLiteral("Reconheço e confesso ser devedor(a) a %1 da quantia de %2, "
                                   "correspondente ao crédito concedido no âmbito da operação "

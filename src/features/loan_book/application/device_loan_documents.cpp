@@ -9,8 +9,7 @@ QCoro::Task<QByteArray> LoanBookDocuments::buildCreditContractPdf(Repository* re
     co_return bytes;
 }
 
-QCoro::Task<QByteArray> LoanBookDocuments::debtConfession(Json clientRow,
-                                                          QList<Json> installments,
+QCoro::Task<QByteArray> LoanBookDocuments::debtConfession(Json clientRow, QList<Json> installments,
                                                           Json loanRow) {
     const ClientContractDocuments documents(InstitutionDocument::create(), std::move(clientRow));
     co_return documents.debtConfession(installments, std::optional<Json>(std::move(loanRow)));

@@ -6,8 +6,7 @@
 // this device over the institution's page frame with the settings applied now.
 class LoanBookDocuments : public DeviceLoanDocuments {
 public:
-    QCoro::Task<QByteArray> buildCreditContractPdf(Repository* repository,
-                                                   QString loanId) override;
+    QCoro::Task<QByteArray> buildCreditContractPdf(Repository* repository, QString loanId) override;
     QCoro::Task<QByteArray> debtConfession(Json clientRow, QList<Json> installments,
                                            Json loanRow) override;
 };

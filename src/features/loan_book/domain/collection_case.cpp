@@ -4,8 +4,8 @@
 #include "core/domain/money.h"
 #include "core/domain/record_code.h"
 #include "core/domain/text_folding.h"
-#include "features/credit/domain/loan_payments.h"
 #include "features/credit/domain/credit_numbers.h"
+#include "features/credit/domain/loan_payments.h"
 #include "features/loan_book/domain/loan_values.h"
 
 #include <algorithm>
@@ -40,7 +40,7 @@ CollectionCase CollectionCase::fromJson(const Json& loan, const Json& instalment
     item.remainingCents = remainingCents;
     item.dueDate = dueDateOf(member(instalment, "due_date"), now);
     const QDate today = now.date();
-    item.status = item.dueDate < today   ? overdue()
+    item.status = item.dueDate < today    ? overdue()
                   : item.dueDate == today ? dueToday()
                                           : upcoming();
     return item;

@@ -31,8 +31,8 @@ struct CollectionCase {
     static qint64 remainingOf(const Json& instalment);
     // A case of `loan`'s instalment; a due date that is missing or unreadable counts as `now`'s
     // day, so it reads as due today.
-    static CollectionCase fromJson(const Json& loan, const Json& instalment,
-                                   qint64 remainingCents, const QDateTime& now);
+    static CollectionCase fromJson(const Json& loan, const Json& instalment, qint64 remainingCents,
+                                   const QDateTime& now);
 
     bool operator==(const CollectionCase&) const = default;
 };

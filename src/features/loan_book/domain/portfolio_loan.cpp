@@ -12,7 +12,7 @@ PortfolioLoan PortfolioLoan::fromJson(const Json& row) {
     loan.stateLabel = status == QLatin1String("settled") || status == QLatin1String("paid")
                           ? settled()
                       : status == QLatin1String("overdue") ? overdue()
-                                                            : active();
+                                                           : active();
     loan.principalCents = intOf(member(row, "principal_cents"));
     loan.balanceCents = intOf(member(row, "balance_cents"));
     return loan;
@@ -39,8 +39,7 @@ PortfolioFigures portfolioFigures(const QList<PortfolioLoan>& loans) {
             ++overdue;
         }
     }
-    figures.overdueRate =
-        figures.activeCount > 0 ? overdue * 100.0 / figures.activeCount : 0.0;
+    figures.overdueRate = figures.activeCount > 0 ? overdue * 100.0 / figures.activeCount : 0.0;
     return figures;
 }
 

@@ -25,10 +25,10 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QTableView>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -99,8 +99,8 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
 
-    m_refresh = loanBookButton(QStringLiteral("Actualizar"),
-                               QStringLiteral("collections-refresh"), QStringLiteral("filled"));
+    m_refresh = loanBookButton(QStringLiteral("Actualizar"), QStringLiteral("collections-refresh"),
+                               QStringLiteral("filled"));
     connect(m_refresh, &QPushButton::clicked, this,
             [this] { detached(load(), QStringLiteral("collections load")); });
     column->addWidget(new PageTitleRow(fluentIcon(QStringLiteral("Payment24Regular")),
@@ -108,17 +108,16 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
                                        QStringLiteral("Vencimentos, promessas, recebimentos e "
                                                       "recuperação."),
                                        QColor::fromRgba(0xFFFF9500), m_refresh));
-    column->addWidget(loanBookTiles(
-        QStringLiteral("collections-tiles"),
-        {{"collections-tile-overdue", CollectionCase::overdue(), "Warning24Regular",
-          QColor::fromRgba(0xFFFF9500)},
-         {"collections-tile-today", CollectionCase::dueToday(), "Payment24Regular",
-          QColor::fromRgba(0xFF34C759)},
-         {"collections-tile-upcoming", CollectionCase::upcoming(), "CalendarLtr24Regular",
-          QColor::fromRgba(0xFF007AFF)},
-         {"collections-tile-total", QStringLiteral("Saldo em cobrança"), "Money24Regular",
-          std::nullopt}},
-        m_tiles));
+    column->addWidget(loanBookTiles(QStringLiteral("collections-tiles"),
+                                    {{"collections-tile-overdue", CollectionCase::overdue(),
+                                      "Warning24Regular", QColor::fromRgba(0xFFFF9500)},
+                                     {"collections-tile-today", CollectionCase::dueToday(),
+                                      "Payment24Regular", QColor::fromRgba(0xFF34C759)},
+                                     {"collections-tile-upcoming", CollectionCase::upcoming(),
+                                      "CalendarLtr24Regular", QColor::fromRgba(0xFF007AFF)},
+                                     {"collections-tile-total", QStringLiteral("Saldo em cobrança"),
+                                      "Money24Regular", std::nullopt}},
+                                    m_tiles));
 
     m_searchField = loanBookSearch(QStringLiteral("collections-search"),
                                    QStringLiteral("Nome, contrato, prestação, estado ou valor"));
@@ -163,8 +162,8 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
 
     followTheme(this, [this] {
         const ThemeTokens& tokens = activeTokens();
-        m_refresh->setIcon(iconOf(fluentIcon(QStringLiteral("ArrowClockwise24Regular")),
-                                  tokens.onPrimary, 18));
+        m_refresh->setIcon(
+            iconOf(fluentIcon(QStringLiteral("ArrowClockwise24Regular")), tokens.onPrimary, 18));
         const QIcon pay = iconOf(fluentIcon(QStringLiteral("Payment24Regular")), tokens.ink2, 18);
         const QIcon plan =
             iconOf(fluentIcon(QStringLiteral("CalendarLtr24Regular")), tokens.ink2, 18);
@@ -180,12 +179,11 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
                                     detached(registerPayment(item),
                                              QStringLiteral("collections payment"));
                                 }});
-                actions.append({QStringLiteral("collections-row-plan"), QString(),
-                                QStringLiteral("Consultar plano de prestações"), plan,
-                                [this, item] {
-                                    detached(showSchedule(item),
-                                             QStringLiteral("collections plan"));
-                                }});
+                actions.append(
+                    {QStringLiteral("collections-row-plan"), QString(),
+                     QStringLiteral("Consultar plano de prestações"), plan, [this, item] {
+                         detached(showSchedule(item), QStringLiteral("collections plan"));
+                     }});
                 return actions;
             },
             QStringLiteral("Acções"), 2);

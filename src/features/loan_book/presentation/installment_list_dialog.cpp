@@ -3,11 +3,11 @@
 #include "app/theme/icon_fonts.h"
 #include "core/application/failure_message.h"
 #include "core/domain/money.h"
-#include "core/widgets/operation_feedback.h"
-#include "features/credit/application/credit_commands.h"
 #include "core/widgets/data_table.h"
+#include "core/widgets/operation_feedback.h"
 #include "core/widgets/premium_dialog.h"
 #include "core/widgets/record_table_model.h"
+#include "features/credit/application/credit_commands.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -49,8 +49,8 @@ QCoro::Task<> showInstallmentList(DialogContext context, QString title, QList<Js
     close->setObjectName(QStringLiteral("loan-installments-close"));
     close->setProperty("kind", QStringLiteral("filled"));
     close->setCursor(Qt::PointingHandCursor);
-    auto* dialog = new PremiumDialog(context, title, table, {close}, std::nullopt,
-                                     mdl2Icon(0xE787), width + 80);
+    auto* dialog = new PremiumDialog(context, title, table, {close}, std::nullopt, mdl2Icon(0xE787),
+                                     width + 80);
     dialog->setObjectName(QStringLiteral("loan-installments"));
     QObject::connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(true); });
     co_await showPremiumDialog(dialog);
@@ -70,10 +70,9 @@ QCoro::Task<> showLoanInstallments(QWidget* screen, Repository* repository, QStr
         co_return;
     }
     if (failure) {
-        co_await showFeedbackDialog(DialogContext(shown), *failure,
-                                    {.kind = FeedbackKind::error,
-                                     .success = std::nullopt,
-                                     .title = failureTitle});
+        co_await showFeedbackDialog(
+            DialogContext(shown), *failure,
+            {.kind = FeedbackKind::error, .success = std::nullopt, .title = failureTitle});
         co_return;
     }
     co_await showInstallmentList(DialogContext(shown), title, rows, width);

@@ -22,10 +22,10 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QTableView>
-#include <QProgressBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,9 +83,8 @@ PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
 
-    auto* exportButton = loanBookButton(QStringLiteral("Exportar"),
-                                        QStringLiteral("portfolio-export"),
-                                        QStringLiteral("filled"));
+    auto* exportButton = loanBookButton(
+        QStringLiteral("Exportar"), QStringLiteral("portfolio-export"), QStringLiteral("filled"));
     connect(exportButton, &QPushButton::clicked, this, [this] {
         detached(showFeedbackDialog(DialogContext(this),
                                     QStringLiteral("Relatório disponível na área de relatórios."),
@@ -98,17 +97,17 @@ PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
         fluentIcon(QStringLiteral("Briefcase24Regular")), QStringLiteral("Carteira de crédito"),
         QStringLiteral("Contratos, exposição, saldos e desempenho da carteira."), std::nullopt,
         exportButton));
-    column->addWidget(loanBookTiles(
-        QStringLiteral("portfolio-tiles"),
-        {{"portfolio-tile-capital", QStringLiteral("Capital em carteira"), "Money24Regular",
-          QColor::fromRgba(0xFF34C759)},
-         {"portfolio-tile-balance", QStringLiteral("Saldo por receber"), "Wallet24Regular",
-          std::nullopt},
-         {"portfolio-tile-overdue", QStringLiteral("Taxa de atraso"), "Warning24Regular",
-          QColor::fromRgba(0xFFFF9500)},
-         {"portfolio-tile-active", QStringLiteral("Contratos activos"), "DocumentText24Regular",
-          QColor::fromRgba(0xFF007AFF)}},
-        m_tiles));
+    column->addWidget(
+        loanBookTiles(QStringLiteral("portfolio-tiles"),
+                      {{"portfolio-tile-capital", QStringLiteral("Capital em carteira"),
+                        "Money24Regular", QColor::fromRgba(0xFF34C759)},
+                       {"portfolio-tile-balance", QStringLiteral("Saldo por receber"),
+                        "Wallet24Regular", std::nullopt},
+                       {"portfolio-tile-overdue", QStringLiteral("Taxa de atraso"),
+                        "Warning24Regular", QColor::fromRgba(0xFFFF9500)},
+                       {"portfolio-tile-active", QStringLiteral("Contratos activos"),
+                        "DocumentText24Regular", QColor::fromRgba(0xFF007AFF)}},
+                      m_tiles));
 
     m_searchField = loanBookSearch(QStringLiteral("portfolio-search"),
                                    QStringLiteral("Pesquisar cliente ou contrato"));
@@ -140,8 +139,8 @@ PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
     column->addWidget(m_progress);
 
     m_model = new RecordTableModel(columns(), this);
-    m_table = addLoanBookTable(column, m_model, QStringLiteral("portfolio-table"),
-                               {0, 170, 170, 150});
+    m_table =
+        addLoanBookTable(column, m_model, QStringLiteral("portfolio-table"), {0, 170, 170, 150});
     column->addStretch(1);
 
     connect(m_table, &DataTable::retryRequested, this,
@@ -232,6 +231,7 @@ void PortfolioView::applyState() {
 }
 
 QCoro::Task<> PortfolioView::openContract(PortfolioLoan loan) {
-    return showLoanInstallments(this, m_repository, loan.id, QStringLiteral("Contrato ") + loan.code,
-                                720, QStringLiteral("Informação"));
+    return showLoanInstallments(this, m_repository, loan.id,
+                                QStringLiteral("Contrato ") + loan.code, 720,
+                                QStringLiteral("Informação"));
 }
