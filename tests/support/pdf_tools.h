@@ -3,6 +3,7 @@
 #include "support/screenshots.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,3 +16,15 @@ QString pdfTool(const QString& tool, const QByteArray& pdf, const QStringList& a
 int pdfPageCount(const QByteArray& pdf);
 // Renders one page to a PNG file at `dpi`; true when the file was written.
 bool renderPdfPage(const QByteArray& pdf, int page, const QString& pngPath, int dpi = 80);
+
+// One word as a reader of the file finds it: its text, page (from 1) and box in points.
+struct PdfWord {
+    QString text;
+    int page = 0;
+    double xMin = 0.0;
+    double yMin = 0.0;
+    double xMax = 0.0;
+    double yMax = 0.0;
+};
+// Every word of the document in reading order (pdftotext -bbox).
+QList<PdfWord> pdfWords(const QByteArray& pdf);

@@ -3,6 +3,7 @@
 #include "core/widgets/route_registry.h"
 #include "features/clients/clients_routes.h"
 #include "features/credit/presentation/credit_routes.h"
+#include "features/loan_book/loan_book_routes.h"
 #include "features/pending_writes/pending_writes_routes.h"
 #include "features/reports/reports_routes.h"
 #include "features/workspace/presentation/placeholder_screens.h"
@@ -19,5 +20,6 @@ void registerRoutes() {
     registerClientsRoutes(registry);
     registerReportsRoutes(registry);
     registerPendingWritesRoutes(registry);
-    registerCreditRoutes(registry);
+    registerCreditRoutes(registry, loanBookDocuments());
+    registerLoanBookRoutes(registry);
 }

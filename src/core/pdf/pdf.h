@@ -63,7 +63,9 @@ struct PageContext {
     int pageCount = 1;
 };
 
-enum class Align { Start, Center, End };
+// Justify spreads every line of a paragraph but its last across the width (text only; elsewhere
+// it reads as Start).
+enum class Align { Start, Center, End, Justify };
 
 // The family of the shipped document font, "Liberation Sans"; registered with the application's
 // font database on first use.
@@ -76,6 +78,11 @@ struct TextStyle {
     QColor color = QColor(0, 0, 0);
     // Any installed family; the default and "Helvetica" give the shipped document font.
     QString family = QStringLiteral("Liberation Sans");
+    // Extra space after every character, in points; for lines that fit the width unwrapped
+    // (labels, headings): a wrapped line is set without it.
+    double letterSpacing = 0.0;
+    // The distance between the lines of a paragraph as a multiple of the font's line height.
+    double lineSpacing = 1.0;
 };
 
 // A laid-out piece of a document. A default-constructed block is empty (no size, draws nothing).
@@ -95,6 +102,19 @@ private:
 // Plain text, wrapped at word boundaries; "\n" starts a new line. With Align::Center or End the
 // text takes the whole width and aligns its lines in it.
 Block text(const QString& content, const TextStyle& style = {}, Align align = Align::Start);
+
+// One run of a paragraph with its own style (size, weight, colour, letter spacing).
+struct Span {
+    QString text;
+    TextStyle style;
+};
+
+// A paragraph of runs that wraps as one text: "<b>Label:</b> text" without markup, so outside
+// text is never read as markup. Line spacing comes from the first run's style.
+Block spans(const QList<Span>& runs, Align align = Align::Start);
+
+// Ends the page: what follows starts on a new one, which gets its header and footer as usual.
+Block pageBreak();
 
 // A short piece of HTML (b, i, span styles, br, p, lists, small tables) over a base style. It
 // breaks between lines; use `table` for long tables.
@@ -189,10 +209,24 @@ struct TableStyle {
     QColor borderColor = QColor(0, 0, 0);
     // Relative column widths; empty: from the content (wide columns get more room).
     QList<double> columnFlex;
+    // Fixed widths in points, one per column, 0 where the column takes a share of what is left
+    // by its `columnFlex` (1 when none is given). Empty: none is fixed.
+    QList<double> columnFixed;
+    // The alignment of each column's header and cells; empty: headerAlign and cellAlign.
+    QList<Align> columnAlign;
+    // Lines between columns and down the table's sides; off: rules between rows only.
+    bool columnRules = true;
+    // The line under the last row on a page; an invalid colour: the border's.
+    QColor closingColor;
+    double closingWidth = -1.0; // below 0: the border's width
+    // The last row's own text and fill (a totals row); an invalid fill: as the other rows.
+    std::optional<TextStyle> lastRowText;
+    QColor lastRowFill;
 };
 
 // A bordered table over the whole width. The header row repeats on every page the table
-// continues on. Rows shorter than the header are padded with empty cells.
+// continues on. Rows shorter than the header are padded with empty cells. An empty header shows
+// no header row.
 Block table(const TableRow& header, const QList<TableRow>& rows, const TableStyle& style = {});
 
 // ---- documents --------------------------------------------------------------------------------
@@ -211,7 +245,8 @@ struct Document {
     PageBuilder header; // at the top of every page's margin box
     PageBuilder footer; // at the bottom of it
     QList<Block> body;
-    QString title; // document information
+    QString title;  // document information
+    QString author; // document information, in the document's XMP metadata
 };
 
 // The finished PDF. The page count is known before the first page is drawn (the header and footer

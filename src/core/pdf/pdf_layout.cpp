@@ -93,6 +93,20 @@ private:
     double m_space;
 };
 
+class LaidPageBreak : public Laid {
+public:
+    void paint(QPainter&, QPointF, double, double) const override {}
+    void forcedBreaks(std::vector<double>& out, double offset) const override {
+        out.push_back(offset);
+    }
+};
+
+class PageBreakNode : public Node {
+public:
+    double naturalWidth(Measure&) const override { return 0.0; }
+    LaidPtr layout(Measure&, double) const override { return std::make_unique<LaidPageBreak>(); }
+};
+
 class RuleNode : public Node {
 public:
     RuleNode(double thickness, QColor color, double space)
@@ -186,6 +200,11 @@ public:
                 out.push_back(offset + children[i].top);
             }
             children[i].laid->breaks(out, offset + children[i].top);
+        }
+    }
+    void forcedBreaks(std::vector<double>& out, double offset) const override {
+        for (const Child& child : children) {
+            child.laid->forcedBreaks(out, offset + child.top);
         }
     }
     double repeatHeight(double y) const override {
@@ -557,6 +576,10 @@ Block gap(double height) {
 
 Block rule(double thickness, const QColor& color, double space) {
     return Block(std::make_shared<RuleNode>(thickness, color, space));
+}
+
+Block pageBreak() {
+    return Block(std::make_shared<PageBreakNode>());
 }
 
 Block image(const QByteArray& bytes, const QSizeF& box, double opacity) {

@@ -65,6 +65,12 @@ public:
         Q_UNUSED(offset);
     }
 
+    // Adds the offsets (plus `offset`) at which a page must end: page breaks.
+    virtual void forcedBreaks(std::vector<double>& out, double offset) const {
+        Q_UNUSED(out);
+        Q_UNUSED(offset);
+    }
+
     // The height of what a page continuing the block after a break at `y` repeats at its top.
     virtual double repeatHeight(double y) const {
         Q_UNUSED(y);
@@ -106,8 +112,9 @@ double alignedOffset(Align align, double space, double used);
 // Laid-out paragraphs of plain text at a width.
 class TextLines {
 public:
+    // With `formats`, the text is one paragraph of runs in their own styles over `style`.
     TextLines(const QString& text, const TextStyle& style, Align align, double width,
-              Measure& measure);
+              Measure& measure, const QList<QTextLayout::FormatRange>& formats = {});
 
     double width() const { return m_width; }
     double height() const { return m_height; }
@@ -130,6 +137,7 @@ private:
     std::vector<std::unique_ptr<QTextLayout>> m_layouts;
     TextStyle m_style;
     QFont m_font;
+    QFontMetricsF m_metrics;
     double m_width = 0.0;
     double m_height = 0.0;
 };

@@ -36,6 +36,8 @@ public:
         m_body = layoutOf(column(document.body), m_measure, m_contentWidth);
         m_body->breaks(m_breaks, 0.0);
         std::sort(m_breaks.begin(), m_breaks.end());
+        m_body->forcedBreaks(m_forced, 0.0);
+        std::sort(m_forced.begin(), m_forced.end());
     }
 
     // Pages for a given page count; the count the headers and footers are told.
@@ -66,6 +68,12 @@ public:
                     std::upper_bound(m_breaks.begin(), m_breaks.end(), position + room + kEpsilon);
                 const bool found = it != m_breaks.begin() && *std::prev(it) > position + kEpsilon;
                 page.to = found ? *std::prev(it) : position + room;
+            }
+            // A page break inside the slice ends the page there.
+            const auto forced =
+                std::upper_bound(m_forced.begin(), m_forced.end(), position + kEpsilon);
+            if (forced != m_forced.end() && *forced < page.to - kEpsilon) {
+                page.to = *forced;
             }
             pages.push_back(std::move(page));
             const double to = pages.back().to;
@@ -125,13 +133,41 @@ private:
     double m_contentWidth = 0.0;
     LaidPtr m_body;
     std::vector<double> m_breaks;
+    std::vector<double> m_forced;
 };
+
+QString xmlEscaped(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
+QByteArray xmpMetadata(const Document& document) {
+    return QStringLiteral(
+               "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+               "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+               "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+               "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
+               "<dc:title><rdf:Alt><rdf:li "
+               "xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n"
+               "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
+               "</rdf:Description>\n"
+               "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
+               "xmp:CreatorTool=\"Tolvenar\"/>\n"
+               "</rdf:RDF>\n"
+               "</x:xmpmeta>\n"
+               "<?xpacket end='w'?>")
+        .arg(xmlEscaped(document.title), xmlEscaped(document.author))
+        .toUtf8();
+}
 
 void setUp(QPdfWriter& writer, const Document& document) {
     // 72 dots per inch: one device unit is one point.
     writer.setResolution(72);
     writer.setCreator(QStringLiteral("Tolvenar"));
     writer.setTitle(document.title);
+    if (!document.author.isEmpty()) {
+        // The writer has no author entry of its own: the author travels in the XMP metadata.
+        writer.setDocumentXmpMetadata(xmpMetadata(document));
+    }
     const PageFormat& format = document.theme.format;
     const QSizeF portrait(std::min(format.size.width(), format.size.height()),
                           std::max(format.size.width(), format.size.height()));

@@ -24,13 +24,22 @@ struct Row {
     std::vector<Cell> cells;
 };
 
+Align columnAlign(const TableStyle& style, std::size_t column, bool header) {
+    if (column < std::size_t(style.columnAlign.size())) {
+        return style.columnAlign[qsizetype(column)];
+    }
+    return header ? style.headerAlign : style.cellAlign;
+}
+
 class LaidTable : public Laid {
 public:
     LaidTable(const TableStyle& style, std::vector<double> columnWidths, Measure& measure)
         : m_style(style), m_widths(std::move(columnWidths)),
           m_headerFont(measure.font(style.headerText)), m_cellFont(measure.font(style.cellText)),
           m_headerAscent(measure.metrics(style.headerText).ascent()),
-          m_cellAscent(measure.metrics(style.cellText).ascent()) {}
+          m_cellAscent(measure.metrics(style.cellText).ascent()),
+          m_lastFont(measure.font(style.lastRowText.value_or(style.cellText))),
+          m_lastAscent(measure.metrics(style.lastRowText.value_or(style.cellText)).ascent()) {}
 
     Row header;
     std::vector<Row> rows;
@@ -48,7 +57,8 @@ public:
     void paint(QPainter& painter, QPointF origin, double y0, double y1) const override {
         auto it = std::lower_bound(rows.begin(), rows.end(), y0 - 0.001,
                                    [](const Row& row, double y) { return row.top < y; });
-        const bool withHeader = y0 <= 0.001 && y1 > 0.0;
+        // A slice that ends where the table begins shows nothing of it, not even its header.
+        const bool withHeader = y0 <= 0.001 && y1 > 0.001 && !header.cells.empty();
         const bool anyRow = it != rows.end() && it->top < y1;
         if (withHeader) {
             paintRow(painter, origin, header, true, 0, !anyRow);
@@ -70,28 +80,37 @@ public:
     double repeatHeight(double y) const override { return y > 0.0 ? header.height : 0.0; }
 
     void paintRepeat(QPainter& painter, QPointF at, double) const override {
-        paintRow(painter, at, header, true, 0, false);
+        if (!header.cells.empty()) {
+            paintRow(painter, at, header, true, 0, false);
+        }
     }
 
 private:
     // Each row rules its top edge and its columns; the last row drawn on a page also rules its
     // bottom edge. A line drawn once stays as thin as its neighbours.
     void paintRow(QPainter& painter, QPointF at, const Row& row, bool isHeader, std::size_t index,
-                  bool closing) const {
+                  bool closingRow) const {
         const QRectF bounds(at, QSizeF(width, row.height));
+        const bool lastRow = !isHeader && index + 1 == rows.size() && m_style.lastRowText;
         if (isHeader && m_style.headerFill.isValid()) {
             painter.fillRect(bounds, m_style.headerFill);
+        } else if (!isHeader && index + 1 == rows.size() && m_style.lastRowFill.isValid()) {
+            painter.fillRect(bounds, m_style.lastRowFill);
         } else if (!isHeader && m_style.stripeFill.isValid() && index % 2 == 1) {
             painter.fillRect(bounds, m_style.stripeFill);
         }
-        const TextStyle& style = isHeader ? m_style.headerText : m_style.cellText;
-        const Align align = isHeader ? m_style.headerAlign : m_style.cellAlign;
+        const TextStyle& style = isHeader  ? m_style.headerText
+                                 : lastRow ? *m_style.lastRowText
+                                           : m_style.cellText;
+        const QFont& font = isHeader ? m_headerFont : lastRow ? m_lastFont : m_cellFont;
+        const double ascent = isHeader ? m_headerAscent : lastRow ? m_lastAscent : m_cellAscent;
         const double pad = m_style.padding;
-        painter.setFont(isHeader ? m_headerFont : m_cellFont);
+        painter.setFont(font);
         painter.setPen(style.color);
         double x = at.x();
         for (std::size_t c = 0; c < row.cells.size(); ++c) {
             const Cell& cell = row.cells[c];
+            const Align align = columnAlign(m_style, c, isHeader);
             const double inner = m_widths[c] - 2 * pad;
             // Header cells sit in the middle of their row; data cells at its top.
             const double dy =
@@ -101,13 +120,13 @@ private:
                 cell.block->paint(
                     painter, cellAt + QPointF(alignedOffset(align, inner, cell.block->width), 0),
                     0.0, cell.block->height);
-                painter.setFont(isHeader ? m_headerFont : m_cellFont);
+                painter.setFont(font);
                 painter.setPen(style.color);
             } else if (cell.lines) {
                 cell.lines->paintLines(painter, cellAt, 0.0, cell.height);
             } else if (!cell.line.isEmpty()) {
                 painter.drawText(QPointF(cellAt.x() + alignedOffset(align, inner, cell.lineWidth),
-                                         cellAt.y() + (isHeader ? m_headerAscent : m_cellAscent)),
+                                         cellAt.y() + ascent),
                                  cell.line);
             }
             x += m_widths[c];
@@ -117,17 +136,25 @@ private:
             pen.setCapStyle(Qt::SquareCap);
             painter.setPen(pen);
             painter.drawLine(bounds.topLeft(), bounds.topRight());
-            if (closing) {
-                painter.drawLine(bounds.bottomLeft(), bounds.bottomRight());
-            }
-            pen.setCapStyle(Qt::FlatCap);
-            painter.setPen(pen);
-            double edge = at.x();
-            painter.drawLine(QPointF(edge, bounds.top()), QPointF(edge, bounds.bottom()));
-            for (double w : m_widths) {
-                edge += w;
+            if (m_style.columnRules) {
+                pen.setCapStyle(Qt::FlatCap);
+                painter.setPen(pen);
+                double edge = at.x();
                 painter.drawLine(QPointF(edge, bounds.top()), QPointF(edge, bounds.bottom()));
+                for (double w : m_widths) {
+                    edge += w;
+                    painter.drawLine(QPointF(edge, bounds.top()), QPointF(edge, bounds.bottom()));
+                }
             }
+        }
+        const double closing =
+            m_style.closingWidth >= 0.0 ? m_style.closingWidth : m_style.borderWidth;
+        if (closingRow && closing > 0.0) {
+            QPen pen(m_style.closingColor.isValid() ? m_style.closingColor : m_style.borderColor,
+                     closing);
+            pen.setCapStyle(Qt::SquareCap);
+            painter.setPen(pen);
+            painter.drawLine(bounds.bottomLeft(), bounds.bottomRight());
         }
     }
 
@@ -137,6 +164,8 @@ private:
     QFont m_cellFont;
     double m_headerAscent;
     double m_cellAscent;
+    QFont m_lastFont;
+    double m_lastAscent;
 };
 
 class TableNode : public Node {
@@ -158,12 +187,17 @@ public:
         const Advances measured = advances(measure);
         const std::vector<double> widths = columnWidths(measure, width, measured);
         auto laid = std::make_unique<LaidTable>(m_style, widths, measure);
-        laid->header = layoutRow(m_header, m_style.headerText, m_style.headerAlign, widths,
-                                 measured.header.data(), measure);
+        if (!m_header.isEmpty()) {
+            laid->header = layoutRow(m_header, m_style.headerText, true, widths,
+                                     measured.header.data(), measure);
+        }
         laid->rows.reserve(std::size_t(m_rows.size()));
         const auto n = std::size_t(m_columns);
         for (qsizetype r = 0; r < m_rows.size(); ++r) {
-            laid->rows.push_back(layoutRow(m_rows[r], m_style.cellText, m_style.cellAlign, widths,
+            const TextStyle& style = r + 1 == m_rows.size() && m_style.lastRowText
+                                         ? *m_style.lastRowText
+                                         : m_style.cellText;
+            laid->rows.push_back(layoutRow(m_rows[r], style, false, widths,
                                            measured.rows.data() + std::size_t(r) * n, measure));
         }
         laid->finish();
@@ -223,9 +257,12 @@ private:
                 cellNatural(cellAt(m_header, qsizetype(c)), m_style.headerText, measure);
         }
         for (qsizetype r = 0; r < m_rows.size(); ++r) {
+            const TextStyle& style = r + 1 == m_rows.size() && m_style.lastRowText
+                                         ? *m_style.lastRowText
+                                         : m_style.cellText;
             for (std::size_t c = 0; c < n; ++c) {
                 result.rows[std::size_t(r) * n + c] =
-                    cellNatural(cellAt(m_rows[r], qsizetype(c)), m_style.cellText, measure);
+                    cellNatural(cellAt(m_rows[r], qsizetype(c)), style, measure);
             }
         }
         return result;
@@ -260,6 +297,27 @@ private:
         const auto n = std::size_t(m_columns);
         std::vector<double> widths(n, n ? width / double(n) : 0.0);
         if (n == 0) {
+            return widths;
+        }
+        if (std::size_t(m_style.columnFixed.size()) == n) {
+            // Fixed columns first; the others share what is left by their flex (1 by default).
+            const bool flexGiven = std::size_t(m_style.columnFlex.size()) == n;
+            double left = width;
+            double flexTotal = 0.0;
+            for (std::size_t c = 0; c < n; ++c) {
+                const double fixed = m_style.columnFixed[qsizetype(c)];
+                if (fixed > 0.0) {
+                    left -= fixed;
+                } else {
+                    flexTotal += flexGiven ? m_style.columnFlex[qsizetype(c)] : 1.0;
+                }
+            }
+            left = std::max(0.0, left);
+            for (std::size_t c = 0; c < n; ++c) {
+                const double fixed = m_style.columnFixed[qsizetype(c)];
+                const double flex = flexGiven ? m_style.columnFlex[qsizetype(c)] : 1.0;
+                widths[c] = fixed > 0.0 ? fixed : flexTotal > 0.0 ? left * flex / flexTotal : 0.0;
+            }
             return widths;
         }
         if (std::size_t(m_style.columnFlex.size()) == n) {
@@ -335,7 +393,7 @@ private:
         return widths;
     }
 
-    Row layoutRow(const TableRow& source, const TextStyle& style, Align align,
+    Row layoutRow(const TableRow& source, const TextStyle& style, bool isHeader,
                   const std::vector<double>& widths, const double* advance,
                   Measure& measure) const {
         Row row;
@@ -354,7 +412,8 @@ private:
                 cell.lineWidth = advance[c];
                 cell.height = lineHeight;
             } else {
-                cell.lines = std::make_unique<TextLines>(given.text, style, align, inner, measure);
+                cell.lines = std::make_unique<TextLines>(
+                    given.text, style, columnAlign(m_style, c, isHeader), inner, measure);
                 cell.height = cell.lines->height();
             }
             tallest = std::max(tallest, cell.height);

@@ -15,7 +15,7 @@ Measure::Entry& Measure::entry(const TextStyle& style) {
     for (const auto& known : m_entries) {
         const TextStyle& k = known->style;
         if (k.size == style.size && k.bold == style.bold && k.italic == style.italic &&
-            k.family == style.family) {
+            k.family == style.family && k.letterSpacing == style.letterSpacing) {
             return *known;
         }
     }
@@ -49,7 +49,10 @@ double Measure::advance(const TextStyle& style, const QString& text) {
     if (it != found.advances.constEnd()) {
         return *it;
     }
-    const double width = found.metrics.horizontalAdvance(text);
+    // Letter spacing is added here and drawn by the engine itself: the PDF writer does not
+    // apply a font's own letter spacing.
+    const double width =
+        found.metrics.horizontalAdvance(text) + style.letterSpacing * double(text.size());
     if (found.advances.size() < 20000) {
         found.advances.insert(text, width);
     }
@@ -64,6 +67,8 @@ double alignedOffset(Align align, double space, double used) {
         return std::max(0.0, (space - used) / 2.0);
     case Align::End:
         return std::max(0.0, space - used);
+    case Align::Justify:
+        return 0.0;
     }
     return 0.0;
 }
@@ -71,27 +76,40 @@ double alignedOffset(Align align, double space, double used) {
 // ---- lines of plain text ----------------------------------------------------------------------
 
 TextLines::TextLines(const QString& text, const TextStyle& style, Align align, double width,
-                     Measure& measure)
-    : m_style(style), m_font(measure.font(style)) {
+                     Measure& measure, const QList<QTextLayout::FormatRange>& formats)
+    : m_style(style), m_font(measure.font(style)), m_metrics(measure.metrics(style)) {
     const QFontMetricsF& fm = measure.metrics(style);
     const double lineHeight = fm.ascent() + fm.descent();
+    const double spacing = style.lineSpacing > 0.0 ? style.lineSpacing : 1.0;
     std::vector<double> naturals;
     double y = 0.0;
     double widest = 0.0;
-    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        const double advance = paragraph.isEmpty() ? 0.0 : measure.advance(style, paragraph);
-        if (advance <= width + 0.01) {
+    // Runs of several styles are laid out as one paragraph, their line ends kept as breaks.
+    const QStringList paragraphs =
+        formats.isEmpty()
+            ? text.split(QLatin1Char('\n'))
+            : QStringList{QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator)};
+    for (const QString& paragraph : paragraphs) {
+        const double advance =
+            paragraph.isEmpty() || !formats.isEmpty() ? 0.0 : measure.advance(style, paragraph);
+        if (formats.isEmpty() && advance <= width + 0.01) {
             m_lines.push_back({y, lineHeight, 0.0, fm.ascent(), -1, 0, paragraph});
             naturals.push_back(advance);
             widest = std::max(widest, advance);
-            y += lineHeight;
+            y += lineHeight * spacing;
             continue;
         }
         auto layout = std::make_unique<QTextLayout>(paragraph, m_font, measure.device());
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         option.setUseDesignMetrics(true);
+        if (align == Align::Justify) {
+            option.setAlignment(Qt::AlignJustify);
+        }
         layout->setTextOption(option);
+        if (!formats.isEmpty()) {
+            layout->setFormats(formats);
+        }
         layout->beginLayout();
         int index = 0;
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
@@ -101,13 +119,14 @@ TextLines::TextLines(const QString& text, const TextStyle& style, Align align, d
                 {y, line.height(), 0.0, line.ascent(), int(m_layouts.size()), index++, {}});
             naturals.push_back(line.naturalTextWidth());
             widest = std::max(widest, line.naturalTextWidth());
-            y += line.height();
+            y += line.height() * spacing;
         }
         layout->endLayout();
         m_layouts.push_back(std::move(layout));
     }
     m_width = align == Align::Start ? std::min(widest, width) : width;
-    m_height = y;
+    // The spacing lies between lines, not under the last one.
+    m_height = m_lines.empty() ? 0.0 : m_lines.back().top + m_lines.back().height;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         m_lines[i].x = alignedOffset(align, m_width, naturals[i]);
     }
@@ -122,8 +141,21 @@ void TextLines::paintLines(QPainter& painter, QPointF origin, double y0, double 
         }
         const QPointF at(origin.x() + line.x, origin.y() + line.top);
         if (line.layout < 0) {
-            if (!line.text.isEmpty()) {
+            if (line.text.isEmpty()) {
+                continue;
+            }
+            if (m_style.letterSpacing == 0.0) {
                 painter.drawText(QPointF(at.x(), at.y() + line.baseline), line.text);
+                continue;
+            }
+            double x = at.x();
+            for (qsizetype i = 0; i < line.text.size();) {
+                const qsizetype length =
+                    line.text.at(i).isHighSurrogate() && i + 1 < line.text.size() ? 2 : 1;
+                const QString glyph = line.text.mid(i, length);
+                painter.drawText(QPointF(x, at.y() + line.baseline), glyph);
+                x += m_metrics.horizontalAdvance(glyph) + m_style.letterSpacing;
+                i += length;
             }
         } else {
             m_layouts[std::size_t(line.layout)]->lineAt(line.index).draw(&painter, at);
@@ -159,7 +191,7 @@ public:
     double naturalWidth(Measure& measure) const override {
         double widest = 0.0;
         for (const QString& paragraph : m_content.split(QLatin1Char('\n'))) {
-            widest = std::max(widest, measure.metrics(m_style).horizontalAdvance(paragraph));
+            widest = std::max(widest, measure.advance(m_style, paragraph));
         }
         return widest;
     }
@@ -170,6 +202,48 @@ public:
 private:
     QString m_content;
     TextStyle m_style;
+    Align m_align;
+};
+
+// ---- runs of several styles -------------------------------------------------------------------
+
+class SpansNode : public Node {
+public:
+    SpansNode(QList<Span> runs, Align align) : m_runs(std::move(runs)), m_align(align) {
+        for (const Span& run : m_runs) {
+            m_text += run.text;
+        }
+    }
+    double naturalWidth(Measure& measure) const override {
+        double total = 0.0;
+        for (const Span& run : m_runs) {
+            total += measure.advance(run.style, run.text);
+        }
+        return total;
+    }
+    LaidPtr layout(Measure& measure, double width) const override {
+        const TextStyle base = m_runs.isEmpty() ? TextStyle{} : m_runs.first().style;
+        QList<QTextLayout::FormatRange> formats;
+        int start = 0;
+        for (const Span& run : m_runs) {
+            QTextLayout::FormatRange range;
+            range.start = start;
+            range.length = int(run.text.size());
+            range.format.setFont(measure.font(run.style));
+            range.format.setForeground(run.style.color);
+            formats.append(range);
+            start += range.length;
+        }
+        if (formats.isEmpty()) {
+            return std::make_unique<LaidText>(TextLines(QString(), base, m_align, width, measure));
+        }
+        return std::make_unique<LaidText>(
+            TextLines(m_text, base, m_align, width, measure, formats));
+    }
+
+private:
+    QList<Span> m_runs;
+    QString m_text;
     Align m_align;
 };
 
@@ -254,6 +328,10 @@ namespace pdf {
 
 Block text(const QString& content, const TextStyle& style, Align align) {
     return Block(std::make_shared<detail::TextNode>(content, style, align));
+}
+
+Block spans(const QList<Span>& runs, Align align) {
+    return Block(std::make_shared<detail::SpansNode>(runs, align));
 }
 
 Block richText(const QString& html, const TextStyle& base) {

@@ -15,6 +15,15 @@ Json paymentBody(const Json& values, const QString& loanId) {
     return body;
 }
 
+qint64 installmentRemainingCents(const Json& row) {
+    const Json& remaining = member(row, "remaining_cents");
+    if (!remaining.is_null()) {
+        return intOf(remaining);
+    }
+    return intOf(member(row, "principal_cents")) + intOf(member(row, "interest_cents")) -
+           intOf(member(row, "paid_cents"));
+}
+
 InstallmentRow InstallmentRow::fromJson(const Json& row) {
     InstallmentRow installment;
     installment.number = intOf(member(row, "number"));
@@ -23,11 +32,7 @@ InstallmentRow InstallmentRow::fromJson(const Json& row) {
     installment.principalCents = intOf(member(row, "principal_cents"));
     installment.interestCents = intOf(member(row, "interest_cents"));
     installment.paidCents = intOf(member(row, "paid_cents"));
-    const Json& remaining = member(row, "remaining_cents");
-    installment.remainingCents =
-        remaining.is_null()
-            ? installment.principalCents + installment.interestCents - installment.paidCents
-            : intOf(remaining);
+    installment.remainingCents = installmentRemainingCents(row);
     return installment;
 }
 

@@ -32,6 +32,12 @@ struct PaymentForm {
 // map count as none.
 Json paymentBody(const Json& values, const QString& loanId);
 
+// The cents still owed on an instalment row: its "remaining_cents" whenever the row states one
+// (0 included: the instalment is settled, whatever principal, interest and paid say), else
+// principal + interest - paid. Amounts are whole cents, a decimal rounded half away from zero.
+// Every screen that tells open instalments from settled ones asks this.
+qint64 installmentRemainingCents(const Json& row);
+
 // One instalment of a loan's plan. Amounts are read from numbers or numeric texts; a missing or
 // unreadable amount is 0.
 struct InstallmentRow {

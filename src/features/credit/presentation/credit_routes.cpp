@@ -15,7 +15,8 @@
 namespace {
 
 // The stage screen's editors and actions, shown over the host.
-void connectStageScreen(CreditStagesView* view, ScreenHost& host) {
+void connectStageScreen(CreditStagesView* view, ScreenHost& host,
+                        const std::shared_ptr<DeviceLoanDocuments>& documents) {
     const QPointer<CreditStagesView> screen(view);
     const ScreenHostRef shell(host);
     // The financing module edits its requests in the financing editor; every other module in
@@ -38,12 +39,14 @@ void connectStageScreen(CreditStagesView* view, ScreenHost& host) {
     QObject::connect(view, &CreditStagesView::createRequested, view,
                      [editor] { editor(std::nullopt); });
     // The stage operations belong to the screen; they end with it.
-    auto* actions =
-        new StageActions(view, view->controller(), host.api(), host.roleText(), [screen] {
+    auto* actions = new StageActions(
+        view, view->controller(), host.api(), host.roleText(),
+        [screen] {
             if (screen) {
                 screen->clearFilters();
             }
-        });
+        },
+        documents);
     actions->setGuard(WriteGuard{[shell] { return shell.mounted() && shell->busy(); },
                                  [shell](bool busy) {
                                      if (shell.mounted()) {
@@ -76,11 +79,11 @@ void connectStageScreen(CreditStagesView* view, ScreenHost& host) {
 
 } // namespace
 
-void registerCreditRoutes(RouteRegistry& registry) {
-    const ScreenFactory creditStagesScreen = [](const ScreenBuild& build) {
+void registerCreditRoutes(RouteRegistry& registry, std::shared_ptr<DeviceLoanDocuments> documents) {
+    const ScreenFactory creditStagesScreen = [documents](const ScreenBuild& build) {
         auto* view = new CreditStagesView(build.argument, build.host.api(), build.host.roleText(),
                                           build.parent);
-        connectStageScreen(view, build.host);
+        connectStageScreen(view, build.host, documents);
         return screenWithSetter(view, &CreditStagesView::setStageKey);
     };
     registry.add({.key = "financing",

@@ -18,6 +18,7 @@
 #include "features/credit/application/credit_commands.h"
 #include "features/credit/domain/credit_stage.h"
 #include "features/credit/domain/loan_documents_rules.h"
+#include "features/credit/presentation/repayment_form.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -45,20 +46,6 @@ Field choiceField(QString key, QString label, QString initial, FieldOptions opti
     field.initial = std::move(initial);
     field.options = std::move(options);
     return field;
-}
-
-QList<Field> repaymentFields(const CreditCase& creditCase) {
-    Field account = textField(QStringLiteral("accountId"), QStringLiteral("Conta de recebimento"));
-    account.resource = QStringLiteral("payment-accounts");
-    Field amount = textField(QStringLiteral("amountCents"), QStringLiteral("Montante (MT)"));
-    amount.type = QStringLiteral("money");
-    amount.initial = moneyAmount(creditCase.amountCents);
-    Field method = choiceField(QStringLiteral("method"), QStringLiteral("Canal"),
-                               QStringLiteral("cash"), paymentChannels());
-    Field reference =
-        textField(QStringLiteral("externalReference"), QStringLiteral("Referência externa"));
-    reference.optional = true;
-    return {account, amount, method, reference};
 }
 
 QList<Field> cancelFields() {
@@ -335,7 +322,7 @@ QCoro::Task<> StageActions::registerRepayment(CreditCase creditCase) {
     co_await runFormAction(
         m_context, *repository,
         {.title = QStringLiteral("Registar reembolso"),
-         .fields = repaymentFields(creditCase),
+         .fields = repaymentFields(creditCase.amountCents),
          .write =
              [repository, creditCase](const Json& values) {
                  return CreditCommands(*repository).registerRepayment(creditCase, values);

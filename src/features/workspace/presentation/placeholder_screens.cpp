@@ -136,12 +136,6 @@ CreditProductsView::CreditProductsView(Repository&, QWidget* parent)
 SimulatorPanel::SimulatorPanel(Repository&, QWidget* parent)
     : UnavailableScreen(titleOf(QStringLiteral("simulator")), parent) {}
 
-PortfolioView::PortfolioView(Repository&, QWidget* parent)
-    : UnavailableScreen(titleOf(QStringLiteral("credit-portfolio")), parent) {}
-
-CollectionsView::CollectionsView(Repository&, QWidget* parent)
-    : UnavailableScreen(titleOf(QStringLiteral("collections")), parent) {}
-
 EarningsView::EarningsView(Repository&, QWidget* parent)
     : UnavailableScreen(titleOf(QStringLiteral("finance-earnings")), parent) {}
 
@@ -186,12 +180,6 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
     };
     const ScreenFactory auditLogScreen = [](const ScreenBuild& build) -> ScreenInstance {
         return {new AuditLogsView(build.host.api(), {}, build.parent), {}};
-    };
-    const ScreenFactory portfolioScreen = [](const ScreenBuild& build) -> ScreenInstance {
-        return {new PortfolioView(build.host.api(), build.parent), {}};
-    };
-    const ScreenFactory collectionsScreen = [](const ScreenBuild& build) -> ScreenInstance {
-        return {new CollectionsView(build.host.api(), build.parent), {}};
     };
     const ScreenFactory creditProductsScreen = [](const ScreenBuild& build) -> ScreenInstance {
         return {new CreditProductsView(build.host.api(), build.parent), {}};
@@ -278,25 +266,6 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
                   .searchField = false,
                   .screen = "creditProducts",
                   .create = creditProductsScreen});
-    registry.add({.key = "loans",
-                  .area = Area::portfolio,
-                  .title = "Carteira",
-                  .section = 17,
-                  .icon = 59664,
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .screen = "portfolio",
-                  .create = portfolioScreen});
-    registry.add({.key = "contracts",
-                  .area = Area::portfolio,
-                  .title = "Contratos",
-                  .section = 18,
-                  .icon = 62329,
-                  .secondIconFont = true,
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .screen = "portfolio",
-                  .create = portfolioScreen});
     registry.add({.key = "risk-scores",
                   .area = Area::risk,
                   .title = "Risco",
@@ -307,22 +276,6 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
                   .searchField = false,
                   .screen = "riskCentre",
                   .create = riskCentreScreen});
-    registry.add({.key = "credit-portfolio",
-                  .area = Area::portfolio,
-                  .title = "Carteira de crédito",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .screen = "portfolio",
-                  .create = portfolioScreen});
-    registry.add({.key = "collections",
-                  .area = Area::collections,
-                  .title = "Cobranças",
-                  .loadingText = "A carregar pagamentos…",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .screen = "collections",
-                  .create = collectionsScreen});
     registry.add({.key = "finance-earnings",
                   .title = "Ganhos",
                   .roles = {"manager"},
@@ -552,11 +505,6 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
                   .screen = "administration",
                   .argument = "backup",
                   .create = administrationScreen});
-    registry.add({.key = "portfolio",
-                  .area = Area::portfolio,
-                  .data = RouteData::own,
-                  .screen = "portfolio",
-                  .create = portfolioScreen});
 
     // Report and administration kinds the side bar does not list open their screens all the same.
     registry.addFamily(QStringLiteral("report-"), [reportScreen](const QString& key) {

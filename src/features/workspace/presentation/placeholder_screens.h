@@ -45,19 +45,6 @@ public:
     explicit SimulatorPanel(Repository& repository, QWidget* parent = nullptr);
 };
 
-// The loan book: "credit-portfolio", "loans", "contracts" and "portfolio".
-class PortfolioView : public UnavailableScreen {
-    Q_OBJECT
-public:
-    explicit PortfolioView(Repository& repository, QWidget* parent = nullptr);
-};
-
-class CollectionsView : public UnavailableScreen {
-    Q_OBJECT
-public:
-    explicit CollectionsView(Repository& repository, QWidget* parent = nullptr);
-};
-
 class EarningsView : public UnavailableScreen {
     Q_OBJECT
 public:

@@ -423,6 +423,4 @@ TEST(PlaceholderScreens, SayTheAreaIsNotAvailableUnderItsTitle) {
     ReportView report(QStringLiteral("Carta para BM"), repository);
     report.setKind(QStringLiteral("Créditos"));
     EXPECT_EQ(report.title(), QStringLiteral("Créditos"));
-    EXPECT_EQ(PortfolioView(repository).title(), QStringLiteral("Carteira de crédito"));
-    EXPECT_EQ(CollectionsView(repository).title(), QStringLiteral("Cobranças"));
 }

@@ -1,0 +1,25 @@
+#include "features/loan_book/application/portfolio_controller.h"
+
+#include "core/domain/reply_shape.h"
+
+PortfolioController::PortfolioController(Repository& repository, QObject* parent)
+    : ResourceController(repository, parent) {}
+
+QCoro::Task<bool> PortfolioController::load() {
+    QPointer<PortfolioController> self(this);
+    return run([self](Repository* repository) { return fetch(repository, self); });
+}
+
+QCoro::Task<ResourceController::ApplyStep>
+PortfolioController::fetch(Repository* repository, QPointer<PortfolioController> controller) {
+    const Json reply = co_await repository->get(QStringLiteral("/loans?limit=100&offset=0"));
+    QList<PortfolioLoan> loans;
+    for (const Json& row : recordsOf(reply)) {
+        loans.append(PortfolioLoan::fromJson(row));
+    }
+    co_return [controller, loans] {
+        if (controller) {
+            controller->m_loans = loans;
+        }
+    };
+}

@@ -1,0 +1,105 @@
+#include "features/loan_book/domain/collection_case.h"
+
+#include "core/domain/formatters.h"
+#include "core/domain/money.h"
+#include "core/domain/record_code.h"
+#include "core/domain/text_folding.h"
+#include "features/credit/domain/credit_numbers.h"
+#include "features/credit/domain/loan_payments.h"
+#include "features/loan_book/domain/loan_values.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// The calendar date a due-date text names, as written; `now`'s day when it names none.
+QDate dueDateOf(const Json& value, const QDateTime& now) {
+    return isoCalendarDate(textForm(value)).value_or(now.date());
+}
+
+QString normalized(const QString& text) {
+    return foldedText(text).simplified();
+}
+
+} // namespace
+
+qint64 CollectionCase::remainingOf(const Json& instalment) {
+    return installmentRemainingCents(instalment);
+}
+
+CollectionCase CollectionCase::fromJson(const Json& loan, const Json& instalment,
+                                        qint64 remainingCents, const QDateTime& now) {
+    CollectionCase item;
+    item.loanId = textForm(member(loan, "id"));
+    item.code = recordCode(loan);
+    const Json& client = member(loan, "client_name");
+    item.clientName = client.is_null() ? QStringLiteral("Cliente") : textForm(client);
+    item.number = wholeNumberOf(member(instalment, "number")).value_or(0);
+    item.remainingCents = remainingCents;
+    item.dueDate = dueDateOf(member(instalment, "due_date"), now);
+    const QDate today = now.date();
+    item.status = item.dueDate < today    ? overdue()
+                  : item.dueDate == today ? dueToday()
+                                          : upcoming();
+    return item;
+}
+
+QList<CollectionCase> collectionCases(const QList<Json>& loans,
+                                      const QList<QList<Json>>& instalments, const QDateTime& now) {
+    QList<CollectionCase> cases;
+    for (qsizetype i = 0; i < loans.size() && i < instalments.size(); ++i) {
+        for (const Json& row : instalments[i]) {
+            const qint64 remaining = CollectionCase::remainingOf(row);
+            if (remaining > 0) {
+                cases.append(CollectionCase::fromJson(loans[i], row, remaining, now));
+            }
+        }
+    }
+    // Cases due the same day keep the loans' order and the plan's.
+    std::vector<qsizetype> order(std::size_t(cases.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&cases](qsizetype a, qsizetype b) {
+        return cases[a].dueDate != cases[b].dueDate ? cases[a].dueDate < cases[b].dueDate : a < b;
+    });
+    QList<CollectionCase> sorted;
+    sorted.reserve(cases.size());
+    for (const qsizetype i : order) {
+        sorted.append(cases[i]);
+    }
+    cases = std::move(sorted);
+    return cases;
+}
+
+bool collectionMatches(const CollectionCase& item, const QString& search, const QString& queue) {
+    if (queue != CollectionCase::allQueues() && queue != item.status) {
+        return false;
+    }
+    const QString wanted = normalized(search);
+    if (wanted.isEmpty()) {
+        return true;
+    }
+    const QStringList texts{item.clientName,
+                            item.code,
+                            item.status,
+                            QStringLiteral("prestacao %1").arg(item.number),
+                            formatDate(item.dueDate),
+                            Money(item.remainingCents).toString()};
+    return normalized(texts.join(QLatin1Char(' '))).contains(wanted);
+}
+
+CollectionTotals collectionTotals(const QList<CollectionCase>& cases) {
+    CollectionTotals totals;
+    for (const CollectionCase& item : cases) {
+        if (item.status == CollectionCase::overdue()) {
+            totals.overdueCents += item.remainingCents;
+        } else if (item.status == CollectionCase::dueToday()) {
+            totals.dueTodayCents += item.remainingCents;
+        } else if (item.status == CollectionCase::upcoming()) {
+            ++totals.upcomingCount;
+        }
+        totals.totalCents += item.remainingCents;
+    }
+    return totals;
+}

@@ -1,0 +1,270 @@
+#include "features/loan_book/presentation/collections_view.h"
+
+#include "app/theme/app_theme.h"
+#include "app/theme/icon_fonts.h"
+#include "app/theme/theme_follow.h"
+#include "core/application/failure_message.h"
+#include "core/async/detached.h"
+#include "core/domain/formatters.h"
+#include "core/domain/money.h"
+#include "core/widgets/app_dropdown.h"
+#include "core/widgets/data_table.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/icon_view.h"
+#include "core/widgets/metric_tile.h"
+#include "core/widgets/operation_feedback.h"
+#include "core/widgets/page_title_row.h"
+#include "core/widgets/record_form.h"
+#include "core/widgets/record_table_model.h"
+#include "core/widgets/wrap_layout.h"
+#include "features/credit/application/credit_commands.h"
+#include "features/credit/presentation/repayment_form.h"
+#include "features/loan_book/application/collections_controller.h"
+#include "features/loan_book/presentation/installment_list_dialog.h"
+#include "features/loan_book/presentation/loan_book_screen.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor badgeColor(const QString& status) {
+    if (status == CollectionCase::overdue()) {
+        return QColor::fromRgba(0xFFD70015);
+    }
+    if (status == CollectionCase::dueToday()) {
+        return QColor::fromRgba(0xFFFF9500);
+    }
+    if (status == CollectionCase::upcoming()) {
+        return QColor::fromRgba(0xFFFF3B30);
+    }
+    return QColor::fromRgba(0xFF34C759);
+}
+
+QList<RecordColumn> columns() {
+    RecordColumn client{QStringLiteral("client"), QStringLiteral("Cliente / Contrato"), {}, {}};
+    client.format = [](const Json& row) {
+        return readText(row, "client") + QStringLiteral(" · ") + readText(row, "code");
+    };
+    RecordColumn number{QStringLiteral("number"), QStringLiteral("Prestação"), {}, {}};
+    number.format = [](const Json& row) { return textForm(member(row, "number")); };
+    RecordColumn due{QStringLiteral("due"), QStringLiteral("Vencimento"), {}, {}};
+    due.format = [](const Json& row) { return readText(row, "due"); };
+    RecordColumn remaining{QStringLiteral("remaining"), QStringLiteral("Em dívida"), {}, {}};
+    remaining.format = [](const Json& row) {
+        return Money(intOf(member(row, "remaining"))).toString();
+    };
+    RecordColumn status{QStringLiteral("status"), QStringLiteral("Estado"), {}, {}};
+    status.format = [](const Json& row) { return readText(row, "status"); };
+    status.pill = [](const Json& row) -> std::optional<QColor> {
+        return badgeColor(readText(row, "status"));
+    };
+    return {client, number, due, remaining, status};
+}
+
+QCoro::Task<> payAndReload(Repository* repository, QPointer<CollectionsController> controller,
+                           QString loanId, Json values) {
+    co_await CreditCommands(*repository).registerPayment(loanId, values);
+    // The list is reloaded before the result shows; a failed reload is the screen's own error,
+    // not the payment's.
+    if (controller) {
+        co_await controller->load();
+    }
+}
+
+Json rowOf(const CollectionCase& item) {
+    return Json{{"id", ss(item.loanId + QLatin1Char('#') + QString::number(item.number) +
+                          QLatin1Char('#') + dateOnly(item.dueDate))},
+                {"client", ss(item.clientName)},
+                {"code", ss(item.code)},
+                {"number", item.number},
+                {"due", ss(formatDate(item.dueDate))},
+                {"remaining", item.remainingCents},
+                {"status", ss(item.status)}};
+}
+
+} // namespace
+
+CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
+    : QWidget(parent), m_repository(&repository), m_binding(this, [this] { applyState(); }) {
+    setObjectName(QStringLiteral("collections"));
+    m_controller = m_binding.bindController(std::make_unique<CollectionsController>(repository));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+
+    m_refresh = loanBookButton(QStringLiteral("Actualizar"), QStringLiteral("collections-refresh"),
+                               QStringLiteral("filled"));
+    connect(m_refresh, &QPushButton::clicked, this,
+            [this] { detached(load(), QStringLiteral("collections load")); });
+    column->addWidget(new PageTitleRow(fluentIcon(QStringLiteral("Payment24Regular")),
+                                       QStringLiteral("Cobranças"),
+                                       QStringLiteral("Vencimentos, promessas, recebimentos e "
+                                                      "recuperação."),
+                                       QColor::fromRgba(0xFFFF9500), m_refresh));
+    column->addWidget(loanBookTiles(QStringLiteral("collections-tiles"),
+                                    {{"collections-tile-overdue", CollectionCase::overdue(),
+                                      "Warning24Regular", QColor::fromRgba(0xFFFF9500)},
+                                     {"collections-tile-today", CollectionCase::dueToday(),
+                                      "Payment24Regular", QColor::fromRgba(0xFF34C759)},
+                                     {"collections-tile-upcoming", CollectionCase::upcoming(),
+                                      "CalendarLtr24Regular", QColor::fromRgba(0xFF007AFF)},
+                                     {"collections-tile-total", QStringLiteral("Saldo em cobrança"),
+                                      "Money24Regular", std::nullopt}},
+                                    m_tiles));
+
+    m_searchField = loanBookSearch(QStringLiteral("collections-search"),
+                                   QStringLiteral("Nome, contrato, prestação, estado ou valor"));
+    m_searchField->setToolTip(QStringLiteral("Pesquisar cliente ou contrato"));
+    m_searchField->setAccessibleName(QStringLiteral("Pesquisar cliente ou contrato"));
+    m_queueBox = new AppDropdownBox();
+    m_queueBox->setObjectName(QStringLiteral("collections-queue"));
+    m_queueBox->setToolTip(QStringLiteral("Fila de cobrança"));
+    m_queueBox->setAccessibleName(QStringLiteral("Fila de cobrança"));
+    m_queueBox->addItems({CollectionCase::allQueues(), CollectionCase::overdue(),
+                          CollectionCase::dueToday(), CollectionCase::upcoming()});
+    m_queueBox->setFixedWidth(190);
+    auto* clear = loanBookButton(QStringLiteral("Limpar"), QStringLiteral("collections-clear"),
+                                 QStringLiteral("outlined"));
+    column->addWidget(
+        loanBookFilters(QStringLiteral("collections-filters"), {m_searchField, m_queueBox, clear}));
+
+    m_progress = new QProgressBar();
+    m_progress->setObjectName(QStringLiteral("collections-progress"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setMaximumHeight(3);
+    m_progress->hide();
+    column->addWidget(m_progress);
+
+    m_model = new RecordTableModel(columns(), this);
+    m_table = addLoanBookTable(column, m_model, QStringLiteral("collections-table"),
+                               {0, 110, 130, 150, 150});
+    column->addStretch(1);
+
+    connect(m_table, &DataTable::retryRequested, this,
+            [this] { detached(load(), QStringLiteral("collections load")); });
+    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_search = text;
+        applyState();
+    });
+    connect(m_queueBox, &QComboBox::currentTextChanged, this, [this](const QString& queue) {
+        m_queue = queue.isEmpty() ? CollectionCase::allQueues() : queue;
+        applyState();
+    });
+    connect(clear, &QPushButton::clicked, this, &CollectionsView::clearFilters);
+
+    followTheme(this, [this] {
+        const ThemeTokens& tokens = activeTokens();
+        m_refresh->setIcon(
+            iconOf(fluentIcon(QStringLiteral("ArrowClockwise24Regular")), tokens.onPrimary, 18));
+        const QIcon pay = iconOf(fluentIcon(QStringLiteral("Payment24Regular")), tokens.ink2, 18);
+        const QIcon plan =
+            iconOf(fluentIcon(QStringLiteral("CalendarLtr24Regular")), tokens.ink2, 18);
+        m_table->setRowActions(
+            [this, pay, plan](int row) {
+                QList<DataTableAction> actions;
+                if (row < 0 || row >= m_visible.size()) {
+                    return actions;
+                }
+                const CollectionCase item = m_visible.at(row);
+                actions.append({QStringLiteral("collections-row-pay"), QString(),
+                                QStringLiteral("Registar pagamento"), pay, [this, item] {
+                                    detached(registerPayment(item),
+                                             QStringLiteral("collections payment"));
+                                }});
+                actions.append(
+                    {QStringLiteral("collections-row-plan"), QString(),
+                     QStringLiteral("Consultar plano de prestações"), plan, [this, item] {
+                         detached(showSchedule(item), QStringLiteral("collections plan"));
+                     }});
+                return actions;
+            },
+            QStringLiteral("Acções"), 2);
+        m_table->view()->viewport()->update();
+    });
+
+    applyState();
+    detached(load(), QStringLiteral("collections load"));
+}
+
+CollectionsView::~CollectionsView() {
+    m_binding.dispose();
+}
+
+QCoro::Task<bool> CollectionsView::load() {
+    return m_controller->load();
+}
+
+void CollectionsView::clearFilters() {
+    {
+        const QSignalBlocker searchBlocker(m_searchField);
+        const QSignalBlocker queueBlocker(m_queueBox);
+        m_searchField->clear();
+        m_queueBox->setCurrentIndex(0);
+    }
+    m_search.clear();
+    m_queue = CollectionCase::allQueues();
+    applyState();
+}
+
+void CollectionsView::applyState() {
+    if (!m_binding.mounted()) {
+        return;
+    }
+    const CollectionsController& c = *m_controller;
+    const CollectionTotals totals = collectionTotals(c.rows());
+    m_tiles.at(0)->valueView()->setText(Money(totals.overdueCents).toString());
+    m_tiles.at(1)->valueView()->setText(Money(totals.dueTodayCents).toString());
+    m_tiles.at(2)->valueView()->setText(QString::number(totals.upcomingCount));
+    m_tiles.at(3)->valueView()->setText(Money(totals.totalCents).toString());
+    m_refresh->setEnabled(!c.loading() && !c.refreshing());
+    m_progress->setVisible(c.refreshing());
+
+    m_visible.clear();
+    QList<Json> rows;
+    for (const CollectionCase& item : c.rows()) {
+        if (collectionMatches(item, m_search, m_queue)) {
+            m_visible.append(item);
+            rows.append(rowOf(item));
+        }
+    }
+    m_model->setRows(std::move(rows));
+    DataTableState state;
+    state.loading = c.loading();
+    state.loadingText = QStringLiteral("A carregar a carteira de cobranças…");
+    state.emptyText = QStringLiteral("Não existem prestações pendentes.");
+    state.failure = c.error();
+    m_table->setState(state);
+}
+
+QCoro::Task<> CollectionsView::showSchedule(CollectionCase item) {
+    return showLoanInstallments(this, m_repository, item.loanId,
+                                QStringLiteral("Plano · ") + item.clientName, 560,
+                                QStringLiteral("Plano de prestações indisponível"));
+}
+
+QCoro::Task<> CollectionsView::registerPayment(CollectionCase item) {
+    const QPointer<CollectionsView> self(this);
+    Repository* repository = m_repository;
+    const std::optional<Json> values =
+        co_await form(DialogContext(self), *repository, QStringLiteral("Receber pagamento"),
+                      repaymentFields(item.remainingCents));
+    if (!values || !self) {
+        co_return;
+    }
+    QPointer<CollectionsController> controller(m_controller);
+    co_await runWithFeedback(
+        DialogContext(self),
+        [repository, controller, loanId = item.loanId, body = *values]() -> QCoro::Task<> {
+            return payAndReload(repository, controller, loanId, body);
+        },
+        QStringLiteral("O recebimento foi confirmado e o saldo actualizado."),
+        QStringLiteral("Pagamento registado"));
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/widgets/controller_binding.h"
+#include "features/loan_book/domain/collection_case.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QWidget>
+
+class AppDropdownBox;
+class CollectionsController;
+class DataTable;
+class MetricTile;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class RecordTableModel;
+class Repository;
+
+// "Cobranças": every open instalment of the first 100 loans, classified by its due date, with
+// four totals, a search and a queue filter; from each line the loan's instalment plan or a
+// payment on the loan. Loads once when built; reloads on "Actualizar", on "Tentar novamente"
+// and after a payment.
+class CollectionsView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CollectionsView(Repository& repository, QWidget* parent = nullptr);
+    ~CollectionsView() override;
+
+    CollectionsController& controller() const { return *m_controller; }
+    // The cases that pass the search and the queue, in due-date order.
+    const QList<CollectionCase>& visible() const { return m_visible; }
+
+    QCoro::Task<bool> load();
+    // The plan of a case's loan; a failed read says so.
+    QCoro::Task<> showSchedule(CollectionCase item);
+    // The payment form, then the payment and the reload behind the waiting dialog.
+    QCoro::Task<> registerPayment(CollectionCase item);
+
+private:
+    void applyState();
+    void clearFilters();
+
+    Repository* m_repository;
+    ControllerBinding m_binding;
+    CollectionsController* m_controller = nullptr;
+    QString m_search;
+    QString m_queue = CollectionCase::allQueues();
+    QList<CollectionCase> m_visible;
+
+    QPushButton* m_refresh = nullptr;
+    QList<MetricTile*> m_tiles;
+    QLineEdit* m_searchField = nullptr;
+    AppDropdownBox* m_queueBox = nullptr;
+    QProgressBar* m_progress = nullptr;
+    DataTable* m_table = nullptr;
+    RecordTableModel* m_model = nullptr;
+};

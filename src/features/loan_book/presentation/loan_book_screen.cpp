@@ -1,0 +1,89 @@
+#include "features/loan_book/presentation/loan_book_screen.h"
+
+#include "app/theme/app_theme.h"
+#include "app/theme/icon_fonts.h"
+#include "app/theme/theme_follow.h"
+#include "core/widgets/data_table.h"
+#include "core/widgets/icon_view.h"
+#include "core/widgets/metric_tile.h"
+#include "core/widgets/wrap_layout.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QPushButton* loanBookButton(const QString& text, const QString& name, const QString& kind) {
+    auto* push = new QPushButton(text);
+    push->setObjectName(name);
+    push->setProperty("kind", kind);
+    push->setCursor(Qt::PointingHandCursor);
+    return push;
+}
+
+QWidget* loanBookTiles(const QString& name, const QList<LoanBookTile>& specs,
+                       QList<MetricTile*>& tiles) {
+    auto* host = new QWidget();
+    host->setObjectName(name);
+    auto* flow = new WrapLayout(host, 12, 12);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const LoanBookTile& spec : specs) {
+        auto* tile = new MetricTile(spec.label, QStringLiteral("0"),
+                                    fluentIcon(QLatin1String(spec.icon)), spec.color, 220);
+        tile->setObjectName(QLatin1String(spec.name));
+        flow->addWidget(tile);
+        tiles.append(tile);
+        if (!spec.color) {
+            followTheme(tile, [tile] {
+                if (auto* icon = tile->findChild<IconView*>()) {
+                    icon->setColor(activeTokens().primary);
+                }
+            });
+        }
+    }
+    return host;
+}
+
+QLineEdit* loanBookSearch(const QString& name, const QString& placeholder) {
+    auto* field = new QLineEdit();
+    field->setObjectName(name);
+    field->setPlaceholderText(placeholder);
+    field->setClearButtonEnabled(true);
+    field->setFixedWidth(280);
+    QAction* icon = field->addAction(QIcon(), QLineEdit::LeadingPosition);
+    followTheme(field, [icon] {
+        icon->setIcon(
+            iconOf(fluentIcon(QStringLiteral("Search24Regular")), activeTokens().muted, 18));
+    });
+    return field;
+}
+
+QWidget* loanBookFilters(const QString& name, const QList<QWidget*>& controls) {
+    auto* host = new QWidget();
+    host->setObjectName(name);
+    auto* flow = new WrapLayout(host, 12, 10);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* control : controls) {
+        flow->addWidget(control);
+    }
+    return host;
+}
+
+DataTable* addLoanBookTable(QVBoxLayout* column, QAbstractItemModel* model, const QString& name,
+                            const QList<int>& widths) {
+    auto* table = new DataTable();
+    table->setObjectName(name);
+    table->setModel(model);
+    table->setMaximumWidth(1100);
+    table->setRowHeight(54);
+    table->setVisibleRowLimit(12);
+    table->setColumnWidths(widths);
+    table->setCellInset(7);
+    auto* centred = new QHBoxLayout();
+    centred->addStretch(1);
+    centred->addWidget(table, 100);
+    centred->addStretch(1);
+    column->addLayout(centred);
+    return table;
+}

@@ -1,0 +1,237 @@
+#include "features/loan_book/presentation/portfolio_view.h"
+
+#include "app/theme/app_theme.h"
+#include "app/theme/icon_fonts.h"
+#include "app/theme/theme_follow.h"
+#include "core/application/failure_message.h"
+#include "core/async/detached.h"
+#include "core/domain/money.h"
+#include "core/widgets/app_dropdown.h"
+#include "core/widgets/data_table.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/icon_view.h"
+#include "core/widgets/metric_tile.h"
+#include "core/widgets/operation_feedback.h"
+#include "core/widgets/page_title_row.h"
+#include "core/widgets/record_table_model.h"
+#include "core/widgets/wrap_layout.h"
+#include "features/credit/application/credit_commands.h"
+#include "features/loan_book/application/portfolio_controller.h"
+#include "features/loan_book/presentation/installment_list_dialog.h"
+#include "features/loan_book/presentation/loan_book_screen.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor stateColor(const QString& state) {
+    if (state == PortfolioLoan::overdue()) {
+        return QColor::fromRgba(0xFFFF9500);
+    }
+    if (state == PortfolioLoan::settled()) {
+        return QColor::fromRgba(0xFF34C759);
+    }
+    return QColor::fromRgba(0xFF007AFF);
+}
+
+QList<RecordColumn> columns() {
+    RecordColumn client{QStringLiteral("client"), QStringLiteral("Cliente / Contrato"), {}, {}};
+    client.format = [](const Json& row) {
+        return readText(row, "client") + QStringLiteral(" · ") + readText(row, "code");
+    };
+    RecordColumn capital{QStringLiteral("capital"), QStringLiteral("Capital"), {}, {}};
+    capital.format = [](const Json& row) {
+        return Money(intOf(member(row, "capital"))).toString();
+    };
+    RecordColumn balance{QStringLiteral("balance"), QStringLiteral("Saldo por receber"), {}, {}};
+    balance.format = [](const Json& row) {
+        return Money(intOf(member(row, "balance"))).toString();
+    };
+    RecordColumn state{QStringLiteral("state"), QStringLiteral("Estado"), {}, {}};
+    state.format = [](const Json& row) { return readText(row, "state"); };
+    state.pill = [](const Json& row) -> std::optional<QColor> {
+        return stateColor(readText(row, "state"));
+    };
+    return {client, capital, balance, state};
+}
+
+Json rowOf(const PortfolioLoan& loan, int index) {
+    // Loans without an identifier still need a key of their own in the table.
+    const QString key = loan.id.isEmpty() ? QStringLiteral("#%1").arg(index) : loan.id;
+    return Json{{"id", ss(key)},
+                {"client", ss(loan.clientName)},
+                {"code", ss(loan.code)},
+                {"capital", loan.principalCents},
+                {"balance", loan.balanceCents},
+                {"state", ss(loan.stateLabel)}};
+}
+
+} // namespace
+
+PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
+    : QWidget(parent), m_repository(&repository), m_binding(this, [this] { applyState(); }) {
+    setObjectName(QStringLiteral("portfolio"));
+    m_controller = m_binding.bindController(std::make_unique<PortfolioController>(repository));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+
+    auto* exportButton = loanBookButton(
+        QStringLiteral("Exportar"), QStringLiteral("portfolio-export"), QStringLiteral("filled"));
+    connect(exportButton, &QPushButton::clicked, this, [this] {
+        detached(showFeedbackDialog(DialogContext(this),
+                                    QStringLiteral("Relatório disponível na área de relatórios."),
+                                    {.kind = FeedbackKind::info,
+                                     .success = std::nullopt,
+                                     .title = QStringLiteral("Informação")}),
+                 QStringLiteral("portfolio export"));
+    });
+    column->addWidget(new PageTitleRow(
+        fluentIcon(QStringLiteral("Briefcase24Regular")), QStringLiteral("Carteira de crédito"),
+        QStringLiteral("Contratos, exposição, saldos e desempenho da carteira."), std::nullopt,
+        exportButton));
+    column->addWidget(
+        loanBookTiles(QStringLiteral("portfolio-tiles"),
+                      {{"portfolio-tile-capital", QStringLiteral("Capital em carteira"),
+                        "Money24Regular", QColor::fromRgba(0xFF34C759)},
+                       {"portfolio-tile-balance", QStringLiteral("Saldo por receber"),
+                        "Wallet24Regular", std::nullopt},
+                       {"portfolio-tile-overdue", QStringLiteral("Taxa de atraso"),
+                        "Warning24Regular", QColor::fromRgba(0xFFFF9500)},
+                       {"portfolio-tile-active", QStringLiteral("Contratos activos"),
+                        "DocumentText24Regular", QColor::fromRgba(0xFF007AFF)}},
+                      m_tiles));
+
+    m_searchField = loanBookSearch(QStringLiteral("portfolio-search"),
+                                   QStringLiteral("Pesquisar cliente ou contrato"));
+    m_statusBox = new AppDropdownBox();
+    m_statusBox->setObjectName(QStringLiteral("portfolio-status"));
+    m_statusBox->setToolTip(QStringLiteral("Estado"));
+    m_statusBox->setAccessibleName(QStringLiteral("Estado"));
+    m_statusBox->addItem(QStringLiteral("Todos"), PortfolioLoan::allStates());
+    m_statusBox->addItem(QStringLiteral("Activos"), PortfolioLoan::active());
+    m_statusBox->addItem(QStringLiteral("Em atraso"), PortfolioLoan::overdue());
+    m_statusBox->addItem(QStringLiteral("Liquidados"), PortfolioLoan::settled());
+    m_statusBox->setFixedWidth(180);
+    auto* clear = loanBookButton(QStringLiteral("Limpar"), QStringLiteral("portfolio-clear"),
+                                 QStringLiteral("outlined"));
+    column->addWidget(
+        loanBookFilters(QStringLiteral("portfolio-filters"), {m_searchField, m_statusBox, clear}));
+
+    m_progress = new QWidget();
+    auto* progressRow = new QHBoxLayout(m_progress);
+    progressRow->setContentsMargins(0, 0, 0, 0);
+    progressRow->addStretch(1);
+    auto* spinner = new QProgressBar();
+    spinner->setObjectName(QStringLiteral("portfolio-refreshing"));
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedSize(48, 4);
+    progressRow->addWidget(spinner);
+    m_progress->hide();
+    column->addWidget(m_progress);
+
+    m_model = new RecordTableModel(columns(), this);
+    m_table =
+        addLoanBookTable(column, m_model, QStringLiteral("portfolio-table"), {0, 170, 170, 150});
+    column->addStretch(1);
+
+    connect(m_table, &DataTable::retryRequested, this,
+            [this] { detached(load(), QStringLiteral("portfolio load")); });
+    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_search = text;
+        applyState();
+    });
+    connect(m_statusBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const QString state = m_statusBox->itemData(index).toString();
+        m_status = state.isEmpty() ? PortfolioLoan::allStates() : state;
+        applyState();
+    });
+    connect(clear, &QPushButton::clicked, this, &PortfolioView::clearFilters);
+
+    followTheme(this, [this] {
+        const ThemeTokens& tokens = activeTokens();
+        const QIcon open = iconOf(fluentIcon(QStringLiteral("Open24Regular")), tokens.ink2, 18);
+        m_table->setRowActions(
+            [this, open](int row) {
+                QList<DataTableAction> actions;
+                if (row < 0 || row >= m_visible.size()) {
+                    return actions;
+                }
+                const PortfolioLoan loan = m_visible.at(row);
+                actions.append({QStringLiteral("portfolio-row-open"), QString(),
+                                QStringLiteral("Abrir contrato"), open, [this, loan] {
+                                    detached(openContract(loan),
+                                             QStringLiteral("portfolio contract"));
+                                }});
+                return actions;
+            },
+            QStringLiteral("Acções"), 1);
+        m_table->view()->viewport()->update();
+    });
+
+    applyState();
+    detached(load(), QStringLiteral("portfolio load"));
+}
+
+PortfolioView::~PortfolioView() {
+    m_binding.dispose();
+}
+
+QCoro::Task<bool> PortfolioView::load() {
+    return m_controller->load();
+}
+
+void PortfolioView::clearFilters() {
+    {
+        const QSignalBlocker searchBlocker(m_searchField);
+        const QSignalBlocker statusBlocker(m_statusBox);
+        m_searchField->clear();
+        m_statusBox->setCurrentIndex(0);
+    }
+    m_search.clear();
+    m_status = PortfolioLoan::allStates();
+    applyState();
+}
+
+void PortfolioView::applyState() {
+    if (!m_binding.mounted()) {
+        return;
+    }
+    const PortfolioController& c = *m_controller;
+    const PortfolioFigures figures = portfolioFigures(c.loans());
+    m_tiles.at(0)->valueView()->setText(Money(figures.principalCents).toString());
+    m_tiles.at(1)->valueView()->setText(Money(figures.balanceCents).toString());
+    m_tiles.at(2)->valueView()->setText(figures.overdueRateText());
+    m_tiles.at(3)->valueView()->setText(figures.activeCountText());
+    m_progress->setVisible(c.refreshing());
+
+    m_visible.clear();
+    QList<Json> rows;
+    for (const PortfolioLoan& loan : c.loans()) {
+        if (portfolioMatches(loan, m_search, m_status)) {
+            rows.append(rowOf(loan, int(m_visible.size())));
+            m_visible.append(loan);
+        }
+    }
+    m_model->setRows(std::move(rows));
+    DataTableState state;
+    state.loading = c.loading();
+    state.loadingText = QStringLiteral("A carregar contratos da carteira…");
+    state.emptyText = QStringLiteral("Nenhum contrato encontrado.");
+    state.failure = c.error();
+    m_table->setState(state);
+}
+
+QCoro::Task<> PortfolioView::openContract(PortfolioLoan loan) {
+    return showLoanInstallments(this, m_repository, loan.id,
+                                QStringLiteral("Contrato ") + loan.code, 720,
+                                QStringLiteral("Informação"));
+}
