@@ -162,5 +162,6 @@ tolvenar_feature(operations USES tolvenar_kit)
 tolvenar_feature(settings USES tolvenar_kit USES_PRIVATELY tolvenar_feature_operations tolvenar_platform)
 tolvenar_feature(credit USES tolvenar_kit)
 tolvenar_feature(dashboard USES tolvenar_feature_credit)
+tolvenar_feature(products USES tolvenar_kit tolvenar_feature_credit)
 tolvenar_feature(workspace USES tolvenar_kit tolvenar_feature_credit tolvenar_feature_dashboard
     USES_PRIVATELY tolvenar_feature_settings tolvenar_feature_auth tolvenar_session tolvenar_config)

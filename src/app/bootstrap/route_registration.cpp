@@ -2,6 +2,7 @@
 
 #include "core/widgets/route_registry.h"
 #include "features/credit/presentation/credit_routes.h"
+#include "features/products/products_routes.h"
 #include "features/workspace/presentation/placeholder_screens.h"
 #include "features/workspace/presentation/workspace.h"
 
@@ -14,4 +15,5 @@ void registerRoutes() {
     registerPlaceholderRoutes(registry);
     Workspace::registerRoutes(registry);
     registerCreditRoutes(registry);
+    registerProductsRoutes(registry);
 }
