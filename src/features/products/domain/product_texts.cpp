@@ -3,20 +3,20 @@
 #include "core/domain/money.h"
 #include "core/domain/text_folding.h"
 
+#include <array>
+#include <charconv>
+#include <cmath>
+
 namespace {
 
-// The shortest text of a number with at least one decimal: 50 gives "50.0", 1.235 "1.235".
+// The shortest text that reads back as the number, with at least one decimal: 50 gives "50.0",
+// 1.235 "1.235".
 QString unitsText(double value) {
-    QString text = QString::number(value, 'g', 17);
-    // The shortest form that reads back the same value.
-    for (int precision = 1; precision <= 17; ++precision) {
-        const QString candidate = QString::number(value, 'g', precision);
-        if (candidate.toDouble() == value) {
-            text = candidate;
-            break;
-        }
-    }
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'))) {
+    std::array<char, 64> buffer{};
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+    QString text = QString::fromLatin1(buffer.data(), end - buffer.data());
+    if (std::isfinite(value) && !text.contains(QLatin1Char('.')) &&
+        !text.contains(QLatin1Char('e'))) {
         text += QStringLiteral(".0");
     }
     return text;
