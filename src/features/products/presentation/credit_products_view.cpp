@@ -119,7 +119,10 @@ CreditProductsView::CreditProductsView(ScreenHost& host, QWidget* parent)
     wrap->addWidget(m_status);
     m_sort = button(QStringLiteral("Ordenar"), QStringLiteral("products-sort"),
                     QStringLiteral("outlined"));
-    m_sort->setIcon(iconOf(fluentIcon(QStringLiteral("ArrowSort24Regular")), activeTokens().ink, 18));
+    followTheme(m_sort, [this] {
+        m_sort->setIcon(
+            iconOf(fluentIcon(QStringLiteral("ArrowSort24Regular")), activeTokens().ink, 18));
+    });
     wrap->addWidget(m_sort);
     column->addWidget(filters);
 
@@ -151,6 +154,7 @@ CreditProductsView::CreditProductsView(ScreenHost& host, QWidget* parent)
     m_table->setVisibleRowLimit(10);
     m_table->setFramed(true);
     m_table->setColumnWidths({220, 130, 120, 210, 200, 110, 110});
+    m_table->setCellInset(6);
     m_table->setRowActions(
         [this](int row) {
             QList<DataTableAction> actions;

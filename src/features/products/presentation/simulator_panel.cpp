@@ -237,6 +237,7 @@ SimulatorPanel::SimulatorPanel(Repository& repository, QString productId, QWidge
     m_table->setVisibleRowLimit(12);
     m_table->setFramed(false);
     m_table->setColumnWidths({60, 130, 150, 150, 150, 0});
+    m_table->setCellInset(6);
     m_table->setEmptyText(QStringLiteral("Sem prestações para mostrar."));
     scheduleColumn->addWidget(m_table);
     auto* scheduleCard = new FluentSurface(schedule, 20);
