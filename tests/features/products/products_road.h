@@ -1,38 +1,9 @@
 #pragma once
 
-#include "core/api/http_repository.h"
-#include "features/auth/infrastructure/secure_store.h"
-#include "support/fake_backend.h"
-#include "support/memory_key_value_store.h"
+#include "core/domain/json.h"
+#include "support/loopback_road.h"
 
-#include <QCoro/QCoroTask>
-
-#include <memory>
-#include <optional>
-
-// The products wing's road as the workspace builds it: the real data road to a loopback back
-// end, with the device copies in memory.
-struct ProductsRoad {
-    static QCoro::Task<std::optional<QString>> token() {
-        co_return std::optional<QString>(QStringLiteral("token-1"));
-    }
-    static QCoro::Task<> noRefresh() { co_return; }
-
-    bool startRoad() {
-        if (!backend.start()) {
-            return false;
-        }
-        client = std::make_unique<ApiClient>(
-            [] { return token(); }, [] { return noRefresh(); }, QStringLiteral("scope"),
-            [] { return std::optional<QString>(QStringLiteral("user-1")); }, backend.baseUrl(),
-            std::make_shared<DeviceOperationalStore>(device));
-        return true;
-    }
-
-    FakeBackend backend;
-    std::shared_ptr<MemoryKeyValueStore> device = std::make_shared<MemoryKeyValueStore>();
-    std::unique_ptr<ApiClient> client;
-};
+using ProductsRoad = LoopbackRoad;
 
 // A product row as the back end keeps it.
 inline Json productRow(const QString& id, const QString& name, const QString& status,
