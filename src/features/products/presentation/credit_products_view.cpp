@@ -376,24 +376,21 @@ QCoro::Task<> CreditProductsView::toggle(CreditProduct product) {
     std::optional<QString> failure;
     Json reply;
     try {
+        bool conflict = false;
         try {
             reply = co_await CreditProductCommands(m_host->api()).setActive(product, activate);
-        } catch (const ApiFailure& conflict) {
-            if (conflict.status() != 409) {
+        } catch (const ApiFailure& refused) {
+            if (refused.status() != 409) {
                 throw;
             }
-            failure.reset();
+            conflict = true;
         }
-        if (reply.is_null()) {
-            // A conflict: the product changed elsewhere; write once more at its current version.
-            if (!self || !m_host.mounted()) {
-                co_return;
-            }
+        // The product changed elsewhere: once more at the version the back end holds now.
+        if (conflict && self && m_host.mounted()) {
             co_await CreditProductCommands(m_host->api()).refresh(product);
-            if (!self || !m_host.mounted()) {
-                co_return;
+            if (self && m_host.mounted()) {
+                reply = co_await CreditProductCommands(m_host->api()).setActive(product, activate);
             }
-            reply = co_await CreditProductCommands(m_host->api()).setActive(product, activate);
         }
     } catch (...) {
         failure = feedbackMessage(std::current_exception());
@@ -439,16 +436,23 @@ QCoro::Task<> CreditProductsView::toggle(CreditProduct product) {
     co_await showFeedbackDialog(context, text, feedback);
 }
 
+namespace {
+
+QCoro::Task<> reloadView(QPointer<CreditProductsView> view) {
+    if (view) {
+        co_await view->load();
+    }
+}
+
+} // namespace
+
 QCoro::Task<> CreditProductsView::edit(std::optional<CreditProduct> product) {
     if (!m_host.mounted()) {
         co_return;
     }
-    QPointer<CreditProductsView> self(this);
+    const QPointer<CreditProductsView> self(this);
     co_await openCreditProductForm(DialogContext(m_host->context()),
                                    QPointer<CreditProductsController>(m_controller),
-                                   &m_host->api(), std::move(product), [self]() -> QCoro::Task<> {
-                                       if (self) {
-                                           co_await self->load();
-                                       }
-                                   });
+                                   &m_host->api(), std::move(product),
+                                   [self] { return reloadView(self); });
 }
