@@ -271,8 +271,8 @@ private:
         QFont title = option.font;
         title.setWeight(QFont::DemiBold);
         QFont small = option.font;
-        small.setPixelSize(std::max(9, (option.font.pixelSize() > 0 ? option.font.pixelSize()
-                                                                      : 14) - 2));
+        small.setPixelSize(
+            std::max(9, (option.font.pixelSize() > 0 ? option.font.pixelSize() : 14) - 2));
         const QFontMetrics titleMetrics(title);
         const QFontMetrics smallMetrics(small);
         const int height = titleMetrics.height() + 2 + smallMetrics.height();

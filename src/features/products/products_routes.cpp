@@ -18,6 +18,17 @@ QHash<const ScreenHost*, QString>& simulatorArguments() {
     return arguments;
 }
 
+// Opens the simulator on a product. The shell builds the simulator while it selects the route,
+// and its factory takes the argument; one the simulator never took (the shell was busy, or the
+// user stayed on unsaved settings) waits for the next opening.
+QCoro::Task<> openSimulatorOn(ScreenHostRef host, QString productId) {
+    if (!host.mounted() || !host->canAccess(QStringLiteral("simulator"))) {
+        co_return;
+    }
+    simulatorArguments().insert(&*host, productId);
+    co_await host->select(QStringLiteral("simulator"));
+}
+
 } // namespace
 
 void registerProductsRoutes(RouteRegistry& registry) {
@@ -25,18 +36,13 @@ void registerProductsRoutes(RouteRegistry& registry) {
         auto* view = new CreditProductsView(build.host, build.parent);
         const ScreenHostRef host(build.host);
         view->setSimulate([host](const QString& productId) {
-            if (!host.mounted() || !host->canAccess(QStringLiteral("simulator"))) {
-                return;
-            }
-            simulatorArguments().insert(&*host, productId);
-            detached(host->select(QStringLiteral("simulator")), QStringLiteral("simulate product"));
+            detached(openSimulatorOn(host, productId), QStringLiteral("simulate product"));
         });
         return {view, {}};
     };
     const ScreenFactory simulatorScreen = [](const ScreenBuild& build) {
-        const QString argument = build.argument.isEmpty()
-                                     ? simulatorArguments().take(&build.host)
-                                     : build.argument;
+        const QString argument =
+            build.argument.isEmpty() ? simulatorArguments().take(&build.host) : build.argument;
         return screenWithSetter(new SimulatorPanel(build.host.api(), argument, build.parent),
                                 &SimulatorPanel::setProduct);
     };

@@ -14,7 +14,8 @@ Json branch(const char* id, const char* name, const char* status = "active") {
 }
 
 QList<RecordColumn> branchColumns() {
-    RecordColumn status{QStringLiteral("status"), QStringLiteral("ESTADO"),
+    RecordColumn status{QStringLiteral("status"),
+                        QStringLiteral("ESTADO"),
                         [](const Json& r) {
                             return readText(r, "status") == "active" ? QStringLiteral("Activa")
                                                                      : QStringLiteral("Fechada");
@@ -25,7 +26,8 @@ QList<RecordColumn> branchColumns() {
                             }
                             return std::nullopt;
                         },
-                        false, {}};
+                        false,
+                        {}};
     return {{QStringLiteral("name"), QStringLiteral("AGÊNCIA"), {}, {}, false, {}},
             {QStringLiteral("code"), QStringLiteral("CÓDIGO"), {}, {}, false, {}},
             status};

@@ -46,7 +46,8 @@ TEST_F(CreditProductCommandsTest, LoadReadsProductsAndTypesTogetherAndKeepsBothO
 
 TEST_F(CreditProductCommandsTest, SetActiveSendsTheWholeRecordWithItsVersion) {
     backend.answer("PATCH", "/products/p%201", ScriptedReply::json({{"version", 4}}));
-    const CreditProduct product(productRow("p 1", "Agro", "inactive", {{"late_interest_cap_bps", 0}}));
+    const CreditProduct product(
+        productRow("p 1", "Agro", "inactive", {{"late_interest_cap_bps", 0}}));
     const Json reply = runSync(commands().setActive(product, true));
     EXPECT_EQ(reply, Json({{"version", 4}}));
     const auto sent = backend.requestsTo("PATCH", "/products/p%201");
@@ -84,7 +85,8 @@ TEST_F(CreditProductCommandsTest, SaveAndCreateTypeSendTheirBodiesAsGiven) {
     backend.answer("POST", "/products", ScriptedReply::json({{"id", "new"}}));
     backend.answer("PATCH", "/products/p1", ScriptedReply::json({{"id", "p1"}}));
     backend.answer("POST", "/credit-types",
-                   ScriptedReply::json({{"code", "salario-plus"}, {"name", "Salário Plus"}, {"active", true}}));
+                   ScriptedReply::json(
+                       {{"code", "salario-plus"}, {"name", "Salário Plus"}, {"active", true}}));
     const Json body = {{"name", "X"}, {"code", "Y"}};
     EXPECT_EQ(runSync(commands().save(std::nullopt, body)), Json({{"id", "new"}}));
     runSync(commands().save(CreditProduct(productRow("p1", "Agro", "active")), body));
@@ -94,8 +96,9 @@ TEST_F(CreditProductCommandsTest, SaveAndCreateTypeSendTheirBodiesAsGiven) {
     const CreditType type = runSync(commands().createType(
         QStringLiteral("salario-plus"), QStringLiteral("Salário Plus"), QStringLiteral("")));
     EXPECT_EQ(type.code, QStringLiteral("salario-plus"));
-    EXPECT_EQ(backend.requestsTo("POST", "/credit-types").at(0).json().dump(),
-              Json({{"code", "salario-plus"}, {"name", "Salário Plus"}, {"description", ""}}).dump());
+    EXPECT_EQ(
+        backend.requestsTo("POST", "/credit-types").at(0).json().dump(),
+        Json({{"code", "salario-plus"}, {"name", "Salário Plus"}, {"description", ""}}).dump());
 }
 
 TEST_F(CreditProductCommandsTest, ActiveForSimulationKeepsReplyOrderAndSurvivesABadFee) {

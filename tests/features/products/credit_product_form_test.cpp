@@ -145,8 +145,9 @@ TEST_F(ProductFormTest, AnEditSendsTheProductsOwnTermsBackWithTheTypedChanges) {
 
 TEST_F(ProductFormTest, AFailedSaveKeepsTheFormOpenWithEverythingTypedAndSaysWhy) {
     serve(Json::array({productRow("p1", "Agro", "active")}), kTypes);
-    backend.answer("POST", "/products",
-                   ScriptedReply::json({{"message", "Já existe um produto com este código."}}, 422));
+    backend.answer(
+        "POST", "/products",
+        ScriptedReply::json({{"message", "Já existe um produto com este código."}}, 422));
     open();
     credit_dialogs::click(view, QStringLiteral("products-new"));
     CreditProductForm* f = form();
@@ -186,7 +187,8 @@ TEST_F(ProductFormTest, RequiredFieldsAndChecksKeepTheFormOpen) {
     EXPECT_EQ(backend.count("POST", "/products"), 0);
     EXPECT_TRUE(f->isVisible());
     credit_dialogs::click(f, QStringLiteral("product-form-cancel"));
-    ASSERT_TRUE(waitUntil([&] { return host.window->findChildren<CreditProductForm*>().isEmpty(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return host.window->findChildren<CreditProductForm*>().isEmpty(); }));
     EXPECT_EQ(backend.count("POST", "/products"), 0);
 }
 
@@ -214,8 +216,9 @@ TEST_F(ProductFormTest, ANewCreditTypeIsCreatedFromTheFormAndSelected) {
     credit_dialogs::type(typeForm, QStringLiteral("typeName"), QStringLiteral("Salário Plus"));
     submit(typeForm);
     ASSERT_TRUE(waitUntil([&] { return f->selectedTypeCode() == "salario-plus"; }));
-    EXPECT_EQ(backend.requestsTo("POST", "/credit-types").at(0).json().dump(),
-              Json({{"code", "salario-plus"}, {"name", "Salário Plus"}, {"description", ""}}).dump());
+    EXPECT_EQ(
+        backend.requestsTo("POST", "/credit-types").at(0).json().dump(),
+        Json({{"code", "salario-plus"}, {"name", "Salário Plus"}, {"description", ""}}).dump());
     auto* type = part<QComboBox>(f, "product-type");
     EXPECT_EQ(type->count(), 2);
     EXPECT_EQ(type->currentText(), "Salário Plus");

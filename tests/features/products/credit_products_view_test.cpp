@@ -5,24 +5,27 @@
 #include "support/qt_printers.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace credit_dialogs;
 
 namespace {
 
-const Json kTypes = Json::array({{{"code", "salary"}, {"name", "Salário"}},
-                                 {{"code", "agro"}, {"name", "Agrícola"}}});
+const Json kTypes = Json::array(
+    {{{"code", "salary"}, {"name", "Salário"}}, {{"code", "agro"}, {"name", "Agrícola"}}});
 
 } // namespace
 
 TEST_F(ProductsScreenTest, SearchStatusFilterAndOrdinalNameOrder) {
-    serve(Json::array({productRow("1", "Crédito Agrícola", "draft", {{"product_type", "agro"}}),
-                       productRow("2", "Crédito Agrícola", "active", {{"product_type", "agro"}}),
-                       productRow("3", "banana", "active", {{"product_type", "salary"}}),
-                       productRow("4", "Zebra", "inactive", {{"product_type", "unknown-code"}}),
-                       productRow("5", "Árvore", "active", {{"description", "Compra de sementes"}})}),
-          kTypes);
+    serve(
+        Json::array({productRow("1", "Crédito Agrícola", "draft", {{"product_type", "agro"}}),
+                     productRow("2", "Crédito Agrícola", "active", {{"product_type", "agro"}}),
+                     productRow("3", "banana", "active", {{"product_type", "salary"}}),
+                     productRow("4", "Zebra", "inactive", {{"product_type", "unknown-code"}}),
+                     productRow("5", "Árvore", "active", {{"description", "Compra de sementes"}})}),
+        kTypes);
     open();
     EXPECT_EQ(view->visibleNames(),
               (QStringList{"Crédito Agrícola", "Crédito Agrícola", "Zebra", "banana", "Árvore"}));
@@ -41,11 +44,11 @@ TEST_F(ProductsScreenTest, SearchStatusFilterAndOrdinalNameOrder) {
         const char* query;
         QStringList names;
     } searches[] = {
-        {"salario", {"banana"}},      // the type's name, not its code
-        {"salary", {}},               // the raw code of a known type is not searched
-        {"sementes", {"Árvore"}},     // the description
-        {"unknown-code", {"Zebra"}},  // the code of a type nobody knows
-        {"ZEB", {"Zebra"}},           // the product's code
+        {"salario", {"banana"}},     // the type's name, not its code
+        {"salary", {}},              // the raw code of a known type is not searched
+        {"sementes", {"Árvore"}},    // the description
+        {"unknown-code", {"Zebra"}}, // the code of a type nobody knows
+        {"ZEB", {"Zebra"}},          // the product's code
     };
     status->setCurrentIndex(0);
     for (const auto& c : searches) {
@@ -84,8 +87,9 @@ TEST_F(ProductsScreenTest, RowCommandsFollowTheStatus) {
         EXPECT_EQ(action(row, "product-simulate")->isEnabled(), r.editable);
         EXPECT_EQ(action(row, "product-toggle")->toolTip(), QString::fromUtf8(r.toggle));
     }
-    EXPECT_EQ(view->filter()->index(rowOf("Draft"), 2).data(DataTable::PillColorRole).value<QColor>(),
-              QColor::fromRgba(0xFFFF9500));
+    EXPECT_EQ(
+        view->filter()->index(rowOf("Draft"), 2).data(DataTable::PillColorRole).value<QColor>(),
+        QColor::fromRgba(0xFFFF9500));
 }
 
 TEST_F(ProductsScreenTest, ADeactivationThatMeetsAConflictRereadsAndWritesAgainWithTheNewVersion) {
@@ -98,11 +102,13 @@ TEST_F(ProductsScreenTest, ADeactivationThatMeetsAConflictRereadsAndWritesAgainW
     serve(Json::array({productRow("p1", "Agro Plus", "active", {{"version", 7}})}));
 
     action(0, "product-toggle")->click();
-    answerAlert(host.window.get(), QStringLiteral("Desactivar produto de crédito?"),
-                QStringLiteral("O produto “Agro” deixará de estar disponível para novas operações."),
-                {QStringLiteral("Cancelar"), QStringLiteral("Desactivar")}, 1);
-    EXPECT_EQ(outcome(host.window.get()),
-              (Outcome{"Produto desactivado", "O produto de crédito foi desactivado com sucesso."}));
+    answerAlert(
+        host.window.get(), QStringLiteral("Desactivar produto de crédito?"),
+        QStringLiteral("O produto “Agro” deixará de estar disponível para novas operações."),
+        {QStringLiteral("Cancelar"), QStringLiteral("Desactivar")}, 1);
+    EXPECT_EQ(
+        outcome(host.window.get()),
+        (Outcome{"Produto desactivado", "O produto de crédito foi desactivado com sucesso."}));
 
     const auto patches = backend.requestsTo("PATCH", "/products/p1");
     ASSERT_EQ(patches.size(), 2);
@@ -132,7 +138,8 @@ TEST_F(ProductsScreenTest, ASecondConflictReportsTheStatusUnchanged) {
     const Outcome shown = outcome(host.window.get());
     EXPECT_EQ(shown.title, "Estado não actualizado");
     // The conflict's text for the user.
-    EXPECT_TRUE(shown.message.contains("alterado por outra operação")) << shown.message.toStdString();
+    EXPECT_TRUE(shown.message.contains("alterado por outra operação"))
+        << shown.message.toStdString();
     EXPECT_EQ(backend.count("PATCH", "/products/p1"), 2);
     EXPECT_EQ(view->controller().products().at(0).statusValue(), "draft");
     EXPECT_TRUE(action(0, "product-toggle")->isEnabled());
@@ -202,4 +209,32 @@ TEST_F(ProductsScreenTest, SimularOpensTheSimulatorRouteOnThatProduct) {
     auto* plainPanel = qobject_cast<SimulatorPanel*>(plain.widget);
     ASSERT_TRUE(waitUntil([&] { return !plainPanel->loading(); }));
     EXPECT_EQ(plainPanel->selectedProduct()->id, "p1"); // the quick credit
+}
+
+TEST_F(ProductsScreenTest, TheDetailsShowTheProductAndTheirSimularOpensTheSimulator) {
+    serve(Json::array({productRow("p1", "Agro", "draft",
+                                  {{"product_type", "agro"},
+                                   {"late_interest_enabled", true},
+                                   {"late_interest_daily_bps", 50},
+                                   {"late_penalty_cents", 50000},
+                                   {"late_tolerance_days", 3}})}),
+          Json::array({{{"code", "agro"}, {"name", "Agrícola"}}}));
+    open();
+    QString asked;
+    view->setSimulate([&asked](const QString& id) { asked = id; });
+    action(0, "product-view")->click();
+    auto* dialog = waitForVisible<QDialog>(host.window.get());
+    ASSERT_NE(dialog, nullptr);
+    QStringList texts;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        texts.append(label->text());
+    }
+    for (const char* shown :
+         {"Agro", "Produto de crédito · AGR", "Agrícola", "MZN", "5000.0 – 50000.0 MZN",
+          "24.00% anual", "1–12 meses", "Mensal", "0.50%/dia + multa 500,00 MT após 3 dia(s)"}) {
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(shown))) << shown;
+    }
+    // A draft is simulated from its details too, in the simulator itself.
+    credit_dialogs::click(dialog, QStringLiteral("product-details-simulate"));
+    ASSERT_TRUE(waitUntil([&] { return asked == "p1"; }));
 }

@@ -100,8 +100,9 @@ TEST(LoanSimulator, PeriodRatesAndPaymentsPerFrequency) {
         {"monthly", "other", 0, 0.12, 1},
     };
     for (const auto& c : cases) {
-        const SimulationProduct p = product(
-            {{"annual_rate_bps", 1200}, {"rate_period", c.period}, {"payment_frequency", c.frequency}});
+        const SimulationProduct p = product({{"annual_rate_bps", 1200},
+                                             {"rate_period", c.period},
+                                             {"payment_frequency", c.frequency}});
         EXPECT_NEAR(p.periodRate(), c.rate, 1e-15) << c.period << " " << c.frequency;
         EXPECT_EQ(p.periodsForMonths(c.months), c.periods) << c.frequency << " " << c.months;
     }
@@ -152,10 +153,9 @@ TEST(LoanSimulator, EmptyResults) {
 }
 
 TEST(LoanSimulator, TieredPlans) {
-    const SimulationProduct days = product({{"term_unit", "days"},
-                                            {"rate_tiers",
-                                             {{{"upTo", 30}, {"rateBps", 1000}},
-                                              {{"upTo", 60}, {"rateBps", 1800}}}}});
+    const SimulationProduct days = product(
+        {{"term_unit", "days"},
+         {"rate_tiers", {{{"upTo", 30}, {"rateBps", 1000}}, {{"upTo", 60}, {"rateBps", 1800}}}}});
     const LoanSimulation s = LoanSimulator(days, 1000, 45, kStart).simulate();
     ASSERT_EQ(s.installments.size(), 1);
     EXPECT_EQ(s.installments[0].dueDate, kStart.date().addDays(45));
@@ -172,9 +172,8 @@ TEST(LoanSimulator, TieredPlans) {
     ASSERT_EQ(w.installments.size(), 1);
     EXPECT_EQ(w.installments[0].dueDate, kStart.date().addDays(21));
 
-    const SimulationProduct months = product(
-        {{"rate_tiers", {{{"upTo", 6}, {"rateBps", 1500}}}},
-         {"fees", {{{"name", "Seguro"}, {"percentage", 1}}}}});
+    const SimulationProduct months = product({{"rate_tiers", {{{"upTo", 6}, {"rateBps", 1500}}}},
+                                              {"fees", {{{"name", "Seguro"}, {"percentage", 1}}}}});
     const LoanSimulation m = LoanSimulator(months, 1200, 6, kStart).simulate();
     ASSERT_EQ(m.installments.size(), 6);
     for (const SimulationInstallment& row : m.installments) {
@@ -187,9 +186,10 @@ TEST(LoanSimulator, TieredPlans) {
 }
 
 TEST(LoanSimulator, FeesComeFromTheFirstFeeWhoseLabelMatches) {
-    const SimulationProduct p = product({{"fees",
-                                          {{{"name", "Prémio de SEGURO de vida"}, {"percentage", 1.5}},
-                                           {{"type", "origination"}, {"rate", "2"}}}}});
+    const SimulationProduct p =
+        product({{"fees",
+                  {{{"name", "Prémio de SEGURO de vida"}, {"percentage", 1.5}},
+                   {{"type", "origination"}, {"rate", "2"}}}}});
     EXPECT_DOUBLE_EQ(p.insurancePercent, 1.5);
     EXPECT_DOUBLE_EQ(p.openingFeePercent, 2);
     EXPECT_DOUBLE_EQ(LoanSimulator(monthly(0, "flat"), 10000, 1, kStart).simulate().fees, 0);
@@ -200,14 +200,15 @@ TEST(LoanSimulator, FeesComeFromTheFirstFeeWhoseLabelMatches) {
 
     // One row feeds both; the first match stops the scan even when its value is no number; a
     // null name falls back to the type; "rate_percent" comes before "rate".
-    const SimulationProduct both = product(
-        {{"fees",
-          {{{"name", "admin e seguro"}, {"rate_percent", "3"}, {"rate", 9}},
-           {{"name", "Abertura"}, {"percentage", 5}}}}});
+    const SimulationProduct both =
+        product({{"fees",
+                  {{{"name", "admin e seguro"}, {"rate_percent", "3"}, {"rate", 9}},
+                   {{"name", "Abertura"}, {"percentage", 5}}}}});
     EXPECT_DOUBLE_EQ(both.openingFeePercent, 3);
     EXPECT_DOUBLE_EQ(both.insurancePercent, 3);
     const SimulationProduct text = product(
-        {{"fees", {{{"name", "Abertura"}, {"percentage", "x"}}, {{"name", "abertura"}, {"rate", 4}}}}});
+        {{"fees",
+          {{{"name", "Abertura"}, {"percentage", "x"}}, {{"name", "abertura"}, {"rate", 4}}}}});
     EXPECT_DOUBLE_EQ(text.openingFeePercent, 0);
     const SimulationProduct typed =
         product({{"fees", {{{"name", nullptr}, {"type", "Insurance"}, {"rate", 0.5}}}}});
@@ -238,10 +239,8 @@ TEST(LoanSimulator, ReadsAProductRowWithDefaults) {
         Json row;
         bool active;
     } activity[] = {
-        {{{"active", false}}, false},
-        {{{"status", "inactive"}}, false},
-        {{{"status", "draft"}}, true},
-        {{{"active", true}, {"status", "inactive"}}, false},
+        {{{"active", false}}, false},  {{{"status", "inactive"}}, false},
+        {{{"status", "draft"}}, true}, {{{"active", true}, {"status", "inactive"}}, false},
         {{{"active", "false"}}, true},
     };
     for (const auto& c : activity) {
@@ -261,7 +260,8 @@ TEST(LoanSimulator, ReadsAProductRowWithDefaults) {
     EXPECT_EQ(numbers.minTerm(), 2);
     EXPECT_EQ(numbers.maxTerm(), 14);
     EXPECT_EQ(numbers.unitWord(), QStringLiteral("semanas"));
-    EXPECT_EQ(product({{"term_unit", "days"}, {"min_term_days", 10}, {"max_term_days", 45}}).maxTerm(),
-              45);
+    EXPECT_EQ(
+        product({{"term_unit", "days"}, {"min_term_days", 10}, {"max_term_days", 45}}).maxTerm(),
+        45);
     EXPECT_EQ(product({{"min_months", 2}, {"max_months", 9}}).minTerm(), 2);
 }

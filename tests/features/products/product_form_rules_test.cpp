@@ -46,13 +46,40 @@ TEST(ProductFormRules, ChecksInOrder) {
          minAboveMax},
         {"equal amounts", [](ProductFormValues& v) { v.maxAmount = v.minAmount; }, std::nullopt},
         {"no tier", [](ProductFormValues& v) { v.tiers = {}; }, tiers},
-        {"rate 1000", [](ProductFormValues& v) { v.tiers = {{"30", "1000"}}; }, std::nullopt},
-        {"rate 1000,01", [](ProductFormValues& v) { v.tiers = {{"30", "1000,01"}}; }, tiers},
-        {"negative rate", [](ProductFormValues& v) { v.tiers = {{"30", "-1"}}; }, tiers},
-        {"upTo 0", [](ProductFormValues& v) { v.tiers = {{"0", "10"}}; }, tiers},
-        {"upTo 2,5", [](ProductFormValues& v) { v.tiers = {{"2,5", "10"}}; }, tiers},
-        {"equal upTo", [](ProductFormValues& v) { v.tiers = {{"30", "10"}, {"30", "12"}}; }, order},
-        {"falling upTo", [](ProductFormValues& v) { v.tiers = {{"60", "10"}, {"30", "12"}}; },
+        {"rate 1000",
+         [](ProductFormValues& v) {
+             v.tiers = {{"30", "1000"}};
+         },
+         std::nullopt},
+        {"rate 1000,01",
+         [](ProductFormValues& v) {
+             v.tiers = {{"30", "1000,01"}};
+         },
+         tiers},
+        {"negative rate",
+         [](ProductFormValues& v) {
+             v.tiers = {{"30", "-1"}};
+         },
+         tiers},
+        {"upTo 0",
+         [](ProductFormValues& v) {
+             v.tiers = {{"0", "10"}};
+         },
+         tiers},
+        {"upTo 2,5",
+         [](ProductFormValues& v) {
+             v.tiers = {{"2,5", "10"}};
+         },
+         tiers},
+        {"equal upTo",
+         [](ProductFormValues& v) {
+             v.tiers = {{"30", "10"}, {"30", "12"}};
+         },
+         order},
+        {"falling upTo",
+         [](ProductFormValues& v) {
+             v.tiers = {{"60", "10"}, {"30", "12"}};
+         },
          order},
         {"late without rate or penalty",
          [](ProductFormValues& v) {

@@ -10,8 +10,8 @@ namespace {
 
 QString shotName(const char* what, Brightness brightness) {
     return QStringLiteral("products_%1_%2.png")
-        .arg(QLatin1String(what), brightness == Brightness::Dark ? QStringLiteral("dark")
-                                                                 : QStringLiteral("light"));
+        .arg(QLatin1String(what),
+             brightness == Brightness::Dark ? QStringLiteral("dark") : QStringLiteral("light"));
 }
 
 } // namespace
@@ -20,16 +20,20 @@ QString shotName(const char* what, Brightness brightness) {
 TEST_F(ProductsScreenTest, ScreenshotsInBothThemes) {
     const Json tiers = {{{"upTo", 30}, {"rateBps", 1000}}, {{"upTo", 60}, {"rateBps", 1800}}};
     serve(Json::array({productRow("p1", "Crédito Rápido", "active",
-                                  {{"code", "CRED-RAPIDO"}, {"term_unit", "days"},
-                                   {"rate_tiers", tiers}, {"product_type", "quick"},
+                                  {{"code", "CRED-RAPIDO"},
+                                   {"term_unit", "days"},
+                                   {"rate_tiers", tiers},
+                                   {"product_type", "quick"},
                                    {"late_interest_enabled", true},
-                                   {"late_interest_daily_bps", 50}, {"late_penalty_cents", 50000},
+                                   {"late_interest_daily_bps", 50},
+                                   {"late_penalty_cents", 50000},
                                    {"late_tolerance_days", 3}}),
                        productRow("p2", "Crédito Agrícola Campanha 2025", "draft",
                                   {{"product_type", "agro"}}),
                        productRow("p3", "Consumo", "active",
-                                  {{"fees", {{{"name", "Taxa de abertura"}, {"percentage", 2}},
-                                             {{"name", "Seguro"}, {"percentage", 1.5}}}}}),
+                                  {{"fees",
+                                    {{{"name", "Taxa de abertura"}, {"percentage", 2}},
+                                     {{"name", "Seguro"}, {"percentage", 1.5}}}}}),
                        productRow("p4", "Salário Plus", "inactive", {{"product_type", "salary"}})}),
           Json::array({{{"code", "agro"}, {"name", "Agrícola"}},
                        {{"code", "salary"}, {"name", "Salário"}},
@@ -48,7 +52,8 @@ TEST_F(ProductsScreenTest, ScreenshotsInBothThemes) {
         pumpEvents(30);
         EXPECT_TRUE(form->grab().save(screenshotPath(shotName("form", brightness))));
         credit_dialogs::click(form, QStringLiteral("product-form-cancel"));
-        ASSERT_TRUE(waitUntil([&] { return host.window->findChildren<CreditProductForm*>().isEmpty(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return host.window->findChildren<CreditProductForm*>().isEmpty(); }));
 
         QWidget window;
         auto* panel = new SimulatorPanel(*client, QStringLiteral("p3"), &window);

@@ -48,8 +48,8 @@ protected:
 };
 
 Json consumer() {
-    return {{"id", "c1"},        {"name", "Consumo"},     {"code", "CON"},
-            {"annual_rate_bps", 1200}, {"min_months", 1}, {"max_months", 24}};
+    return {{"id", "c1"},      {"name", "Consumo"}, {"code", "CON"}, {"annual_rate_bps", 1200},
+            {"min_months", 1}, {"max_months", 24}};
 }
 
 Json tiered() {
@@ -75,11 +75,12 @@ TEST_F(SimulatorPanelTest, ThePlanFollowsEveryKeystrokeWithoutRebuildingAnything
     EXPECT_EQ(part("simulator-date")->text(), "31/01/2025");
 
     ASSERT_TRUE(clickToFocus(amount));
-    for (const QString& key : {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"),
-                               QStringLiteral("0")}) {
+    for (const QString& key :
+         {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}) {
         ASSERT_TRUE(typeText(amount, key));
         const double typed = moneyValue(amount->text()).value_or(0);
-        EXPECT_EQ(text("simulator-amount-financed"), simulationMoney(typed)) << amount->text().toStdString();
+        EXPECT_EQ(text("simulator-amount-financed"), simulationMoney(typed))
+            << amount->text().toStdString();
         // An empty term simulates the product's shortest one.
         EXPECT_EQ(panel->schedule()->rowCount(), 1);
     }
@@ -199,7 +200,8 @@ TEST_F(SimulatorPanelTest, AFailedReadShowsItsTextUnderTheProduct) {
     panel = new SimulatorPanel(*client, QString(), &window);
     ASSERT_TRUE(showExposed(&window, {1200, 900}));
     ASSERT_TRUE(waitUntil([&] { return !panel->loading(); }));
-    EXPECT_EQ(part<QLabel>("simulator-product-error")->text(), "Não possui permissão para realizar esta operação.");
+    EXPECT_EQ(part<QLabel>("simulator-product-error")->text(),
+              "Não possui permissão para realizar esta operação.");
     part("simulator-amount")->setText(QStringLiteral("100,00"));
     EXPECT_EQ(text("simulator-total"), "100,00 MT");
 }

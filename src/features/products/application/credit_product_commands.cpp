@@ -58,8 +58,8 @@ QCoro::Task<CreditType> CreditProductCommands::createType(QString code, QString 
     body["code"] = ss(code);
     body["name"] = ss(name);
     body["description"] = ss(description);
-    const Json reply = co_await m_repository->write(QStringLiteral("POST"),
-                                                    QStringLiteral("/credit-types"), body);
+    const Json reply =
+        co_await m_repository->write(QStringLiteral("POST"), QStringLiteral("/credit-types"), body);
     if (!reply.is_object()) {
         throw FormatError(QStringLiteral("Resposta inválida do servidor."));
     }

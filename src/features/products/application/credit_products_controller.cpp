@@ -36,7 +36,8 @@ QCoro::Task<ResourceController::ApplyStep>
 CreditProductsController::fetch(Repository* repository,
                                 QPointer<CreditProductsController> controller) {
     // Started together; either failure fails the load, so nothing half-read is applied.
-    const auto products = SharedTask<Json>::start(repository->get(CreditProductCommands::listPath()));
+    const auto products =
+        SharedTask<Json>::start(repository->get(CreditProductCommands::listPath()));
     const auto types = SharedTask<Json>::start(repository->get(QStringLiteral("/credit-types")));
     std::exception_ptr failure;
     Json productReply;

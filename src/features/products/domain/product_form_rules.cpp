@@ -108,8 +108,8 @@ std::optional<QString> validateAmounts(const ProductFormValues& values) {
 
 Json body(const ProductFormValues& values, const std::optional<CreditProduct>& edited) {
     const QList<RateTier> tiers = parseTiers(values.tiers).value_or(QList<RateTier>());
-    const qint64 maxDays = tiers.isEmpty() ? 0 : termDays(QString::number(tiers.last().upTo),
-                                                           values.unitLabel);
+    const qint64 maxDays =
+        tiers.isEmpty() ? 0 : termDays(QString::number(tiers.last().upTo), values.unitLabel);
     qint64 minDays = termDays(QStringLiteral("1"), values.unitLabel);
     qint64 minMonths = monthsOf(minDays);
     if (edited) {

@@ -63,9 +63,9 @@ QLabel* sectionTitle(const QString& text, QWidget* parent) {
     followTheme(label, [label] {
         const ThemeTokens& t = activeTokens();
         label->setFont(brandFont(t.fontFamily, 14, 700));
-        label->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; }")
-                                 .arg(withOpacity(t.primary, 0.10).name(QColor::HexArgb),
-                                      t.primary.name()));
+        label->setStyleSheet(
+            QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; }")
+                .arg(withOpacity(t.primary, 0.10).name(QColor::HexArgb), t.primary.name()));
     });
     return label;
 }
@@ -103,10 +103,12 @@ void showError(QWidget* input, QLabel* label, bool missing) {
 }
 
 QLabel* errorOf(QWidget* input) {
-    return input->parentWidget()->findChild<QLabel*>(input->objectName() + QStringLiteral("-error"));
+    return input->parentWidget()->findChild<QLabel*>(input->objectName() +
+                                                     QStringLiteral("-error"));
 }
 
-const QStringList kUnits{QStringLiteral("Dias"), QStringLiteral("Semanas"), QStringLiteral("Meses")};
+const QStringList kUnits{QStringLiteral("Dias"), QStringLiteral("Semanas"),
+                         QStringLiteral("Meses")};
 
 } // namespace
 
@@ -115,8 +117,9 @@ CreditProductForm::CreditProductForm(const DialogContext& context, QList<CreditT
     : KitDialog(context), m_product(std::move(product)), m_types(std::move(types)) {
     setObjectName(QStringLiteral("product-form"));
     const QList<CreditType> choices = selectable(m_types);
-    m_typeCode = m_product ? m_product->typeCode()
-                           : (choices.isEmpty() ? QStringLiteral("individual") : choices.first().code);
+    m_typeCode = m_product
+                     ? m_product->typeCode()
+                     : (choices.isEmpty() ? QStringLiteral("individual") : choices.first().code);
     m_body = buildBody();
     const QString title = m_product ? QStringLiteral("Editar produto de crédito")
                                     : QStringLiteral("Novo produto de crédito");
@@ -178,14 +181,16 @@ QWidget* CreditProductForm::buildBody() {
     typeLayout->setSpacing(12);
     m_type = new AppDropdownBox(typeRow);
     m_type->setObjectName(QStringLiteral("product-type"));
-    auto* typeBox = stacked(formCaption(QStringLiteral("Categoria (ex.: Agrícola, Rápido, Salário)"),
-                                        QStringLiteral("product-type-caption"), typeRow),
-                            m_type, nullptr, typeRow);
+    auto* typeBox =
+        stacked(formCaption(QStringLiteral("Categoria (ex.: Agrícola, Rápido, Salário)"),
+                            QStringLiteral("product-type-caption"), typeRow),
+                m_type, nullptr, typeRow);
     typeLayout->addWidget(typeBox, 1, Qt::AlignBottom);
     auto* typeButton = new QPushButton(QStringLiteral("Nova categoria"), typeRow);
     typeButton->setObjectName(QStringLiteral("product-new-type"));
     typeButton->setProperty("kind", QStringLiteral("outlined"));
-    typeButton->setIcon(iconOf(fluentIcon(QStringLiteral("Add24Regular")), activeTokens().primary, 18));
+    typeButton->setIcon(
+        iconOf(fluentIcon(QStringLiteral("Add24Regular")), activeTokens().primary, 18));
     typeLayout->addWidget(typeButton, 0, Qt::AlignBottom);
     column->addWidget(typeRow);
     connect(m_type, &QComboBox::activated, this, [this](int index) {
@@ -258,9 +263,9 @@ QWidget* CreditProductForm::buildBody() {
     m_example->setWordWrap(true);
     m_example->setContentsMargins(12, 10, 12, 10);
     followTheme(m_example, [this] {
-        m_example->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 10px; }")
-                                     .arg(withOpacity(activeTokens().primary, 0.08)
-                                              .name(QColor::HexArgb)));
+        m_example->setStyleSheet(
+            QStringLiteral("QLabel { background: %1; border-radius: 10px; }")
+                .arg(withOpacity(activeTokens().primary, 0.08).name(QColor::HexArgb)));
     });
     column->addWidget(m_example);
     connect(addTierButton, &QPushButton::clicked, this, [this] {
@@ -274,24 +279,25 @@ QWidget* CreditProductForm::buildBody() {
     m_late = new QCheckBox(QStringLiteral("Cobrar mora neste produto"), body);
     m_late->setObjectName(QStringLiteral("product-late"));
     column->addWidget(m_late);
-    auto* lateLine = kitLabel(QStringLiteral("Juros e multa aplicados depois do limite de pagamento."),
-                              12, 400, activeTokens().muted, Qt::AlignLeft | Qt::AlignVCenter,
-                              std::nullopt, body);
+    auto* lateLine =
+        kitLabel(QStringLiteral("Juros e multa aplicados depois do limite de pagamento."), 12, 400,
+                 activeTokens().muted, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, body);
     lateLine->setWordWrap(true);
     column->addWidget(lateLine);
     m_lateFields = new QWidget(body);
     auto* lateGrid = new QHBoxLayout(m_lateFields);
     lateGrid->setContentsMargins(0, 0, 0, 0);
     lateGrid->setSpacing(12);
-    m_daily = lineField(QStringLiteral("product-late-daily"), QStringLiteral("Juros de mora ao dia (%)"),
-                        {}, false, m_lateFields, nullptr);
+    m_daily =
+        lineField(QStringLiteral("product-late-daily"), QStringLiteral("Juros de mora ao dia (%)"),
+                  {}, false, m_lateFields, nullptr);
     m_tolerance = lineField(QStringLiteral("product-late-tolerance"),
                             QStringLiteral("Tolerância (dias)"), {}, false, m_lateFields, nullptr);
     m_penalty = lineField(QStringLiteral("product-late-penalty"), QStringLiteral("Multa fixa (MT)"),
                           QStringLiteral("0,00"), true, m_lateFields, nullptr);
-    m_cap = lineField(QStringLiteral("product-late-cap"),
-                      QStringLiteral("Tecto da mora (% do capital)"), {}, false, m_lateFields,
-                      nullptr);
+    m_cap =
+        lineField(QStringLiteral("product-late-cap"),
+                  QStringLiteral("Tecto da mora (% do capital)"), {}, false, m_lateFields, nullptr);
     for (QLineEdit* input : {m_daily, m_tolerance, m_penalty, m_cap}) {
         lateGrid->addWidget(input->parentWidget(), 1, Qt::AlignTop);
     }
@@ -354,15 +360,17 @@ void CreditProductForm::addTier(const QString& upTo, const QString& rate) {
     auto* line = new QHBoxLayout(tier.row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
-    tier.upTo = lineField(QStringLiteral("product-tier-upto"), QString(), {}, false, tier.row, nullptr);
-    tier.rate = lineField(QStringLiteral("product-tier-rate"), QStringLiteral("Juros nesse prazo (%)"),
-                          {}, false, tier.row, nullptr);
+    tier.upTo =
+        lineField(QStringLiteral("product-tier-upto"), QString(), {}, false, tier.row, nullptr);
+    tier.rate = lineField(QStringLiteral("product-tier-rate"),
+                          QStringLiteral("Juros nesse prazo (%)"), {}, false, tier.row, nullptr);
     tier.upTo->setText(upTo);
     tier.rate->setText(rate);
     line->addWidget(tier.upTo->parentWidget(), 1, Qt::AlignTop);
     line->addWidget(tier.rate->parentWidget(), 1, Qt::AlignTop);
     tier.remove = new QPushButton(tier.row);
-    tier.remove->setIcon(iconOf(fluentIcon(QStringLiteral("Delete24Regular")), activeTokens().scheme.error, 18));
+    tier.remove->setIcon(
+        iconOf(fluentIcon(QStringLiteral("Delete24Regular")), activeTokens().scheme.error, 18));
     tier.remove->setToolTip(QStringLiteral("Remover prazo"));
     tier.remove->setProperty("kind", QStringLiteral("subtle"));
     tier.remove->setFixedSize(40, 40);
@@ -400,7 +408,8 @@ void CreditProductForm::removeTier(int index) {
 void CreditProductForm::renameTiers() {
     const QString unit = m_unit ? m_unit->currentText() : QStringLiteral("Meses");
     const bool months = unit == QLatin1String("Meses");
-    const QStringList upToHints = months ? QStringList{"3", "6", "12"} : QStringList{"14", "30", "60"};
+    const QStringList upToHints =
+        months ? QStringList{"3", "6", "12"} : QStringList{"14", "30", "60"};
     const QStringList rateHints{"10", "20", "30"};
     for (int i = 0; i < m_tiers.size(); ++i) {
         TierRow& tier = m_tiers[i];
@@ -429,10 +438,11 @@ void CreditProductForm::renameTiers() {
 
 void CreditProductForm::showUnit() {
     const QString unit = m_unit->currentText();
-    m_help->setText(QStringLiteral("Indique até quando o cliente pode devolver e quanto paga de "
-                                   "juros nesse prazo. A taxa é cobrada uma vez sobre o capital. ") +
-                    (unit == QLatin1String("Meses") ? QStringLiteral("O cliente paga em prestações mensais.")
-                                                    : QStringLiteral("O cliente paga tudo no fim do prazo.")));
+    m_help->setText(
+        QStringLiteral("Indique até quando o cliente pode devolver e quanto paga de "
+                       "juros nesse prazo. A taxa é cobrada uma vez sobre o capital. ") +
+        (unit == QLatin1String("Meses") ? QStringLiteral("O cliente paga em prestações mensais.")
+                                        : QStringLiteral("O cliente paga tudo no fim do prazo.")));
     renameTiers();
     showExample();
 }
@@ -574,20 +584,22 @@ QCoro::Task<std::optional<QString>> createCreditType(DialogContext context,
     description.key = QStringLiteral("description");
     description.label = QStringLiteral("Descrição");
     description.optional = true;
-    const std::optional<Json> values =
-        co_await form(context, *repository, QStringLiteral("Novo tipo de crédito"), {name, description});
+    const std::optional<Json> values = co_await form(
+        context, *repository, QStringLiteral("Novo tipo de crédito"), {name, description});
     if (!values || !context.mounted()) {
         co_return std::nullopt;
     }
     const QString typeName = readText(*values, "typeName").trimmed();
     const QString code = creditTypeCode(typeName);
     if (code.size() < 2) {
-        showSnackBar(context, QStringLiteral("Use um nome com pelo menos duas letras ou dígitos."), 4000);
+        showSnackBar(context, QStringLiteral("Use um nome com pelo menos duas letras ou dígitos."),
+                     4000);
         co_return std::nullopt;
     }
     try {
-        const CreditType type = co_await CreditProductCommands(*repository).createType(
-            code, typeName, readText(*values, "description").trimmed());
+        const CreditType type =
+            co_await CreditProductCommands(*repository)
+                .createType(code, typeName, readText(*values, "description").trimmed());
         if (controller) {
             controller->creditTypes().append(type);
             controller->notifyChanged();
@@ -628,6 +640,6 @@ QCoro::Task<> openCreditProductForm(DialogContext context,
     FeedbackOptions options;
     options.success = true;
     options.title = QStringLiteral("Produto guardado");
-    co_await showFeedbackDialog(context, QStringLiteral("O produto de crédito foi confirmado pelo servidor."),
-                                options);
+    co_await showFeedbackDialog(
+        context, QStringLiteral("O produto de crédito foi confirmado pelo servidor."), options);
 }

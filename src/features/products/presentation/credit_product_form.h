@@ -71,8 +71,8 @@ private:
     };
 
     QWidget* buildBody();
-    QLineEdit* lineField(const QString& name, const QString& label, const QString& hint,
-                         bool money, QWidget* parent, QVBoxLayout* into);
+    QLineEdit* lineField(const QString& name, const QString& label, const QString& hint, bool money,
+                         QWidget* parent, QVBoxLayout* into);
     void fillTypes();
     void showUnit();
     void showExample();
@@ -125,5 +125,5 @@ QCoro::Task<> openCreditProductForm(DialogContext context,
 // The "Novo tipo de crédito" dialog and the type's creation: the code made from the name, or
 // none. The created type joins the controller's types.
 QCoro::Task<std::optional<QString>> createCreditType(DialogContext context,
-                                                        QPointer<CreditProductsController> controller,
-                                                        Repository* repository);
+                                                     QPointer<CreditProductsController> controller,
+                                                     Repository* repository);

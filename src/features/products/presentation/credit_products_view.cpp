@@ -49,26 +49,50 @@ QPushButton* button(const QString& text, const QString& name, const QString& kin
 QList<RecordColumn> productColumns() {
     const auto product = [](const Json& row) { return CreditProduct(row); };
     QList<RecordColumn> columns;
-    columns.append({QStringLiteral("name"), QStringLiteral("PRODUTO"),
-                    [product](const Json& r) { return product(r).name(); }, {}, false,
+    columns.append({QStringLiteral("name"),
+                    QStringLiteral("PRODUTO"),
+                    [product](const Json& r) { return product(r).name(); },
+                    {},
+                    false,
                     [product](const Json& r) { return product(r).code(); }});
-    columns.append({QStringLiteral("product_type"), QStringLiteral("TIPO"),
-                    [](const Json& r) { return readText(r, kTypeLabel); }, {}, false, {}});
-    columns.append({QStringLiteral("status"), QStringLiteral("ESTADO"),
+    columns.append({QStringLiteral("product_type"),
+                    QStringLiteral("TIPO"),
+                    [](const Json& r) { return readText(r, kTypeLabel); },
+                    {},
+                    false,
+                    {}});
+    columns.append({QStringLiteral("status"),
+                    QStringLiteral("ESTADO"),
                     [product](const Json& r) { return product(r).status(); },
                     [product](const Json& r) -> std::optional<QColor> {
                         return productStatusColor(product(r).status());
                     },
-                    false, {}});
-    columns.append({QStringLiteral("limits"), QStringLiteral("LIMITES"),
-                    [product](const Json& r) { return productLimits(product(r)); }, {}, false,
+                    false,
                     {}});
-    columns.append({QStringLiteral("rate"), QStringLiteral("JUROS"),
-                    [product](const Json& r) { return product(r).rate(); }, {}, false, {}});
-    columns.append({QStringLiteral("term"), QStringLiteral("PRAZO"),
-                    [product](const Json& r) { return product(r).term(); }, {}, false, {}});
-    columns.append({QStringLiteral("payment_frequency"), QStringLiteral("PAGAMENTO"),
-                    [product](const Json& r) { return product(r).frequency(); }, {}, false, {}});
+    columns.append({QStringLiteral("limits"),
+                    QStringLiteral("LIMITES"),
+                    [product](const Json& r) { return productLimits(product(r)); },
+                    {},
+                    false,
+                    {}});
+    columns.append({QStringLiteral("rate"),
+                    QStringLiteral("JUROS"),
+                    [product](const Json& r) { return product(r).rate(); },
+                    {},
+                    false,
+                    {}});
+    columns.append({QStringLiteral("term"),
+                    QStringLiteral("PRAZO"),
+                    [product](const Json& r) { return product(r).term(); },
+                    {},
+                    false,
+                    {}});
+    columns.append({QStringLiteral("payment_frequency"),
+                    QStringLiteral("PAGAMENTO"),
+                    [product](const Json& r) { return product(r).frequency(); },
+                    {},
+                    false,
+                    {}});
     return columns;
 }
 
@@ -95,8 +119,8 @@ CreditProductsView::CreditProductsView(ScreenHost& host, QWidget* parent)
                    QStringLiteral("filled"));
     column->addWidget(new PageTitleRow(
         fluentIcon(QStringLiteral("Box24Regular")), QStringLiteral("Produtos de crédito"),
-        QStringLiteral("Configure ofertas, limites, juros e regras de elegibilidade."), std::nullopt,
-        m_new));
+        QStringLiteral("Configure ofertas, limites, juros e regras de elegibilidade."),
+        std::nullopt, m_new));
 
     auto* filters = new QWidget();
     filters->setObjectName(QStringLiteral("products-filters"));
@@ -340,9 +364,8 @@ QCoro::Task<> CreditProductsView::showDetails(CreditProduct product) {
                                      fluentIcon(QStringLiteral("Box24Regular")), 760);
     dialog->setObjectName(QStringLiteral("product-details"));
     connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(QVariant()); });
-    connect(simulate, &QPushButton::clicked, dialog, [dialog] {
-        dialog->closeWith(QStringLiteral("simulate"));
-    });
+    connect(simulate, &QPushButton::clicked, dialog,
+            [dialog] { dialog->closeWith(QStringLiteral("simulate")); });
     QPointer<CreditProductsView> self(this);
     const QVariant choice = co_await showPremiumDialog(dialog);
     if (self && choice.toString() == QLatin1String("simulate")) {
@@ -420,8 +443,8 @@ QCoro::Task<> CreditProductsView::toggle(CreditProduct product) {
         }
         applyState();
         feedback.success = true;
-        feedback.title = activate ? QStringLiteral("Produto activado")
-                                  : QStringLiteral("Produto desactivado");
+        feedback.title =
+            activate ? QStringLiteral("Produto activado") : QStringLiteral("Produto desactivado");
         text = activate ? QStringLiteral("O produto de crédito foi activado com sucesso.")
                         : QStringLiteral("O produto de crédito foi desactivado com sucesso.");
     } else {
@@ -452,7 +475,6 @@ QCoro::Task<> CreditProductsView::edit(std::optional<CreditProduct> product) {
     }
     const QPointer<CreditProductsView> self(this);
     co_await openCreditProductForm(DialogContext(m_host->context()),
-                                   QPointer<CreditProductsController>(m_controller),
-                                   &m_host->api(), std::move(product),
-                                   [self] { return reloadView(self); });
+                                   QPointer<CreditProductsController>(m_controller), &m_host->api(),
+                                   std::move(product), [self] { return reloadView(self); });
 }

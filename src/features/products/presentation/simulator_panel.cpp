@@ -38,7 +38,7 @@
 namespace {
 
 constexpr int kSideBySide = 900;
-const QStringList kScheduleHeaders{QStringLiteral("#"),       QStringLiteral("Vencimento"),
+const QStringList kScheduleHeaders{QStringLiteral("#"),         QStringLiteral("Vencimento"),
                                    QStringLiteral("Prestação"), QStringLiteral("Capital"),
                                    QStringLiteral("Juros"),     QStringLiteral("Saldo")};
 
@@ -197,8 +197,8 @@ SimulatorPanel::SimulatorPanel(Repository& repository, QString productId, QWidge
     auto* header = new QHBoxLayout();
     auto* titles = new QVBoxLayout();
     titles->setSpacing(4);
-    titles->addWidget(kitLabel(QStringLiteral("Simulador de microcrédito"), 22, 700,
-                               activeTokens().ink));
+    titles->addWidget(
+        kitLabel(QStringLiteral("Simulador de microcrédito"), 22, 700, activeTokens().ink));
     auto* subtitle = kitLabel(
         QStringLiteral("Configure condições, compare custos e consulte o plano de pagamentos."), 14,
         400, activeTokens().muted);
@@ -260,8 +260,9 @@ QWidget* SimulatorPanel::buildForm() {
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    column->addWidget(sectionTitle("Options24Regular", QStringLiteral("Parâmetros da simulação"),
-                                   QStringLiteral("Ajuste os valores para recalcular em tempo real.")));
+    column->addWidget(
+        sectionTitle("Options24Regular", QStringLiteral("Parâmetros da simulação"),
+                     QStringLiteral("Ajuste os valores para recalcular em tempo real.")));
 
     m_tierBox = new QWidget(form);
     auto* tierColumn = new QVBoxLayout(m_tierBox);
@@ -289,9 +290,8 @@ QWidget* SimulatorPanel::buildForm() {
     m_productError = formErrorLabel(QStringLiteral("simulator-product-error"), productCell);
     productColumn->addWidget(m_productError);
     productColumn->addStretch(1);
-    connect(m_product, &QComboBox::activated, this, [this](int index) {
-        choose(m_product->itemData(index).toString());
-    });
+    connect(m_product, &QComboBox::activated, this,
+            [this](int index) { choose(m_product->itemData(index).toString()); });
 
     m_amount = input(QStringLiteral("simulator-amount"), false);
     m_amount->setPlaceholderText(QStringLiteral("Montante em MT"));
@@ -316,18 +316,18 @@ QWidget* SimulatorPanel::buildForm() {
     phone->setObjectName(QStringLiteral("simulator-phone"));
     m_phone = phone;
 
-    m_cells = {productCell,
-               cell(QStringLiteral("Capital"), m_amount, QStringLiteral("MT"), nullptr),
-               cell(QStringLiteral("Prazo"), m_term, QStringLiteral("meses"), &m_termSuffix),
-               cell(QStringLiteral("Taxa anual"), m_rate, QStringLiteral("%"), nullptr,
-                    &m_rateCaption),
-               cell(QStringLiteral("Taxa de abertura"), m_openingFee, QStringLiteral("%"), nullptr),
-               cell(QStringLiteral("Seguro"), m_insurance, QStringLiteral("%"), nullptr),
-               cell(QStringLiteral("Frequência"), m_frequency, QString(), nullptr),
-               cell(QStringLiteral("Método de juros"), m_method, QString(), nullptr),
-               cell(QStringLiteral("Data da operação"), m_date, QString(), nullptr),
-               cell(QStringLiteral("Cliente (opcional)"), m_client, QString(), nullptr),
-               cell(QStringLiteral("Telefone (opcional)"), m_phone, QString(), nullptr)};
+    m_cells = {
+        productCell,
+        cell(QStringLiteral("Capital"), m_amount, QStringLiteral("MT"), nullptr),
+        cell(QStringLiteral("Prazo"), m_term, QStringLiteral("meses"), &m_termSuffix),
+        cell(QStringLiteral("Taxa anual"), m_rate, QStringLiteral("%"), nullptr, &m_rateCaption),
+        cell(QStringLiteral("Taxa de abertura"), m_openingFee, QStringLiteral("%"), nullptr),
+        cell(QStringLiteral("Seguro"), m_insurance, QStringLiteral("%"), nullptr),
+        cell(QStringLiteral("Frequência"), m_frequency, QString(), nullptr),
+        cell(QStringLiteral("Método de juros"), m_method, QString(), nullptr),
+        cell(QStringLiteral("Data da operação"), m_date, QString(), nullptr),
+        cell(QStringLiteral("Cliente (opcional)"), m_client, QString(), nullptr),
+        cell(QStringLiteral("Telefone (opcional)"), m_phone, QString(), nullptr)};
     m_grid = new FieldGrid({}, 3, 12, 12, form);
     column->addWidget(m_grid);
     column->addStretch(1);
@@ -342,18 +342,19 @@ QWidget* SimulatorPanel::buildSummary() {
     column->addWidget(sectionTitle("DataPie24Regular", QStringLiteral("Resumo da simulação"),
                                    QStringLiteral("Valores calculados para a proposta actual.")));
     m_installment = metricRow(column, QStringLiteral("Prestação estimada"),
-                           QStringLiteral("simulator-installment"), true);
+                              QStringLiteral("simulator-installment"), true);
     auto* divider = new QFrame();
     divider->setFrameShape(QFrame::HLine);
     divider->setObjectName(QStringLiteral("simulator-divider"));
     column->addWidget(divider);
     m_financed = metricRow(column, QStringLiteral("Capital financiado"),
-                        QStringLiteral("simulator-amount-financed"), false);
-    m_interest =
-        metricRow(column, QStringLiteral("Juros totais"), QStringLiteral("simulator-interest"), false);
-    m_fees =
-        metricRow(column, QStringLiteral("Taxas e seguro"), QStringLiteral("simulator-fees"), false);
-    m_total = metricRow(column, QStringLiteral("Custo total"), QStringLiteral("simulator-total"), true);
+                           QStringLiteral("simulator-amount-financed"), false);
+    m_interest = metricRow(column, QStringLiteral("Juros totais"),
+                           QStringLiteral("simulator-interest"), false);
+    m_fees = metricRow(column, QStringLiteral("Taxas e seguro"), QStringLiteral("simulator-fees"),
+                       false);
+    m_total =
+        metricRow(column, QStringLiteral("Custo total"), QStringLiteral("simulator-total"), true);
     auto* count = new QFrame();
     count->setObjectName(QStringLiteral("simulator-periods-box"));
     auto* countRow = new QHBoxLayout(count);
@@ -365,8 +366,9 @@ QWidget* SimulatorPanel::buildSummary() {
     m_periods->setObjectName(QStringLiteral("simulator-periods"));
     countRow->addWidget(m_periods, 1);
     followTheme(count, [count] {
-        count->setStyleSheet(QStringLiteral("#simulator-periods-box { background: %1; border-radius: 12px; }")
-                                 .arg(withOpacity(activeTokens().primary, 0.08).name(QColor::HexArgb)));
+        count->setStyleSheet(
+            QStringLiteral("#simulator-periods-box { background: %1; border-radius: 12px; }")
+                .arg(withOpacity(activeTokens().primary, 0.08).name(QColor::HexArgb)));
     });
     column->addStretch(1);
     column->addWidget(count);
@@ -446,9 +448,8 @@ void SimulatorPanel::applyProduct() {
         const QSignalBlocker term(m_term);
         m_amount->clear();
         m_term->clear();
-        m_rate->setText(product->tiered()
-                            ? QString()
-                            : ProductFormRules::percentText(product->annualRateBps));
+        m_rate->setText(product->tiered() ? QString()
+                                          : ProductFormRules::percentText(product->annualRateBps));
         m_openingFee->setText(twoDecimals(product->openingFeePercent));
         m_insurance->setText(twoDecimals(product->insurancePercent));
     }
@@ -489,17 +490,15 @@ void SimulatorPanel::showProduct() {
     if (tiered) {
         for (int i = 0; i < product->rateTiers.size(); ++i) {
             const RateTier tier = product->rateTiers.at(i);
-            auto* chip = new QPushButton(
-                QStringLiteral("Até %1 %2 · %3% de juros")
-                    .arg(QString::number(tier.upTo), unit,
-                         ProductFormRules::percentText(tier.rateBps)),
-                m_tierBox);
+            auto* chip = new QPushButton(QStringLiteral("Até %1 %2 · %3% de juros")
+                                             .arg(QString::number(tier.upTo), unit,
+                                                  ProductFormRules::percentText(tier.rateBps)),
+                                         m_tierBox);
             chip->setObjectName(QStringLiteral("simulator-tier-%1").arg(i));
             chip->setCheckable(true);
             chip->setProperty("kind", QStringLiteral("outlined"));
-            connect(chip, &QPushButton::clicked, this, [this, tier] {
-                m_term->setText(QString::number(tier.upTo));
-            });
+            connect(chip, &QPushButton::clicked, this,
+                    [this, tier] { m_term->setText(QString::number(tier.upTo)); });
             m_tierChips->addWidget(chip);
             m_chips.append(chip);
         }
@@ -556,7 +555,8 @@ void SimulatorPanel::recalculate() {
     m_interest->setText(simulationMoney(m_simulation.totalInterest));
     m_fees->setText(simulationMoney(m_simulation.fees));
     m_total->setText(simulationMoney(m_simulation.totalCost));
-    m_periods->setText(QString::number(m_simulation.periods) + QStringLiteral(" prestações previstas"));
+    m_periods->setText(QString::number(m_simulation.periods) +
+                       QStringLiteral(" prestações previstas"));
     m_schedule->setInstallments(m_simulation.installments);
 }
 
