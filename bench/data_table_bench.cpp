@@ -37,12 +37,12 @@ QList<RecordColumn> clientColumns() {
                                        ? QColor(0xFFC62828)
                                        : QColor(0xFF2E7D32);
                         },
-                        false};
-    return {{QStringLiteral("name"), QStringLiteral("NOME"), {}, {}, false},
-            {QStringLiteral("phone"), QStringLiteral("TELEFONE"), {}, {}, false},
-            {QStringLiteral("document"), QStringLiteral("DOCUMENTO"), {}, {}, false},
+                        false, {}};
+    return {{QStringLiteral("name"), QStringLiteral("NOME"), {}, {}, false, {}},
+            {QStringLiteral("phone"), QStringLiteral("TELEFONE"), {}, {}, false, {}},
+            {QStringLiteral("document"), QStringLiteral("DOCUMENTO"), {}, {}, false, {}},
             status,
-            {QStringLiteral("registration_date"), QStringLiteral("DATA CADASTRO"), {}, {}, false}};
+            {QStringLiteral("registration_date"), QStringLiteral("DATA CADASTRO"), {}, {}, false, {}}};
 }
 
 const ClientRows& clientRows(int count) {

@@ -12,7 +12,15 @@ PaintedAction::PaintedAction(DataTable* table, int viewRow, QString name, QStrin
     : m_table(table), m_row(viewRow), m_name(std::move(name)), m_toolTip(std::move(toolTip)) {}
 
 bool PaintedAction::isEnabled() const {
-    return m_table->view()->isEnabled();
+    if (!m_table->view()->isEnabled()) {
+        return false;
+    }
+    for (const DataTableAction& action : m_table->rowActions(m_row)) {
+        if (action.name == m_name) {
+            return action.enabled;
+        }
+    }
+    return true;
 }
 
 QRect PaintedAction::rect() const {

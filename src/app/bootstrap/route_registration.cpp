@@ -5,6 +5,7 @@
 #include "features/credit/presentation/credit_routes.h"
 #include "features/loan_book/loan_book_routes.h"
 #include "features/pending_writes/pending_writes_routes.h"
+#include "features/products/products_routes.h"
 #include "features/reports/reports_routes.h"
 #include "features/workspace/presentation/placeholder_screens.h"
 #include "features/workspace/presentation/workspace.h"
@@ -22,4 +23,5 @@ void registerRoutes() {
     registerPendingWritesRoutes(registry);
     registerCreditRoutes(registry, loanBookDocuments());
     registerLoanBookRoutes(registry);
+    registerProductsRoutes(registry);
 }

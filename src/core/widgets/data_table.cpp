@@ -83,7 +83,7 @@ QList<ActionSlot> actionSlots(const QRect& cell, const QList<DataTableAction>& a
 }
 
 void runAction(const DataTableAction& action) {
-    if (action.run) {
+    if (action.enabled && action.run) {
         action.run();
     }
 }
@@ -123,6 +123,12 @@ public:
         if (index.column() == m_columns->actionsColumn()) {
             paintBackground(painter, option, index);
             paintActions(painter, option, index);
+            return;
+        }
+        const QVariant subtitle = index.data(DataTable::SubtitleRole);
+        if (subtitle.isValid()) {
+            paintBackground(painter, option, index);
+            paintTitled(painter, option, index, subtitle.toString());
             return;
         }
         const QVariant pill = index.data(DataTable::PillColorRole);
@@ -257,6 +263,36 @@ private:
         paintCellBackground(painter, option, index);
     }
 
+    // The display text in bold over the subtitle in small muted type, both elided to the cell.
+    void paintTitled(QPainter* painter, const QStyleOptionViewItem& option,
+                     const QModelIndex& index, const QString& subtitle) const {
+        const ThemeTokens& tokens = activeTokens();
+        const QRect area = option.rect.adjusted(4 + m_table->cellInset(), 0, -8, 0);
+        QFont title = option.font;
+        title.setWeight(QFont::DemiBold);
+        QFont small = option.font;
+        small.setPixelSize(
+            std::max(9, (option.font.pixelSize() > 0 ? option.font.pixelSize() : 14) - 2));
+        const QFontMetrics titleMetrics(title);
+        const QFontMetrics smallMetrics(small);
+        const int height = titleMetrics.height() + 2 + smallMetrics.height();
+        const int top = area.top() + std::max(0, (area.height() - height) / 2);
+        painter->save();
+        painter->setFont(title);
+        painter->setPen(tokens.ink);
+        painter->drawText(QRect(area.left(), top, area.width(), titleMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
+                                                  Qt::ElideRight, area.width()));
+        painter->setFont(small);
+        painter->setPen(tokens.muted);
+        painter->drawText(QRect(area.left(), top + titleMetrics.height() + 2, area.width(),
+                                smallMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          smallMetrics.elidedText(subtitle, Qt::ElideRight, area.width()));
+        painter->restore();
+    }
+
     void paintActions(QPainter* painter, const QStyleOptionViewItem& option,
                       const QModelIndex& index) const {
         const QList<DataTableAction> actions = m_table->rowActions(index.row());
@@ -267,14 +303,15 @@ private:
             return;
         }
         const ThemeTokens& tokens = activeTokens();
-        const bool enabled = m_table->isEnabled();
+        const bool tableEnabled = m_table->isEnabled();
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setFont(font);
         for (const ActionSlot& slot : buttons) {
+            const DataTableAction* action = slot.action >= 0 ? &actions.at(slot.action) : nullptr;
+            const bool enabled = tableEnabled && (action == nullptr || action->enabled);
             const bool hovered = enabled && index.row() == m_hoverRow && slot.name == m_hoverName;
             const QRectF area = QRectF(slot.rect).adjusted(0.5, 0.5, -0.5, -0.5);
-            const DataTableAction* action = slot.action >= 0 ? &actions.at(slot.action) : nullptr;
             const bool text = action != nullptr && !action->text.isEmpty();
             if (text || hovered) {
                 painter->setPen(Qt::NoPen);
@@ -835,6 +872,7 @@ QMenu* DataTable::openRowMenu(int viewRow, const QPoint& globalPos) {
         QAction* entry =
             menu->addAction(action.icon, action.text.isEmpty() ? action.toolTip : action.text);
         entry->setObjectName(action.name);
+        entry->setEnabled(action.enabled);
         connect(entry, &QAction::triggered, this, [action] { runAction(action); });
     }
     menu->popup(globalPos);

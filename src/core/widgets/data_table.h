@@ -34,6 +34,8 @@ struct DataTableAction {
     QString toolTip;
     QIcon icon;
     std::function<void()> run;
+    // A disabled command is painted muted and does nothing, in the row and in its menu.
+    bool enabled = true;
 };
 
 // The source model of a table seen with capitalised headers and, when asked for, one more column
@@ -107,6 +109,8 @@ public:
     static constexpr int PillDotRole = Qt::UserRole + 0x4455;
     // A colour (QColor) in this role on a row's first cell tints the whole row, actions too.
     static constexpr int RowTintRole = Qt::UserRole + 0x4456;
+    // A cell with a text in this role shows its display text in bold over this smaller line.
+    static constexpr int SubtitleRole = Qt::UserRole + 0x4457;
 
     explicit DataTable(QWidget* parent = nullptr);
     ~DataTable() override;

@@ -78,7 +78,15 @@ void FoldedFilterProxy::setQuery(const QString& query) {
     invalidateRowsFilter();
 }
 
+void FoldedFilterProxy::setRowTest(std::function<bool(int sourceRow)> test) {
+    m_test = std::move(test);
+    invalidateRowsFilter();
+}
+
 bool FoldedFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    if (m_test && !sourceParent.isValid() && !m_test(sourceRow)) {
+        return false;
+    }
     if (m_words.isEmpty()) {
         return true;
     }

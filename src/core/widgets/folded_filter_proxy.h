@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,11 @@ public:
     void setQuery(const QString& query);
     QString query() const { return m_query; }
 
+    // A further test a source row must pass besides the query (a status filter, say); none
+    // passes every row. Call `refilterRows` when what the test reads has changed.
+    void setRowTest(std::function<bool(int sourceRow)> test);
+    void refilterRows() { invalidateRowsFilter(); }
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
@@ -47,6 +53,7 @@ private:
     QStringList m_words;
     QList<int> m_columns;
     std::optional<int> m_role;
+    std::function<bool(int sourceRow)> m_test;
     // The folded text of each source row once it was asked for.
     mutable std::vector<std::optional<QString>> m_rows;
     QList<QMetaObject::Connection> m_sourceConnections;

@@ -189,6 +189,16 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
         return {};
     case DataTable::PillDotRole:
         return spec.pill && spec.dot;
+    case DataTable::SubtitleRole:
+        if (spec.subtitle) {
+            return spec.subtitle(m_rows.at(index.row()));
+        }
+        return {};
+    case SearchRole:
+        if (m_search && index.column() == 0) {
+            return m_search(m_rows.at(index.row()));
+        }
+        return {};
     default:
         return {};
     }

@@ -22,6 +22,8 @@ struct RecordColumn {
     // The pill's colour, when the cell is shown as a status pill; nothing for a plain cell.
     std::function<std::optional<QColor>(const Json& record)> pill;
     bool dot = false; // a dot before the pill's label
+    // A smaller second line under the cell's text (which then shows in bold).
+    std::function<QString(const Json& record)> subtitle;
 };
 
 // The rows of a list that only maps members to cells, one record per row, painted by DataTable.
@@ -31,7 +33,15 @@ struct RecordColumn {
 class RecordTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // The whole search text of a row, on its first cell (FoldedFilterProxy::setSearchRole).
+    static constexpr int SearchRole = Qt::UserRole + 0x5254;
+
     explicit RecordTableModel(QList<RecordColumn> columns, QObject* parent = nullptr);
+
+    // What a search matches in a record, when more than its cells (members no column shows).
+    void setSearchText(std::function<QString(const Json& record)> text) {
+        m_search = std::move(text);
+    }
 
     void setRows(QList<Json> rows);
     const QList<Json>& rows() const { return m_rows; }
@@ -52,4 +62,5 @@ private:
     QList<RecordColumn> m_columns;
     std::vector<std::string> m_keys; // the columns' keys, read on every cell
     QList<Json> m_rows;
+    std::function<QString(const Json& record)> m_search;
 };

@@ -276,3 +276,29 @@ TEST(DataTableTest, APillRolePaintsThePillInItsColour) {
     }
     EXPECT_TRUE(inked);
 }
+
+TEST(DataTableTest, ADisabledCommandIsPaintedButRunsNeitherFromItsButtonNorFromTheMenu) {
+    ShownTable shown;
+    shown.model->setRecords(2);
+    shown.table.setRowActions([&shown](int row) {
+        DataTableAction edit{QStringLiteral("row-edit"), QString(), QStringLiteral("Editar"),
+                             QIcon(), [&shown, row] { shown.ran << QStringLiteral("edit %1").arg(row); }};
+        edit.enabled = row != 0;
+        return QList<DataTableAction>{edit};
+    });
+    QTableView* view = shown.table.view();
+    const QRect button = shown.table.actionRect(0, QStringLiteral("row-edit"));
+    ASSERT_FALSE(button.isEmpty());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
+    EXPECT_TRUE(shown.ran.isEmpty());
+    QMenu* menu = shown.table.openRowMenu(0, view->viewport()->mapToGlobal(button.center()));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_FALSE(menu->actions().first()->isEnabled());
+    menu->actions().first()->trigger();
+    menu->close();
+    EXPECT_TRUE(shown.ran.isEmpty());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      shown.table.actionRect(1, QStringLiteral("row-edit")).center());
+    EXPECT_EQ(shown.ran, QStringList{QStringLiteral("edit 1")});
+}

@@ -168,3 +168,16 @@ TEST(FoldedFilterProxy, AKeystrokeReadsNoCellTwice) {
     EXPECT_EQ(cases.reads, 3);
     EXPECT_EQ(shown(proxy), QStringList{u("JOAO Sitoe")});
 }
+
+TEST_F(FoldedFilterProxyTest, ARowTestNarrowsTheRowsBesideTheQuery) {
+    QString wanted = u("Activo");
+    proxy.setRowTest([this, &wanted](int row) { return cases.item(row, 2)->text() == wanted; });
+    EXPECT_EQ(shown(proxy), QStringList{u("Conceição Macuácua")});
+    proxy.setQuery(QStringLiteral("joao"));
+    EXPECT_TRUE(shown(proxy).isEmpty());
+    wanted = u("Em atraso");
+    proxy.refilterRows();
+    EXPECT_EQ(shown(proxy), QStringList{u("João Tembe")});
+    proxy.setRowTest({});
+    EXPECT_EQ(shown(proxy), (QStringList{u("João Tembe"), u("JOAO Sitoe")}));
+}

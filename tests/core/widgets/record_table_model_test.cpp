@@ -14,7 +14,8 @@ Json branch(const char* id, const char* name, const char* status = "active") {
 }
 
 QList<RecordColumn> branchColumns() {
-    RecordColumn status{QStringLiteral("status"), QStringLiteral("ESTADO"),
+    RecordColumn status{QStringLiteral("status"),
+                        QStringLiteral("ESTADO"),
                         [](const Json& r) {
                             return readText(r, "status") == "active" ? QStringLiteral("Activa")
                                                                      : QStringLiteral("Fechada");
@@ -25,9 +26,10 @@ QList<RecordColumn> branchColumns() {
                             }
                             return std::nullopt;
                         },
-                        false};
-    return {{QStringLiteral("name"), QStringLiteral("AGÊNCIA"), {}, {}, false},
-            {QStringLiteral("code"), QStringLiteral("CÓDIGO"), {}, {}, false},
+                        false,
+                        {}};
+    return {{QStringLiteral("name"), QStringLiteral("AGÊNCIA"), {}, {}, false, {}},
+            {QStringLiteral("code"), QStringLiteral("CÓDIGO"), {}, {}, false, {}},
             status};
 }
 
@@ -106,4 +108,18 @@ TEST(RecordTableModelTest, SettingRowsAgainChangesOnlyWhatChanged) {
     model.setRows({Json{{"name", "Sem id"}}, Json{{"name", "Outra"}}});
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(changes.resets.count(), 0);
+}
+
+TEST(RecordTableModelTest, SubtitleAndSearchTextsComeFromTheRecord) {
+    QList<RecordColumn> columns = branchColumns();
+    columns[0].subtitle = [](const Json& r) { return readText(r, "id").toUpper(); };
+    RecordTableModel model(columns);
+    model.setRows({branch("a", "Maputo")});
+    EXPECT_EQ(model.index(0, 0).data(DataTable::SubtitleRole).toString(), QStringLiteral("A"));
+    EXPECT_FALSE(model.index(0, 1).data(DataTable::SubtitleRole).isValid());
+    EXPECT_FALSE(model.index(0, 0).data(RecordTableModel::SearchRole).isValid());
+    model.setSearchText([](const Json& r) { return readText(r, "name") + QStringLiteral(" sul"); });
+    EXPECT_EQ(model.index(0, 0).data(RecordTableModel::SearchRole).toString(),
+              QStringLiteral("Maputo sul"));
+    EXPECT_FALSE(model.index(0, 1).data(RecordTableModel::SearchRole).isValid());
 }

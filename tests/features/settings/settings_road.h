@@ -1,45 +1,19 @@
 #pragma once
 
-#include "core/api/http_repository.h"
-#include "features/auth/infrastructure/secure_store.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/infrastructure/preferences_settings_store.h"
-#include "support/fake_backend.h"
-#include "support/memory_key_value_store.h"
-
-#include <QCoro/QCoroTask>
+#include "support/loopback_road.h"
 
 #include <memory>
-#include <optional>
 
 // The settings controller's road as the workspace builds it: the real data road to a loopback
 // back end, with the device copies and the settings store in memory.
-struct SettingsRoad {
-    static QCoro::Task<std::optional<QString>> token() {
-        co_return std::optional<QString>(QStringLiteral("token-1"));
-    }
-    static QCoro::Task<> noRefresh() { co_return; }
-
-    // Starts the back end and builds the client; false when the back end cannot listen.
-    bool startRoad() {
-        if (!backend.start()) {
-            return false;
-        }
-        client = std::make_unique<ApiClient>(
-            [] { return token(); }, [] { return noRefresh(); }, QStringLiteral("scope"),
-            [] { return std::optional<QString>(QStringLiteral("user-1")); }, backend.baseUrl(),
-            std::make_shared<DeviceOperationalStore>(device));
-        return true;
-    }
-
+struct SettingsRoad : LoopbackRoad {
     std::unique_ptr<InstitutionSettingsController> newController() {
         return std::make_unique<InstitutionSettingsController>(
             QStringLiteral("org-1"), QStringLiteral("Ana Gestora"), QString(), *client, &store);
     }
 
-    FakeBackend backend;
-    std::shared_ptr<MemoryKeyValueStore> device = std::make_shared<MemoryKeyValueStore>();
-    std::unique_ptr<ApiClient> client;
     MemoryKeyValueStore memory;
     PreferencesSettingsStore store{memory};
 };

@@ -2,6 +2,7 @@
 
 #include "core/domain/formatters.h"
 #include "features/credit/domain/credit_numbers.h"
+#include "features/credit/domain/instalment_dates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -298,9 +299,7 @@ QList<ScheduleRow> restructuredSchedule(const QString& frequency, qint64 graceDa
         } else if (biweekly) {
             row.dueDate = base.addDays(14 * qint64(i));
         } else {
-            // Always counted from the base date, so 31 January gives 28 (29) February and then
-            // 31 March: one instalment per month, on the month's last day when it is shorter.
-            row.dueDate = base.addMonths(i);
+            row.dueDate = monthlyDueDate(base, i);
         }
         rows.append(row);
     }

@@ -130,11 +130,6 @@ QString UnavailableScreen::notice() {
     return QStringLiteral("Esta área ainda não está disponível nesta versão.");
 }
 
-CreditProductsView::CreditProductsView(Repository&, QWidget* parent)
-    : UnavailableScreen(titleOf(QStringLiteral("products")), parent) {}
-
-SimulatorPanel::SimulatorPanel(Repository&, QWidget* parent)
-    : UnavailableScreen(titleOf(QStringLiteral("simulator")), parent) {}
 
 EarningsView::EarningsView(Repository&, QWidget* parent)
     : UnavailableScreen(titleOf(QStringLiteral("finance-earnings")), parent) {}
@@ -181,9 +176,6 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
     const ScreenFactory auditLogScreen = [](const ScreenBuild& build) -> ScreenInstance {
         return {new AuditLogsView(build.host.api(), {}, build.parent), {}};
     };
-    const ScreenFactory creditProductsScreen = [](const ScreenBuild& build) -> ScreenInstance {
-        return {new CreditProductsView(build.host.api(), build.parent), {}};
-    };
     const ScreenFactory earningsScreen = [](const ScreenBuild& build) -> ScreenInstance {
         return {new EarningsView(build.host.api(), build.parent), {}};
     };
@@ -216,9 +208,6 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
                     false, build.parent),
                 {}};
     };
-    const ScreenFactory simulatorScreen = [](const ScreenBuild& build) -> ScreenInstance {
-        return {new SimulatorPanel(build.host.api(), build.parent), {}};
-    };
 
     registry.add({.key = "audit",
                   .area = Area::audit,
@@ -243,29 +232,6 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
                   .shellFailure = true,
                   .screen = "dashboard",
                   .create = dashboardScreen});
-    registry.add({.key = "simulator",
-                  .area = Area::simulator,
-                  .title = "Simulador",
-                  .section = 4,
-                  .icon = 59631,
-                  .roles = {"manager", "analyst", "guarantor", "operator"},
-                  .data = RouteData::metrics,
-                  .endpoint = [](const QString&) { return QStringLiteral("/dashboard"); },
-                  .searchField = false,
-                  .shellFailure = true,
-                  .screen = "simulator",
-                  .create = simulatorScreen});
-    registry.add({.key = "products",
-                  .area = Area::products,
-                  .title = "Produtos",
-                  .section = 8,
-                  .icon = 61012,
-                  .loadingText = "A carregar produtos de crédito…",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .screen = "creditProducts",
-                  .create = creditProductsScreen});
     registry.add({.key = "risk-scores",
                   .area = Area::risk,
                   .title = "Risco",

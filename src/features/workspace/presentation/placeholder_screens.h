@@ -33,18 +33,6 @@ private:
     QLabel* m_title = nullptr;
 };
 
-class CreditProductsView : public UnavailableScreen {
-    Q_OBJECT
-public:
-    explicit CreditProductsView(Repository& repository, QWidget* parent = nullptr);
-};
-
-class SimulatorPanel : public UnavailableScreen {
-    Q_OBJECT
-public:
-    explicit SimulatorPanel(Repository& repository, QWidget* parent = nullptr);
-};
-
 class EarningsView : public UnavailableScreen {
     Q_OBJECT
 public:

@@ -88,7 +88,7 @@ TEST(RouteDispatch, TheLoadingTextShowsOnlyWhileNothingIsShownOutsideTheStageMod
     EXPECT_FALSE(routeShowsLoadingState("credit-approval", true, false));
     // Metrics routes count their figures, "pending" its writes.
     EXPECT_FALSE(routeHasData("dashboard", false, true, false));
-    EXPECT_TRUE(routeHasData("simulator", true, false, true));
+    EXPECT_TRUE(routeHasData("dashboard", true, false, true));
     EXPECT_TRUE(routeHasData("pending", true, true, false));
     EXPECT_FALSE(routeHasData("pending", false, true, true));
     EXPECT_FALSE(routeShowsLoadingState("audit", false, false));

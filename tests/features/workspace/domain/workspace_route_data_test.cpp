@@ -14,6 +14,7 @@ TEST(WorkspaceRouteData, WhoReadsTheDataOfAKey) {
                               "admin-anything",
                               "audit",
                               "products",
+                              "simulator",
                               "credit-portfolio",
                               "loans",
                               "contracts",
@@ -23,7 +24,7 @@ TEST(WorkspaceRouteData, WhoReadsTheDataOfAKey) {
                               "general-settings",
                               "organization-settings"};
     const QStringList controllerReads{
-        "reports",     "dashboard",          "simulator",  "pending",
+        "reports",     "dashboard",          "pending",
         "clients",     "businesses",         "co-signers", "client-guarantors",
         "risk-scores", "accounting-periods", "users",      "requests",
         "journal",     "finance-unknown",    "",           "Audit"};
@@ -33,10 +34,10 @@ TEST(WorkspaceRouteData, WhoReadsTheDataOfAKey) {
     for (const QString& key : controllerReads) {
         EXPECT_FALSE(routeLoadsOwnData(key)) << key.toStdString();
     }
-    for (const char* key : {"dashboard", "simulator", "reports"}) {
+    for (const char* key : {"dashboard", "reports"}) {
         EXPECT_TRUE(routeShowsMetrics(QString::fromLatin1(key))) << key;
     }
-    for (const char* key : {"pending", "clients", "report-exports", "Dashboard"}) {
+    for (const char* key : {"pending", "clients", "report-exports", "Dashboard", "simulator"}) {
         EXPECT_FALSE(routeShowsMetrics(QString::fromLatin1(key))) << key;
     }
 }
@@ -51,7 +52,6 @@ TEST(WorkspaceRouteData, Endpoints) {
     } cases[] = {
         {"dashboard", 50, QStringLiteral("x"),
          QStringLiteral("/dashboard?from=2025-03-01&to=2025-03-31")},
-        {"simulator", 0, {}, QStringLiteral("/dashboard")},
         {"reports", 0, {}, QStringLiteral("/reports/portfolio")},
         {"clients", 100, QStringLiteral("café novo"),
          QStringLiteral("/clients?limit=50&offset=100&q=caf%C3%A9+novo")},

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QDate>
+
+// The due date `months` months after `start`, on the start's day of the month, or on that
+// month's last day when the month is shorter: 31 January gives 28 (29) February and then
+// 31 March. Always counted from the start, never from the previous due date, so one short month
+// does not pull the later dates back. Every schedule of the system (loan plans, restructurings,
+// simulations) follows this one rule.
+QDate monthlyDueDate(QDate start, qint64 months);

@@ -1,0 +1,480 @@
+#include "features/products/presentation/credit_products_view.h"
+
+#include "app/theme/app_theme.h"
+#include "app/theme/icon_fonts.h"
+#include "app/theme/theme_follow.h"
+#include "core/application/failure_message.h"
+#include "core/async/detached.h"
+#include "core/domain/failures.h"
+#include "core/widgets/app_dropdown.h"
+#include "core/widgets/apple_alert.h"
+#include "core/widgets/data_table.h"
+#include "core/widgets/folded_filter_proxy.h"
+#include "core/widgets/icon_input.h"
+#include "core/widgets/operation_feedback.h"
+#include "core/widgets/page_title_row.h"
+#include "core/widgets/premium_dialog.h"
+#include "core/widgets/record_table_model.h"
+#include "core/widgets/status_pill.h"
+#include "core/widgets/wrap_layout.h"
+#include "features/products/application/credit_product_commands.h"
+#include "features/products/domain/product_texts.h"
+#include "features/products/presentation/credit_product_form.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList kStatusLabels{QStringLiteral("Todos"), QStringLiteral("Activos"),
+                                QStringLiteral("Rascunhos"), QStringLiteral("Inactivos")};
+const QStringList kStatusValues{QStringLiteral("Todos"), QStringLiteral("Activo"),
+                                QStringLiteral("Rascunho"), QStringLiteral("Inactivo")};
+// The type's name rides in each row handed to the table, so that a new type name changes the
+// rows that show it.
+constexpr const char* kTypeLabel = "·type_label";
+
+QPushButton* button(const QString& text, const QString& name, const QString& kind) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(name);
+    b->setProperty("kind", kind);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QList<RecordColumn> productColumns() {
+    const auto product = [](const Json& row) { return CreditProduct(row); };
+    QList<RecordColumn> columns;
+    columns.append({QStringLiteral("name"),
+                    QStringLiteral("PRODUTO"),
+                    [product](const Json& r) { return product(r).name(); },
+                    {},
+                    false,
+                    [product](const Json& r) { return product(r).code(); }});
+    columns.append({QStringLiteral("product_type"),
+                    QStringLiteral("TIPO"),
+                    [](const Json& r) { return readText(r, kTypeLabel); },
+                    {},
+                    false,
+                    {}});
+    columns.append({QStringLiteral("status"),
+                    QStringLiteral("ESTADO"),
+                    [product](const Json& r) { return product(r).status(); },
+                    [product](const Json& r) -> std::optional<QColor> {
+                        return productStatusColor(product(r).status());
+                    },
+                    false,
+                    {}});
+    columns.append({QStringLiteral("limits"),
+                    QStringLiteral("LIMITES"),
+                    [product](const Json& r) { return productLimits(product(r)); },
+                    {},
+                    false,
+                    {}});
+    columns.append({QStringLiteral("rate"),
+                    QStringLiteral("JUROS"),
+                    [product](const Json& r) { return product(r).rate(); },
+                    {},
+                    false,
+                    {}});
+    columns.append({QStringLiteral("term"),
+                    QStringLiteral("PRAZO"),
+                    [product](const Json& r) { return product(r).term(); },
+                    {},
+                    false,
+                    {}});
+    columns.append({QStringLiteral("payment_frequency"),
+                    QStringLiteral("PAGAMENTO"),
+                    [product](const Json& r) { return product(r).frequency(); },
+                    {},
+                    false,
+                    {}});
+    return columns;
+}
+
+// The product object inside a write's reply: its "data" member when that is an object, else the
+// reply itself; none when the reply is no object.
+std::optional<Json> responseProduct(const Json& reply) {
+    if (!reply.is_object()) {
+        return std::nullopt;
+    }
+    const Json& data = member(reply, "data");
+    return data.is_object() ? data : reply;
+}
+
+} // namespace
+
+CreditProductsView::CreditProductsView(ScreenHost& host, QWidget* parent)
+    : QWidget(parent), m_host(host) {
+    setObjectName(QStringLiteral("products-page"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    m_new = button(QStringLiteral("Novo produto"), QStringLiteral("products-new"),
+                   QStringLiteral("filled"));
+    column->addWidget(new PageTitleRow(
+        fluentIcon(QStringLiteral("Box24Regular")), QStringLiteral("Produtos de crédito"),
+        QStringLiteral("Configure ofertas, limites, juros e regras de elegibilidade."),
+        std::nullopt, m_new));
+
+    auto* filters = new QWidget();
+    filters->setObjectName(QStringLiteral("products-filters"));
+    auto* wrap = new WrapLayout(filters, 12, 12);
+    wrap->setContentsMargins(0, 0, 0, 0);
+    auto* search = new IconInput(fluentIcon(QStringLiteral("Search24Regular")));
+    m_search = search;
+    m_search->setObjectName(QStringLiteral("products-search"));
+    m_search->setPlaceholderText(QStringLiteral("Pesquisar produto, código ou tipo"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setFixedWidth(300);
+    wrap->addWidget(m_search);
+    m_status = new AppDropdownBox();
+    m_status->setObjectName(QStringLiteral("products-status"));
+    m_status->setToolTip(QStringLiteral("Estado"));
+    for (int i = 0; i < kStatusLabels.size(); ++i) {
+        m_status->addItem(kStatusLabels[i], kStatusValues[i]);
+    }
+    m_status->setFixedWidth(170);
+    wrap->addWidget(m_status);
+    m_sort = button(QStringLiteral("Ordenar"), QStringLiteral("products-sort"),
+                    QStringLiteral("outlined"));
+    followTheme(m_sort, [this] {
+        m_sort->setIcon(
+            iconOf(fluentIcon(QStringLiteral("ArrowSort24Regular")), activeTokens().ink, 18));
+    });
+    wrap->addWidget(m_sort);
+    column->addWidget(filters);
+
+    m_refreshing = new QProgressBar();
+    m_refreshing->setObjectName(QStringLiteral("products-refreshing"));
+    m_refreshing->setRange(0, 0);
+    m_refreshing->setTextVisible(false);
+    m_refreshing->setFixedHeight(3);
+    m_refreshing->hide();
+    column->addWidget(m_refreshing);
+
+    m_model = new RecordTableModel(productColumns(), this);
+    m_model->setSearchText([](const Json& row) {
+        const CreditProduct product(row);
+        return product.name() + QLatin1Char(' ') + product.code() + QLatin1Char(' ') +
+               readText(row, kTypeLabel) + QLatin1Char(' ') + product.description();
+    });
+    m_filter = new FoldedFilterProxy(this);
+    m_filter->setSourceModel(m_model);
+    m_filter->setSearchRole(RecordTableModel::SearchRole);
+    m_filter->setRowTest([this](int row) {
+        return m_statusFilter == QLatin1String("Todos") ||
+               CreditProduct(m_model->recordAt(row)).status() == m_statusFilter;
+    });
+    m_table = new DataTable();
+    m_table->setObjectName(QStringLiteral("products-table"));
+    m_table->setModel(m_model, m_filter);
+    m_table->setRowHeight(60);
+    m_table->setVisibleRowLimit(10);
+    m_table->setFramed(true);
+    m_table->setColumnWidths({220, 130, 120, 210, 200, 110, 110});
+    m_table->setCellInset(6);
+    m_table->setRowActions(
+        [this](int row) {
+            QList<DataTableAction> actions;
+            if (row < 0 || row >= m_controller->products().size()) {
+                return actions;
+            }
+            const CreditProduct product = m_controller->products().at(row);
+            const ThemeTokens& t = activeTokens();
+            const bool writing = beingWritten(product);
+            const bool active = product.statusValue() == QLatin1String("active");
+            const auto action = [](const char* name, const QString& tip, const char* icon,
+                                   const QColor& color, bool enabled, std::function<void()> run) {
+                DataTableAction entry;
+                entry.name = QString::fromUtf8(name);
+                entry.toolTip = tip;
+                entry.icon = iconOf(fluentIcon(QString::fromUtf8(icon)), color, 18);
+                entry.enabled = enabled;
+                entry.run = std::move(run);
+                return entry;
+            };
+            QPointer<CreditProductsView> self(this);
+            actions.append(action("product-view", QStringLiteral("Ver produto"), "Eye24Regular",
+                                  t.primary, !writing, [self, product] {
+                                      if (self) {
+                                          detached(self->showDetails(product),
+                                                   QStringLiteral("product details"));
+                                      }
+                                  }));
+            actions.append(action("product-edit", QStringLiteral("Editar"), "Edit24Regular",
+                                  t.primary, active && !writing, [self, product] {
+                                      if (self) {
+                                          detached(self->edit(product),
+                                                   QStringLiteral("product form"));
+                                      }
+                                  }));
+            actions.append(action("product-simulate", QStringLiteral("Simular"),
+                                  "Calculator24Regular", t.primary, active && !writing,
+                                  [self, product] {
+                                      if (self) {
+                                          self->simulate(product);
+                                      }
+                                  }));
+            if (writing) {
+                actions.append(action("product-status-busy", QStringLiteral("A actualizar…"),
+                                      "HourglassHalf24Regular", t.muted, false, {}));
+            } else {
+                actions.append(action(
+                    "product-toggle",
+                    active ? QStringLiteral("Desactivar produto")
+                           : QStringLiteral("Activar produto"),
+                    "Power24Regular", active ? t.scheme.error : QColor::fromRgba(0xFF34C759), true,
+                    [self, product] {
+                        if (self) {
+                            detached(self->toggle(product), QStringLiteral("product status"));
+                        }
+                    }));
+            }
+            return actions;
+        },
+        QStringLiteral("ACÇÕES"), 4);
+    column->addWidget(m_table);
+    column->addStretch(1);
+
+    connect(m_search, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_filter->setQuery(text.trimmed()); });
+    connect(m_status, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_statusFilter = index < 0 ? QStringLiteral("Todos") : kStatusValues.value(index);
+        m_filter->refilterRows();
+    });
+    connect(m_sort, &QPushButton::clicked, this, [this] {
+        m_ascending = !m_ascending;
+        sortByName();
+    });
+    connect(m_new, &QPushButton::clicked, this,
+            [this] { detached(edit(std::nullopt), QStringLiteral("product form")); });
+    connect(m_table, &DataTable::retryRequested, this,
+            [this] { detached(load(), QStringLiteral("products retry")); });
+    connect(m_table, &DataTable::rowActivated, this, [this](int row) {
+        if (row >= 0 && row < m_controller->products().size()) {
+            detached(showDetails(m_controller->products().at(row)),
+                     QStringLiteral("product details"));
+        }
+    });
+
+    m_binding = std::make_unique<ControllerBinding>(this, [this] { applyState(); });
+    m_controller =
+        m_binding->bindController(std::make_unique<CreditProductsController>(host.api()));
+    sortByName();
+    applyState();
+    detached(load(), QStringLiteral("products load"));
+}
+
+CreditProductsView::~CreditProductsView() {
+    m_binding->dispose();
+}
+
+QCoro::Task<> CreditProductsView::load() {
+    co_await m_controller->load();
+}
+
+void CreditProductsView::sortByName() {
+    m_filter->sort(0, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+bool CreditProductsView::beingWritten(const CreditProduct& product) const {
+    return m_writing && *m_writing == textForm(member(product.json(), "id"));
+}
+
+QString CreditProductsView::typeLabel(const QString& code) const {
+    for (const CreditType& type : m_controller->creditTypes()) {
+        if (type.code == code) {
+            return type.name;
+        }
+    }
+    return code;
+}
+
+void CreditProductsView::applyState() {
+    const CreditProductsController& c = *m_controller;
+    QList<Json> rows;
+    rows.reserve(c.products().size());
+    for (const CreditProduct& product : c.products()) {
+        Json row = product.json();
+        row[kTypeLabel] = ss(typeLabel(product.typeCode()));
+        rows.append(std::move(row));
+    }
+    m_model->setRows(std::move(rows));
+    m_refreshing->setVisible(c.refreshing());
+    DataTableState state;
+    state.loading = c.loading() && c.products().isEmpty();
+    state.loadingText = QStringLiteral("A carregar produtos de crédito…");
+    state.emptyText = QStringLiteral("Nenhum produto de crédito encontrado.");
+    state.failure = c.error();
+    m_table->setState(state);
+    m_table->view()->viewport()->update();
+}
+
+QStringList CreditProductsView::visibleNames() const {
+    QStringList names;
+    for (int row = 0; row < m_filter->rowCount(); ++row) {
+        names.append(m_filter->index(row, 0).data().toString());
+    }
+    return names;
+}
+
+CreditProduct CreditProductsView::productAt(int viewRow) const {
+    return m_controller->products().at(m_table->sourceRow(viewRow));
+}
+
+void CreditProductsView::simulate(const CreditProduct& product) {
+    if (m_simulate) {
+        m_simulate(textForm(member(product.json(), "id")));
+    }
+}
+
+QCoro::Task<> CreditProductsView::showDetails(CreditProduct product) {
+    if (!m_host.mounted()) {
+        co_return;
+    }
+    auto* body = new QWidget();
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    auto* pillRow = new QHBoxLayout();
+    pillRow->addWidget(new StatusPill(product.status(), productStatusColor(product.status())));
+    pillRow->addStretch(1);
+    column->addLayout(pillRow);
+    column->addWidget(new DetailFields({
+        {QStringLiteral("Tipo de crédito"), typeLabel(product.typeCode())},
+        {QStringLiteral("Moeda"), product.currency()},
+        {QStringLiteral("Limites"), productLimitsInUnits(product)},
+        {QStringLiteral("Taxa"), product.rate()},
+        {QStringLiteral("Prazo"), product.term()},
+        {QStringLiteral("Frequência"), product.frequency()},
+        {QStringLiteral("Mora"), product.lateInterest()},
+    }));
+    auto* simulate = button(QStringLiteral("Simular"), QStringLiteral("product-details-simulate"),
+                            QStringLiteral("outlined"));
+    auto* close = button(QStringLiteral("Fechar"), QStringLiteral("product-details-close"),
+                         QStringLiteral("filled"));
+    auto* dialog = new PremiumDialog(m_host->context(), product.name(), body, {simulate, close},
+                                     QStringLiteral("Produto de crédito · ") + product.code(),
+                                     fluentIcon(QStringLiteral("Box24Regular")), 760);
+    dialog->setObjectName(QStringLiteral("product-details"));
+    connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(QVariant()); });
+    connect(simulate, &QPushButton::clicked, dialog,
+            [dialog] { dialog->closeWith(QStringLiteral("simulate")); });
+    QPointer<CreditProductsView> self(this);
+    const QVariant choice = co_await showPremiumDialog(dialog);
+    if (self && choice.toString() == QLatin1String("simulate")) {
+        self->simulate(product);
+    }
+}
+
+QCoro::Task<> CreditProductsView::toggle(CreditProduct product) {
+    if (!m_host.mounted()) {
+        co_return;
+    }
+    QPointer<CreditProductsView> self(this);
+    const DialogContext context(m_host->context());
+    const bool activate = product.statusValue() != QLatin1String("active");
+    const QString verb = activate ? QStringLiteral("Activar") : QStringLiteral("Desactivar");
+    const QString message =
+        QStringLiteral("O produto “") + product.name() +
+        (activate ? QStringLiteral("” voltará a estar disponível.")
+                  : QStringLiteral("” deixará de estar disponível para novas operações."));
+    ConfirmOptions options;
+    options.destructive = !activate;
+    const bool confirmed = co_await showAppleConfirm(
+        context, verb + QStringLiteral(" produto de crédito?"), message, verb, options);
+    if (!confirmed || !self || !m_host.mounted()) {
+        co_return;
+    }
+    const QString id = textForm(member(product.json(), "id"));
+    m_writing = id;
+    applyState();
+
+    std::optional<QString> failure;
+    Json reply;
+    try {
+        bool conflict = false;
+        try {
+            reply = co_await CreditProductCommands(m_host->api()).setActive(product, activate);
+        } catch (const ApiFailure& refused) {
+            if (refused.status() != 409) {
+                throw;
+            }
+            conflict = true;
+        }
+        // The product changed elsewhere: once more at the version the back end holds now.
+        if (conflict && self && m_host.mounted()) {
+            co_await CreditProductCommands(m_host->api()).refresh(product);
+            if (self && m_host.mounted()) {
+                reply = co_await CreditProductCommands(m_host->api()).setActive(product, activate);
+            }
+        }
+    } catch (...) {
+        failure = feedbackMessage(std::current_exception());
+    }
+    if (!self || !m_host.mounted()) {
+        co_return;
+    }
+    FeedbackOptions feedback;
+    QString text;
+    if (!failure) {
+        Json& row = product.json();
+        bool versioned = false;
+        if (const std::optional<Json> merged = responseProduct(reply)) {
+            for (const auto& [key, value] : merged->items()) {
+                row[key] = value;
+            }
+            versioned = !member(*merged, "version").is_null();
+        }
+        const qint64 before = product.version();
+        row["status"] = activate ? "active" : "inactive";
+        row["active"] = activate;
+        if (!versioned) {
+            row["version"] = before + 1;
+        }
+        if (m_writing == id) {
+            m_writing.reset();
+        }
+        applyState();
+        feedback.success = true;
+        feedback.title =
+            activate ? QStringLiteral("Produto activado") : QStringLiteral("Produto desactivado");
+        text = activate ? QStringLiteral("O produto de crédito foi activado com sucesso.")
+                        : QStringLiteral("O produto de crédito foi desactivado com sucesso.");
+    } else {
+        if (m_writing == id) {
+            m_writing.reset();
+        }
+        applyState();
+        feedback.success = false;
+        feedback.title = QStringLiteral("Estado não actualizado");
+        text = *failure;
+    }
+    co_await showFeedbackDialog(context, text, feedback);
+}
+
+namespace {
+
+QCoro::Task<> reloadView(QPointer<CreditProductsView> view) {
+    if (view) {
+        co_await view->load();
+    }
+}
+
+} // namespace
+
+QCoro::Task<> CreditProductsView::edit(std::optional<CreditProduct> product) {
+    if (!m_host.mounted()) {
+        co_return;
+    }
+    const QPointer<CreditProductsView> self(this);
+    co_await openCreditProductForm(DialogContext(m_host->context()),
+                                   QPointer<CreditProductsController>(m_controller), &m_host->api(),
+                                   std::move(product), [self] { return reloadView(self); });
+}
