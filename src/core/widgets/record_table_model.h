@@ -23,7 +23,7 @@ struct RecordColumn {
     std::function<std::optional<QColor>(const Json& record)> pill;
     bool dot = false; // a dot before the pill's label
     // A smaller second line under the cell's text (which then shows in bold).
-    std::function<QString(const Json& record)> subtitle;
+    std::function<QString(const Json& record)> subtitle = {};
 };
 
 // The rows of a list that only maps members to cells, one record per row, painted by DataTable.
