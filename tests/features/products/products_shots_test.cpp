@@ -5,6 +5,7 @@
 #include "support/screenshots.h"
 
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -57,14 +58,18 @@ TEST_F(ProductsScreenTest, ScreenshotsInBothThemes) {
 
         QWidget window;
         auto* panel = new SimulatorPanel(*client, QStringLiteral("p3"), &window);
+        auto* frame = new QVBoxLayout(&window);
+        frame->setContentsMargins(0, 0, 0, 0);
+        frame->addWidget(panel);
         ASSERT_TRUE(showExposed(&window, {1200, 1000}));
-        panel->resize(1200, 1000);
         ASSERT_TRUE(waitUntil([&] { return !panel->loading(); }));
         panel->findChild<QLineEdit*>(QStringLiteral("simulator-amount"))->setText("25.000,00");
         panel->findChild<QLineEdit*>(QStringLiteral("simulator-term"))->setText("6");
-        pumpEvents(30);
+        // The picture waits for the schedule's six rows to be laid out.
+        auto* schedule = panel->findChild<QWidget*>(QStringLiteral("simulator-schedule"));
+        ASSERT_TRUE(waitUntil([schedule] { return schedule->height() > 6 * 40; }));
         EXPECT_TRUE(panel->grab().save(screenshotPath(shotName("simulator", brightness))));
-        panel->resize(820, 1500);
+        window.resize(820, 1500);
         pumpEvents(30);
         EXPECT_TRUE(panel->grab().save(screenshotPath(shotName("simulator_narrow", brightness))));
     }
