@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -93,6 +94,43 @@ void AppDropdownBox::showPopup() {
     const int row = std::max(1, view()->sizeHintForRow(0));
     setMaxVisibleItems(std::max(1, (AppDropdown::menuMaxHeight - 10) / row));
     QComboBox::showPopup();
+    fitPopupToRows();
+}
+
+void AppDropdownBox::fitPopupToRows() {
+    // Qt sizes the menu from its own margins, not the style sheet's padding and border of the
+    // list, so a short list can come out a few pixels short and scroll. A list that is meant to
+    // fit whole grows the menu by what is missing.
+    if (count() > maxVisibleItems()) {
+        return;
+    }
+    QAbstractItemView* list = view();
+    int rows = 0;
+    for (int row = 0; row < count(); ++row) {
+        rows += list->visualRect(model()->index(row, modelColumn(), rootModelIndex())).height();
+    }
+    // Growing can bring the menu's own scroll arrows in, which take room again: grow until the
+    // rows fit (three tries at most).
+    QWidget* menu = list->window();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int shortfall = rows - list->viewport()->height();
+        if (shortfall <= 0) {
+            break;
+        }
+        QRect frame = menu->geometry();
+        frame.setHeight(frame.height() + shortfall);
+        if (const QScreen* screen = menu->screen()) {
+            const QRect room = screen->availableGeometry();
+            if (frame.bottom() > room.bottom()) {
+                frame.moveBottom(room.bottom());
+            }
+            if (frame.top() < room.top()) {
+                frame.moveTop(room.top());
+            }
+        }
+        menu->setGeometry(frame);
+    }
+    list->scrollToTop();
 }
 
 void AppDropdownBox::paintEvent(QPaintEvent* event) {

@@ -38,6 +38,7 @@ protected:
 
 private:
     void restyle();
+    void fitPopupToRows();
 
     IconGlyph m_leading;
     int m_leadingSize = 17;

@@ -1,3 +1,4 @@
+#include "app/theme/app_theme.h"
 #include "core/widgets/app_dropdown.h"
 #include "support/qt_printers.h"
 #include "support/typing.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -60,4 +62,34 @@ TEST(AppDropdownBox, TheWheelScrollsTheFormUnlessTheDropDownHasTheFocus) {
     EXPECT_EQ(form.decision->currentText(), QStringLiteral("Devolver para correcção"));
     EXPECT_EQ(scroll->value(), 0);
     EXPECT_GT(scrolled, 0);
+}
+
+TEST(AppDropdownBox, ItsOpenMenuShowsEveryChoiceOfAShortList) {
+    // The menu's rows are taller than Qt's own guess and the menu has padding: a short list
+    // must still fit whole, whichever choice is current when it opens.
+    applyAppTheme(appTheme(Brightness::Light));
+    for (int current : {0, 1, 2}) {
+        SCOPED_TRACE(current);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* theme = new AppDropdownBox(&window);
+        theme->addItems(
+            {QStringLiteral("Claro"), QStringLiteral("Escuro"), QStringLiteral("Sistema")});
+        theme->setCurrentIndex(current);
+        column->addWidget(theme);
+        ASSERT_TRUE(showExposed(&window, QSize(400, 300)));
+        theme->setFocus();
+        QTest::keyClick(theme, Qt::Key_F4);
+        QAbstractItemView* list = theme->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
+        const QRect viewport = list->viewport()->rect();
+        for (int row = 0; row < theme->count(); ++row) {
+            const QRect item = list->visualRect(theme->model()->index(row, 0));
+            EXPECT_TRUE(item.top() >= 0 && item.bottom() <= viewport.bottom())
+                << "row " << row << " at " << item.y() << "+" << item.height() << " in "
+                << viewport.height();
+        }
+        EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+        theme->hidePopup();
+    }
 }
