@@ -15,7 +15,6 @@
 #include "support/screenshots.h"
 
 #include <QAbstractItemModel>
-#include <QDir>
 #include <QPushButton>
 #include <QTableView>
 
@@ -36,11 +35,6 @@ ScriptedReply data(Json rows) {
 QString tileValue(QWidget* screen, const char* name) {
     auto* tile = screen->findChild<MetricTile*>(QLatin1String(name));
     return tile ? tile->valueView()->text() : QStringLiteral("<none>");
-}
-
-QString shotPath(const QString& name) {
-    QDir().mkpath(QStringLiteral("/work/shots/loanbook"));
-    return QStringLiteral("/work/shots/loanbook/") + name;
 }
 
 class LoanBookViewsTest : public ::testing::Test {
@@ -152,7 +146,7 @@ TEST_F(LoanBookViewsTest, CollectionsListClassifyAndSumTheOpenInstalments) {
         applyAppTheme(appTheme(brightness));
         pumpEvents(20);
         EXPECT_TRUE(view->grab().save(
-            shotPath(QStringLiteral("collections_%1.png")
+            screenshotPath(QStringLiteral("collections_%1.png")
                          .arg(brightness == Brightness::Dark ? QStringLiteral("dark")
                                                              : QStringLiteral("light")))));
     }
@@ -234,7 +228,7 @@ TEST_F(LoanBookViewsTest, PortfolioFiguresFilterAndContractDialog) {
         applyAppTheme(appTheme(brightness));
         pumpEvents(20);
         EXPECT_TRUE(view->grab().save(
-            shotPath(QStringLiteral("portfolio_%1.png")
+            screenshotPath(QStringLiteral("portfolio_%1.png")
                          .arg(brightness == Brightness::Dark ? QStringLiteral("dark")
                                                              : QStringLiteral("light")))));
     }

@@ -9,9 +9,9 @@
 #include "support/fake_repository.h"
 #include "support/pdf_tools.h"
 #include "support/run_sync.h"
+#include "support/screenshots.h"
 #include "support/test_files.h"
 
-#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
@@ -106,11 +106,6 @@ QList<Json> plan() {
 
 QString joined(const QStringList& pages) {
     return pages.join(QLatin1Char('\n'));
-}
-
-QString shotPath(const QString& name) {
-    QDir().mkpath(QStringLiteral("/work/shots/loanbook"));
-    return QStringLiteral("/work/shots/loanbook/") + name;
 }
 
 void expectPageNumbers(const QStringList& pages) {
@@ -212,9 +207,10 @@ TEST_F(LoanDocumentsPdfTest, TheCreditContractOfARealisticLoan) {
     EXPECT_TRUE(info.contains(QStringLiteral("Contrato de concessão de crédito")));
     EXPECT_TRUE(pdfTool(QStringLiteral("pdfinfo"), bytes, {QStringLiteral("-meta")})
                     .contains(QStringLiteral("Caixa Comunitária de Crédito, SA")));
-    EXPECT_TRUE(renderPdfPage(bytes, 1, shotPath(QStringLiteral("credit_contract_page1.png")), 80));
+    EXPECT_TRUE(
+        renderPdfPage(bytes, 1, screenshotPath(QStringLiteral("credit_contract_page1.png")), 80));
     EXPECT_TRUE(renderPdfPage(bytes, int(annex) + 1,
-                              shotPath(QStringLiteral("credit_contract_annex.png")), 80));
+                              screenshotPath(QStringLiteral("credit_contract_annex.png")), 80));
 }
 
 TEST_F(LoanDocumentsPdfTest, TheDebtConfessionOfARealisticLoan) {
@@ -249,7 +245,8 @@ TEST_F(LoanDocumentsPdfTest, TheDebtConfessionOfARealisticLoan) {
     EXPECT_FALSE(text.contains(QStringLiteral("Rui Matsinhe")));
     EXPECT_TRUE(
         pdfTool(QStringLiteral("pdfinfo"), bytes).contains(QStringLiteral("Confissão de dívida")));
-    EXPECT_TRUE(renderPdfPage(bytes, 1, shotPath(QStringLiteral("debt_confession_page1.png")), 80));
+    EXPECT_TRUE(
+        renderPdfPage(bytes, 1, screenshotPath(QStringLiteral("debt_confession_page1.png")), 80));
 }
 
 TEST_F(LoanDocumentsPdfTest, AContractIsNeverDrawnUpFromALoanThatCouldNotBeRead) {
