@@ -2,6 +2,7 @@
 
 #include "core/domain/failures.h"
 #include "core/domain/money.h"
+#include "core/domain/reply_shape.h"
 #include "core/domain/url_encoding.h"
 #include "features/credit/domain/credit_numbers.h"
 #include "features/credit/domain/loan_payments.h"
@@ -289,6 +290,27 @@ QCoro::Task<QList<Json>> CreditCommands::installments(const QString& loanId) con
             repository,
             QStringLiteral("/loans/%1/installments").arg(segment(requireLoanId(loanId))));
     });
+}
+
+QCoro::Task<QList<LoanPlan>> CreditCommands::loansWithInstallments() const {
+    Repository* repository = m_repository;
+    const Json reply = co_await repository->get(QStringLiteral("/loans?limit=100&offset=0"));
+    const QList<Json> loans = recordsOf(reply);
+    QList<LoanPlan> plans;
+    for (const Json& loan : loans) {
+        const QString id = textForm(member(loan, "id"));
+        if (id.isEmpty()) {
+            continue;
+        }
+        const QList<Json> rows = co_await CreditCommands(*repository).installments(id);
+        for (const Json& row : rows) {
+            if (!row.is_object()) {
+                throw FormatError(QStringLiteral("Resposta inválida do servidor."));
+            }
+        }
+        plans.append({loan, rows});
+    }
+    co_return plans;
 }
 
 QCoro::Task<> CreditCommands::registerPayment(const QString& loanId, const Json& values) const {

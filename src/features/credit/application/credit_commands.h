@@ -20,12 +20,22 @@
 // Identifiers the back end cannot do without are checked before anything is sent; a refusal is
 // an ApiFailure with status 0 and a message for the user. Every identifier placed in a path is
 // encoded as one path segment. Failures of the repository pass through unchanged.
+// A loan row with the rows of its instalment plan.
+struct LoanPlan {
+    Json loan;
+    QList<Json> installments;
+};
+
 class CreditCommands {
 public:
     explicit CreditCommands(Repository& repository) : m_repository(&repository) {}
 
     // GET "/loans/<id>/installments"; fails unless the reply is a list.
     QCoro::Task<QList<Json>> installments(const QString& loanId) const;
+    // The first 100 loans ("/loans?limit=100&offset=0") that carry an "id", in reply order, each
+    // with its instalments, read one loan after another (the back end is not asked for a hundred
+    // plans at once). Fails when a read fails or a reply is not a list of objects.
+    QCoro::Task<QList<LoanPlan>> loansWithInstallments() const;
     // POST "/payments" with the values in their order and "loanId" last (see paymentBody).
     QCoro::Task<> registerPayment(const QString& loanId, const Json& values) const;
     // registerPayment for the case's loan.

@@ -5,7 +5,7 @@
 #include "core/domain/money.h"
 #include "core/domain/record_code.h"
 #include "features/credit/domain/credit_numbers.h"
-#include "features/loan_book/domain/loan_values.h"
+#include "features/credit/domain/instalment_dates.h"
 
 #include <QRegularExpression>
 

@@ -6,7 +6,7 @@
 #include "core/domain/text_folding.h"
 #include "features/credit/domain/credit_numbers.h"
 #include "features/credit/domain/loan_payments.h"
-#include "features/loan_book/domain/loan_values.h"
+#include "features/credit/domain/instalment_dates.h"
 
 #include <algorithm>
 #include <numeric>

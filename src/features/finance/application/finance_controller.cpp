@@ -1,0 +1,140 @@
+#include "features/finance/application/finance_controller.h"
+
+#include "core/api/api_failure.h"
+#include "core/domain/clock.h"
+#include "core/domain/failures.h"
+#include "core/domain/formatters.h"
+#include "core/domain/reply_shape.h"
+#include "features/credit/application/credit_commands.h"
+#include "features/finance/domain/overdue_installments.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+const QString kAccounts = QStringLiteral("/accounts?limit=100&offset=0");
+
+QCoro::Task<QList<Json>> listOf(Repository* repository, QString path) {
+    const Json reply = co_await repository->get(path);
+    co_return recordsOf(reply);
+}
+
+QCoro::Task<QList<Json>> dueRows(Repository* repository, bool overdue) {
+    const QList<LoanPlan> plans = co_await CreditCommands(*repository).loansWithInstallments();
+    const QDateTime now = Clock::now();
+    QList<Json> rows;
+    for (const LoanPlan& plan : plans) {
+        rows.append(overdue ? overdueInstallments(plan.loan, plan.installments, now)
+                            : upcomingInstallments(plan.loan, plan.installments, now));
+    }
+    // The most overdue first; instalments due the same day keep the loans' order.
+    std::vector<qsizetype> order(std::size_t(rows.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<qint64> days;
+    days.reserve(order.size());
+    for (const Json& row : rows) {
+        days.push_back(intOf(member(row, "days_until_due")));
+    }
+    std::sort(order.begin(), order.end(), [&days](qsizetype a, qsizetype b) {
+        return days[a] != days[b] ? days[a] < days[b] : a < b;
+    });
+    QList<Json> sorted;
+    sorted.reserve(rows.size());
+    for (const qsizetype i : order) {
+        sorted.append(std::move(rows[i]));
+    }
+    rows = std::move(sorted);
+    co_return rows;
+}
+
+} // namespace
+
+QString earningsPath(QDate from, QDate to) {
+    return QStringLiteral("/finance/earnings?from=%1&to=%2").arg(dateOnly(from), dateOnly(to));
+}
+
+FinanceController::FinanceController(Repository& repository, QObject* parent)
+    : ResourceController(repository, parent) {}
+
+void FinanceController::setRows(QList<Json> rows) {
+    m_rows = std::move(rows);
+    notifyChanged();
+}
+
+QCoro::Task<bool> FinanceController::load(QString area, std::optional<QDate> from,
+                                          std::optional<QDate> to) {
+    QPointer<FinanceController> self(this);
+    m_earningsStatus.reset();
+    return run([self, area, from, to](Repository* repository) {
+        return fetch(repository, self, area, from, to, self ? self->generation() : 0);
+    });
+}
+
+QCoro::Task<> FinanceController::write(QString method, QString path, Json body) {
+    co_await repository().write(method, path, body);
+}
+
+QCoro::Task<QList<Json>> FinanceController::rowsOf(Repository* repository, QString area) {
+    if (area == QLatin1String("Saldos") || area == QLatin1String("Ativos")) {
+        co_return co_await listOf(repository, kAccounts);
+    }
+    if (area == QLatin1String("Estornos") || area == QLatin1String("Reembolsos")) {
+        co_return co_await listOf(repository, QStringLiteral("/payments?limit=100&offset=0"));
+    }
+    if (area == QLatin1String("Receitas") || area == QLatin1String("Despesas")) {
+        co_return co_await listOf(repository, QStringLiteral("/cash-entries?limit=100&offset=0"));
+    }
+    if (area == QLatin1String("Desembolsos")) {
+        co_return co_await listOf(repository, QStringLiteral("/loans?limit=100&offset=0"));
+    }
+    if (area == QLatin1String("Vencidos") || area == QLatin1String("A vencer")) {
+        co_return co_await dueRows(repository, area == QLatin1String("Vencidos"));
+    }
+    co_return QList<Json>();
+}
+
+QCoro::Task<ResourceController::ApplyStep>
+FinanceController::fetch(Repository* repository, QPointer<FinanceController> controller,
+                         QString area, std::optional<QDate> from, std::optional<QDate> to,
+                         int generation) {
+    QList<Json> accounts;
+    try {
+        accounts = co_await listOf(repository, kAccounts);
+    } catch (const std::exception&) {
+        // Accounts only name the rows' accounts: without them the identifiers show.
+        accounts.clear();
+    }
+    const bool earningsArea = area == QLatin1String("Ganhos");
+    QList<Json> rows;
+    if (!earningsArea) {
+        rows = co_await rowsOf(repository, area);
+    }
+    const QDateTime now = Clock::now();
+    Json earnings = Json::object();
+    if (earningsArea) {
+        const QDate first(now.date().year(), now.date().month(), 1);
+        Json reply;
+        try {
+            reply = co_await repository->get(
+                earningsPath(from.value_or(first), to.value_or(now.date())));
+        } catch (const ApiFailure& failure) {
+            if (controller && controller->generation() == generation) {
+                controller->m_earningsStatus = failure.status();
+            }
+            throw;
+        }
+        if (!reply.is_object()) {
+            throw FormatError(QStringLiteral("Resposta inválida do servidor."));
+        }
+        earnings = std::move(reply);
+    }
+    co_return [controller, accounts, rows, earnings] {
+        if (controller) {
+            controller->m_accounts = accounts;
+            controller->m_rows = rows;
+            controller->m_earnings = earnings;
+        }
+    };
+}

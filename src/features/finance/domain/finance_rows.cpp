@@ -1,0 +1,298 @@
+#include "features/finance/domain/finance_rows.h"
+
+#include "core/domain/formatters.h"
+#include "core/domain/ledger_labels.h"
+#include "core/domain/money.h"
+#include "core/domain/payment_channels.h"
+#include "core/domain/record_code.h"
+#include "features/finance/domain/finance_spec.h"
+#include "features/finance/domain/overdue_installments.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <cstdlib>
+
+namespace {
+
+qint64 cents(const Json& row, std::string_view key) {
+    return intOf(member(row, key));
+}
+
+QString textOr(const Json& row, std::string_view key, const QString& fallback) {
+    const Json& value = member(row, key);
+    return value.is_null() ? fallback : textForm(value);
+}
+
+bool paymentArea(const QString& area) {
+    return area == QLatin1String("Estornos") || area == QLatin1String("Reembolsos");
+}
+
+qint64 sumOf(const QList<Json>& rows, std::string_view key,
+             const std::function<bool(const Json&)>& keep = {}) {
+    qint64 sum = 0;
+    for (const Json& row : rows) {
+        if (!keep || keep(row)) {
+            sum += std::llabs(cents(row, key));
+        }
+    }
+    return sum;
+}
+
+int countOf(const QList<Json>& rows, const std::function<bool(const Json&)>& keep) {
+    int count = 0;
+    for (const Json& row : rows) {
+        count += keep(row) ? 1 : 0;
+    }
+    return count;
+}
+
+int distinctLoans(const QList<Json>& rows) {
+    QSet<QString> ids;
+    for (const Json& row : rows) {
+        ids.insert(textForm(member(row, "id")));
+    }
+    return int(ids.size());
+}
+
+QString sourceOf(const Json& row) {
+    return textForm(member(row, "source"));
+}
+
+FinanceMetric amount(const QString& label, qint64 sum) {
+    return {label, Money(sum).toString()};
+}
+
+FinanceMetric count(const QString& label, qsizetype n) {
+    return {label, QString::number(n)};
+}
+
+} // namespace
+
+QList<Json> financeAreaRows(const QString& area, const QList<Json>& rows) {
+    const bool income = area == QLatin1String("Receitas");
+    const bool expenses = area == QLatin1String("Despesas");
+    if (!income && !expenses) {
+        return rows;
+    }
+    QList<Json> kept;
+    for (const Json& row : rows) {
+        const qint64 value = cents(row, "amount_cents");
+        if ((income && value > 0) || (expenses && value < 0)) {
+            kept.append(row);
+        }
+    }
+    return kept;
+}
+
+QString financeAccountName(const QString& id, const QList<Json>& accounts) {
+    for (const Json& account : accounts) {
+        if (textForm(member(account, "id")) == id) {
+            return textForm(member(account, "name"));
+        }
+    }
+    return id.isEmpty() ? QStringLiteral("—") : id;
+}
+
+QString financeStatusLabel(const QString& code) {
+    static const QHash<QString, QString> labels{
+        {QStringLiteral("active"), QStringLiteral("Activo")},
+        {QStringLiteral("settled"), QStringLiteral("Liquidado")},
+        {QStringLiteral("paid"), QStringLiteral("Liquidado")},
+        {QStringLiteral("disbursed"), QStringLiteral("Desembolsado")},
+        {QStringLiteral("reversed"), QStringLiteral("Estornado")},
+        {QStringLiteral("restructured"), QStringLiteral("Reestruturado")},
+        {QStringLiteral("written_off"), QStringLiteral("Abatido")},
+        {QStringLiteral("defaulted"), QStringLiteral("Em incumprimento")},
+        {QStringLiteral("closed"), QStringLiteral("Encerrado")},
+    };
+    if (code.isEmpty()) {
+        return QStringLiteral("Confirmado");
+    }
+    return labels.value(code, code);
+}
+
+QString financeMethodLabel(const QString& code) {
+    return code.isEmpty() ? QStringLiteral("—") : paymentChannelLabel(code);
+}
+
+QString financeDetail(const Json& row) {
+    const QString source = sourceOf(row);
+    const QString client = textForm(member(row, "client_name")).trimmed();
+    const QString description = textForm(member(row, "description")).trimmed();
+    if (source == QLatin1String("manual.withdrawal")) {
+        const ExpenseParts parts = expenseParts(description);
+        const QString category = translateLedgerLabel(parts.category);
+        return parts.detail.isEmpty() ? category : category + QStringLiteral(" · ") + parts.detail;
+    }
+    const auto named = [&client](const char* prefix, const char* suffix, const char* alone) {
+        return client.isEmpty() ? QString::fromUtf8(alone)
+                                : QString::fromUtf8(prefix) + client + QString::fromUtf8(suffix);
+    };
+    if (source == QLatin1String("payment")) {
+        return named("Pago por ", "", "Pagamento de cliente");
+    }
+    if (source == QLatin1String("disbursement")) {
+        return named("Entregue a ", "", "Crédito entregue");
+    }
+    if (source == QLatin1String("loan.topup")) {
+        return named("Capital adicional para ", "", "Capital adicional");
+    }
+    if (source == QLatin1String("payment.reversal")) {
+        return named("Pagamento de ", " anulado", "Pagamento anulado");
+    }
+    return description.isEmpty() ? ledgerSourceLabel(source) : description;
+}
+
+QString financeCell(const QString& area, const Json& row, const QString& key,
+                    const QList<Json>& accounts) {
+    if (key == QLatin1String("account")) {
+        const Json& account = member(row, "account_id");
+        return financeAccountName(textForm(account.is_null() ? member(row, "id") : account),
+                                  accounts);
+    }
+    if (key == QLatin1String("balance")) {
+        return Money(cents(row, "balance_cents")).toString();
+    }
+    if (key == QLatin1String("amount")) {
+        return Money(std::llabs(cents(row, "amount_cents"))).toString();
+    }
+    if (key == QLatin1String("principal")) {
+        return Money(cents(row, "principal_cents")).toString();
+    }
+    if (key == QLatin1String("remaining")) {
+        return Money(cents(row, "remaining_cents")).toString();
+    }
+    if (key == QLatin1String("client")) {
+        return textOr(row, "client_name", QStringLiteral("—"));
+    }
+    if (key == QLatin1String("code")) {
+        return recordCode(row);
+    }
+    if (key == QLatin1String("loan")) {
+        return paymentArea(area)
+                   ? recordCode(row, {QStringLiteral("loan_code")})
+                   : recordCode(row, {QStringLiteral("loan_code"), QStringLiteral("code")});
+    }
+    if (key == QLatin1String("reference")) {
+        return recordCode(row, {QStringLiteral("reference_code")});
+    }
+    if (key == QLatin1String("kind")) {
+        return ledgerSourceLabel(member(row, "source"));
+    }
+    if (key == QLatin1String("detail")) {
+        return financeDetail(row);
+    }
+    if (key == QLatin1String("method")) {
+        return financeMethodLabel(textForm(member(row, "method")));
+    }
+    if (key == QLatin1String("reversed")) {
+        return member(row, "reversed") == Json(true) ? QStringLiteral("Estornado")
+                                                     : QStringLiteral("Confirmado");
+    }
+    if (key == QLatin1String("status")) {
+        const Json& status = member(row, "status");
+        if (!status.is_null()) {
+            return financeStatusLabel(textForm(status));
+        }
+        return financeStatusLabel(member(row, "active") == Json(true) ? QStringLiteral("active")
+                                                                      : QString());
+    }
+    if (key == QLatin1String("date")) {
+        return readableDate(member(row, "created_at"));
+    }
+    if (key == QLatin1String("dueDate")) {
+        return readableDate(member(row, "due_date"));
+    }
+    if (key == QLatin1String("due")) {
+        return dueStatus(intOf(member(row, "days_until_due"))).text;
+    }
+    if (key == QLatin1String("installment")) {
+        return textOr(row, "installment_number", QStringLiteral("—"));
+    }
+    if (key == QLatin1String("currency")) {
+        return textOr(row, "currency", QStringLiteral("MZN"));
+    }
+    return textOr(row, ss(key), QStringLiteral("—"));
+}
+
+QString financeSearchText(const QString& area, const Json& row, const QList<Json>& accounts) {
+    QStringList parts;
+    if (row.is_object()) {
+        for (const auto& [key, value] : row.items()) {
+            parts.append(textForm(value));
+        }
+    }
+    for (const auto& [label, key] : financeSpec(area).columns) {
+        parts.append(financeCell(area, row, key, accounts));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QList<FinanceMetric> financeMetrics(const QString& area, const QList<Json>& rows,
+                                    const QList<Json>& accounts) {
+    const auto sourceIs = [](std::initializer_list<const char*> sources) {
+        return [sources](const Json& row) {
+            const QString source = sourceOf(row);
+            for (const char* s : sources) {
+                if (source == QLatin1String(s)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+    };
+    if (area == QLatin1String("Receitas")) {
+        const auto payment = sourceIs({"payment"});
+        return {
+            amount(QStringLiteral("Total recebido"), sumOf(rows, "amount_cents")),
+            amount(QStringLiteral("Pagamentos de clientes"), sumOf(rows, "amount_cents", payment)),
+            amount(QStringLiteral("Outras entradas"),
+                   sumOf(rows, "amount_cents", [payment](const Json& r) { return !payment(r); })),
+            count(QStringLiteral("Movimentos"), rows.size())};
+    }
+    if (area == QLatin1String("Despesas")) {
+        return {amount(QStringLiteral("Total saído"), sumOf(rows, "amount_cents")),
+                amount(QStringLiteral("Créditos entregues"),
+                       sumOf(rows, "amount_cents", sourceIs({"disbursement", "loan.topup"}))),
+                amount(QStringLiteral("Despesas da instituição"),
+                       sumOf(rows, "amount_cents", sourceIs({"manual.withdrawal"}))),
+                amount(QStringLiteral("Estornos"),
+                       sumOf(rows, "amount_cents", sourceIs({"payment.reversal"})))};
+    }
+    if (paymentArea(area)) {
+        return {amount(QStringLiteral("Total pago"), sumOf(rows, "amount_cents")),
+                count(QStringLiteral("Pagamentos"), rows.size()),
+                count(QStringLiteral("Já estornados"), countOf(rows, [](const Json& r) {
+                          return member(r, "reversed") == Json(true);
+                      }))};
+    }
+    if (area == QLatin1String("Desembolsos")) {
+        return {amount(QStringLiteral("Capital entregue"), sumOf(rows, "principal_cents")),
+                amount(QStringLiteral("Ainda em dívida"), sumOf(rows, "balance_cents")),
+                count(QStringLiteral("Créditos"), rows.size())};
+    }
+    if (area == QLatin1String("Vencidos")) {
+        return {amount(QStringLiteral("Valor em atraso"), sumOf(rows, "remaining_cents")),
+                count(QStringLiteral("Créditos"), distinctLoans(rows)),
+                count(QStringLiteral("Prestações"), rows.size()),
+                count(QStringLiteral("Mais de 30 dias"), countOf(rows, [](const Json& r) {
+                          return intOf(member(r, "days_past_due")) > 30;
+                      }))};
+    }
+    if (area == QLatin1String("A vencer")) {
+        return {amount(QStringLiteral("Valor a receber"), sumOf(rows, "remaining_cents")),
+                count(QStringLiteral("Créditos"), distinctLoans(rows)),
+                count(QStringLiteral("Prestações"), rows.size()),
+                count(QStringLiteral("Vencem esta semana"), countOf(rows, [](const Json& r) {
+                          return intOf(member(r, "days_until_due"), 99) <= 7;
+                      }))};
+    }
+    const bool accountsArea = area == QLatin1String("Saldos") || area == QLatin1String("Ativos");
+    return {amount(QStringLiteral("Total"),
+                   sumOf(rows, accountsArea ? "balance_cents" : "amount_cents")),
+            count(QStringLiteral("Registos"), rows.size()),
+            count(QStringLiteral("Contas activas"), countOf(accounts, [](const Json& a) {
+                      return member(a, "active") == Json(true);
+                  }))};
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/domain/json.h"
+
+#include <QList>
+#include <QString>
+
+// How the finance screen reads its records (accounts, payments, cash entries, loans, annotated
+// instalments): the rows an area shows, the text of each cell, the search text and the tiles.
+
+// The rows of an area before the search: "Receitas" keeps cash entries of a positive amount,
+// "Despesas" those of a negative one (an entry of 0 is in neither), the others keep all.
+QList<Json> financeAreaRows(const QString& area, const QList<Json>& rows);
+
+// The name of an account identifier among `accounts`; the identifier itself when none has it,
+// "—" when it is empty.
+QString financeAccountName(const QString& id, const QList<Json>& accounts);
+// "active" "Activo", "settled" and "paid" "Liquidado", …; the empty code "Confirmado"; any other
+// code as it is.
+QString financeStatusLabel(const QString& code);
+// The payment channel's label; "—" for none.
+QString financeMethodLabel(const QString& code);
+// The description of a ledger movement by its source ("Pago por <cliente>", the expense's
+// category and detail, …).
+QString financeDetail(const Json& row);
+
+// The text of one cell of an area's table under a column key.
+QString financeCell(const QString& area, const Json& row, const QString& key,
+                    const QList<Json>& accounts);
+// What the search compares: every value of the row as text, in key order, then the texts of
+// the area's cells.
+QString financeSearchText(const QString& area, const Json& row, const QList<Json>& accounts);
+
+// One tile of an area: its label and its value as shown (money with " MT", or a count).
+struct FinanceMetric {
+    QString label;
+    QString value;
+    bool operator==(const FinanceMetric&) const = default;
+};
+// The tiles of an area over its rows (before the search); amounts are sums of absolute values.
+QList<FinanceMetric> financeMetrics(const QString& area, const QList<Json>& areaRows,
+                                    const QList<Json>& accounts);

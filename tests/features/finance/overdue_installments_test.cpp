@@ -1,0 +1,133 @@
+#include "features/finance/domain/overdue_installments.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Json loan() {
+    return Json{{"id", "l-1"}, {"code", "CT-7"}, {"client_name", "Rosa Tembe"}, {"status", "x"}};
+}
+
+Json due(const char* date, qint64 remaining) {
+    return Json{{"number", 3}, {"due_date", date}, {"remaining_cents", remaining}};
+}
+
+QDateTime at(int y, int m, int d) {
+    return QDateTime(QDate(y, m, d), QTime(23, 45));
+}
+
+} // namespace
+
+// Days until due across month, year and leap-day boundaries decide which list an instalment is
+// in; a due date equal to today is upcoming and never overdue.
+TEST(OverdueInstallments, DaysUntilDueAcrossMonthAndYearEnds) {
+    struct Case {
+        QDateTime now;
+        const char* dueDate;
+        qint64 days;
+    };
+    const Case cases[] = {
+        {at(2025, 3, 10), "2025-03-10", 0},
+        {at(2025, 3, 10), "2025-03-09", -1},
+        {at(2024, 12, 31), "2025-01-01", 1},
+        {at(2025, 1, 1), "2024-12-31", -1},
+        {at(2024, 2, 28), "2024-03-01", 2},  // leap year: 29 February between
+        {at(2023, 2, 28), "2023-03-01", 1},  // common year
+        {at(2024, 3, 1), "2024-02-29", -1},  // the leap day itself
+        {at(2024, 1, 31), "2024-03-01", 30}, // the last day of the default horizon
+        {at(2023, 12, 2), "2024-01-01", 30},
+        {at(2023, 12, 1), "2024-01-01", 31}, // beyond it
+        {at(2025, 3, 10), "2025-03-09T23:30:00Z", -1},
+    };
+    for (const Case& c : cases) {
+        const QList<Json> rows{due(c.dueDate, 500)};
+        const QList<Json> overdue = overdueInstallments(loan(), rows, c.now);
+        const QList<Json> upcoming = upcomingInstallments(loan(), rows, c.now);
+        const std::string where = std::string(c.dueDate) + " on " + c.now.toString().toStdString();
+        if (c.days < 0) {
+            ASSERT_EQ(overdue.size(), 1) << where;
+            EXPECT_TRUE(upcoming.isEmpty()) << where;
+            EXPECT_EQ(overdue[0]["days_until_due"], c.days) << where;
+            EXPECT_EQ(overdue[0]["days_past_due"], -c.days) << where;
+        } else if (c.days <= 30) {
+            EXPECT_TRUE(overdue.isEmpty()) << where;
+            ASSERT_EQ(upcoming.size(), 1) << where;
+            EXPECT_EQ(upcoming[0]["days_until_due"], c.days) << where;
+            EXPECT_EQ(upcoming[0]["days_past_due"], 0) << where;
+        } else {
+            EXPECT_TRUE(overdue.isEmpty()) << where;
+            EXPECT_TRUE(upcoming.isEmpty()) << where;
+        }
+    }
+    // A shorter horizon is honoured.
+    EXPECT_TRUE(upcomingInstallments(loan(), {due("2025-03-18", 1)}, at(2025, 3, 10), 7).isEmpty());
+    EXPECT_EQ(upcomingInstallments(loan(), {due("2025-03-17", 1)}, at(2025, 3, 10), 7).size(), 1);
+}
+
+// The annotated row is the loan's row with the instalment's keys set over it, so two instalments
+// of one loan carry the same "id"; what still owes nothing, or has no readable date, is dropped.
+TEST(OverdueInstallments, AnnotatesWithTheLoanAndDropsSettledOrUndatedRows) {
+    const QList<Json> rows{
+        // A stated 0 is settled, whatever principal, interest and paid say (the loan book's rule).
+        {{"number", 1},
+         {"due_date", "2025-01-10"},
+         {"remaining_cents", 0},
+         {"principal_cents", 5000},
+         {"interest_cents", 500},
+         {"paid_cents", 2000}},
+        // No "remaining_cents": principal + interest - paid.
+        {{"number", 2},
+         {"due_date", "2025-02-10"},
+         {"principal_cents", 5000},
+         {"interest_cents", 500},
+         {"paid_cents", 2000}},
+        {{"number", 3},
+         {"due_date", "2025-02-11"},
+         {"principal_cents", 5000},
+         {"interest_cents", 500},
+         {"paid_cents", 5500}},
+        {{"number", 4}, {"due_date", "ontem"}, {"remaining_cents", 900}},
+        {{"number", 5}, {"remaining_cents", 900}},
+        {{"number", 6}, {"due_date", "2024-12-01"}, {"remaining_cents", "1200.5"}},
+    };
+    const QList<Json> overdue = overdueInstallments(loan(), rows, at(2025, 3, 10));
+    ASSERT_EQ(overdue.size(), 2);
+    EXPECT_EQ(overdue[0], (Json{{"id", "l-1"},
+                                {"code", "CT-7"},
+                                {"client_name", "Rosa Tembe"},
+                                {"status", "x"},
+                                {"loan_code", "CT-7"},
+                                {"installment_number", 2},
+                                {"due_date", "2025-02-10"},
+                                {"remaining_cents", 3500},
+                                {"days_until_due", -28},
+                                {"days_past_due", 28}}));
+    EXPECT_EQ(overdue[1]["remaining_cents"], 1201);
+    EXPECT_EQ(overdue[1]["id"], "l-1");
+    // A loan without a code still gets the key, without a value.
+    const QList<Json> uncoded =
+        overdueInstallments(Json{{"id", "l-2"}}, {due("2025-03-01", 10)}, at(2025, 3, 10));
+    ASSERT_EQ(uncoded.size(), 1);
+    ASSERT_TRUE(uncoded[0].contains("loan_code"));
+    EXPECT_TRUE(uncoded[0]["loan_code"].is_null());
+}
+
+TEST(OverdueInstallments, DueStatusThresholdsAndWording) {
+    const std::pair<qint64, DueStatus> cases[] = {
+        {-91, {DueLevel::critical, QStringLiteral("Crítico · 91 dias em atraso")}},
+        {-1000, {DueLevel::critical, QStringLiteral("Crítico · 1000 dias em atraso")}},
+        {-90, {DueLevel::severe, QStringLiteral("Atraso grave · 90 dias")}},
+        {-31, {DueLevel::severe, QStringLiteral("Atraso grave · 31 dias")}},
+        {-30, {DueLevel::late, QStringLiteral("Vencido · 30 dias")}},
+        {-2, {DueLevel::late, QStringLiteral("Vencido · 2 dias")}},
+        {-1, {DueLevel::late, QStringLiteral("Vencido · 1 dia")}},
+        {0, {DueLevel::today, QStringLiteral("Vence hoje")}},
+        {1, {DueLevel::week, QStringLiteral("Vence em 1 dia")}},
+        {7, {DueLevel::week, QStringLiteral("Vence em 7 dias")}},
+        {8, {DueLevel::upcoming, QStringLiteral("A vencer em 8 dias")}},
+        {1500, {DueLevel::upcoming, QStringLiteral("A vencer em 1500 dias")}},
+    };
+    for (const auto& [days, status] : cases) {
+        EXPECT_EQ(dueStatus(days), status) << days;
+    }
+}
