@@ -10,6 +10,7 @@
 #include "features/clients/presentation/generic_records_view.h"
 #include "features/credit/presentation/credit_stages_view.h"
 #include "features/credit/presentation/stage_form.h"
+#include "features/finance/presentation/finance_view.h"
 #include "features/search/presentation/workspace_search_dialog.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"
@@ -177,11 +178,11 @@ TEST_F(WorkspaceShellTest, AManagersDayThroughTheShell) {
     ASSERT_TRUE(settled());
     auto* finance = qobject_cast<FinanceView*>(workspace->currentScreen());
     ASSERT_NE(finance, nullptr);
-    EXPECT_EQ(finance->title(), QStringLiteral("Receitas"));
+    EXPECT_EQ(finance->area(), QStringLiteral("Receitas"));
     runSync(workspace->select(QStringLiteral("finance-overdue")));
     ASSERT_TRUE(settled());
     EXPECT_EQ(workspace->currentScreen(), finance);
-    EXPECT_EQ(finance->title(), QStringLiteral("Vencidos"));
+    EXPECT_EQ(finance->area(), QStringLiteral("Vencidos"));
     EXPECT_EQ(workspace->pageTitle(), QStringLiteral("Créditos vencidos"));
 
     runSync(workspace->select(QStringLiteral("credit-approval")));

@@ -14,12 +14,12 @@ Field field(QString key, QString label) {
 
 } // namespace
 
-QList<Field> repaymentFields(qint64 amountCents) {
+QList<Field> repaymentFields(std::optional<qint64> amountCents) {
     Field account = field(QStringLiteral("accountId"), QStringLiteral("Conta de recebimento"));
     account.resource = QStringLiteral("payment-accounts");
     Field amount = field(QStringLiteral("amountCents"), QStringLiteral("Montante (MT)"));
     amount.type = QStringLiteral("money");
-    amount.initial = moneyAmount(amountCents);
+    amount.initial = amountCents ? moneyAmount(*amountCents) : QString();
     Field method = field(QStringLiteral("method"), QStringLiteral("Canal"));
     method.initial = QStringLiteral("cash");
     method.options = paymentChannels();

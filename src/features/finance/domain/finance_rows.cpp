@@ -231,19 +231,11 @@ QString financeSearchText(const QString& area, const Json& row, const QList<Json
 
 QList<FinanceMetric> financeMetrics(const QString& area, const QList<Json>& rows,
                                     const QList<Json>& accounts) {
-    const auto sourceIs = [](std::initializer_list<const char*> sources) {
-        return [sources](const Json& row) {
-            const QString source = sourceOf(row);
-            for (const char* s : sources) {
-                if (source == QLatin1String(s)) {
-                    return true;
-                }
-            }
-            return false;
-        };
+    const auto sourceIs = [](const QStringList& sources) {
+        return [sources](const Json& row) { return sources.contains(sourceOf(row)); };
     };
     if (area == QLatin1String("Receitas")) {
-        const auto payment = sourceIs({"payment"});
+        const auto payment = sourceIs({QStringLiteral("payment")});
         return {
             amount(QStringLiteral("Total recebido"), sumOf(rows, "amount_cents")),
             amount(QStringLiteral("Pagamentos de clientes"), sumOf(rows, "amount_cents", payment)),
@@ -252,13 +244,15 @@ QList<FinanceMetric> financeMetrics(const QString& area, const QList<Json>& rows
             count(QStringLiteral("Movimentos"), rows.size())};
     }
     if (area == QLatin1String("Despesas")) {
-        return {amount(QStringLiteral("Total saído"), sumOf(rows, "amount_cents")),
-                amount(QStringLiteral("Créditos entregues"),
-                       sumOf(rows, "amount_cents", sourceIs({"disbursement", "loan.topup"}))),
-                amount(QStringLiteral("Despesas da instituição"),
-                       sumOf(rows, "amount_cents", sourceIs({"manual.withdrawal"}))),
-                amount(QStringLiteral("Estornos"),
-                       sumOf(rows, "amount_cents", sourceIs({"payment.reversal"})))};
+        return {
+            amount(QStringLiteral("Total saído"), sumOf(rows, "amount_cents")),
+            amount(QStringLiteral("Créditos entregues"),
+                   sumOf(rows, "amount_cents",
+                         sourceIs({QStringLiteral("disbursement"), QStringLiteral("loan.topup")}))),
+            amount(QStringLiteral("Despesas da instituição"),
+                   sumOf(rows, "amount_cents", sourceIs({QStringLiteral("manual.withdrawal")}))),
+            amount(QStringLiteral("Estornos"),
+                   sumOf(rows, "amount_cents", sourceIs({QStringLiteral("payment.reversal")})))};
     }
     if (paymentArea(area)) {
         return {amount(QStringLiteral("Total pago"), sumOf(rows, "amount_cents")),

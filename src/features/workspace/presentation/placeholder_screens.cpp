@@ -134,13 +134,6 @@ QString UnavailableScreen::notice() {
 EarningsView::EarningsView(Repository&, QWidget* parent)
     : UnavailableScreen(titleOf(QStringLiteral("finance-earnings")), parent) {}
 
-FinanceView::FinanceView(const QString& area, Repository&, QWidget* parent)
-    : UnavailableScreen(area, parent) {}
-
-void FinanceView::setArea(const QString& area) {
-    setTitle(area);
-}
-
 ReportView::ReportView(const QString& kind, Repository&, QWidget* parent)
     : UnavailableScreen(kind, parent) {}
 
@@ -178,10 +171,6 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
     };
     const ScreenFactory earningsScreen = [](const ScreenBuild& build) -> ScreenInstance {
         return {new EarningsView(build.host.api(), build.parent), {}};
-    };
-    const ScreenFactory financeScreen = [](const ScreenBuild& build) {
-        return screenWithSetter(new FinanceView(build.argument, build.host.api(), build.parent),
-                                &FinanceView::setArea);
     };
     const ScreenFactory reportScreen = [](const ScreenBuild& build) {
         return screenWithSetter(new ReportView(build.argument, build.host.api(), build.parent),
@@ -251,97 +240,6 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
                   .menuLabel = "Ganhos",
                   .screen = "earnings",
                   .create = earningsScreen});
-    registry.add({.key = "finance-balances",
-                  .title = "Saldos",
-                  .loadingText = "A carregar contas financeiras…",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "finance",
-                  .menuLabel = "Saldos",
-                  .screen = "finance",
-                  .argument = "Saldos",
-                  .create = financeScreen});
-    registry.add({.key = "finance-reversals",
-                  .title = "Estornos",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "finance",
-                  .menuLabel = "Estornos",
-                  .screen = "finance",
-                  .argument = "Estornos",
-                  .create = financeScreen});
-    registry.add({.key = "finance-income",
-                  .title = "Receitas",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "finance",
-                  .menuLabel = "Receitas",
-                  .screen = "finance",
-                  .argument = "Receitas",
-                  .create = financeScreen});
-    registry.add({.key = "finance-expenses",
-                  .title = "Despesas",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "finance",
-                  .menuLabel = "Despesas",
-                  .screen = "finance",
-                  .argument = "Despesas",
-                  .create = financeScreen});
-    registry.add({.key = "finance-disbursements",
-                  .title = "Desembolsos",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "finance",
-                  .menuLabel = "Desembolsos",
-                  .screen = "finance",
-                  .argument = "Desembolsos",
-                  .create = financeScreen});
-    registry.add({.key = "finance-refunds",
-                  .title = "Reembolsos",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "finance",
-                  .menuLabel = "Reembolsos",
-                  .screen = "finance",
-                  .argument = "Reembolsos",
-                  .create = financeScreen});
-    registry.add({.key = "finance-overdue",
-                  .title = "Créditos vencidos",
-                  .roles = {"manager", "analyst", "guarantor", "operator"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "finance",
-                  .menuLabel = "Vencidos",
-                  .screen = "finance",
-                  .argument = "Vencidos",
-                  .create = financeScreen});
-    registry.add({.key = "finance-upcoming",
-                  .title = "Créditos a vencer",
-                  .roles = {"manager", "analyst", "guarantor", "operator"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "finance",
-                  .menuLabel = "A vencer",
-                  .screen = "finance",
-                  .argument = "A vencer",
-                  .create = financeScreen});
-    registry.add({.key = "finance-assets",
-                  .title = "Ativos",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "finance",
-                  .menuLabel = "Ativos",
-                  .screen = "finance",
-                  .argument = "Ativos",
-                  .create = financeScreen});
     registry.add({.key = "report-exports",
                   .area = Area::reports,
                   .title = "Exportações",

@@ -39,14 +39,6 @@ public:
     explicit EarningsView(Repository& repository, QWidget* parent = nullptr);
 };
 
-// One finance area by its label ("Saldos", "Vencidos", ...).
-class FinanceView : public UnavailableScreen {
-    Q_OBJECT
-public:
-    FinanceView(const QString& area, Repository& repository, QWidget* parent = nullptr);
-    void setArea(const QString& area);
-};
-
 // One report kind by its label ("Carta para BM", "Créditos", ...).
 class ReportView : public UnavailableScreen {
     Q_OBJECT

@@ -408,17 +408,12 @@ TEST_F(GenericRecordsViewTest, Screenshots) {
 
 TEST(PlaceholderScreens, SayTheAreaIsNotAvailableUnderItsTitle) {
     FakeRepository repository;
-    FinanceView finance(QStringLiteral("Vencidos"), repository);
-    EXPECT_EQ(finance.title(), QStringLiteral("Vencidos"));
-    finance.setArea(QStringLiteral("Saldos"));
-    EXPECT_EQ(finance.title(), QStringLiteral("Saldos"));
-    EXPECT_EQ(finance.findChild<QLabel*>(QStringLiteral("unavailable-notice"))->text(),
-              QStringLiteral("Esta área ainda não está disponível nesta versão."));
-
     AdminView admin(QStringLiteral("users"), repository, true);
     EXPECT_EQ(admin.title(), QStringLiteral("Gerir utilizadores"));
     admin.setKind(QStringLiteral("backup"));
     EXPECT_EQ(admin.title(), QStringLiteral("Cópias de segurança"));
+    EXPECT_EQ(admin.findChild<QLabel*>(QStringLiteral("unavailable-notice"))->text(),
+              QStringLiteral("Esta área ainda não está disponível nesta versão."));
 
     ReportView report(QStringLiteral("Carta para BM"), repository);
     report.setKind(QStringLiteral("Créditos"));

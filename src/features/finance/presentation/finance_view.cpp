@@ -1,0 +1,384 @@
+#include "features/finance/presentation/finance_view.h"
+
+#include "app/theme/app_theme.h"
+#include "app/theme/icon_fonts.h"
+#include "app/theme/theme_follow.h"
+#include "core/async/detached.h"
+#include "core/domain/ledger_labels.h"
+#include "core/widgets/data_table.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/folded_filter_proxy.h"
+#include "core/widgets/icon_input.h"
+#include "core/widgets/icon_view.h"
+#include "core/widgets/kit_text.h"
+#include "core/widgets/metric_tile.h"
+#include "core/widgets/record_table_model.h"
+#include "core/widgets/responsive_header.h"
+#include "core/widgets/wrap_layout.h"
+#include "features/finance/application/finance_controller.h"
+#include "features/finance/domain/finance_rows.h"
+#include "features/finance/domain/overdue_installments.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Members the screen adds to each row it hands the table: the cells as shown and the search
+// text, so that a change of the accounts reaches the cells that name them.
+constexpr const char* kCells = "·cells";
+constexpr const char* kSearch = "·search";
+
+QPushButton* button(const QString& text, const QString& name, const QString& kind) {
+    auto* push = new QPushButton(text);
+    push->setObjectName(name);
+    push->setProperty("kind", kind);
+    push->setCursor(Qt::PointingHandCursor);
+    return push;
+}
+
+QString lowerTitle(const FinanceSpec& spec) {
+    return spec.title.toLower();
+}
+
+std::optional<QColor> pillColor(const QString& key, const Json& row) {
+    const ThemeTokens& t = activeTokens();
+    if (key == QLatin1String("kind")) {
+        switch (ledgerSourceKind(member(row, "source"))) {
+        case LedgerKind::income:
+            return QColor::fromRgba(0xFF34C759);
+        case LedgerKind::outflow:
+            return QColor::fromRgba(0xFFC25E00);
+        case LedgerKind::reversal:
+            return t.scheme.error;
+        case LedgerKind::transfer:
+            return t.scheme.primary;
+        case LedgerKind::adjustment:
+            return t.scheme.secondary;
+        }
+    }
+    if (key == QLatin1String("reversed")) {
+        return member(row, "reversed") == Json(true) ? t.scheme.error
+                                                     : QColor::fromRgba(0xFF34C759);
+    }
+    if (key == QLatin1String("due")) {
+        switch (dueStatus(intOf(member(row, "days_until_due"))).level) {
+        case DueLevel::critical:
+        case DueLevel::severe:
+        case DueLevel::late:
+            return QColor::fromRgba(0xFFD70015);
+        case DueLevel::today:
+        case DueLevel::week:
+            return QColor::fromRgba(0xFFFF9500);
+        case DueLevel::upcoming:
+            return QColor::fromRgba(0xFF007AFF);
+        }
+    }
+    return std::nullopt;
+}
+
+int columnWidth(const QString& key, const QString& area) {
+    static const QHash<QString, int> widths{
+        {QStringLiteral("date"), 120},        {QStringLiteral("code"), 130},
+        {QStringLiteral("loan"), 120},        {QStringLiteral("method"), 130},
+        {QStringLiteral("amount"), 140},      {QStringLiteral("reversed"), 130},
+        {QStringLiteral("kind"), 230},        {QStringLiteral("reference"), 130},
+        {QStringLiteral("principal"), 150},   {QStringLiteral("balance"), 150},
+        {QStringLiteral("status"), 140},      {QStringLiteral("due"), 210},
+        {QStringLiteral("installment"), 100}, {QStringLiteral("dueDate"), 130},
+        {QStringLiteral("remaining"), 150},   {QStringLiteral("currency"), 100},
+        {QStringLiteral("account"), 170},
+    };
+    // The names (of clients, of accounts, of movements) take what is left.
+    const bool accounts = financeSpec(area).columns.first().second == QLatin1String("account");
+    if (key == QLatin1String("client") || key == QLatin1String("detail") ||
+        (key == QLatin1String("account") && accounts)) {
+        return 0;
+    }
+    return widths.value(key, 0);
+}
+
+// The row as the actions take it, without the members the screen added.
+Json actionRow(Json row) {
+    row.erase(kCells);
+    row.erase(kSearch);
+    return row;
+}
+
+} // namespace
+
+FinanceView::FinanceView(ScreenHost& host, const QString& area, QWidget* parent)
+    : QWidget(parent), m_host(host), m_area(area) {
+    setObjectName(QStringLiteral("finance"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    const ThemeTokens& t = activeTokens();
+    m_icon = new IconView(fluentIcon(spec().icon), 30);
+    m_icon->setObjectName(QStringLiteral("finance-icon"));
+    auto* titles = new QWidget();
+    auto* titleColumn = new QVBoxLayout(titles);
+    titleColumn->setContentsMargins(0, 0, 0, 0);
+    titleColumn->setSpacing(2);
+    const TextStyle& headline = t.text.headlineSmall;
+    m_title = kitLabel(QString(), headline.size, headline.weight, headline.color,
+                       Qt::AlignLeft | Qt::AlignVCenter, headline.letterSpacing);
+    m_title->setObjectName(QStringLiteral("finance-title"));
+    const TextStyle& body = t.text.bodyMedium;
+    m_description = kitLabel(QString(), body.size, body.weight, t.muted,
+                             Qt::AlignLeft | Qt::AlignVCenter, body.letterSpacing);
+    m_description->setObjectName(QStringLiteral("finance-description"));
+    m_description->setWordWrap(true);
+    titleColumn->addWidget(m_title);
+    titleColumn->addWidget(m_description);
+    m_refresh = button(QStringLiteral("Actualizar"), QStringLiteral("finance-refresh"),
+                       QStringLiteral("outlined"));
+    m_primary = button(QString(), QStringLiteral("finance-primary"), QStringLiteral("filled"));
+    column->addWidget(new ResponsiveHeader(m_icon, titles, {m_refresh, m_primary}, 560));
+
+    auto* tiles = new QWidget();
+    tiles->setObjectName(QStringLiteral("finance-tiles"));
+    auto* flow = new WrapLayout(tiles, 12, 12);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        auto* tile =
+            new MetricTile(QString(), QStringLiteral("0"), std::nullopt, std::nullopt, 220);
+        tile->setObjectName(QStringLiteral("finance-tile-%1").arg(i));
+        flow->addWidget(tile);
+        m_tiles.append(tile);
+    }
+    column->addWidget(tiles);
+
+    m_search = new IconInput(fluentIcon(QStringLiteral("Search24Regular")));
+    m_search->setObjectName(QStringLiteral("finance-search"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setMaximumWidth(420);
+    column->addWidget(m_search);
+
+    m_progress = new QProgressBar();
+    m_progress->setObjectName(QStringLiteral("finance-progress"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(3);
+    m_progress->hide();
+    column->addWidget(m_progress);
+
+    m_filter = new FoldedFilterProxy(this);
+    m_filter->setSearchRole(RecordTableModel::SearchRole);
+    m_table = new DataTable();
+    m_table->setObjectName(QStringLiteral("finance-table"));
+    m_table->setRowHeight(54);
+    m_table->setVisibleRowLimit(12);
+    m_table->setFramed(true);
+    m_table->setCellInset(6);
+    column->addWidget(m_table);
+    column->addStretch(1);
+
+    connect(m_refresh, &QPushButton::clicked, this,
+            [this] { detached(load(), QStringLiteral("finance load")); });
+    connect(m_primary, &QPushButton::clicked, this,
+            [this] { detached(primaryAction(), QStringLiteral("finance action")); });
+    connect(m_table, &DataTable::retryRequested, this,
+            [this] { detached(load(), QStringLiteral("finance load")); });
+    connect(m_search, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_filter->setQuery(text.trimmed()); });
+    followTheme(this, [this] {
+        const ThemeTokens& tokens = activeTokens();
+        m_refresh->setIcon(
+            iconOf(fluentIcon(QStringLiteral("ArrowClockwise24Regular")), tokens.ink, 18));
+        m_primary->setIcon(
+            iconOf(fluentIcon(QStringLiteral("Add24Regular")), tokens.onPrimary, 18));
+        m_icon->setColor(tokens.primary);
+        m_table->view()->viewport()->update();
+    });
+
+    m_binding = std::make_unique<ControllerBinding>(this, [this] { applyState(); });
+    m_controller = m_binding->bindController(std::make_unique<FinanceController>(host.api()));
+    applyArea();
+    applyState();
+    detached(load(), QStringLiteral("finance load"));
+}
+
+FinanceView::~FinanceView() {
+    m_binding->dispose();
+}
+
+QCoro::Task<bool> FinanceView::load() {
+    return m_controller->load(m_area);
+}
+
+void FinanceView::setArea(const QString& area) {
+    if (area == m_area) {
+        return;
+    }
+    m_area = area;
+    // The previous area's rows never show under the new area's columns.
+    m_controller->setRows({});
+    applyArea();
+    applyState();
+    detached(load(), QStringLiteral("finance load"));
+}
+
+void FinanceView::setBusy(bool busy) {
+    m_busy = busy;
+    applyState();
+    m_table->view()->viewport()->update();
+}
+
+RecordTableModel* FinanceView::modelFor(const QString& area) {
+    if (RecordTableModel* model = m_models.value(area)) {
+        return model;
+    }
+    QList<RecordColumn> columns;
+    const auto& specColumns = financeSpec(area).columns;
+    for (int i = 0; i < specColumns.size(); ++i) {
+        const QString key = specColumns.at(i).second;
+        RecordColumn column{key, specColumns.at(i).first.toUpper(), {}, {}};
+        column.format = [i](const Json& row) {
+            const Json& cells = member(row, kCells);
+            return cells.is_array() && std::size_t(i) < cells.size()
+                       ? textForm(cells[std::size_t(i)])
+                       : QString();
+        };
+        if (key == QLatin1String("kind") || key == QLatin1String("reversed") ||
+            key == QLatin1String("due")) {
+            column.pill = [key](const Json& row) { return pillColor(key, row); };
+        }
+        columns.append(column);
+    }
+    auto* model = new RecordTableModel(columns, this);
+    model->setSearchText([](const Json& row) { return readText(row, kSearch); });
+    m_models.insert(area, model);
+    return model;
+}
+
+void FinanceView::applyArea() {
+    const FinanceSpec& s = spec();
+    m_icon->setGlyph(fluentIcon(s.icon));
+    m_title->setText(s.title);
+    m_description->setText(s.description);
+    m_primary->setVisible(s.actionLabel.has_value());
+    m_primary->setText(s.actionLabel.value_or(QString()));
+    {
+        const QSignalBlocker blocker(m_search);
+        m_search->clear();
+    }
+    m_filter->setQuery(QString());
+    m_search->setPlaceholderText(QStringLiteral("Pesquisar em ") + lowerTitle(s));
+    m_search->setAccessibleName(m_search->placeholderText());
+
+    m_model = modelFor(m_area);
+    m_filter->setSourceModel(m_model);
+    m_table->setModel(m_model, m_filter);
+    QList<int> widths;
+    for (const auto& [label, key] : s.columns) {
+        widths.append(columnWidth(key, m_area));
+    }
+    m_table->setColumnWidths(widths);
+
+    const bool accounts = m_area == QLatin1String("Saldos");
+    const bool reversals = m_area == QLatin1String("Estornos");
+    if (!accounts && !reversals) {
+        m_table->setRowActions({});
+        return;
+    }
+    m_table->setRowActions(
+        [this, accounts](int row) {
+            QList<DataTableAction> actions;
+            if (row < 0 || row >= m_model->rowCount()) {
+                return actions;
+            }
+            const Json record = actionRow(m_model->recordAt(row));
+            const ThemeTokens& t = activeTokens();
+            QPointer<FinanceView> self(this);
+            const auto action = [](const char* name, const QString& tip, const char* icon,
+                                   const QColor& color, bool enabled, std::function<void()> run) {
+                DataTableAction entry;
+                entry.name = QString::fromUtf8(name);
+                entry.toolTip = tip;
+                entry.icon = iconOf(fluentIcon(QString::fromUtf8(icon)), color, 18);
+                entry.enabled = enabled;
+                entry.run = std::move(run);
+                return entry;
+            };
+            if (accounts) {
+                actions.append(action("finance-edit-account", QStringLiteral("Editar conta"),
+                                      "Edit24Regular", t.primary, !m_busy, [self, record] {
+                                          if (self) {
+                                              detached(self->editAccount(record),
+                                                       QStringLiteral("finance edit account"));
+                                          }
+                                      }));
+                actions.append(action("finance-delete-account", QStringLiteral("Apagar conta"),
+                                      "Delete24Regular", t.scheme.error, !m_busy, [self, record] {
+                                          if (self) {
+                                              detached(self->deleteAccount(record),
+                                                       QStringLiteral("finance delete account"));
+                                          }
+                                      }));
+                return actions;
+            }
+            const bool reversed = member(record, "reversed") == Json(true);
+            actions.append(action("finance-reverse",
+                                  reversed ? QStringLiteral("Pagamento já estornado")
+                                           : QStringLiteral("Estornar pagamento"),
+                                  "ArrowSync24Regular", reversed ? t.muted : t.scheme.error,
+                                  !m_busy && !reversed, [self, record] {
+                                      if (self) {
+                                          detached(self->reverse(record),
+                                                   QStringLiteral("finance reverse"));
+                                      }
+                                  }));
+            return actions;
+        },
+        QStringLiteral("ACÇÕES"), 2);
+}
+
+void FinanceView::applyState() {
+    if (!m_binding || !m_binding->mounted()) {
+        return;
+    }
+    const FinanceController& c = *m_controller;
+    const QList<Json> rows = financeAreaRows(m_area, c.rows());
+    QList<Json> shown;
+    shown.reserve(rows.size());
+    for (const Json& row : rows) {
+        Json display = row.is_object() ? row : Json::object();
+        Json cells = Json::array();
+        for (const auto& [label, key] : spec().columns) {
+            cells.push_back(ss(financeCell(m_area, row, key, c.accounts())));
+        }
+        display[kCells] = std::move(cells);
+        display[kSearch] = ss(financeSearchText(m_area, row, c.accounts()));
+        shown.append(std::move(display));
+    }
+    m_model->setRows(std::move(shown));
+
+    const QList<FinanceMetric> metrics = financeMetrics(m_area, rows, c.accounts());
+    for (int i = 0; i < m_tiles.size(); ++i) {
+        MetricTile* tile = m_tiles.at(i);
+        tile->setVisible(i < metrics.size());
+        if (i < metrics.size()) {
+            tile->labelView()->setText(metrics.at(i).label);
+            tile->valueView()->setText(metrics.at(i).value);
+        }
+    }
+    m_refresh->setEnabled(!c.loading() && !c.refreshing());
+    m_primary->setEnabled(!m_busy);
+    m_progress->setVisible(c.refreshing() || m_busy);
+
+    const QString title = lowerTitle(spec());
+    DataTableState state;
+    state.loading = c.loading();
+    state.loadingText = QStringLiteral("A carregar %1…").arg(title);
+    state.emptyText = QStringLiteral("Nenhum registo disponível em %1.").arg(title);
+    if (c.error()) {
+        state.failure = QStringLiteral("Não foi possível carregar %1.").arg(title);
+    }
+    m_table->setState(state);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/domain/json.h"
+#include "core/widgets/controller_binding.h"
+#include "core/widgets/form_field_spec.h"
+#include "core/widgets/screen_host.h"
+#include "features/finance/domain/finance_spec.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class DataTable;
+class FinanceController;
+class FoldedFilterProxy;
+class IconView;
+class MetricTile;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class RecordTableModel;
+
+// One screen for nine finance areas ("Saldos", "Estornos", "Receitas", "Despesas",
+// "Desembolsos", "Reembolsos", "Vencidos", "A vencer", "Ativos"): the area's header with
+// "Actualizar" and its primary button, its tiles, a search and its table; "Saldos" rows are
+// edited and deleted, "Estornos" rows reversed. Moving to another area keeps the screen: the rows
+// and the search are emptied and the new area loads. Names: "finance-refresh", "finance-primary",
+// "finance-tile-<n>", "finance-search", "finance-progress", "finance-table"; row commands
+// "finance-edit-account", "finance-delete-account", "finance-reverse".
+class FinanceView : public QWidget {
+    Q_OBJECT
+public:
+    FinanceView(ScreenHost& host, const QString& area, QWidget* parent = nullptr);
+    ~FinanceView() override;
+
+    const QString& area() const { return m_area; }
+    const FinanceSpec& spec() const { return financeSpec(m_area); }
+    FinanceController& controller() const { return *m_controller; }
+    DataTable* table() const { return m_table; }
+    bool busy() const { return m_busy; }
+
+    // Another area on the same screen.
+    void setArea(const QString& area);
+    QCoro::Task<bool> load();
+
+    // The header's primary button of the area.
+    QCoro::Task<> primaryAction();
+    QCoro::Task<> editAccount(Json row);
+    QCoro::Task<> deleteAccount(Json row);
+    QCoro::Task<> reverse(Json row);
+
+private:
+    QCoro::Task<> createAccount();
+    QCoro::Task<> cashMovement(QString type);
+    QCoro::Task<> registerPayment();
+    // One action at a time, and none while the shell writes; the flag clears when it ends.
+    QCoro::Task<> guarded(std::function<QCoro::Task<>()> steps);
+    // A form whose values `request` turns into one write; then the reload and the outcome.
+    QCoro::Task<> formWrite(QString title, QList<Field> fields,
+                            std::function<QCoro::Task<>(FinanceController*, Json)> request,
+                            QString successTitle);
+
+    void setBusy(bool busy);
+    void applyArea();
+    void applyState();
+    RecordTableModel* modelFor(const QString& area);
+
+    ScreenHostRef m_host;
+    QString m_area;
+    std::unique_ptr<ControllerBinding> m_binding;
+    FinanceController* m_controller = nullptr;
+    bool m_busy = false;
+
+    IconView* m_icon = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_description = nullptr;
+    QPushButton* m_refresh = nullptr;
+    QPushButton* m_primary = nullptr;
+    QList<MetricTile*> m_tiles;
+    QLineEdit* m_search = nullptr;
+    QProgressBar* m_progress = nullptr;
+    DataTable* m_table = nullptr;
+    FoldedFilterProxy* m_filter = nullptr;
+    RecordTableModel* m_model = nullptr;
+    QHash<QString, RecordTableModel*> m_models;
+};
