@@ -2,6 +2,7 @@
 
 #include "core/widgets/route_registry.h"
 #include "core/widgets/screen_host.h"
+#include "features/finance/presentation/earnings_view.h"
 #include "features/finance/presentation/finance_view.h"
 
 void registerFinanceRoutes(RouteRegistry& registry) {
@@ -9,6 +10,18 @@ void registerFinanceRoutes(RouteRegistry& registry) {
         return screenWithSetter(new FinanceView(build.host, build.argument, build.parent),
                                 &FinanceView::setArea);
     };
+    registry.add({.key = "finance-earnings",
+                  .title = "Ganhos",
+                  .roles = {"manager"},
+                  .data = RouteData::own,
+                  .searchField = false,
+                  .ownLoading = true,
+                  .menuGroup = "finance",
+                  .menuLabel = "Ganhos",
+                  .screen = "earnings",
+                  .create = [](const ScreenBuild& build) -> ScreenInstance {
+                      return {new EarningsView(build.host, build.parent), {}};
+                  }});
     // Key, page title, side-bar label (the area's name), roles, loading text.
     struct Area {
         const char* key;

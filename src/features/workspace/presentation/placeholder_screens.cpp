@@ -131,9 +131,6 @@ QString UnavailableScreen::notice() {
 }
 
 
-EarningsView::EarningsView(Repository&, QWidget* parent)
-    : UnavailableScreen(titleOf(QStringLiteral("finance-earnings")), parent) {}
-
 ReportView::ReportView(const QString& kind, Repository&, QWidget* parent)
     : UnavailableScreen(kind, parent) {}
 
@@ -168,9 +165,6 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
     };
     const ScreenFactory auditLogScreen = [](const ScreenBuild& build) -> ScreenInstance {
         return {new AuditLogsView(build.host.api(), {}, build.parent), {}};
-    };
-    const ScreenFactory earningsScreen = [](const ScreenBuild& build) -> ScreenInstance {
-        return {new EarningsView(build.host.api(), build.parent), {}};
     };
     const ScreenFactory reportScreen = [](const ScreenBuild& build) {
         return screenWithSetter(new ReportView(build.argument, build.host.api(), build.parent),
@@ -231,15 +225,6 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
                   .searchField = false,
                   .screen = "riskCentre",
                   .create = riskCentreScreen});
-    registry.add({.key = "finance-earnings",
-                  .title = "Ganhos",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "finance",
-                  .menuLabel = "Ganhos",
-                  .screen = "earnings",
-                  .create = earningsScreen});
     registry.add({.key = "report-exports",
                   .area = Area::reports,
                   .title = "Exportações",

@@ -33,12 +33,6 @@ private:
     QLabel* m_title = nullptr;
 };
 
-class EarningsView : public UnavailableScreen {
-    Q_OBJECT
-public:
-    explicit EarningsView(Repository& repository, QWidget* parent = nullptr);
-};
-
 // One report kind by its label ("Carta para BM", "Créditos", ...).
 class ReportView : public UnavailableScreen {
     Q_OBJECT
