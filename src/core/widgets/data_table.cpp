@@ -136,10 +136,9 @@ public:
             paintBackground(painter, option, index);
             const QString text = index.data(Qt::DisplayRole).toString();
             if (!text.isEmpty()) {
-                paintStatusPill(*painter,
-                                QRectF(option.rect.adjusted(4 + m_table->cellInset(), 0, -4, 0)),
-                                text, pill.value<QColor>(),
-                                index.data(DataTable::PillDotRole).toBool());
+                paintStatusPill(
+                    *painter, QRectF(option.rect.adjusted(4 + m_table->cellInset(), 0, -4, 0)),
+                    text, pill.value<QColor>(), index.data(DataTable::PillDotRole).toBool());
             }
             return;
         }
@@ -329,9 +328,9 @@ private:
                     left += kIconSize + 6;
                 }
                 painter->setPen(enabled ? tokens.ink : tokens.muted);
-                painter->drawText(QRect(left, slot.rect.top(), slot.rect.right() - 12 - left,
-                                        slot.rect.height()),
-                                  Qt::AlignLeft | Qt::AlignVCenter, action->text);
+                painter->drawText(
+                    QRect(left, slot.rect.top(), slot.rect.right() - 12 - left, slot.rect.height()),
+                    Qt::AlignLeft | Qt::AlignVCenter, action->text);
             } else {
                 iconRect.moveCenter(slot.rect.center());
                 icon.paint(painter, iconRect, Qt::AlignCenter,
@@ -344,7 +343,8 @@ private:
     const QIcon& moreIcon(const QColor& color) const {
         if (color != m_moreColor || m_more.isNull()) {
             m_moreColor = color;
-            m_more = iconOf(fluentIcon(QStringLiteral("MoreHorizontal24Regular")), color, kIconSize);
+            m_more =
+                iconOf(fluentIcon(QStringLiteral("MoreHorizontal24Regular")), color, kIconSize);
         }
         return m_more;
     }
@@ -398,9 +398,8 @@ protected:
     }
     void contextMenuEvent(QContextMenuEvent* event) override {
         // The menu key arrives as a context-menu event too; its position is the current row's.
-        const QModelIndex index = event->reason() == QContextMenuEvent::Keyboard
-                                      ? currentIndex()
-                                      : indexAt(event->pos());
+        const QModelIndex index =
+            event->reason() == QContextMenuEvent::Keyboard ? currentIndex() : indexAt(event->pos());
         if (index.isValid() && onMenu) {
             onMenu(index.row(), event->globalPos());
             event->accept();
@@ -452,6 +451,17 @@ private:
 
 } // namespace
 
+DataTableAction iconAction(QString name, QString toolTip, const QString& iconName,
+                           const QColor& color, bool enabled, std::function<void()> run) {
+    DataTableAction entry;
+    entry.name = std::move(name);
+    entry.toolTip = std::move(toolTip);
+    entry.icon = iconOf(fluentIcon(iconName), color, 18);
+    entry.enabled = enabled;
+    entry.run = std::move(run);
+    return entry;
+}
+
 void paintCellBackground(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) {
     QStyleOptionViewItem plain = option;
@@ -477,52 +487,53 @@ void DataTableColumns::setSourceModel(QAbstractItemModel* source) {
     if (source != nullptr) {
         using M = QAbstractItemModel;
         // Flat tables only: the source's changes are all at the top level.
-        m_connections
-            << connect(source, &M::modelAboutToBeReset, this, [this] { beginResetModel(); })
-            << connect(source, &M::modelReset, this, [this] { endResetModel(); })
-            << connect(source, &M::rowsAboutToBeInserted, this,
-                       [this](const QModelIndex&, int first, int last) {
-                           beginInsertRows({}, first, last);
-                       })
-            << connect(source, &M::rowsInserted, this, [this] { endInsertRows(); })
-            << connect(source, &M::rowsAboutToBeRemoved, this,
-                       [this](const QModelIndex&, int first, int last) {
-                           beginRemoveRows({}, first, last);
-                       })
-            << connect(source, &M::rowsRemoved, this, [this] { endRemoveRows(); })
-            << connect(source, &M::rowsAboutToBeMoved, this,
-                       [this](const QModelIndex&, int first, int last, const QModelIndex&,
-                              int to) { beginMoveRows({}, first, last, {}, to); })
-            << connect(source, &M::rowsMoved, this, [this] { endMoveRows(); })
-            << connect(source, &M::columnsAboutToBeInserted, this,
-                       [this](const QModelIndex&, int first, int last) {
-                           beginInsertColumns({}, first, last);
-                       })
-            << connect(source, &M::columnsInserted, this, [this] { endInsertColumns(); })
-            << connect(source, &M::columnsAboutToBeRemoved, this,
-                       [this](const QModelIndex&, int first, int last) {
-                           beginRemoveColumns({}, first, last);
-                       })
-            << connect(source, &M::columnsRemoved, this, [this] { endRemoveColumns(); })
-            << connect(source, &M::columnsAboutToBeMoved, this,
-                       [this](const QModelIndex&, int first, int last, const QModelIndex&,
-                              int to) { beginMoveColumns({}, first, last, {}, to); })
-            << connect(source, &M::columnsMoved, this, [this] { endMoveColumns(); })
-            << connect(source, &M::layoutAboutToBeChanged, this,
-                       &DataTableColumns::sourceLayoutAboutToChange)
-            << connect(source, &M::layoutChanged, this, &DataTableColumns::sourceLayoutChanged)
-            << connect(source, &M::dataChanged, this,
-                       [this](const QModelIndex& from, const QModelIndex& to,
-                              const QList<int>& roles) {
-                           QModelIndex last = mapFromSource(to);
-                           // A row's commands may follow its data: its actions cell repaints
-                           // with it.
-                           if (m_actions && to.column() == sourceColumns() - 1) {
-                               last = index(to.row(), sourceColumns());
-                           }
-                           emit dataChanged(mapFromSource(from), last, roles);
-                       })
-            << connect(source, &M::headerDataChanged, this, &M::headerDataChanged);
+        m_connections << connect(source, &M::modelAboutToBeReset, this,
+                                 [this] { beginResetModel(); })
+                      << connect(source, &M::modelReset, this, [this] { endResetModel(); })
+                      << connect(source, &M::rowsAboutToBeInserted, this,
+                                 [this](const QModelIndex&, int first, int last) {
+                                     beginInsertRows({}, first, last);
+                                 })
+                      << connect(source, &M::rowsInserted, this, [this] { endInsertRows(); })
+                      << connect(source, &M::rowsAboutToBeRemoved, this,
+                                 [this](const QModelIndex&, int first, int last) {
+                                     beginRemoveRows({}, first, last);
+                                 })
+                      << connect(source, &M::rowsRemoved, this, [this] { endRemoveRows(); })
+                      << connect(source, &M::rowsAboutToBeMoved, this,
+                                 [this](const QModelIndex&, int first, int last, const QModelIndex&,
+                                        int to) { beginMoveRows({}, first, last, {}, to); })
+                      << connect(source, &M::rowsMoved, this, [this] { endMoveRows(); })
+                      << connect(source, &M::columnsAboutToBeInserted, this,
+                                 [this](const QModelIndex&, int first, int last) {
+                                     beginInsertColumns({}, first, last);
+                                 })
+                      << connect(source, &M::columnsInserted, this, [this] { endInsertColumns(); })
+                      << connect(source, &M::columnsAboutToBeRemoved, this,
+                                 [this](const QModelIndex&, int first, int last) {
+                                     beginRemoveColumns({}, first, last);
+                                 })
+                      << connect(source, &M::columnsRemoved, this, [this] { endRemoveColumns(); })
+                      << connect(source, &M::columnsAboutToBeMoved, this,
+                                 [this](const QModelIndex&, int first, int last, const QModelIndex&,
+                                        int to) { beginMoveColumns({}, first, last, {}, to); })
+                      << connect(source, &M::columnsMoved, this, [this] { endMoveColumns(); })
+                      << connect(source, &M::layoutAboutToBeChanged, this,
+                                 &DataTableColumns::sourceLayoutAboutToChange)
+                      << connect(source, &M::layoutChanged, this,
+                                 &DataTableColumns::sourceLayoutChanged)
+                      << connect(source, &M::dataChanged, this,
+                                 [this](const QModelIndex& from, const QModelIndex& to,
+                                        const QList<int>& roles) {
+                                     QModelIndex last = mapFromSource(to);
+                                     // A row's commands may follow its data: its actions cell
+                                     // repaints with it.
+                                     if (m_actions && to.column() == sourceColumns() - 1) {
+                                         last = index(to.row(), sourceColumns());
+                                     }
+                                     emit dataChanged(mapFromSource(from), last, roles);
+                                 })
+                      << connect(source, &M::headerDataChanged, this, &M::headerDataChanged);
     }
     endResetModel();
 }
@@ -547,7 +558,7 @@ void DataTableColumns::sourceLayoutChanged(const QList<QPersistentModelIndex>&,
         const QPersistentModelIndex& source = m_layoutSources.at(i);
         const int column = m_layoutIndexes.at(i).column();
         moved.append(source.isValid() && column < columnCount() ? index(source.row(), column)
-                                                                 : QModelIndex());
+                                                                : QModelIndex());
     }
     changePersistentIndexList(m_layoutIndexes, moved);
     m_layoutIndexes.clear();
@@ -851,7 +862,7 @@ QRect DataTable::actionRect(int viewRow, const QString& name) const {
     }
     const QRect cell = m_view->visualRect(m_columns->index(viewRow, column));
     const QList<ActionSlot> buttons = actionSlots(cell, rowActions(viewRow), m_inlineLimit,
-                                                m_cellInset, buttonFont(m_view->font()));
+                                                  m_cellInset, buttonFont(m_view->font()));
     for (const ActionSlot& slot : buttons) {
         if (slot.name == name) {
             return slot.rect;

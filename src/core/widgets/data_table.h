@@ -38,6 +38,10 @@ struct DataTableAction {
     bool enabled = true;
 };
 
+// A command shown as an icon button in the colour given, which its tool tip names.
+DataTableAction iconAction(QString name, QString toolTip, const QString& iconName,
+                           const QColor& color, bool enabled, std::function<void()> run);
+
 // The source model of a table seen with capitalised headers and, when asked for, one more column
 // at the end for the row actions. Flat tables only. Every change of the source passes through as
 // the same change (rows inserted, removed or moved, data, layout), never as a reset.

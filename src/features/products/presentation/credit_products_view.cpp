@@ -191,13 +191,8 @@ CreditProductsView::CreditProductsView(ScreenHost& host, QWidget* parent)
             const bool active = product.statusValue() == QLatin1String("active");
             const auto action = [](const char* name, const QString& tip, const char* icon,
                                    const QColor& color, bool enabled, std::function<void()> run) {
-                DataTableAction entry;
-                entry.name = QString::fromUtf8(name);
-                entry.toolTip = tip;
-                entry.icon = iconOf(fluentIcon(QString::fromUtf8(icon)), color, 18);
-                entry.enabled = enabled;
-                entry.run = std::move(run);
-                return entry;
+                return iconAction(QString::fromUtf8(name), tip, QString::fromUtf8(icon), color,
+                                  enabled, std::move(run));
             };
             QPointer<CreditProductsView> self(this);
             actions.append(action("product-view", QStringLiteral("Ver produto"), "Eye24Regular",
