@@ -11,6 +11,7 @@
 #include "core/widgets/elided_label.h"
 #include "core/widgets/failure_notice.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/kit_button.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/metric_tile.h"
 #include "core/widgets/responsive_header.h"
@@ -61,10 +62,8 @@ EarningsView::EarningsView(ScreenHost& host, QWidget* parent) : QWidget(parent),
         text(spec.title, t.text.headlineSmall, t.text.headlineSmall.color, "earnings-title"));
     titleColumn->addWidget(
         text(spec.description, t.text.bodyMedium, t.muted, "earnings-description"));
-    m_refresh = new QPushButton(QStringLiteral("Actualizar"));
-    m_refresh->setObjectName(QStringLiteral("earnings-refresh"));
-    m_refresh->setProperty("kind", QStringLiteral("outlined"));
-    m_refresh->setCursor(Qt::PointingHandCursor);
+    m_refresh = kitButton(QStringLiteral("Actualizar"), QStringLiteral("earnings-refresh"),
+                          QStringLiteral("outlined"));
     column->addWidget(new ResponsiveHeader(icon, titles, {m_refresh}, 560));
 
     auto* chips = new QWidget();
@@ -73,11 +72,10 @@ EarningsView::EarningsView(ScreenHost& host, QWidget* parent) : QWidget(parent),
     m_chips = new QButtonGroup(this);
     m_chips->setExclusive(true);
     for (int i = 0; i < earningsPeriods().size(); ++i) {
-        auto* chip = new QPushButton(earningsPeriodLabel(earningsPeriods().at(i)));
-        chip->setObjectName(QStringLiteral("earnings-period-%1").arg(i));
+        QPushButton* chip =
+            kitButton(earningsPeriodLabel(earningsPeriods().at(i)),
+                      QStringLiteral("earnings-period-%1").arg(i), QStringLiteral("outlined"));
         chip->setCheckable(true);
-        chip->setProperty("kind", QStringLiteral("outlined"));
-        chip->setCursor(Qt::PointingHandCursor);
         m_chips->addButton(chip, i);
         chipRow->addWidget(chip);
     }

@@ -10,6 +10,7 @@
 #include "core/widgets/folded_filter_proxy.h"
 #include "core/widgets/icon_input.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/kit_button.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/metric_tile.h"
 #include "core/widgets/record_table_model.h"
@@ -32,14 +33,6 @@ namespace {
 // text, so that a change of the accounts reaches the cells that name them.
 constexpr const char* kCells = "·cells";
 constexpr const char* kSearch = "·search";
-
-QPushButton* button(const QString& text, const QString& name, const QString& kind) {
-    auto* push = new QPushButton(text);
-    push->setObjectName(name);
-    push->setProperty("kind", kind);
-    push->setCursor(Qt::PointingHandCursor);
-    return push;
-}
 
 QString lowerTitle(const FinanceSpec& spec) {
     return spec.title.toLower();
@@ -136,9 +129,9 @@ FinanceView::FinanceView(ScreenHost& host, const QString& area, QWidget* parent)
     m_description->setWordWrap(true);
     titleColumn->addWidget(m_title);
     titleColumn->addWidget(m_description);
-    m_refresh = button(QStringLiteral("Actualizar"), QStringLiteral("finance-refresh"),
-                       QStringLiteral("outlined"));
-    m_primary = button(QString(), QStringLiteral("finance-primary"), QStringLiteral("filled"));
+    m_refresh = kitButton(QStringLiteral("Actualizar"), QStringLiteral("finance-refresh"),
+                          QStringLiteral("outlined"));
+    m_primary = kitButton(QString(), QStringLiteral("finance-primary"), QStringLiteral("filled"));
     column->addWidget(new ResponsiveHeader(m_icon, titles, {m_refresh, m_primary}, 560));
 
     auto* tiles = new QWidget();
