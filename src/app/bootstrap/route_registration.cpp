@@ -3,6 +3,7 @@
 #include "core/widgets/route_registry.h"
 #include "features/clients/clients_routes.h"
 #include "features/credit/presentation/credit_routes.h"
+#include "features/dashboard/dashboard_routes.h"
 #include "features/loan_book/loan_book_routes.h"
 #include "features/pending_writes/pending_writes_routes.h"
 #include "features/products/products_routes.h"
@@ -24,4 +25,5 @@ void registerRoutes() {
     registerCreditRoutes(registry, loanBookDocuments());
     registerLoanBookRoutes(registry);
     registerProductsRoutes(registry);
+    registerDashboardRoutes(registry);
 }
