@@ -14,8 +14,9 @@ Json realisticDashboardReply() {
             {"collected_cents", qint64(collected[i]) * 100000},
             {"requests", requests[i]}});
     }
-    const char* const clients[] = {"Amélia Macuácua", "Bento Cossa", "Carla Nhaca", "Dinis Tembe",
-                                   "Ercília Sitoe", "Fábio Mondlane", "Graça Chissano"};
+    const char* const clients[] = {"Amélia Macuácua", "Bento Cossa",   "Carla Nhaca",
+                                   "Dinis Tembe",     "Ercília Sitoe", "Fábio Mondlane",
+                                   "Graça Chissano"};
     Json repayments = Json::array();
     Json disbursements = Json::array();
     for (int i = 0; i < 7; ++i) {
@@ -24,18 +25,21 @@ Json realisticDashboardReply() {
                                     .toStdString();
         repayments.push_back(
             Json{{"at", day}, {"client", clients[i]}, {"amountCents", 125000 + i * 43750}});
-        disbursements.push_back(Json{
-            {"at", day}, {"client", clients[6 - i]}, {"amountCents", 2500000 + i * 1250000}});
+        disbursements.push_back(
+            Json{{"at", day}, {"client", clients[6 - i]}, {"amountCents", 2500000 + i * 1250000}});
     }
     Json activity = Json::array();
-    const char* const actions[] = {"loans.disburse", "payments.create", "clients.update",
-                                   "requests.approve", "organization-settings.batch-update",
-                                   "users.login", "payments.reverse"};
+    const char* const actions[] = {"loans.disburse",
+                                   "payments.create",
+                                   "clients.update",
+                                   "requests.approve",
+                                   "organization-settings.batch-update",
+                                   "users.login",
+                                   "payments.reverse"};
     const char* const actors[] = {"Ana Macuácua", "Rui Sitoe", "Marta Cossa"};
     for (int i = 0; i < 7; ++i) {
-        activity.push_back(Json{{"at", "2025-12-14T16:05:00Z"},
-                                {"actor", actors[i % 3]},
-                                {"action", actions[i]}});
+        activity.push_back(
+            Json{{"at", "2025-12-14T16:05:00Z"}, {"actor", actors[i % 3]}, {"action", actions[i]}});
     }
     return Json{
         {"clients", 1284},
@@ -58,11 +62,12 @@ Json realisticDashboardReply() {
         {"paid_penalty_cents", 900000},
         {"trends", Json{{"12", trends}}},
         {"ageing",
-         Json::array({Json{{"band", "Mais de 180 dias"}, {"outstandingCents", 9800000}, {"loans", 4}},
-                      Json{{"band", "Em dia"}, {"outstandingCents", 4210000000}, {"loans", 301}},
-                      Json{{"band", "1 até 30 dias"}, {"outstandingCents", 310000000}, {"loans", 28}},
-                      Json{{"band", "31 até 90 dias"}, {"outstandingCents", 230000000}, {"loans", 15}},
-                      Json{{"band", "91 até 180 dias"}, {"outstandingCents", 116743210}, {"loans", 8}}})},
+         Json::array(
+             {Json{{"band", "Mais de 180 dias"}, {"outstandingCents", 9800000}, {"loans", 4}},
+              Json{{"band", "Em dia"}, {"outstandingCents", 4210000000}, {"loans", 301}},
+              Json{{"band", "1 até 30 dias"}, {"outstandingCents", 310000000}, {"loans", 28}},
+              Json{{"band", "31 até 90 dias"}, {"outstandingCents", 230000000}, {"loans", 15}},
+              Json{{"band", "91 até 180 dias"}, {"outstandingCents", 116743210}, {"loans", 8}}})},
         {"recent_repayments", repayments},
         {"recent_disbursements", disbursements},
         {"recent_activity", activity},

@@ -22,18 +22,16 @@ void registerDashboardRoutes(RouteRegistry& registry) {
             },
             build.parent);
         // The screen stays; a new reply or period from the shell updates it in place.
-        QObject::connect(&controller.routeChanges(), &Notifier::changed, view,
-                         [view, &controller] {
-                             // While a reload empties the figures the shell shows its loading
-                             // state; the screen keeps what it showed until the reply.
-                             const bool waiting =
-                                 controller.loading() && controller.metrics().empty();
-                             if (controller.route() == QLatin1String("dashboard") && !waiting &&
-                                 (controller.metrics() != view->metrics() ||
-                                  !(controller.dashboardRange() == view->dashboardRange()))) {
-                                 view->setData(controller.metrics(), controller.dashboardRange());
-                             }
-                         });
+        QObject::connect(&controller.routeChanges(), &Notifier::changed, view, [view, &controller] {
+            // While a reload empties the figures the shell shows its loading
+            // state; the screen keeps what it showed until the reply.
+            const bool waiting = controller.loading() && controller.metrics().empty();
+            if (controller.route() == QLatin1String("dashboard") && !waiting &&
+                (controller.metrics() != view->metrics() ||
+                 !(controller.dashboardRange() == view->dashboardRange()))) {
+                view->setData(controller.metrics(), controller.dashboardRange());
+            }
+        });
         return {view, {}};
     };
     registry.add({.key = "dashboard",

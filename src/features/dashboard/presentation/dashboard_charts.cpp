@@ -171,8 +171,8 @@ private:
     QColor m_color;
 };
 
-ChartPanel::ChartPanel(const QString& title, const QString& firstLabel,
-                       const QString& secondLabel, QWidget* parent)
+ChartPanel::ChartPanel(const QString& title, const QString& firstLabel, const QString& secondLabel,
+                       QWidget* parent)
     : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -198,8 +198,8 @@ ChartPanel::ChartPanel(const QString& title, const QString& firstLabel,
     column->addWidget(m_labels);
 }
 
-void ChartPanel::setData(const QList<double>& values, const QStringList& labels,
-                         QColor firstColor, QColor secondColor) {
+void ChartPanel::setData(const QList<double>& values, const QStringList& labels, QColor firstColor,
+                         QColor secondColor) {
     m_first->setColor(firstColor);
     m_second->setColor(secondColor);
     m_chart->setValues(values, firstColor, secondColor);
@@ -255,8 +255,7 @@ void DashboardDonutPainter::paintEvent(QPaintEvent*) {
     big.setWeight(QFont::Bold);
     painter.setFont(big);
     painter.setPen(t.ink);
-    painter.drawText(QRectF(0, c.y() - 22, width(), 26), Qt::AlignCenter,
-                     QString::number(m_total));
+    painter.drawText(QRectF(0, c.y() - 22, width(), 26), Qt::AlignCenter, QString::number(m_total));
     QFont small = font();
     small.setPixelSize(11);
     painter.setFont(small);
@@ -283,6 +282,8 @@ DistributionPanel::DistributionPanel(const QString& title, IconGlyph icon, QWidg
     m_legend = new QWidget();
     m_legendRows = new QVBoxLayout(m_legend);
     m_legendRows->setContentsMargins(0, 0, 4, 0);
+    // The list is at least as high as its rows: beyond the panel it scrolls.
+    m_legendRows->setSizeConstraint(QLayout::SetMinimumSize);
     m_legendRows->setSpacing(10);
     row->addWidget(transparentScroll(m_legend, filled), 1);
     m_body->addWidget(filled);
@@ -308,7 +309,7 @@ void DistributionPanel::setEntries(const QList<DistributionEntry>& entries) {
     for (qsizetype i = 0; i < entries.size() && total > 0; ++i) {
         const QColor color = distributionColor(int(i), primary, t.scheme.error);
         segments.append({double(entries[i].count) / double(total), color});
-        auto* line = new QWidget(m_legend);
+        auto* line = new FixedRow(20, m_legend);
         line->setObjectName(QStringLiteral("dashboard-legend"));
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -319,9 +320,8 @@ void DistributionPanel::setEntries(const QList<DistributionEntry>& entries) {
         auto* label = new ElidedLabel(entries[i].label, 1, line);
         label->setObjectName(QStringLiteral("dashboard-legend-label"));
         layout->addWidget(label, 1);
-        QLabel* percent =
-            kitLabel(distributionPercent(entries[i].count, total), 12, 600, t.ink2,
-                     Qt::AlignRight | Qt::AlignVCenter, std::nullopt, line);
+        QLabel* percent = kitLabel(distributionPercent(entries[i].count, total), 12, 600, t.ink2,
+                                   Qt::AlignRight | Qt::AlignVCenter, std::nullopt, line);
         percent->setObjectName(QStringLiteral("dashboard-legend-percent"));
         layout->addWidget(percent);
         m_legendRows->addWidget(line);

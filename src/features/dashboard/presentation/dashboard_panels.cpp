@@ -102,6 +102,10 @@ QColor dashboardTint(const QColor& color) {
     return withOpacity(color, activeTokens().dark ? 0.20 : 0.11);
 }
 
+FixedRow::FixedRow(int height, QWidget* parent) : QWidget(parent) {
+    setFixedHeight(height);
+}
+
 IconTile::IconTile(int size, double radius, QWidget* parent) : QWidget(parent), m_radius(radius) {
     setFixedSize(size, size);
 }
@@ -164,9 +168,8 @@ void ShareBar::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(QRectF(rect()), r, r);
     if (m_share > 0) {
         painter.setBrush(m_color);
-        painter.drawRoundedRect(QRectF(0, 0, std::max(width() * m_share, double(height())),
-                                       height()),
-                                r, r);
+        painter.drawRoundedRect(
+            QRectF(0, 0, std::max(width() * m_share, double(height())), height()), r, r);
     }
 }
 
@@ -213,16 +216,15 @@ QString PanelHeader::subtitle() const {
     return m_subtitle->text();
 }
 
-PanelEmpty::PanelEmpty(IconGlyph icon, const QString& message, QWidget* parent)
-    : QWidget(parent) {
+PanelEmpty::PanelEmpty(IconGlyph icon, const QString& message, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addStretch(1);
     auto* glyph = new QLabel(this);
     glyph->setAlignment(Qt::AlignCenter);
-    glyph->setPixmap(iconPixmap(icon, 32, withOpacity(activeTokens().muted, 0.5),
-                                devicePixelRatioF()));
+    glyph->setPixmap(
+        iconPixmap(icon, 32, withOpacity(activeTokens().muted, 0.5), devicePixelRatioF()));
     column->addWidget(glyph);
     m_message = kitLabel(message, 13, 400, activeTokens().muted, Qt::AlignCenter);
     m_message->setObjectName(QStringLiteral("dashboard-panel-empty"));
@@ -247,6 +249,8 @@ RiskPanel::RiskPanel(QWidget* parent) : QWidget(parent) {
     m_list = new QWidget();
     m_rows = new QVBoxLayout(m_list);
     m_rows->setContentsMargins(0, 0, 4, 0);
+    // The list is at least as high as its rows: beyond the panel it scrolls.
+    m_rows->setSizeConstraint(QLayout::SetMinimumSize);
     m_rows->setSpacing(14);
     m_body = panelBody(m_empty, m_list, this);
     column->addWidget(m_body, 1);
@@ -268,16 +272,16 @@ void RiskPanel::setBands(const QList<AgeingBand>& bands) {
     clearRows(m_rows);
     for (const AgeingBand& band : bands) {
         const QColor color = severityColor(ageingSeverity(band.band));
-        auto* block = new QWidget(m_list);
+        auto* block = new FixedRow(38, m_list);
         auto* lines = new QVBoxLayout(block);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(7);
         auto* top = new QHBoxLayout();
         top->setSpacing(8);
         top->addWidget(new Dot(9, color, block), 0, Qt::AlignVCenter);
-        auto* text = new ElidedLabel(
-            band.band + QStringLiteral(" (") + band.outstanding.toString() + QLatin1Char(')'), 1,
-            block);
+        auto* text = new ElidedLabel(band.band + QStringLiteral(" (") +
+                                         band.outstanding.toString() + QLatin1Char(')'),
+                                     1, block);
         text->setObjectName(QStringLiteral("dashboard-ageing-band"));
         top->addWidget(text, 1);
         auto* pill = new StatusPill(QString::number(band.loans), color, block);
@@ -310,6 +314,8 @@ ActivityListPanel::ActivityListPanel(const QString& title, IconGlyph icon, bool 
     m_list = new QWidget();
     m_rows = new QVBoxLayout(m_list);
     m_rows->setContentsMargins(0, 0, 4, 0);
+    // The list is at least as high as its rows: beyond the panel it scrolls.
+    m_rows->setSizeConstraint(QLayout::SetMinimumSize);
     m_rows->setSpacing(8);
     m_body = panelBody(m_empty, m_list, this);
     column->addWidget(m_body, 1);
@@ -328,7 +334,7 @@ void ActivityListPanel::setEntries(const QList<RecentEntry>& entries, const QCol
         if (i > 0) {
             m_rows->addWidget(new RowSeparator(45, m_list));
         }
-        auto* row = new QWidget(m_list);
+        auto* row = new FixedRow(42, m_list);
         row->setObjectName(QStringLiteral("dashboard-recent-row"));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
@@ -343,8 +349,8 @@ void ActivityListPanel::setEntries(const QList<RecentEntry>& entries, const QCol
         line->addWidget(avatar, 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout();
         texts->setSpacing(1);
-        auto* first = new ElidedLabel(m_activity ? activityLabel(entry.detail) : entry.title, 1,
-                                      row);
+        auto* first =
+            new ElidedLabel(m_activity ? activityLabel(entry.detail) : entry.title, 1, row);
         first->setObjectName(QStringLiteral("dashboard-recent-first"));
         QFont firstFont = first->font();
         firstFont.setPixelSize(13);
@@ -361,8 +367,8 @@ void ActivityListPanel::setEntries(const QList<RecentEntry>& entries, const QCol
         texts->addWidget(second);
         line->addLayout(texts, 1);
         if (!m_activity) {
-            QLabel* amount = kitLabel(entry.detail, 13, 700, color, Qt::AlignRight | Qt::AlignVCenter,
-                                      std::nullopt, row);
+            QLabel* amount = kitLabel(entry.detail, 13, 700, color,
+                                      Qt::AlignRight | Qt::AlignVCenter, std::nullopt, row);
             amount->setObjectName(QStringLiteral("dashboard-recent-amount"));
             line->addWidget(amount);
         }

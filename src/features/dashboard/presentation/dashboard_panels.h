@@ -61,6 +61,15 @@ private:
     QColor m_color;
 };
 
+// A row of a fixed height in a scrolling list: its labels' height for a width does not count, so
+// the list scrolls rather than squeezing its rows.
+class FixedRow : public QWidget {
+    Q_OBJECT
+public:
+    FixedRow(int height, QWidget* parent);
+    bool hasHeightForWidth() const override { return false; }
+};
+
 // The tint of a colour behind a tile: 20 % in the dark theme, 11 % in the light one.
 QColor dashboardTint(const QColor& color);
 
@@ -113,8 +122,8 @@ private:
 class ActivityListPanel : public QWidget {
     Q_OBJECT
 public:
-    ActivityListPanel(const QString& title, IconGlyph icon, bool activity,
-                      const QString& emptyText, QWidget* parent = nullptr);
+    ActivityListPanel(const QString& title, IconGlyph icon, bool activity, const QString& emptyText,
+                      QWidget* parent = nullptr);
     void setEntries(const QList<RecentEntry>& entries, const QColor& color);
     PanelHeader* header() const { return m_header; }
     bool showsEmpty() const;

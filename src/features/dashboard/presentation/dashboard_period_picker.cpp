@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -137,12 +136,12 @@ DashboardPeriodPicker::DashboardPeriodPicker(const DialogContext& context,
         button->setCursor(Qt::PointingHandCursor);
         return button;
     };
-    QToolButton* previous = arrow(QStringLiteral("ChevronLeft20Regular"),
-                                  QStringLiteral("Mês anterior"),
-                                  QStringLiteral("dashboard-picker-previous"));
-    QToolButton* next = arrow(QStringLiteral("ChevronRight20Regular"),
-                              QStringLiteral("Mês seguinte"),
-                              QStringLiteral("dashboard-picker-next"));
+    QToolButton* previous =
+        arrow(QStringLiteral("ChevronLeft20Regular"), QStringLiteral("Mês anterior"),
+              QStringLiteral("dashboard-picker-previous"));
+    QToolButton* next =
+        arrow(QStringLiteral("ChevronRight20Regular"), QStringLiteral("Mês seguinte"),
+              QStringLiteral("dashboard-picker-next"));
     m_month = kitLabel(QString(), 15, 700, t.ink, Qt::AlignCenter, std::nullopt, inner);
     m_month->setObjectName(QStringLiteral("dashboard-picker-month"));
     monthLine->addWidget(previous);
@@ -163,9 +162,8 @@ DashboardPeriodPicker::DashboardPeriodPicker(const DialogContext& context,
     grid->setHorizontalSpacing(2);
     const QStringList initials{"S", "T", "Q", "Q", "S", "S", "D"};
     for (int c = 0; c < 7; ++c) {
-        grid->addWidget(kitLabel(initials[c], 12, 600, t.muted, Qt::AlignCenter, std::nullopt,
-                                 inner),
-                        0, c);
+        grid->addWidget(
+            kitLabel(initials[c], 12, 600, t.muted, Qt::AlignCenter, std::nullopt, inner), 0, c);
     }
     for (int i = 0; i < 42; ++i) {
         auto* cell = new DayCell(this, inner);
@@ -174,8 +172,8 @@ DashboardPeriodPicker::DashboardPeriodPicker(const DialogContext& context,
     }
     column->addLayout(grid);
 
-    m_label = kitLabel(QString(), 13, 600, t.ink2, Qt::AlignLeft | Qt::AlignVCenter,
-                       std::nullopt, inner);
+    m_label =
+        kitLabel(QString(), 13, 600, t.ink2, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, inner);
     m_label->setObjectName(QStringLiteral("dashboard-picker-label"));
     column->addWidget(m_label);
 
@@ -192,20 +190,9 @@ DashboardPeriodPicker::DashboardPeriodPicker(const DialogContext& context,
     connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(apply, &QPushButton::clicked, this, [this] { choose(m_selection.period()); });
 
-    // A low window scrolls the picker rather than cutting it.
-    auto* scroll = new QScrollArea(panel);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
-                                         "{ background: transparent; }"));
-    scroll->setWidget(inner);
-    panel->content()->addWidget(scroll);
+    panel->content()->addWidget(inner);
     const QMargins room = DialogPanel::shadowRoom();
     panel->setFixedWidth(kPickerWidth + room.left() + room.right());
-    const int height = inner->sizeHint().height() + room.top() + room.bottom() + 4;
-    const int available = mediaSize().height() - 140 - 16;
-    panel->setFixedHeight(available > 200 ? std::min(height, available) : height);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(panel);
@@ -266,9 +253,8 @@ void DashboardPeriodPicker::anchor() {
     move(x, topRight.y() + 140 - room.top());
 }
 
-QCoro::Task<std::optional<DashboardPeriod>> pickDashboardPeriod(DialogContext context,
-                                                                DashboardPeriod initial,
-                                                                QDate today) {
+QCoro::Task<std::optional<DashboardPeriod>>
+pickDashboardPeriod(DialogContext context, DashboardPeriod initial, QDate today) {
     QPointer<DashboardPeriodPicker> picker(new DashboardPeriodPicker(context, initial, today));
     co_await presentDialog(picker);
     if (!picker) {

@@ -46,6 +46,5 @@ private:
 };
 
 // Opens the picker anchored to the window's top right; the chosen period, else none.
-QCoro::Task<std::optional<DashboardPeriod>> pickDashboardPeriod(DialogContext context,
-                                                                DashboardPeriod initial,
-                                                                QDate today);
+QCoro::Task<std::optional<DashboardPeriod>>
+pickDashboardPeriod(DialogContext context, DashboardPeriod initial, QDate today);

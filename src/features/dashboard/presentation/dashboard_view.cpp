@@ -64,14 +64,14 @@ QColor iconAccent(const QColor& accent, const ThemeTokens& t) {
         return accent;
     }
     const bool tooDark = relativeLuminance(accent) < 0.2;
-    const bool bluish = accent.blueF() - accent.redF() > 0.08 &&
-                        accent.blueF() - accent.greenF() > 0.08;
+    const bool bluish =
+        accent.blueF() - accent.redF() > 0.08 && accent.blueF() - accent.greenF() > 0.08;
     return tooDark || bluish ? withOpacity(t.ink, 0.82) : accent;
 }
 
 // Lays widgets out in rows of `columns`, each `height` high; answers the y below them.
-int placeGrid(const QList<QWidget*>& widgets, int columns, int left, int top, int width,
-              int height, int gap) {
+int placeGrid(const QList<QWidget*>& widgets, int columns, int left, int top, int width, int height,
+              int gap) {
     const int cellWidth = (width - (columns - 1) * gap) / columns;
     int y = top;
     for (qsizetype i = 0; i < widgets.size(); ++i) {
@@ -122,10 +122,9 @@ void KpiCard::paintEvent(QPaintEvent*) {
     const QRectF card = QRectF(rect().marginsRemoved(kShadowRoom)).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPainterPath path = FluentTokens::shape(card, 18);
     m_shadows.paintShape(painter, card, 18, AppPalette::shadow(t.dark));
-    const QColor accent = m_spec.accent == DashboardAccent::error ? t.scheme.error
-                          : m_spec.accent == DashboardAccent::amber
-                              ? QColor::fromRgba(0xFFC25E00)
-                              : QColor();
+    const QColor accent = m_spec.accent == DashboardAccent::error   ? t.scheme.error
+                          : m_spec.accent == DashboardAccent::amber ? QColor::fromRgba(0xFFC25E00)
+                                                                    : QColor();
     const QColor shown = property("accent").value<QColor>();
     const bool errorAccent = m_spec.accent == DashboardAccent::error;
     if (errorAccent && !t.dark) {
@@ -164,17 +163,18 @@ void KpiCard::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(left, top + 20, textWidth, 34), Qt::AlignLeft | Qt::AlignVCenter,
                      m_spec.value);
     const QColor trend = errorAccent ? t.scheme.error : kGreen;
-    const IconGlyph trendGlyph = fluentIcon(errorAccent ? QStringLiteral("ArrowTrendingDown16Regular")
-                                                        : QStringLiteral("ArrowTrending16Regular"));
-    painter.drawPixmap(QPointF(left, top + 58), iconPixmap(trendGlyph, 14, trend, devicePixelRatioF()));
+    const IconGlyph trendGlyph =
+        fluentIcon(errorAccent ? QStringLiteral("ArrowTrendingDown16Regular")
+                               : QStringLiteral("ArrowTrending16Regular"));
+    painter.drawPixmap(QPointF(left, top + 58),
+                       iconPixmap(trendGlyph, 14, trend, devicePixelRatioF()));
     QFont captionFont = font();
     captionFont.setPixelSize(12);
     painter.setFont(captionFont);
     painter.setPen(t.muted);
-    painter.drawText(QRectF(left + 19, top + 56, textWidth - 19, 18),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(captionFont).elidedText(m_spec.caption, Qt::ElideRight,
-                                                           textWidth - 19));
+    painter.drawText(
+        QRectF(left + 19, top + 56, textWidth - 19, 18), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetricsF(captionFont).elidedText(m_spec.caption, Qt::ElideRight, textWidth - 19));
 }
 
 void KpiCard::mouseReleaseEvent(QMouseEvent* event) {
@@ -285,8 +285,8 @@ public:
         heading->setSpacing(12);
         m_tile = new IconTile(40, 12, this);
         heading->addWidget(m_tile);
-        m_title = kitLabel(QString(), 16, 700, activeTokens().ink,
-                           Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, this);
+        m_title = kitLabel(QString(), 16, 700, activeTokens().ink, Qt::AlignLeft | Qt::AlignVCenter,
+                           std::nullopt, this);
         heading->addWidget(m_title, 1);
         m_pill = new StatusPill(paid ? QStringLiteral("Liquidado") : QStringLiteral("Em aberto"),
                                 kGreen, this);
@@ -303,13 +303,13 @@ public:
             label->setFont(font);
             auto* bar = new ShareBar(7, 0.10, this);
             bar->setObjectName(QStringLiteral("dashboard-projection-bar"));
-            QLabel* amount =
-                kitLabel(QString(), 13, 700, kGreen, Qt::AlignRight | Qt::AlignVCenter,
-                         std::nullopt, this);
+            QLabel* amount = kitLabel(QString(), 13, 700, kGreen, Qt::AlignRight | Qt::AlignVCenter,
+                                      std::nullopt, this);
             amount->setObjectName(QStringLiteral("dashboard-projection-amount"));
+            amount->setWordWrap(false);
             if (i < 4) {
                 label->setFixedWidth(150);
-                amount->setFixedWidth(118);
+                amount->setMinimumWidth(118);
                 row->addWidget(label);
                 row->addWidget(bar, 1, Qt::AlignVCenter);
             } else {
@@ -452,12 +452,11 @@ DashboardView::DashboardView(WorkspaceSession& session, Json metrics, DashboardP
         m_panels.append(dashboardSurface(panel, m_content));
     }
     m_disbursementChart = new ChartPanel(QStringLiteral("Desembolsos e cobranças"),
-                                         QStringLiteral("Desembolsado"),
-                                         QStringLiteral("Cobrado"));
+                                         QStringLiteral("Desembolsado"), QStringLiteral("Cobrado"));
     m_disbursementChart->setObjectName(QStringLiteral("dashboard-disbursement-chart"));
-    m_requestsChart = new ChartPanel(QStringLiteral("Pedidos de crédito"),
-                                     QStringLiteral("Pedidos criados"),
-                                     QStringLiteral("Referência"));
+    m_requestsChart =
+        new ChartPanel(QStringLiteral("Pedidos de crédito"), QStringLiteral("Pedidos criados"),
+                       QStringLiteral("Referência"));
     m_requestsChart->setObjectName(QStringLiteral("dashboard-requests-chart"));
     m_charts = {dashboardSurface(m_disbursementChart, m_content),
                 dashboardSurface(m_requestsChart, m_content)};
@@ -570,6 +569,7 @@ void DashboardView::refresh() {
 
     m_laidOutWidth = -1;
     relayout();
+    update();
 }
 
 void DashboardView::relayout() {
@@ -583,12 +583,15 @@ void DashboardView::relayout() {
     const int inset = 6;
     const int w = available - 2 * inset;
     const int bp = available;
-    int y = 0;
+    int y = 4;
 
     // Header: the three lines on the left, the chip on the right (below them when narrow).
     QFont title = m_title->font();
     title.setPixelSize(bp >= 540 ? 34 : 26);
-    m_title->setFont(title);
+    if (title != m_title->font()) {
+        m_title->setFont(title);
+        m_header->layout()->invalidate();
+    }
     const QSize chip = m_chip->sizeHint();
     const bool chipBeside = bp >= 540;
     const int textWidth = chipBeside ? w - chip.width() - 16 : w;
@@ -639,6 +642,11 @@ void DashboardView::relayout() {
         }
     }
     m_content->setFixedSize(available, y + kSectionGap);
+}
+
+void DashboardView::paintEvent(QPaintEvent*) {
+    // The page colour behind the cards, wherever the screen is shown.
+    QPainter(this).fillRect(rect(), activeTokens().bg);
 }
 
 void DashboardView::resizeEvent(QResizeEvent* event) {

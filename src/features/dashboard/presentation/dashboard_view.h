@@ -86,6 +86,7 @@ public:
     int layoutWidth() const { return m_laidOutWidth; }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -70,8 +70,8 @@ protected:
         world.addMember(kEmail, kPassword, role, QStringLiteral("Ana Macuácua"));
         stack = world.compose();
         runSync(stack->service().login(kEmail, kPassword));
-        workspace = std::make_unique<Workspace>(*stack.session, [](ThemeMode) {},
-                                                QStringLiteral("dashboard"));
+        workspace = std::make_unique<Workspace>(
+            *stack.session, [](ThemeMode) {}, QStringLiteral("dashboard"));
         if (!showExposed(workspace.get(), QSize(1280, 800))) {
             return nullptr;
         }
@@ -121,8 +121,7 @@ TEST_F(DashboardShellTest, AManagerSeesEveryBlockOfTheReply) {
     EXPECT_EQ(card(view, "portfolio")->spec().value, QStringLiteral("48.765.432,10 MT"));
     // No measured zero for what the back end does not report.
     EXPECT_EQ(card(view, "late-interest")->spec().value, QStringLiteral("—"));
-    EXPECT_EQ(card(view, "late-interest")->spec().caption,
-              QStringLiteral("não separado pela API"));
+    EXPECT_EQ(card(view, "late-interest")->spec().caption, QStringLiteral("não separado pela API"));
     EXPECT_TRUE(card(view, "overdue")->linked());
     EXPECT_FALSE(card(view, "clients")->linked());
     for (const char* name : {"dashboard-projection-pending", "dashboard-projection-paid",
@@ -134,13 +133,13 @@ TEST_F(DashboardShellTest, AManagerSeesEveryBlockOfTheReply) {
     }
     EXPECT_EQ(view->dashboardShortcuts().size(), 5);
     auto* ageing = view->findChild<RiskPanel*>();
-    EXPECT_EQ(ageing->header()->subtitle(), QStringLiteral("6 faixas monitorizadas · 356 créditos"));
+    EXPECT_EQ(ageing->header()->subtitle(),
+              QStringLiteral("6 faixas monitorizadas · 356 créditos"));
     auto* activity =
         view->findChild<ActivityListPanel*>(QStringLiteral("dashboard-recent-activity"));
     EXPECT_EQ(activity->header()->subtitle(), QStringLiteral("7 registos"));
     EXPECT_EQ(activity->rowTexts(0).first(), QStringLiteral("Crédito desembolsado"));
-    auto* chart =
-        view->findChild<ChartPanel*>(QStringLiteral("dashboard-disbursement-chart"));
+    auto* chart = view->findChild<ChartPanel*>(QStringLiteral("dashboard-disbursement-chart"));
     EXPECT_EQ(chart->chart()->values().size(), 24);
     EXPECT_EQ(chart->labels(), (QStringList{"Jan", "Abr", "Jul", "Set", "Dez"}));
 
@@ -178,7 +177,8 @@ TEST_F(DashboardShellTest, ThePeriodPickedAgainDoesNotReload) {
     EXPECT_EQ(picker->selectionLabel(), QStringLiteral("Março 2025"));
     QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("dashboard-picker-apply")),
                       Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return workspace->findChild<DashboardPeriodPicker*>() == nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return workspace->findChild<DashboardPeriodPicker*>() == nullptr; }));
     pumpEvents(20);
     EXPECT_EQ(world.backend.count("GET", QStringLiteral("/dashboard")), reads);
 
@@ -193,7 +193,8 @@ TEST_F(DashboardShellTest, ThePeriodPickedAgainDoesNotReload) {
     EXPECT_EQ(picker->selectionLabel(), QStringLiteral("5 Mar – 20 Mar 2025"));
     QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("dashboard-picker-cancel")),
                       Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return workspace->findChild<DashboardPeriodPicker*>() == nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return workspace->findChild<DashboardPeriodPicker*>() == nullptr; }));
     pumpEvents(20);
     EXPECT_EQ(world.backend.count("GET", QStringLiteral("/dashboard")), reads);
 
@@ -201,8 +202,7 @@ TEST_F(DashboardShellTest, ThePeriodPickedAgainDoesNotReload) {
     QTest::mouseClick(chip, Qt::LeftButton);
     picker = waitForVisible<DashboardPeriodPicker>(workspace.get());
     ASSERT_NE(picker, nullptr);
-    EXPECT_TRUE(
-        picker->grab().save(screenshotPath(QStringLiteral("dashboard_period_picker.png"))));
+    EXPECT_TRUE(picker->grab().save(screenshotPath(QStringLiteral("dashboard_period_picker.png"))));
     QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("dashboard-preset-1")),
                       Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
@@ -253,8 +253,8 @@ struct StandaloneDashboard {
 } // namespace
 
 TEST(DashboardScreen, AGuestsZeroReplyShowsZerosAndEmptyPanels) {
-    StandaloneDashboard dashboard(Json{{"clients", 0}, {"active_loans", 0},
-                                       {"outstanding_cents", 0}, {"demo", true}});
+    StandaloneDashboard dashboard(
+        Json{{"clients", 0}, {"active_loans", 0}, {"outstanding_cents", 0}, {"demo", true}});
     ASSERT_TRUE(dashboard.showAt(1280));
     DashboardView* view = dashboard.view.get();
     EXPECT_EQ(card(view, "disbursed")->spec().value, QStringLiteral("0,00 MT"));
@@ -293,8 +293,8 @@ TEST(DashboardScreen, BreakpointsAndScreenshots) {
         int cardsOnFirstRow;
         bool projectionsSideBySide;
         int panelsOnFirstRow;
-    } cases[] = {{1280, 4, true, 3}, {1000, 4, true, 2}, {999, 2, true, 2},
-                 {899, 2, false, 2}, {730, 2, false, 2}, {540, 2, false, 1}, {539, 1, false, 1}};
+    } cases[] = {{1280, 4, true, 3}, {1000, 4, true, 2}, {999, 2, true, 2}, {899, 2, false, 2},
+                 {730, 2, false, 2}, {540, 2, false, 1}, {539, 1, false, 1}};
     const QStringList rights{"disbursed", "overdue", "due-soon", "late-interest"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
@@ -304,8 +304,10 @@ TEST(DashboardScreen, BreakpointsAndScreenshots) {
             onFirstRow += row(qPrintable(right)) == row("disbursed") ? 1 : 0;
         }
         EXPECT_EQ(onFirstRow, c.cardsOnFirstRow);
-        const QWidget* pending = view->findChild<QWidget*>(QStringLiteral("dashboard-projection-pending"));
-        const QWidget* paid = view->findChild<QWidget*>(QStringLiteral("dashboard-projection-paid"));
+        const QWidget* pending =
+            view->findChild<QWidget*>(QStringLiteral("dashboard-projection-pending"));
+        const QWidget* paid =
+            view->findChild<QWidget*>(QStringLiteral("dashboard-projection-paid"));
         EXPECT_EQ(pending->y() == paid->y(), c.projectionsSideBySide);
         int panels = 0;
         const int top = view->findChild<RiskPanel*>()->parentWidget()->y();
@@ -327,11 +329,11 @@ TEST(DashboardScreen, BreakpointsAndScreenshots) {
         for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
             applyAppTheme(appTheme(brightness));
             pumpEvents(20);
-            EXPECT_TRUE(view->grab().save(screenshotPath(
-                QStringLiteral("dashboard_%1_%2.png")
-                    .arg(width)
-                    .arg(brightness == Brightness::Dark ? QStringLiteral("dark")
-                                                        : QStringLiteral("light")))));
+            EXPECT_TRUE(view->grab().save(screenshotPath(QStringLiteral("dashboard_%1_%2.png")
+                                                             .arg(width)
+                                                             .arg(brightness == Brightness::Dark
+                                                                      ? QStringLiteral("dark")
+                                                                      : QStringLiteral("light")))));
         }
         applyAppTheme(appTheme(Brightness::Light));
     }
@@ -381,13 +383,12 @@ TEST(DashboardScreen, PanelsHoverAndUpdateInPlace) {
     QPointer<QWidget> surface = repayments->parentWidget();
 
     Json reply = realisticDashboardReply();
-    reply["recent_repayments"] = Json::array(
-        {Json{{"at", "2025-03-07"}, {"amountCents", 5000}}, Json{{"client", "  "}}});
+    reply["recent_repayments"] =
+        Json::array({Json{{"at", "2025-03-07"}, {"amountCents", 5000}}, Json{{"client", "  "}}});
     view->setData(reply, dashboardMonth(QDate(2025, 3, 15)));
     EXPECT_EQ(repayments->parentWidget(), surface.data());
     EXPECT_EQ(repayments->header()->subtitle(), QStringLiteral("2 registos"));
-    EXPECT_EQ(repayments->rowTexts(0),
-              (QStringList{"Cliente", "07/03/2025", "50,00 MT"}));
+    EXPECT_EQ(repayments->rowTexts(0), (QStringList{"Cliente", "07/03/2025", "50,00 MT"}));
     EXPECT_EQ(repayments->avatarLetter(0), QStringLiteral("C"));
     EXPECT_EQ(repayments->avatarLetter(1), QStringLiteral("?"));
     auto* loans =
