@@ -9,6 +9,8 @@
 #   tolvenar_data      core/api, core/application, core/localization            uses services
 #   tolvenar_kit       core/widgets                                             uses data, theme
 #   tolvenar_session   features/auth/{domain,application,infrastructure}        uses data, platform
+#   tolvenar_dashboard_model features/dashboard/domain: the dashboard's period, reply reader and
+#                      chart geometry, which the shell's model keeps        uses core
 #   tolvenar_shell_model features/workspace/{domain,application}: the shell's route model and
 #                      the host interface its screens see                      uses kit, session
 #   tolvenar_feature_* one per feature folder (the rest of features/auth and of features/workspace
