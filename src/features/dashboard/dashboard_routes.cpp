@@ -30,6 +30,8 @@ void registerDashboardRoutes(RouteRegistry& registry) {
                 (controller.metrics() != view->metrics() ||
                  !(controller.dashboardRange() == view->dashboardRange()))) {
                 view->setData(controller.metrics(), controller.dashboardRange());
+            } else {
+                view->followAccess();
             }
         });
         return {view, {}};

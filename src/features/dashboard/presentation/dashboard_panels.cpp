@@ -35,26 +35,6 @@ QColor severityColor(AgeingSeverity severity) {
     return activeTokens().scheme.error;
 }
 
-// A round dot of a colour.
-class Dot : public QWidget {
-public:
-    Dot(int size, QColor color, QWidget* parent) : QWidget(parent), m_color(color) {
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
-};
-
 // A thin line under a row, indented from the left.
 class RowSeparator : public QWidget {
 public:
@@ -278,7 +258,9 @@ void RiskPanel::setBands(const QList<AgeingBand>& bands) {
         lines->setSpacing(7);
         auto* top = new QHBoxLayout();
         top->setSpacing(8);
-        top->addWidget(new Dot(9, color, block), 0, Qt::AlignVCenter);
+        auto* dot = new IconTile(9, 4.5, block);
+        dot->setLook({}, color, color);
+        top->addWidget(dot, 0, Qt::AlignVCenter);
         auto* text = new ElidedLabel(band.band + QStringLiteral(" (") +
                                          band.outstanding.toString() + QLatin1Char(')'),
                                      1, block);

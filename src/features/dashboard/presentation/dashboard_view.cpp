@@ -472,6 +472,30 @@ void DashboardView::setData(Json metrics, DashboardPeriod period) {
     refresh();
 }
 
+void DashboardView::followAccess() {
+    if (accessFlags() != m_access) {
+        refresh();
+    }
+}
+
+QList<bool> DashboardView::accessFlags() const {
+    QList<bool> flags;
+    for (const KpiCardSpec& card : kpiCards(DashboardMetrics(Json::object()))) {
+        flags << allows(card.right) << allows(card.link);
+    }
+    for (const QuickAction& action : quickActions()) {
+        flags << allows(action.route);
+    }
+    for (const QString& right : panelRights()) {
+        flags << allows(right);
+    }
+    for (const char* right : {"home:projection", "home:quick-actions", "home:disbursement-chart",
+                              "home:requests-chart"}) {
+        flags << allows(QLatin1String(right));
+    }
+    return flags;
+}
+
 bool DashboardView::allows(const QString& key) const {
     return m_canAccess && m_canAccess(key);
 }
@@ -507,6 +531,7 @@ QList<QuickAction> DashboardView::dashboardShortcuts() const {
 
 void DashboardView::refresh() {
     const ThemeTokens& t = activeTokens();
+    m_access = accessFlags();
     const DashboardMetrics metrics(m_metrics);
     const std::optional<Json>& profile = m_session->profile();
     m_greeting->setText(

@@ -74,6 +74,9 @@ public:
 
     // A new reply or period from the shell: the figures, lists and charts follow it.
     void setData(Json metrics, DashboardPeriod period);
+    // The user's rights may have changed (a role scope arrived): the blocks follow them, and
+    // nothing is touched when they did not change.
+    void followAccess();
     const Json& metrics() const { return m_metrics; }
     const DashboardPeriod& dashboardRange() const { return m_period; }
 
@@ -97,6 +100,8 @@ private:
     void relayout();
     QColor accentColor(DashboardAccent accent) const;
     bool allows(const QString& key) const;
+    // What the rights allow, one flag per right and route the screen asks about.
+    QList<bool> accessFlags() const;
 
     WorkspaceSession* m_session;
     Json m_metrics;
@@ -105,6 +110,7 @@ private:
     std::function<bool(const QString&)> m_canAccess;
     std::function<void(const QString&)> m_select;
     bool m_picking = false;
+    QList<bool> m_access;
     int m_laidOutWidth = -1;
 
     QScrollArea* m_scroll;
