@@ -9,6 +9,8 @@
 #   tolvenar_data      core/api, core/application, core/localization            uses services
 #   tolvenar_kit       core/widgets                                             uses data, theme
 #   tolvenar_session   features/auth/{domain,application,infrastructure}        uses data, platform
+#   tolvenar_dashboard_model features/dashboard/domain: the dashboard's period, reply reader and
+#                      chart geometry, which the shell's model keeps        uses core
 #   tolvenar_shell_model features/workspace/{domain,application}: the shell's route model and
 #                      the host interface its screens see                      uses kit, session
 #   tolvenar_feature_* one per feature folder (the rest of features/auth and of features/workspace
@@ -163,12 +165,16 @@ tolvenar_feature(auth USES tolvenar_kit USES_PRIVATELY tolvenar_session tolvenar
 tolvenar_feature(operations USES tolvenar_kit)
 tolvenar_feature(settings USES tolvenar_kit USES_PRIVATELY tolvenar_feature_operations tolvenar_platform)
 tolvenar_feature(credit USES tolvenar_kit)
-tolvenar_feature(dashboard USES tolvenar_feature_credit)
+# The dashboard's pure model (period, reply reader, chart geometry) lies below the shell's model,
+# which keeps the period; its screen (the rest of features/dashboard) sits above the shell.
+tolvenar_layer(tolvenar_dashboard_model
+    DIRS features/dashboard/domain
+    PUBLIC tolvenar_core Qt6::Gui)
 # The shell's model (route, rows, notifications, pending writes) and the host its screens see;
 # the shell's widgets (features/workspace/presentation) build on the features below.
 tolvenar_layer(tolvenar_shell_model
     DIRS features/workspace/domain features/workspace/application
-    PUBLIC tolvenar_kit tolvenar_session tolvenar_feature_dashboard)
+    PUBLIC tolvenar_kit tolvenar_session tolvenar_dashboard_model)
 tolvenar_feature(clients USES tolvenar_shell_model)
 tolvenar_feature(notifications USES tolvenar_shell_model)
 tolvenar_feature(search USES tolvenar_shell_model)
@@ -177,6 +183,7 @@ tolvenar_feature(updates USES tolvenar_kit USES_PRIVATELY tolvenar_config tolven
 tolvenar_feature(profile USES tolvenar_shell_model)
 tolvenar_feature(reports USES tolvenar_feature_clients)
 tolvenar_feature(pending_writes USES tolvenar_shell_model)
+tolvenar_feature(dashboard USES tolvenar_shell_model)
 tolvenar_feature(loan_book USES tolvenar_feature_credit)
 tolvenar_feature(products USES tolvenar_kit tolvenar_feature_credit)
 tolvenar_feature(finance USES tolvenar_feature_credit)

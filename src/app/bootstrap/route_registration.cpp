@@ -3,6 +3,7 @@
 #include "core/widgets/route_registry.h"
 #include "features/clients/clients_routes.h"
 #include "features/credit/presentation/credit_routes.h"
+#include "features/dashboard/dashboard_routes.h"
 #include "features/finance/finance_routes.h"
 #include "features/loan_book/loan_book_routes.h"
 #include "features/pending_writes/pending_writes_routes.h"
@@ -26,4 +27,5 @@ void registerRoutes() {
     registerLoanBookRoutes(registry);
     registerProductsRoutes(registry);
     registerFinanceRoutes(registry);
+    registerDashboardRoutes(registry);
 }

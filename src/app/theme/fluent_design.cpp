@@ -94,8 +94,55 @@ void FluentSurface::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF panel = QRectF(rect().marginsRemoved(shadowRoom)).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPainterPath path = FluentTokens::shape(panel, 18);
-    m_shadows.paint(painter, path, AppPalette::shadow(t.dark));
-    paintPanel(painter, path, t.surface, withOpacity(t.scheme.outlineVariant, 0.65), 0.8);
+    if (m_lift < 1) {
+        painter.setOpacity(1 - m_lift);
+        m_shadows.paintShape(painter, panel, 18, AppPalette::shadow(t.dark));
+    }
+    if (m_lift > 0) {
+        painter.setOpacity(m_lift);
+        m_strongShadows.paintShape(painter, panel, 18, AppPalette::shadowStrong(t.dark));
+    }
+    painter.setOpacity(1);
+    paintPanel(painter, path, t.surface, withOpacity(t.scheme.outlineVariant, 0.65 + 0.35 * m_lift),
+               0.8);
+}
+
+void FluentSurface::setHoverLift(bool lift) {
+    m_hoverLift = lift;
+    setAttribute(Qt::WA_Hover, lift);
+}
+
+void FluentSurface::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    if (m_hoverLift) {
+        m_hovered = true;
+        liftTo(1);
+    }
+}
+
+void FluentSurface::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (m_hoverLift) {
+        m_hovered = false;
+        liftTo(0);
+    }
+}
+
+void FluentSurface::liftTo(double target) {
+    if (m_liftAnimation == nullptr) {
+        m_liftAnimation = new QVariantAnimation(this);
+        m_liftAnimation->setDuration(200);
+        m_liftAnimation->setEasingCurve(fluentCurve());
+        connect(m_liftAnimation, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& value) {
+                    m_lift = value.toDouble();
+                    update();
+                });
+    }
+    m_liftAnimation->stop();
+    m_liftAnimation->setStartValue(m_lift);
+    m_liftAnimation->setEndValue(target);
+    m_liftAnimation->start();
 }
 
 QString toString(FluentActionKind kind) {

@@ -45,9 +45,17 @@ public:
     void setPadding(int padding);
     // The padding currently laid out (differs from padding() while animating).
     double currentPadding() const { return m_current; }
+    // Under the pointer the card lifts: its outline turns opaque and its shadow strong, over
+    // 200 ms. Off by default.
+    void setHoverLift(bool lift);
+    bool hovered() const { return m_hovered; }
+    // 0 at rest, 1 fully lifted.
+    double lift() const { return m_lift; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void applyMargins();
@@ -57,6 +65,12 @@ private:
     double m_current = 16;
     QVariantAnimation* m_animation = nullptr;
     ShadowCache m_shadows;
+    void liftTo(double target);
+    bool m_hoverLift = false;
+    bool m_hovered = false;
+    double m_lift = 0;
+    QVariantAnimation* m_liftAnimation = nullptr;
+    ShadowCache m_strongShadows;
 };
 
 enum class FluentActionKind { filled, outlined, subtle };

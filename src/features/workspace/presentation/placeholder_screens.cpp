@@ -151,12 +151,6 @@ AuditLogsView::AuditLogsView(Repository&, QList<Json>, QWidget* parent)
 RiskCenterView::RiskCenterView(QList<Json>, Repository&, std::function<void()>, QWidget* parent)
     : UnavailableScreen(titleOf(QStringLiteral("risk-scores")), parent) {}
 
-DashboardView::DashboardView(WorkspaceSession&, Json, DashboardPeriod,
-                             std::function<void(DashboardPeriod)>,
-                             std::function<bool(const QString&)>,
-                             std::function<void(const QString&)>, bool, QWidget* parent)
-    : UnavailableScreen(titleOf(QStringLiteral("dashboard")), parent) {}
-
 void registerPlaceholderRoutes(RouteRegistry& registry) {
     const ScreenFactory riskCentreScreen = [](const ScreenBuild& build) -> ScreenInstance {
         WorkspaceHost& host = WorkspaceHost::of(build);
@@ -175,22 +169,6 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
             new AdminView(build.argument, build.host.api(), build.host.manager(), build.parent),
             &AdminView::setKind);
     };
-    const ScreenFactory dashboardScreen = [](const ScreenBuild& build) -> ScreenInstance {
-        WorkspaceHost& host = WorkspaceHost::of(build);
-        WorkspaceController& controller = host.controller();
-        return {new DashboardView(
-                    host.session(), controller.metrics(), controller.dashboardRange(),
-                    [&host](DashboardPeriod period) {
-                        host.controller().setDashboardRange(std::move(period));
-                        detached(host.load(), QStringLiteral("dashboard period"));
-                    },
-                    [&host](const QString& key) { return host.canAccess(key); },
-                    [&host](const QString& key) {
-                        detached(host.select(key), QStringLiteral("route change"));
-                    },
-                    false, build.parent),
-                {}};
-    };
 
     registry.add({.key = "audit",
                   .area = Area::audit,
@@ -203,18 +181,6 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
                   .searchField = false,
                   .screen = "auditLog",
                   .create = auditLogScreen});
-    registry.add({.key = "dashboard",
-                  .title = "Início",
-                  .section = 3,
-                  .icon = 62022,
-                  .loadingText = "A carregar o painel…",
-                  .roles = {"manager", "analyst", "guarantor", "operator"},
-                  .data = RouteData::metrics,
-                  .endpoint = [](const QString& period) { return "/dashboard?" + period; },
-                  .searchField = false,
-                  .shellFailure = true,
-                  .screen = "dashboard",
-                  .create = dashboardScreen});
     registry.add({.key = "risk-scores",
                   .area = Area::risk,
                   .title = "Risco",

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "core/domain/json.h"
-// The credit stage screen is built; the shell places it beside these.
-#include "features/dashboard/domain/dashboard_period.h"
 
 #include <QList>
 #include <QString>
@@ -13,7 +11,6 @@
 class QLabel;
 class Repository;
 class RouteRegistry;
-class WorkspaceSession;
 
 // Screens that the workspace shows for routes whose own screens are not in this version yet. Each
 // takes the arguments its real screen will take, so the shell places them as it will place
@@ -61,16 +58,6 @@ class RiskCenterView : public UnavailableScreen {
 public:
     RiskCenterView(QList<Json> rows, Repository& repository, std::function<void()> reload,
                    QWidget* parent = nullptr);
-};
-
-class DashboardView : public UnavailableScreen {
-    Q_OBJECT
-public:
-    DashboardView(WorkspaceSession& session, Json metrics, DashboardPeriod period,
-                  std::function<void(DashboardPeriod)> onPeriod,
-                  std::function<bool(const QString&)> canAccess,
-                  std::function<void(const QString&)> select, bool flag = false,
-                  QWidget* parent = nullptr);
 };
 
 // Registers the routes of the screens that come later as placeholders, one line per route: a

@@ -1,0 +1,106 @@
+#include "core/domain/json.h"
+#include "features/dashboard/domain/dashboard_blocks.h"
+#include "support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+TEST(DashboardBlocks, IndicatorCardsInTableOrder) {
+    const Json data = *parseJson(R"({"clients": 128, "active_loans": "35",
+        "pending_requests": 4, "outstanding_cents": 98765432, "overdue_cents": 150000,
+        "overdue_loans": 3, "due_soon_cents": "42000", "due_soon_loans": 2,
+        "disbursed_this_month_cents": 1250000, "collected_this_month_cents": 830050,
+        "pending_late_interest_cents": 99999, "paid_late_interest_cents": 777})");
+    const QList<KpiCardSpec> cards = kpiCards(DashboardMetrics(data));
+    const QList<KpiCardSpec> expected{
+        {"home:disbursed", "Créditos concedidos", "12.500,00 MT", "35 créditos activos",
+         DashboardAccent::primary, ""},
+        {"home:overdue", "Créditos vencidos", "1.500,00 MT", "3 créditos em atraso · ver lista",
+         DashboardAccent::error, "finance-overdue"},
+        {"home:due-soon", "A vencer em 7 dias", "420,00 MT", "2 créditos · ver lista",
+         DashboardAccent::amber, "finance-upcoming"},
+        {"home:late-interest", "Juros em atraso", "—", "não separado pela API",
+         DashboardAccent::error, ""},
+        {"home:clients", "Clientes activos", "128", "clientes cadastrados",
+         DashboardAccent::secondary, ""},
+        {"home:daily-disbursement", "Desembolso diário", "12.500,00 MT", "no período seleccionado",
+         DashboardAccent::tertiary, ""},
+        {"home:daily-repayment", "Reembolso diário", "8.300,50 MT", "no período seleccionado",
+         DashboardAccent::secondary, ""},
+        {"home:portfolio", "Carteira activa", "987.654,32 MT", "saldo actual por receber",
+         DashboardAccent::primary, ""},
+        {"home:pending-requests", "Pedidos pendentes", "4", "aguardam decisão",
+         DashboardAccent::tertiary, ""},
+    };
+    ASSERT_EQ(cards.size(), expected.size());
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        EXPECT_EQ(cards[i], expected[i]) << cards[i].right.toStdString();
+    }
+}
+
+TEST(DashboardBlocks, OverdueInterestIsNeverAMeasuredZero) {
+    // The back end sends no overdue interest apart: the card says so rather than 0,00 MT, with
+    // or without late-interest figures in the reply.
+    for (const char* text : {R"({})", R"({"pending_late_interest_cents": 5000,
+                                         "late_interest_cents": 0})"}) {
+        const Json data = *parseJson(QByteArray(text));
+        const KpiCardSpec card = kpiCards(DashboardMetrics(data))[3];
+        EXPECT_EQ(card.title, QStringLiteral("Juros em atraso"));
+        EXPECT_EQ(card.value, QStringLiteral("—"));
+        EXPECT_NE(card.value, QStringLiteral("0,00 MT"));
+        EXPECT_EQ(card.caption, QStringLiteral("não separado pela API"));
+    }
+}
+
+TEST(DashboardBlocks, GuestZerosAndUnreadablePortfolio) {
+    const Json guest = *parseJson(R"({"clients": 0, "outstanding_cents": 0, "demo": true})");
+    const QList<KpiCardSpec> cards = kpiCards(DashboardMetrics(guest));
+    EXPECT_EQ(cards[0].value, QStringLiteral("0,00 MT"));
+    EXPECT_EQ(cards[0].caption, QStringLiteral("0 créditos activos"));
+    EXPECT_EQ(cards[4].value, QStringLiteral("0"));
+    EXPECT_EQ(cards[7].value, QStringLiteral("0,00 MT"));
+    const Json odd = *parseJson(R"({"outstanding_cents": "abc"})");
+    EXPECT_EQ(kpiCards(DashboardMetrics(odd))[7].value, QStringLiteral("—"));
+}
+
+TEST(DashboardBlocks, Projections) {
+    const Json data = *parseJson(R"({"pending_principal_cents": 60000,
+        "pending_interest_cents": "30000", "pending_late_interest_cents": 10000,
+        "pending_penalty_cents": 12.5})");
+    const ProjectionSpec pending = pendingProjection(DashboardMetrics(data));
+    EXPECT_EQ(pending.title, QStringLiteral("Projecção pendente"));
+    EXPECT_EQ(pending.accent, DashboardAccent::error);
+    EXPECT_EQ(pending.rows,
+              (QList<ProjectionRow>{{"Capital a ser devolvido", "600,00 MT", 0.6, false},
+                                    {"Juros a ser devolvido", "300,00 MT", 0.3, false},
+                                    {"Mora a ser paga", "100,00 MT", 0.1, false},
+                                    {"Multa a ser paga", "0,00 MT", 0.0, false},
+                                    {"Total a ser pago", "1.000,00 MT", 1.0, true}}));
+    const ProjectionSpec paid = paidProjection(DashboardMetrics(data));
+    EXPECT_EQ(paid.title, QStringLiteral("Projecção paga"));
+    EXPECT_EQ(paid.accent, DashboardAccent::green);
+    EXPECT_EQ(paid.rows, (QList<ProjectionRow>{{"Capital pago", "0,00 MT", 0.0, false},
+                                               {"Juros pago", "0,00 MT", 0.0, false},
+                                               {"Mora paga", "0,00 MT", 0.0, false},
+                                               {"Multa paga", "0,00 MT", 0.0, false},
+                                               {"Total pago", "0,00 MT", 0.0, true}}));
+}
+
+TEST(DashboardBlocks, Breakpoints) {
+    const struct {
+        int width;
+        int kpi;
+        int panels;
+        int actions;
+        bool sideBySide;
+    } cases[] = {{1280, 4, 3, 5, true}, {1150, 4, 3, 5, true}, {1149, 4, 2, 5, true},
+                 {1000, 4, 2, 5, true}, {999, 2, 2, 5, true},  {900, 2, 2, 5, true},
+                 {899, 2, 2, 5, false}, {730, 2, 2, 5, false}, {729, 2, 1, 5, false},
+                 {720, 2, 1, 5, false}, {719, 2, 1, 2, false}, {540, 2, 1, 2, false},
+                 {539, 1, 1, 2, false}, {420, 1, 1, 2, false}, {419, 1, 1, 1, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(kpiColumns(c.width), c.kpi) << c.width;
+        EXPECT_EQ(panelColumns(c.width), c.panels) << c.width;
+        EXPECT_EQ(quickActionColumns(c.width, 5), c.actions) << c.width;
+        EXPECT_EQ(projectionsSideBySide(c.width), c.sideBySide) << c.width;
+    }
+}
