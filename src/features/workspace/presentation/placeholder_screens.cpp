@@ -141,13 +141,6 @@ void FinanceView::setArea(const QString& area) {
     setTitle(area);
 }
 
-ReportView::ReportView(const QString& kind, Repository&, QWidget* parent)
-    : UnavailableScreen(kind, parent) {}
-
-void ReportView::setKind(const QString& kind) {
-    setTitle(kind);
-}
-
 AdminView::AdminView(const QString& kind, Repository&, bool, QWidget* parent)
     : UnavailableScreen(titleOf(QStringLiteral("admin-") + kind), parent) {}
 
@@ -182,10 +175,6 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
     const ScreenFactory financeScreen = [](const ScreenBuild& build) {
         return screenWithSetter(new FinanceView(build.argument, build.host.api(), build.parent),
                                 &FinanceView::setArea);
-    };
-    const ScreenFactory reportScreen = [](const ScreenBuild& build) {
-        return screenWithSetter(new ReportView(build.argument, build.host.api(), build.parent),
-                                &ReportView::setKind);
     };
     const ScreenFactory administrationScreen = [](const ScreenBuild& build) {
         return screenWithSetter(
@@ -342,94 +331,6 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
                   .screen = "finance",
                   .argument = "Ativos",
                   .create = financeScreen});
-    registry.add({.key = "report-exports",
-                  .area = Area::reports,
-                  .title = "Exportações",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "report",
-                  .menuLabel = "Exportações",
-                  .screen = "report",
-                  .argument = "Exportações",
-                  .create = reportScreen});
-    registry.add({.key = "report-records",
-                  .area = Area::reports,
-                  .title = "Registos",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "report",
-                  .menuLabel = "Registos",
-                  .screen = "report",
-                  .argument = "Registos",
-                  .create = reportScreen});
-    registry.add({.key = "report-letters",
-                  .area = Area::reports,
-                  .title = "Cartas",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "report",
-                  .menuLabel = "Cartas",
-                  .screen = "report",
-                  .argument = "Cartas",
-                  .create = reportScreen});
-    registry.add({.key = "report-bm",
-                  .area = Area::reports,
-                  .title = "Carta para BM",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "report",
-                  .menuLabel = "Carta para BM",
-                  .screen = "report",
-                  .argument = "Carta para BM",
-                  .create = reportScreen});
-    registry.add({.key = "report-credits",
-                  .area = Area::reports,
-                  .title = "Relatório de créditos",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "report",
-                  .menuLabel = "Créditos",
-                  .screen = "report",
-                  .argument = "Créditos",
-                  .create = reportScreen});
-    registry.add({.key = "report-clients",
-                  .area = Area::reports,
-                  .title = "Relatório de clientes",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "report",
-                  .menuLabel = "Clientes",
-                  .screen = "report",
-                  .argument = "Clientes",
-                  .create = reportScreen});
-    registry.add({.key = "report-financial",
-                  .area = Area::reports,
-                  .title = "Relatórios financeiros",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "report",
-                  .menuLabel = "Financeiros",
-                  .screen = "report",
-                  .argument = "Financeiros",
-                  .create = reportScreen});
-    registry.add({.key = "report-misc",
-                  .area = Area::reports,
-                  .title = "Relatórios diversos",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "report",
-                  .menuLabel = "Diversos",
-                  .screen = "report",
-                  .argument = "Diversos",
-                  .create = reportScreen});
     registry.add({.key = "admin-accounting",
                   .title = "Contabilidade",
                   .roles = {"manager"},
@@ -472,16 +373,7 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
                   .argument = "backup",
                   .create = administrationScreen});
 
-    // Report and administration kinds the side bar does not list open their screens all the same.
-    registry.addFamily(QStringLiteral("report-"), [reportScreen](const QString& key) {
-        return RouteSpec{.key = key,
-                         .area = Area::reports,
-                         .data = RouteData::own,
-                         .searchField = false,
-                         .screen = "report",
-                         .argument = "Créditos",
-                         .create = reportScreen};
-    });
+    // Administration kinds the side bar does not list open their screen all the same.
     registry.addFamily(QStringLiteral("admin-"), [administrationScreen](const QString& key) {
         return RouteSpec{.key = key,
                          .data = RouteData::own,

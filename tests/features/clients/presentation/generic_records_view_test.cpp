@@ -419,8 +419,4 @@ TEST(PlaceholderScreens, SayTheAreaIsNotAvailableUnderItsTitle) {
     EXPECT_EQ(admin.title(), QStringLiteral("Gerir utilizadores"));
     admin.setKind(QStringLiteral("backup"));
     EXPECT_EQ(admin.title(), QStringLiteral("Cópias de segurança"));
-
-    ReportView report(QStringLiteral("Carta para BM"), repository);
-    report.setKind(QStringLiteral("Créditos"));
-    EXPECT_EQ(report.title(), QStringLiteral("Créditos"));
 }
