@@ -25,6 +25,7 @@
 #include "features/reports/presentation/report_table_model.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -238,7 +239,7 @@ ReportView::ReportView(const QString& kind, Repository& repository, QWidget* par
                                 !m_busy});
                 return actions;
             },
-            QStringLiteral("Acções"), 2);
+            QStringLiteral("ACÇÕES"), 2);
         m_table->view()->viewport()->update();
     });
 
@@ -317,7 +318,13 @@ void ReportView::applyState() {
     const ReportController& c = *m_controller;
     const bool loading = c.loading() || c.refreshing();
     m_progress->setVisible(loading);
-    m_model->setRows(reportColumns(m_kind, c.rows()), c.rows());
+    const QStringList columns = reportColumns(m_kind, c.rows());
+    const bool newColumns = columns != m_model->columns();
+    const bool newRows = c.rows() != m_model->rows();
+    m_model->setRows(columns, c.rows());
+    if (newColumns || newRows) {
+        fitColumns();
+    }
     m_previewTitle->setText(QStringLiteral("Pré-visualização · %1 registos")
                                 .arg(m_filter->rowCount()));
     m_refresh->setEnabled(!loading && !m_busy);
@@ -331,6 +338,25 @@ void ReportView::applyState() {
     state.failure = c.error();
     m_table->setState(state);
     m_table->view()->viewport()->update();
+}
+
+void ReportView::fitColumns() {
+    // Each column as wide as its widest text among the first rows, so the table scrolls
+    // sideways instead of squeezing a report of thirteen columns.
+    constexpr int kSampled = 200;
+    constexpr int kWidest = 280;
+    const QFontMetrics metrics(m_table->view()->font());
+    QList<int> widths;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        int width = 0;
+        const int rows = std::min(m_model->rowCount(), kSampled);
+        for (int row = 0; row < rows; ++row) {
+            width = std::max(width,
+                             metrics.horizontalAdvance(m_model->index(row, column).data().toString()));
+        }
+        widths.append(std::min(width + 2 * m_table->cellInset() + 28, kWidest));
+    }
+    m_table->setColumnWidths(widths);
 }
 
 QCoro::Task<> ReportView::pickDate(bool isStart) {

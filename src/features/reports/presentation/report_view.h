@@ -53,6 +53,7 @@ private:
     void applyKind();
     void applyPeriod();
     void applyState();
+    void fitColumns();
     bool hasDocumentIdentity() const;
     QByteArray buildCsv(const std::optional<ReportRow>& row) const;
     QByteArray buildPdf(const std::optional<ReportRow>& row) const;
