@@ -45,18 +45,15 @@ void registerReportsRoutes(RouteRegistry& registry) {
         const char* title;
         const char* kind;
     };
-    for (const ReportRoute& route : {ReportRoute{"report-exports", "Exportações", "Exportações"},
-                                     ReportRoute{"report-records", "Registos", "Registos"},
-                                     ReportRoute{"report-letters", "Cartas", "Cartas"},
-                                     ReportRoute{"report-bm", "Carta para BM", "Carta para BM"},
-                                     ReportRoute{"report-credits", "Relatório de créditos",
-                                                 "Créditos"},
-                                     ReportRoute{"report-clients", "Relatório de clientes",
-                                                 "Clientes"},
-                                     ReportRoute{"report-financial", "Relatórios financeiros",
-                                                 "Financeiros"},
-                                     ReportRoute{"report-misc", "Relatórios diversos",
-                                                 "Diversos"}}) {
+    for (const ReportRoute& route :
+         {ReportRoute{"report-exports", "Exportações", "Exportações"},
+          ReportRoute{"report-records", "Registos", "Registos"},
+          ReportRoute{"report-letters", "Cartas", "Cartas"},
+          ReportRoute{"report-bm", "Carta para BM", "Carta para BM"},
+          ReportRoute{"report-credits", "Relatório de créditos", "Créditos"},
+          ReportRoute{"report-clients", "Relatório de clientes", "Clientes"},
+          ReportRoute{"report-financial", "Relatórios financeiros", "Financeiros"},
+          ReportRoute{"report-misc", "Relatórios diversos", "Diversos"}}) {
         registry.add({.key = QString::fromUtf8(route.key),
                       .area = Area::reports,
                       .title = QString::fromUtf8(route.title),

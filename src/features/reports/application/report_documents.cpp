@@ -58,10 +58,9 @@ QList<pdf::Block> standardBody(const InstitutionDocument& frame,
     const ReportSpec& spec = reportSpec(content.kind);
     QList<pdf::Block> body;
     body << frame.title(spec.title, spec.description)
-         << frame.information(
-                {QStringLiteral("Período: ") + reportDate(content.start) + QStringLiteral(" a ") +
-                     reportDate(content.end),
-                 QStringLiteral("Emitido em: ") + reportDate(content.issuedAt)});
+         << frame.information({QStringLiteral("Período: ") + reportDate(content.start) +
+                                   QStringLiteral(" a ") + reportDate(content.end),
+                               QStringLiteral("Emitido em: ") + reportDate(content.issuedAt)});
     if (content.kind == ReportKinds::letters()) {
         body << pdf::gap(18) << pdf::text(QStringLiteral("Exmo.(a) Senhor(a),"), style(10))
              << pdf::gap(12)
@@ -146,10 +145,9 @@ QList<pdf::Block> centralBankBody(const InstitutionDocument& frame,
                                   const QString& name, const QByteArray& emblem) {
     pdf::TextStyle heading = style(14, true);
     QList<pdf::Block> headingLines;
-    for (const char* line :
-         {"BANCO DE MOÇAMBIQUE", "DEPARTAMENTO DE SUPERVISÃO PRUDENCIAL",
-          "REPORTE PERIÓDICO DE INFORMAÇÕES DE MICROFINANÇAS",
-          "INSTITUIÇÕES SUJEITAS À MONITORIZAÇÃO"}) {
+    for (const char* line : {"BANCO DE MOÇAMBIQUE", "DEPARTAMENTO DE SUPERVISÃO PRUDENCIAL",
+                             "REPORTE PERIÓDICO DE INFORMAÇÕES DE MICROFINANÇAS",
+                             "INSTITUIÇÕES SUJEITAS À MONITORIZAÇÃO"}) {
         headingLines << pdf::text(QString::fromUtf8(line), heading);
     }
     QList<pdf::TableRow> rows = tableRows(columns, content.rows);
@@ -157,11 +155,10 @@ QList<pdf::Block> centralBankBody(const InstitutionDocument& frame,
         rows.append(pdf::TableRow(columns.size(), QStringLiteral("--")));
     }
     QList<pdf::Block> body;
-    body << pdf::row({pdf::image(emblem, QSizeF(68, 68)), {pdf::column(headingLines), 1.0}},
-                     18, pdf::Align::Center)
+    body << pdf::row({pdf::image(emblem, QSizeF(68, 68)), {pdf::column(headingLines), 1.0}}, 18,
+                     pdf::Align::Center)
          << blackRule(1.0) << pdf::gap(8)
-         << pdf::text(QStringLiteral("PERÍODO DE REPORTE: ") +
-                          reportDate(content.end) +
+         << pdf::text(QStringLiteral("PERÍODO DE REPORTE: ") + reportDate(content.end) +
                           QStringLiteral(" · ") + content.periodicity.toUpper(),
                       style(10, true))
          << pdf::gap(10) << bmSectionTitle() << pdf::gap(8) << bmIdentity(frame.settings(), name)
@@ -202,8 +199,8 @@ const QStringList& centralBankNotes() {
 }
 
 pdf::Document reportDocument(const ReportDocumentContent& content, SettingsRef settings) {
-    const InstitutionDocument frame = settings ? InstitutionDocument::create(std::move(settings))
-                                               : InstitutionDocument::create();
+    const InstitutionDocument frame =
+        settings ? InstitutionDocument::create(std::move(settings)) : InstitutionDocument::create();
     const QString name = institutionDocumentName(frame.settings());
     const QStringList columns = reportColumns(content.kind, content.rows);
     pdf::Document doc;

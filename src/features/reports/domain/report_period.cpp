@@ -39,8 +39,8 @@ QString reportPeriodRefusal() {
     return QStringLiteral("A data inicial não pode ser posterior à data final.");
 }
 
-std::optional<ReportPeriod> pickReportStart(const ReportPeriod& period, QDate day,
-                                            bool centralBank, QDate today) {
+std::optional<ReportPeriod> pickReportStart(const ReportPeriod& period, QDate day, bool centralBank,
+                                            QDate today) {
     ReportPeriod next = period;
     next.start = midnight(day);
     if (period.quarterly(centralBank)) {

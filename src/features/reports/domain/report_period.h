@@ -37,8 +37,8 @@ QString reportPeriodRefusal();
 // A start day picked: the new period, or nothing when the pick is refused (start after end).
 // The quarterly letter moves the end three months on (never past today); otherwise a start in
 // the current month moves the end to today.
-std::optional<ReportPeriod> pickReportStart(const ReportPeriod& period, QDate day,
-                                            bool centralBank, QDate today);
+std::optional<ReportPeriod> pickReportStart(const ReportPeriod& period, QDate day, bool centralBank,
+                                            QDate today);
 // An end day picked (never past today); the quarterly letter's start follows three months back.
 std::optional<ReportPeriod> pickReportEnd(const ReportPeriod& period, QDate day, bool centralBank,
                                           QDate today);

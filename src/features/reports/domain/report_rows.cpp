@@ -71,18 +71,18 @@ QStringList columnsOf(std::initializer_list<const char*> names) {
 }
 
 QList<ReportRow> creditRows(const ReportLists& lists, const ClientNames& names) {
-    const QStringList columns = columnsOf(
-        {"Crédito", "Cliente", "Capital", "Taxa", "Prazo", "Estado", "Saldo"});
+    const QStringList columns =
+        columnsOf({"Crédito", "Cliente", "Capital", "Taxa", "Prazo", "Estado", "Saldo"});
     QList<ReportRow> rows;
     rows.reserve(lists.loans.size());
     for (const Json& loan : lists.loans) {
-        rows.append({columns,
-                     {recordCode(loan), clientOf(names, loan),
-                      reportMoney(firstPresent(loan, {"principal_cents", "amount_cents"})),
-                      loanRate(loan),
-                      textOf(loan, {"term_months", "months"}, kDash) + QStringLiteral(" meses"),
-                      statusLabel(member(loan, "status")),
-                      reportMoney(firstPresent(loan, {"outstanding_cents", "principal_cents"}))}});
+        rows.append(
+            {columns,
+             {recordCode(loan), clientOf(names, loan),
+              reportMoney(firstPresent(loan, {"principal_cents", "amount_cents"})), loanRate(loan),
+              textOf(loan, {"term_months", "months"}, kDash) + QStringLiteral(" meses"),
+              statusLabel(member(loan, "status")),
+              reportMoney(firstPresent(loan, {"outstanding_cents", "principal_cents"}))}});
     }
     return rows;
 }
@@ -92,16 +92,15 @@ QList<ReportRow> documentRows(const ReportLists& lists) {
     QList<ReportRow> rows;
     rows.reserve(lists.requests.size() + lists.payments.size());
     for (const Json& request : lists.requests) {
-        rows.append({columns,
-                     {QStringLiteral("Pedido de crédito"), recordCode(request),
-                      reportDate(member(request, "created_at")),
-                      statusLabel(member(request, "status"))}});
+        rows.append(
+            {columns,
+             {QStringLiteral("Pedido de crédito"), recordCode(request),
+              reportDate(member(request, "created_at")), statusLabel(member(request, "status"))}});
     }
     for (const Json& payment : lists.payments) {
         rows.append({columns,
                      {QStringLiteral("Pagamento"), recordCode(payment),
-                      reportDate(member(payment, "created_at")),
-                      statusOf(payment, "confirmed")}});
+                      reportDate(member(payment, "created_at")), statusOf(payment, "confirmed")}});
     }
     return rows;
 }
@@ -146,13 +145,13 @@ QList<ReportRow> clientRows(const ReportLists& lists) {
     QList<ReportRow> rows;
     rows.reserve(lists.clients.size());
     for (const Json& client : lists.clients) {
-        rows.append({columns,
-                     {textOf(client, {"name", "full_name"}, kDash),
-                      textOf(client, {"tax_number", "nuit"}, kDash),
-                      textOf(client, {"phone"}, kDash),
-                      member(client, "active") == Json(false) ? QStringLiteral("Inactivo")
-                                                              : QStringLiteral("Activo"),
-                      reportDate(member(client, "created_at"))}});
+        rows.append(
+            {columns,
+             {textOf(client, {"name", "full_name"}, kDash),
+              textOf(client, {"tax_number", "nuit"}, kDash), textOf(client, {"phone"}, kDash),
+              member(client, "active") == Json(false) ? QStringLiteral("Inactivo")
+                                                      : QStringLiteral("Activo"),
+              reportDate(member(client, "created_at"))}});
     }
     return rows;
 }
@@ -189,9 +188,7 @@ Json sumOf(const QList<Json>& records, std::string_view key) {
 
 QList<ReportRow> indicatorRows(const ReportLists& lists) {
     const QStringList columns = columnsOf({"Indicador", "Quantidade", "Montante"});
-    const auto count = [](const QList<Json>& records) {
-        return QString::number(records.size());
-    };
+    const auto count = [](const QList<Json>& records) { return QString::number(records.size()); };
     return {
         {columns, {QStringLiteral("Clientes registados"), count(lists.clients), kDash}},
         {columns,

@@ -1,12 +1,19 @@
 #include "features/reports/domain/report_spec.h"
 
 const QStringList& centralBankColumns() {
-    static const QStringList columns{
-        QStringLiteral("Nº Operação"), QStringLiteral("Cliente"),   QStringLiteral("Desembolso"),
-        QStringLiteral("Montante"),    QStringLiteral("Finalidade"), QStringLiteral("Prestação"),
-        QStringLiteral("Periodicidade"), QStringLiteral("Vencimento"), QStringLiteral("Taxa"),
-        QStringLiteral("Em dívida"),   QStringLiteral("Em atraso"), QStringLiteral("Dias atraso"),
-        QStringLiteral("PPE")};
+    static const QStringList columns{QStringLiteral("Nº Operação"),
+                                     QStringLiteral("Cliente"),
+                                     QStringLiteral("Desembolso"),
+                                     QStringLiteral("Montante"),
+                                     QStringLiteral("Finalidade"),
+                                     QStringLiteral("Prestação"),
+                                     QStringLiteral("Periodicidade"),
+                                     QStringLiteral("Vencimento"),
+                                     QStringLiteral("Taxa"),
+                                     QStringLiteral("Em dívida"),
+                                     QStringLiteral("Em atraso"),
+                                     QStringLiteral("Dias atraso"),
+                                     QStringLiteral("PPE")};
     return columns;
 }
 

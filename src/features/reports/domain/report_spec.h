@@ -22,14 +22,30 @@ const ReportSpec& reportSpec(const QString& kind);
 bool reportIsPdfOnly(const QString& kind);
 
 namespace ReportKinds {
-inline QString exports() { return QStringLiteral("Exportações"); }
-inline QString records() { return QStringLiteral("Registos"); }
-inline QString letters() { return QStringLiteral("Cartas"); }
-inline QString centralBank() { return QStringLiteral("Carta para BM"); }
-inline QString credits() { return QStringLiteral("Créditos"); }
-inline QString clients() { return QStringLiteral("Clientes"); }
-inline QString financial() { return QStringLiteral("Financeiros"); }
-inline QString misc() { return QStringLiteral("Diversos"); }
+inline QString exports() {
+    return QStringLiteral("Exportações");
+}
+inline QString records() {
+    return QStringLiteral("Registos");
+}
+inline QString letters() {
+    return QStringLiteral("Cartas");
+}
+inline QString centralBank() {
+    return QStringLiteral("Carta para BM");
+}
+inline QString credits() {
+    return QStringLiteral("Créditos");
+}
+inline QString clients() {
+    return QStringLiteral("Clientes");
+}
+inline QString financial() {
+    return QStringLiteral("Financeiros");
+}
+inline QString misc() {
+    return QStringLiteral("Diversos");
+}
 } // namespace ReportKinds
 
 // The thirteen columns of the central bank's prudential report, in order.

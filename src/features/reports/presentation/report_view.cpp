@@ -13,6 +13,7 @@
 #include "core/widgets/date_picker_field.h"
 #include "core/widgets/folded_filter_proxy.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/kit_button.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/operation_feedback.h"
 #include "core/widgets/page_title_row.h"
@@ -43,14 +44,6 @@ QFrame* card(const QString& name) {
     frame->setObjectName(name);
     frame->setProperty("card", true);
     return frame;
-}
-
-QPushButton* button(const QString& text, const QString& name, const QString& kind) {
-    auto* push = new QPushButton(text);
-    push->setObjectName(name);
-    push->setProperty("kind", kind);
-    push->setCursor(Qt::PointingHandCursor);
-    return push;
 }
 
 // A caption above a control, as the period card's fields are labelled.
@@ -98,8 +91,8 @@ ReportView::ReportView(const QString& kind, Repository& repository, QWidget* par
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    m_refresh = button(QStringLiteral("Actualizar"), QStringLiteral("report-refresh"),
-                       QStringLiteral("outlined"));
+    m_refresh = kitButton(QStringLiteral("Actualizar"), QStringLiteral("report-refresh"),
+                          QStringLiteral("outlined"));
     const ReportSpec& spec = reportSpec(kind);
     m_title = new PageTitleRow(mdl2Icon(spec.icon), spec.title, spec.description, std::nullopt,
                                m_refresh);
@@ -117,13 +110,13 @@ ReportView::ReportView(const QString& kind, Repository& repository, QWidget* par
     m_periodicityField = labelled(QStringLiteral("Periodicidade"), m_periodicity);
     periodFlow->addWidget(m_periodicityField);
     m_start = dateField(QStringLiteral("report-start"));
-    auto* pickStart = button(QString(), QStringLiteral("report-start-pick"),
-                             QStringLiteral("outlined"));
+    auto* pickStart =
+        kitButton(QString(), QStringLiteral("report-start-pick"), QStringLiteral("outlined"));
     pickStart->setToolTip(QStringLiteral("Escolher data inicial"));
     periodFlow->addWidget(labelled(QStringLiteral("Data inicial"), m_start, pickStart));
     m_end = dateField(QStringLiteral("report-end"));
     auto* pickEnd =
-        button(QString(), QStringLiteral("report-end-pick"), QStringLiteral("outlined"));
+        kitButton(QString(), QStringLiteral("report-end-pick"), QStringLiteral("outlined"));
     pickEnd->setToolTip(QStringLiteral("Escolher data final"));
     periodFlow->addWidget(labelled(QStringLiteral("Data final"), m_end, pickEnd));
     m_search = new QLineEdit();
@@ -152,8 +145,10 @@ ReportView::ReportView(const QString& kind, Repository& repository, QWidget* par
     m_previewTitle = kitLabel(QString(), t.text.titleMedium.size, 700, t.ink);
     m_previewTitle->setObjectName(QStringLiteral("report-preview-title"));
     previewHead->addWidget(m_previewTitle, 1);
-    m_csv = button(QStringLiteral("CSV"), QStringLiteral("report-csv"), QStringLiteral("outlined"));
-    m_pdf = button(QStringLiteral("PDF"), QStringLiteral("report-pdf"), QStringLiteral("filled"));
+    m_csv =
+        kitButton(QStringLiteral("CSV"), QStringLiteral("report-csv"), QStringLiteral("outlined"));
+    m_pdf =
+        kitButton(QStringLiteral("PDF"), QStringLiteral("report-pdf"), QStringLiteral("filled"));
     previewHead->addWidget(m_csv);
     previewHead->addWidget(m_pdf);
     previewColumn->addLayout(previewHead);
@@ -197,7 +192,8 @@ ReportView::ReportView(const QString& kind, Repository& repository, QWidget* par
 
     followTheme(this, [this, searchIcon, pickStart, pickEnd] {
         const ThemeTokens& tokens = activeTokens();
-        searchIcon->setIcon(iconOf(fluentIcon(QStringLiteral("Search24Regular")), tokens.muted, 18));
+        searchIcon->setIcon(
+            iconOf(fluentIcon(QStringLiteral("Search24Regular")), tokens.muted, 18));
         const QIcon calendar =
             iconOf(fluentIcon(QStringLiteral("Calendar24Regular")), tokens.ink2, 18);
         pickStart->setIcon(calendar);
@@ -210,8 +206,8 @@ ReportView::ReportView(const QString& kind, Repository& repository, QWidget* par
             iconOf(fluentIcon(QStringLiteral("DocumentPdf24Regular")), tokens.onPrimary, 18));
         m_title->iconView()->setColor(tokens.primary);
         setLabelColor(m_previewTitle, tokens.ink);
-        const QIcon csvRow = iconOf(fluentIcon(QStringLiteral("DocumentTable24Regular")),
-                                    tokens.ink2, 18);
+        const QIcon csvRow =
+            iconOf(fluentIcon(QStringLiteral("DocumentTable24Regular")), tokens.ink2, 18);
         const QIcon pdfRow =
             iconOf(fluentIcon(QStringLiteral("DocumentPdf24Regular")), tokens.ink2, 18);
         m_table->setRowActions(
@@ -325,8 +321,8 @@ void ReportView::applyState() {
     if (newColumns || newRows) {
         fitColumns();
     }
-    m_previewTitle->setText(QStringLiteral("Pré-visualização · %1 registos")
-                                .arg(m_filter->rowCount()));
+    m_previewTitle->setText(
+        QStringLiteral("Pré-visualização · %1 registos").arg(m_filter->rowCount()));
     m_refresh->setEnabled(!loading && !m_busy);
     m_csv->setEnabled(!loading && !m_busy);
     m_pdf->setEnabled(!loading && !m_busy);
@@ -351,8 +347,8 @@ void ReportView::fitColumns() {
         int width = 0;
         const int rows = std::min(m_model->rowCount(), kSampled);
         for (int row = 0; row < rows; ++row) {
-            width = std::max(width,
-                             metrics.horizontalAdvance(m_model->index(row, column).data().toString()));
+            width = std::max(
+                width, metrics.horizontalAdvance(m_model->index(row, column).data().toString()));
         }
         widths.append(std::min(width + 2 * m_table->cellInset() + 28, kWidest));
     }
@@ -442,15 +438,15 @@ QCoro::Task<> ReportView::exportReport(bool pdf, std::optional<ReportRow> row) {
     m_busy = false;
     applyState();
     if (failure) {
-        co_await showFeedbackDialog(
-            DialogContext(this), *failure,
-            {.kind = std::nullopt, .success = false, .title = QStringLiteral("Documento não gerado")});
-    } else if (saved) {
-        co_await showFeedbackDialog(DialogContext(this),
-                                    QStringLiteral("O documento profissional foi guardado com "
-                                                   "sucesso."),
+        co_await showFeedbackDialog(DialogContext(this), *failure,
                                     {.kind = std::nullopt,
-                                     .success = true,
-                                     .title = QStringLiteral("Documento gerado")});
+                                     .success = false,
+                                     .title = QStringLiteral("Documento não gerado")});
+    } else if (saved) {
+        co_await showFeedbackDialog(
+            DialogContext(this),
+            QStringLiteral("O documento profissional foi guardado com "
+                           "sucesso."),
+            {.kind = std::nullopt, .success = true, .title = QStringLiteral("Documento gerado")});
     }
 }

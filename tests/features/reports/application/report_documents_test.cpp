@@ -28,23 +28,24 @@ QByteArray mark(const QColor& color, bool ring) {
 }
 
 Json settings() {
-    return Json{{"legalName", "Caixa Comunitária de Crédito, SA"},
-                {"nuit", "400123456"},
-                {"primaryColor", "#1565C0"},
-                {"documentFooter", "Caixa Comunitária · Linha 800 123 456"},
-                {"documentPlace", "Maputo"},
-                {"address", "Av. 24 de Julho, 1200"},
-                {"province", "Maputo Cidade"},
-                {"phone", "+258 21 300 400"},
-                {"employeeCount", 42},
-                {"signer", "Helena Mabunda"},
-                {"signerRole", "Administradora"},
-                {"signers", Json::array({{{"document", "Cartas"},
-                                          {"name", "Rui Matsinhe"},
-                                          {"position", "Director de Crédito"}}})},
-                {"assets",
-                 {{"signature", {{"data", mark(QColor(20, 40, 140), false).toBase64().toStdString()}}},
-                  {"stamp", {{"data", mark(QColor(160, 20, 30), true).toBase64().toStdString()}}}}}};
+    return Json{
+        {"legalName", "Caixa Comunitária de Crédito, SA"},
+        {"nuit", "400123456"},
+        {"primaryColor", "#1565C0"},
+        {"documentFooter", "Caixa Comunitária · Linha 800 123 456"},
+        {"documentPlace", "Maputo"},
+        {"address", "Av. 24 de Julho, 1200"},
+        {"province", "Maputo Cidade"},
+        {"phone", "+258 21 300 400"},
+        {"employeeCount", 42},
+        {"signer", "Helena Mabunda"},
+        {"signerRole", "Administradora"},
+        {"signers", Json::array({{{"document", "Cartas"},
+                                  {"name", "Rui Matsinhe"},
+                                  {"position", "Director de Crédito"}}})},
+        {"assets",
+         {{"signature", {{"data", mark(QColor(20, 40, 140), false).toBase64().toStdString()}}},
+          {"stamp", {{"data", mark(QColor(160, 20, 30), true).toBase64().toStdString()}}}}}};
 }
 
 SettingsRef settingsRef(Json extra = Json::object()) {
@@ -59,16 +60,16 @@ QList<ReportRow> rowsOf(const QString& kind, int count) {
     ReportLists lists;
     lists.clients = {Json{{"id", "c1"}, {"name", "Zita Cossa"}}};
     for (int i = 0; i < count; ++i) {
-        lists.loans.append(Json{{"code", ss(QStringLiteral("CR-2025/%1").arg(i + 1, 4, 10,
-                                                                             QLatin1Char('0')))},
-                                {"client_id", "c1"},
-                                {"principal_cents", 1500000 + i},
-                                {"annual_rate_bps", 2400},
-                                {"term_months", 12},
-                                {"status", "active"},
-                                {"disbursed_at", "2025-03-05"},
-                                {"installment_cents", 140000},
-                                {"days_overdue", i % 5}});
+        lists.loans.append(
+            Json{{"code", ss(QStringLiteral("CR-2025/%1").arg(i + 1, 4, 10, QLatin1Char('0')))},
+                 {"client_id", "c1"},
+                 {"principal_cents", 1500000 + i},
+                 {"annual_rate_bps", 2400},
+                 {"term_months", 12},
+                 {"status", "active"},
+                 {"disbursed_at", "2025-03-05"},
+                 {"installment_cents", 140000},
+                 {"days_overdue", i % 5}});
     }
     return buildReportRows(kind, lists);
 }
@@ -97,16 +98,15 @@ QSizeF firstPageSize(const QByteArray& pdf) {
 } // namespace
 
 TEST(ReportDocuments, AStandardReportPrintsTitlePeriodTableNotesAndSignature) {
-    const QByteArray pdf =
-        buildReportPdf(content(QStringLiteral("Créditos"), rowsOf(QStringLiteral("Créditos"), 3)),
-                       settingsRef());
+    const QByteArray pdf = buildReportPdf(
+        content(QStringLiteral("Créditos"), rowsOf(QStringLiteral("Créditos"), 3)), settingsRef());
     const QString text = allText(pdf);
     for (const char* expected :
          {"RELATÓRIOS DE CRÉDITOS", "Carteira, taxas, prazos, estados e saldos.",
           "Período: 01/03/2025 a 31/03/2025", "Emitido em: 02/04/2025", "Crédito", "Cliente",
-          "Capital", "Taxa", "Prazo", "Estado", "Saldo", "CR-2025/0003", "15.000,02 MZN",
-          "24.00%", "Conserve este documento para efeitos de controlo e auditoria.",
-          "Helena Mabunda", "Página 1 de 1"}) {
+          "Capital", "Taxa", "Prazo", "Estado", "Saldo", "CR-2025/0003", "15.000,02 MZN", "24.00%",
+          "Conserve este documento para efeitos de controlo e auditoria.", "Helena Mabunda",
+          "Página 1 de 1"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     }
     EXPECT_FALSE(text.contains(QStringLiteral("Pela presente")));
@@ -114,8 +114,8 @@ TEST(ReportDocuments, AStandardReportPrintsTitlePeriodTableNotesAndSignature) {
     const QSizeF page = firstPageSize(pdf);
     EXPECT_NEAR(page.width(), 595.28, 1.0);
     EXPECT_NEAR(page.height(), 841.89, 1.0);
-    EXPECT_TRUE(pdfTool(QStringLiteral("pdfinfo"), pdf)
-                    .contains(QStringLiteral("Relatórios de créditos")));
+    EXPECT_TRUE(
+        pdfTool(QStringLiteral("pdfinfo"), pdf).contains(QStringLiteral("Relatórios de créditos")));
     EXPECT_TRUE(pdfTool(QStringLiteral("pdfinfo"), pdf, {QStringLiteral("-meta")})
                     .contains(QStringLiteral("Caixa Comunitária de Crédito, SA")));
     ASSERT_TRUE(renderPdfPage(pdf, 1, screenshotPath(QStringLiteral("report_credits_pdf.png"))));
@@ -123,12 +123,13 @@ TEST(ReportDocuments, AStandardReportPrintsTitlePeriodTableNotesAndSignature) {
 
 TEST(ReportDocuments, ADashPrintsAsTwoHyphensAndNotesComeFromTheSettings) {
     const QStringList columns{QStringLiteral("Cliente"), QStringLiteral("Registo")};
-    const QByteArray pdf = buildReportPdf(
-        content(QStringLiteral("Clientes"),
-                {{columns, {QStringLiteral("Ana"), QStringLiteral("—")}}}),
-        settingsRef(Json{{"documentNotes", "Uso interno da caixa."}}));
+    const QByteArray pdf =
+        buildReportPdf(content(QStringLiteral("Clientes"),
+                               {{columns, {QStringLiteral("Ana"), QStringLiteral("—")}}}),
+                       settingsRef(Json{{"documentNotes", "Uso interno da caixa."}}));
     const QString text = allText(pdf);
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(Ana\s+--)")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(R"(Ana\s+--)"))))
+        << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("—")));
     EXPECT_TRUE(text.contains(QStringLiteral("Uso interno da caixa.")));
     EXPECT_FALSE(text.contains(QStringLiteral("Conserve este documento")));
@@ -159,10 +160,10 @@ TEST(ReportDocuments, LettersOpenWithTheInstitutionAndWideTablesTurnTheLandscape
 }
 
 TEST(ReportDocuments, TheCentralBankLetterHasItsOwnLayout) {
-    const QByteArray pdf = buildReportPdf(
-        content(QStringLiteral("Carta para BM"), rowsOf(QStringLiteral("Carta para BM"), 4),
-                QStringLiteral("Trimestral")),
-        settingsRef());
+    const QByteArray pdf = buildReportPdf(content(QStringLiteral("Carta para BM"),
+                                                  rowsOf(QStringLiteral("Carta para BM"), 4),
+                                                  QStringLiteral("Trimestral")),
+                                          settingsRef());
     const QString text = allText(pdf).simplified();
     for (const char* expected :
          {"BANCO DE MOÇAMBIQUE", "DEPARTAMENTO DE SUPERVISÃO PRUDENCIAL",
@@ -196,9 +197,10 @@ TEST(ReportDocuments, TheCentralBankLetterHasItsOwnLayout) {
     ASSERT_TRUE(renderPdfPage(pdf, 1, screenshotPath(QStringLiteral("report_bm_pdf.png"))));
 
     // Without rows the thirteen headings stay over one line of "--".
-    const QString empty = allText(buildReportPdf(
-        content(QStringLiteral("Carta para BM"), {}), settingsRef()));
-    EXPECT_TRUE(empty.simplified().contains(QStringLiteral("-- -- -- -- -- -- -- -- -- -- -- -- --")))
+    const QString empty =
+        allText(buildReportPdf(content(QStringLiteral("Carta para BM"), {}), settingsRef()));
+    EXPECT_TRUE(
+        empty.simplified().contains(QStringLiteral("-- -- -- -- -- -- -- -- -- -- -- -- --")))
         << empty.toStdString();
     EXPECT_TRUE(empty.contains(QStringLiteral("PERÍODO DE REPORTE: 31/03/2025 · MENSAL")));
     EXPECT_EQ(centralBankDocumentTitle(QStringLiteral("Mensal")),
@@ -206,8 +208,9 @@ TEST(ReportDocuments, TheCentralBankLetterHasItsOwnLayout) {
 }
 
 TEST(ReportDocuments, LongReportsFlowOverPagesWithTheirHeaderRepeated) {
-    const QByteArray pdf = buildReportPdf(
-        content(QStringLiteral("Créditos"), rowsOf(QStringLiteral("Créditos"), 400)), settingsRef());
+    const QByteArray pdf =
+        buildReportPdf(content(QStringLiteral("Créditos"), rowsOf(QStringLiteral("Créditos"), 400)),
+                       settingsRef());
     const QStringList pages = pdfPageTexts(pdf);
     ASSERT_GT(pages.size(), 3);
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Saldo")));

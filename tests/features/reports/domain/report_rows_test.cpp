@@ -26,10 +26,13 @@ QStringList pairs(const ReportRow& row) {
 
 ReportLists sampleLists() {
     ReportLists lists;
-    lists.clients = {Json{{"id", "7"}, {"name", "Ana Conceição"}, {"tax_number", "400123"},
-                          {"phone", "+258841234567"}, {"created_at", "2025-03-04"}},
-                     Json{{"id", 8}, {"full_name", "Rui Tembe"}, {"nuit", "400999"},
-                          {"active", false}}};
+    lists.clients = {
+        Json{{"id", "7"},
+             {"name", "Ana Conceição"},
+             {"tax_number", "400123"},
+             {"phone", "+258841234567"},
+             {"created_at", "2025-03-04"}},
+        Json{{"id", 8}, {"full_name", "Rui Tembe"}, {"nuit", "400999"}, {"active", false}}};
     lists.loans = {Json{{"id", "3f2504e0-4f89-41d3-9a0c-0305e82c3301"},
                         {"code", "CR-2025/0007"},
                         {"client_id", 7},
@@ -46,16 +49,27 @@ ReportLists sampleLists() {
                         {"overdue_cents", 12345},
                         {"days_overdue", 9},
                         {"pep", true}},
-                   Json{{"code", "CR-2025/0008"}, {"client_id", "99"}, {"amount_cents", "250"},
-                        {"rate", 150}, {"created_at", "2025-02-01"}, {"pep", "true"}}};
-    lists.requests = {Json{{"code", "PD-1"}, {"status", "approved"}, {"amount_cents", 500000},
+                   Json{{"code", "CR-2025/0008"},
+                        {"client_id", "99"},
+                        {"amount_cents", "250"},
+                        {"rate", 150},
+                        {"created_at", "2025-02-01"},
+                        {"pep", "true"}}};
+    lists.requests = {Json{{"code", "PD-1"},
+                           {"status", "approved"},
+                           {"amount_cents", 500000},
                            {"created_at", "2025-03-02T10:00:00"}}};
-    lists.payments = {Json{{"reference", "PG-1"}, {"amount_cents", 95000},
-                           {"created_at", "2025-03-06"}}};
-    lists.accounts = {Json{{"code", "CX-1"}, {"name", "Caixa"}, {"balance_cents", 100000000},
+    lists.payments = {
+        Json{{"reference", "PG-1"}, {"amount_cents", 95000}, {"created_at", "2025-03-06"}}};
+    lists.accounts = {Json{{"code", "CX-1"},
+                           {"name", "Caixa"},
+                           {"balance_cents", 100000000},
                            {"updated_at", "2025-03-07"}}};
-    lists.cashEntries = {Json{{"reference", "MV-1"}, {"type", "income"}, {"reason", "Juros"},
-                              {"amount", "-2500"}, {"created_at", "2025-03-08"}}};
+    lists.cashEntries = {Json{{"reference", "MV-1"},
+                              {"type", "income"},
+                              {"reason", "Juros"},
+                              {"amount", "-2500"},
+                              {"created_at", "2025-03-08"}}};
     return lists;
 }
 
@@ -105,8 +119,7 @@ TEST(ReportRows, EveryColumnOfEveryKind) {
                 "Estado=Aprovado"})},
         // A payment without a status is confirmed.
         {"Registos", 1,
-         texts({"Documento=Pagamento", "Referência=PG-1", "Data=06/03/2025",
-                "Estado=Confirmado"})},
+         texts({"Documento=Pagamento", "Referência=PG-1", "Data=06/03/2025", "Estado=Confirmado"})},
         {"Cartas", 0,
          texts({"Referência=CR-2025/0007", "Destinatário=Ana Conceição",
                 "Assunto=Comunicação sobre crédito", "Estado=Activo"})},
@@ -125,25 +138,21 @@ TEST(ReportRows, EveryColumnOfEveryKind) {
                 "Periodicidade=Mensal", "Vencimento=—", "Taxa=1.50%", "Em dívida=0,00 MZN",
                 "Em atraso=0,00 MZN", "Dias atraso=0", "PPE=Não"})},
         {"Clientes", 0,
-         texts({"Cliente=Ana Conceição", "NUIT=400123", "Telefone=+258841234567",
-                "Estado=Activo", "Registo=04/03/2025"})},
+         texts({"Cliente=Ana Conceição", "NUIT=400123", "Telefone=+258841234567", "Estado=Activo",
+                "Registo=04/03/2025"})},
         {"Clientes", 1,
-         texts({"Cliente=Rui Tembe", "NUIT=400999", "Telefone=—", "Estado=Inactivo",
-                "Registo=—"})},
+         texts({"Cliente=Rui Tembe", "NUIT=400999", "Telefone=—", "Estado=Inactivo", "Registo=—"})},
         {"Financeiros", 0,
-         texts({"Tipo=Conta", "Referência=CX-1", "Descrição=Caixa",
-                "Montante=1.000.000,00 MZN", "Data=07/03/2025"})},
+         texts({"Tipo=Conta", "Referência=CX-1", "Descrição=Caixa", "Montante=1.000.000,00 MZN",
+                "Data=07/03/2025"})},
         {"Financeiros", 1,
          texts({"Tipo=income", "Referência=MV-1", "Descrição=Juros", "Montante=-25,00 MZN",
                 "Data=08/03/2025"})},
-        {"Diversos", 0,
-         texts({"Indicador=Clientes registados", "Quantidade=2", "Montante=—"})},
+        {"Diversos", 0, texts({"Indicador=Clientes registados", "Quantidade=2", "Montante=—"})},
         {"Diversos", 1,
          texts({"Indicador=Pedidos de crédito", "Quantidade=1", "Montante=5.000,00 MZN"})},
-        {"Diversos", 2,
-         texts({"Indicador=Créditos", "Quantidade=2", "Montante=10.000,00 MZN"})},
-        {"Diversos", 3,
-         texts({"Indicador=Pagamentos", "Quantidade=1", "Montante=950,00 MZN"})},
+        {"Diversos", 2, texts({"Indicador=Créditos", "Quantidade=2", "Montante=10.000,00 MZN"})},
+        {"Diversos", 3, texts({"Indicador=Pagamentos", "Quantidade=1", "Montante=950,00 MZN"})},
     };
     for (const Case& c : cases) {
         const QList<ReportRow> rows = buildReportRows(QString::fromUtf8(c.kind), lists);
@@ -157,8 +166,8 @@ TEST(ReportRows, EmptyListsGiveNoRowsButTheFourIndicators) {
         const QList<ReportRow> rows = buildReportRows(name, {});
         if (name == QStringLiteral("Diversos")) {
             ASSERT_EQ(rows.size(), 4);
-            EXPECT_EQ(pairs(rows.at(3)), texts({"Indicador=Pagamentos", "Quantidade=0",
-                                                "Montante=0,00 MZN"}));
+            EXPECT_EQ(pairs(rows.at(3)),
+                      texts({"Indicador=Pagamentos", "Quantidade=0", "Montante=0,00 MZN"}));
             EXPECT_EQ(rows.at(0).cells.at(2), QStringLiteral("—"));
         } else {
             EXPECT_TRUE(rows.isEmpty()) << name.toStdString();
@@ -198,17 +207,17 @@ TEST(ReportRows, BasisPointsAreNeverReadAsPercent) {
                           Case{Json{{"annual_rate_bps", 50}}, "0.50%"},
                           Case{Json{{"annual_rate_bps", "2400"}}, "24.00%"},
                           Case{Json{{"annual_rate_bps", 100}, {"rate", 7}}, "1.00%"},
-                          Case{Json{{"rate", 100}}, "100.00%"},
-                          Case{Json{{"rate", 12}}, "12.00%"},
+                          Case{Json{{"rate", 100}}, "100.00%"}, Case{Json{{"rate", 12}}, "12.00%"},
                           Case{Json{{"annual_rate_bps", nullptr}, {"rate", 2400}}, "24.00%"}}) {
         ReportLists lists;
         lists.loans = {c.loan};
-        EXPECT_EQ(buildReportRows(QStringLiteral("Créditos"), lists).at(0).value(
-                      QStringLiteral("Taxa")),
-                  QString::fromUtf8(c.rate))
+        EXPECT_EQ(
+            buildReportRows(QStringLiteral("Créditos"), lists).at(0).value(QStringLiteral("Taxa")),
+            QString::fromUtf8(c.rate))
             << c.loan.dump();
-        EXPECT_EQ(buildReportRows(QStringLiteral("Carta para BM"), lists).at(0).value(
-                      QStringLiteral("Taxa")),
+        EXPECT_EQ(buildReportRows(QStringLiteral("Carta para BM"), lists)
+                      .at(0)
+                      .value(QStringLiteral("Taxa")),
                   QString::fromUtf8(c.rate))
             << c.loan.dump();
     }
@@ -222,9 +231,9 @@ TEST(ReportRows, ThePeriodKeepsTheRecordsOfItsDates) {
     const QDate last(2025, 3, 6);
     const auto column = [&](const char* kind, const char* name) {
         QStringList cells;
-        for (const ReportRow& row : buildReportRows(
-                 QString::fromUtf8(kind),
-                 reportListsInPeriod(QString::fromUtf8(kind), lists, first, last))) {
+        for (const ReportRow& row :
+             buildReportRows(QString::fromUtf8(kind),
+                             reportListsInPeriod(QString::fromUtf8(kind), lists, first, last))) {
             cells << row.value(QString::fromUtf8(name)).value_or(QString());
         }
         return cells;
@@ -288,8 +297,7 @@ TEST(ReportFiles, FileNames) {
     };
     for (const Case& c : {Case{texts({"CR-2025/0007", "Ana"}), "cr_2025_0007"},
                           Case{texts({"  ", "—", "Conceição"}), "concei_o"},
-                          Case{texts({"—", ""}), "registo"},
-                          Case{texts({"/A  B/"}), "a_b"}}) {
+                          Case{texts({"—", ""}), "registo"}, Case{texts({"/A  B/"}), "a_b"}}) {
         EXPECT_EQ(reportFileReference({columns, c.cells}), QString::fromUtf8(c.reference));
     }
     EXPECT_EQ(reportFileName(QStringLiteral("Créditos"),
@@ -315,15 +323,13 @@ TEST(ReportPeriodRules, MonthsMoveWithinTheirLength) {
         int months;
         QDate to;
     };
-    for (const Case& c : {Case{{2025, 5, 31}, -3, {2025, 2, 28}},
-                          Case{{2024, 5, 31}, -3, {2024, 2, 29}},
-                          Case{{2025, 1, 15}, -3, {2024, 10, 15}},
-                          Case{{2025, 1, 31}, -12, {2024, 1, 31}},
-                          Case{{2025, 1, 31}, -13, {2023, 12, 31}},
-                          Case{{2024, 11, 30}, 3, {2025, 2, 28}},
-                          Case{{2023, 12, 31}, 2, {2024, 2, 29}}}) {
-        EXPECT_EQ(reportAddMonths(QDateTime(c.from, QTime(15, 30)), c.months), at(c.to.year(),
-                  c.to.month(), c.to.day()))
+    for (const Case& c :
+         {Case{{2025, 5, 31}, -3, {2025, 2, 28}}, Case{{2024, 5, 31}, -3, {2024, 2, 29}},
+          Case{{2025, 1, 15}, -3, {2024, 10, 15}}, Case{{2025, 1, 31}, -12, {2024, 1, 31}},
+          Case{{2025, 1, 31}, -13, {2023, 12, 31}}, Case{{2024, 11, 30}, 3, {2025, 2, 28}},
+          Case{{2023, 12, 31}, 2, {2024, 2, 29}}}) {
+        EXPECT_EQ(reportAddMonths(QDateTime(c.from, QTime(15, 30)), c.months),
+                  at(c.to.year(), c.to.month(), c.to.day()))
             << c.from.toString(Qt::ISODate).toStdString() << " " << c.months;
     }
 }
@@ -354,12 +360,10 @@ TEST(ReportPeriodRules, PeriodicityDates) {
     EXPECT_EQ(start->end, at(2025, 6, 10));
 
     // Back to monthly: the first of the end's month, the end kept to today.
-    const ReportPeriod monthly =
-        setReportPeriodicity(*end, QStringLiteral("Mensal"), today);
+    const ReportPeriod monthly = setReportPeriodicity(*end, QStringLiteral("Mensal"), today);
     EXPECT_EQ(monthly.start, at(2025, 5, 1));
     EXPECT_EQ(monthly.end, at(2025, 5, 31));
-    EXPECT_EQ(setReportPeriodicity(opening, QStringLiteral("Mensal"), today).end,
-              at(2025, 6, 10));
+    EXPECT_EQ(setReportPeriodicity(opening, QStringLiteral("Mensal"), today).end, at(2025, 6, 10));
 
     // Other kinds: a start in the current month moves the end to today; an earlier month
     // leaves it; the quarter rules do not apply.

@@ -48,23 +48,29 @@ protected:
         Clock::pin(QDateTime(QDate(2025, 3, 20), QTime(10, 0)));
         saved = institutionBranding().value();
         institutionBranding().setValue(std::make_shared<const Json>(identitySettings()));
-        repository.reply(page("/clients"),
-                         Json::array({Json{{"id", "c1"}, {"name", "Ação Social Lda"},
-                                           {"created_at", "2025-03-02"}},
-                                      Json{{"id", "c2"}, {"name", "Rui Tembe"},
-                                           {"created_at", "2024-11-02"}}}));
         repository.reply(
-            page("/loans"),
-            Json::array({Json{{"code", "CR-2025/0007"}, {"client_id", "c1"},
-                              {"principal_cents", 1500000}, {"annual_rate_bps", 2400},
-                              {"term_months", 12}, {"status", "active"},
-                              {"disbursed_at", "2025-03-05"}},
-                         Json{{"code", "CR-2025/0008"}, {"client_id", "c2"},
-                              {"principal_cents", 800000}, {"annual_rate_bps", 100},
-                              {"status", "overdue"}, {"disbursed_at", "2025-03-10"}},
-                         // Disbursed before the period: not in the report.
-                         Json{{"code", "CR-2024/0100"}, {"client_id", "c2"},
-                              {"disbursed_at", "2024-12-22"}}}));
+            page("/clients"),
+            Json::array(
+                {Json{{"id", "c1"}, {"name", "Ação Social Lda"}, {"created_at", "2025-03-02"}},
+                 Json{{"id", "c2"}, {"name", "Rui Tembe"}, {"created_at", "2024-11-02"}}}));
+        repository.reply(page("/loans"),
+                         Json::array({Json{{"code", "CR-2025/0007"},
+                                           {"client_id", "c1"},
+                                           {"principal_cents", 1500000},
+                                           {"annual_rate_bps", 2400},
+                                           {"term_months", 12},
+                                           {"status", "active"},
+                                           {"disbursed_at", "2025-03-05"}},
+                                      Json{{"code", "CR-2025/0008"},
+                                           {"client_id", "c2"},
+                                           {"principal_cents", 800000},
+                                           {"annual_rate_bps", 100},
+                                           {"status", "overdue"},
+                                           {"disbursed_at", "2025-03-10"}},
+                                      // Disbursed before the period: not in the report.
+                                      Json{{"code", "CR-2024/0100"},
+                                           {"client_id", "c2"},
+                                           {"disbursed_at", "2024-12-22"}}}));
         ASSERT_TRUE(folder.isValid());
         window = std::make_unique<QWidget>();
     }
@@ -81,9 +87,8 @@ protected:
         view->resize(size);
         window->resize(size);
         window->show();
-        EXPECT_TRUE(waitUntil([view] {
-            return !view->controller().loading() && !view->controller().refreshing();
-        }));
+        EXPECT_TRUE(waitUntil(
+            [view] { return !view->controller().loading() && !view->controller().refreshing(); }));
         return view;
     }
 
@@ -119,8 +124,8 @@ TEST_F(ReportViewTest, PreviewsTheRowsOfThePeriodAndSearchesThem) {
     EXPECT_EQ(view->findChild<QLineEdit*>(QStringLiteral("report-end"))->text(),
               QStringLiteral("20/03/2025"));
     EXPECT_EQ(previewTitle(view), QStringLiteral("Pré-visualização · 2 registos"));
-    EXPECT_EQ(column(view, 0), (QStringList{QStringLiteral("CR-2025/0007"),
-                                           QStringLiteral("CR-2025/0008")}));
+    EXPECT_EQ(column(view, 0),
+              (QStringList{QStringLiteral("CR-2025/0007"), QStringLiteral("CR-2025/0008")}));
     // Basis points stay basis points: 100 is 1 %.
     EXPECT_EQ(column(view, 3), (QStringList{QStringLiteral("24.00%"), QStringLiteral("1.00%")}));
     QAbstractItemModel* model = table(view)->view()->model();
@@ -275,7 +280,8 @@ TEST_F(ReportViewTest, WithoutSignatureAndStampNothingIsBuilt) {
     }
     EXPECT_TRUE(dialogs->suggestedNames.isEmpty());
     // A stamp that does not decode counts as none.
-    settings["assets"]["stamp"] = Json{{"data", QByteArray("not an image").toBase64().toStdString()}};
+    settings["assets"]["stamp"] =
+        Json{{"data", QByteArray("not an image").toBase64().toStdString()}};
     institutionBranding().setValue(std::make_shared<const Json>(settings));
     ui::click(view, QStringLiteral("report-pdf"));
     ASSERT_TRUE(ui::takeFeedback(15000));
@@ -314,9 +320,9 @@ TEST_F(ReportViewTest, Screenshots) {
         applyAppTheme(appTheme(brightness));
         pumpEvents(30);
         window->setStyleSheet(QString());
-        EXPECT_TRUE(window->grab().save(screenshotPath(
-            QStringLiteral("report_view_%1.png")
-                .arg(brightness == Brightness::Dark ? QStringLiteral("dark")
-                                                    : QStringLiteral("light")))));
+        EXPECT_TRUE(window->grab().save(
+            screenshotPath(QStringLiteral("report_view_%1.png")
+                               .arg(brightness == Brightness::Dark ? QStringLiteral("dark")
+                                                                   : QStringLiteral("light")))));
     }
 }
