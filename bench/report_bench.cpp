@@ -29,6 +29,11 @@ constexpr int kRecords = 10000;
 const QSize kWindow(1280, 800);
 const QDateTime kNow(QDate(2025, 3, 28), QTime(12, 0));
 
+// A day of March 2025 for record i.
+std::string day(int i) {
+    return QStringLiteral("2025-03-%1").arg(1 + i % 27, 2, 10, QLatin1Char('0')).toStdString();
+}
+
 // The lists of the two kinds that print loans and payments, page by page.
 FakeRepository& repository() {
     static FakeRepository* made = [] {
@@ -52,10 +57,10 @@ FakeRepository& repository() {
                                      {"term_months", 12},
                                      {"status", i % 9 == 0 ? "overdue" : "active"},
                                      {"outstanding_cents", 500000 + i},
-                                     {"disbursed_at", "2025-03-" + std::to_string(1 + i % 27)}});
+                                     {"disbursed_at", day(i)}});
                 payments.push_back(Json{{"reference", "PG-" + std::to_string(i)},
                                         {"amount_cents", 95000},
-                                        {"created_at", "2025-03-" + std::to_string(1 + i % 27)}});
+                                        {"created_at", day(i)}});
             }
             const QString offset = QString::number(page * 100);
             fake->reply(QStringLiteral("/loans?limit=100&offset=") + offset, loans);

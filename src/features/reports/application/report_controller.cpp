@@ -35,29 +35,34 @@ void ReportController::rebuild() {
         m_rows.clear();
         return;
     }
-    m_rows = buildReportRows(m_kind, m_first.isValid() && m_last.isValid()
-                                         ? reportListsInPeriod(m_kind, *m_lists, m_first, m_last)
-                                         : *m_lists);
+    std::optional<ReportDateRange> period;
+    if (m_first.isValid() && m_last.isValid()) {
+        period = ReportDateRange{m_first, m_last};
+    }
+    m_rows = buildReportRows(m_kind, *m_lists, period);
 }
 
 QCoro::Task<QList<Json>> ReportController::readAllPages(Repository* repository, QString path) {
     QList<Json> records;
-    Json previous;
+    Json previousFirst;
     for (qint64 offset = 0;; offset += kPageSize) {
-        const Json page = co_await repository->get(
+        Json page = co_await repository->get(
             path + QStringLiteral("?limit=%1&offset=%2").arg(kPageSize).arg(offset));
         if (!page.is_array()) {
             break;
         }
+        const bool full = page.size() >= std::size_t(kPageSize);
         // A back end that ignores the offset would send the same page for ever.
-        if (offset > 0 && page == previous) {
+        if (offset > 0 && !page.empty() && page.front() == previousFirst) {
             throw FormatError(QStringLiteral("Resposta inválida do servidor."));
         }
-        records += reportMaps(page);
-        if (page.size() < std::size_t(kPageSize)) {
+        if (full) {
+            previousFirst = page.front();
+        }
+        records += reportMaps(std::move(page));
+        if (!full) {
             break;
         }
-        previous = page;
     }
     co_return records;
 }

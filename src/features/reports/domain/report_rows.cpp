@@ -8,6 +8,7 @@
 #include "features/reports/domain/report_spec.h"
 
 #include <QHash>
+#include <QTimeZone>
 
 #include <initializer_list>
 #include <string_view>
@@ -26,6 +27,20 @@ const Json& firstPresent(const Json& record, std::initializer_list<std::string_v
     }
     static const Json none;
     return none;
+}
+
+using DateKeys = std::initializer_list<std::string_view>;
+const DateKeys kCreated{"created_at"};
+const DateKeys kLoanDate{"disbursed_at", "created_at"};
+const DateKeys kAccountDate{"updated_at", "created_at"};
+
+// Whether a record's own date lies in the period; every record does without a period.
+bool inside(const Json& record, DateKeys keys, const std::optional<ReportDateRange>& period) {
+    if (!period) {
+        return true;
+    }
+    const std::optional<QDate> date = reportLocalDate(firstPresent(record, keys));
+    return date && *date >= period->first && *date <= period->last;
 }
 
 // The value's plain text, or `fallback` when none of the keys is present.
@@ -70,12 +85,18 @@ QStringList columnsOf(std::initializer_list<const char*> names) {
     return columns;
 }
 
-QList<ReportRow> creditRows(const ReportLists& lists, const ClientNames& names) {
+using Period = std::optional<ReportDateRange>;
+
+QList<ReportRow> creditRows(const ReportLists& lists, const ClientNames& names,
+                            const Period& period) {
     const QStringList columns =
         columnsOf({"Crédito", "Cliente", "Capital", "Taxa", "Prazo", "Estado", "Saldo"});
     QList<ReportRow> rows;
     rows.reserve(lists.loans.size());
     for (const Json& loan : lists.loans) {
+        if (!inside(loan, kLoanDate, period)) {
+            continue;
+        }
         rows.append(
             {columns,
              {recordCode(loan), clientOf(names, loan),
@@ -87,17 +108,23 @@ QList<ReportRow> creditRows(const ReportLists& lists, const ClientNames& names) 
     return rows;
 }
 
-QList<ReportRow> documentRows(const ReportLists& lists) {
+QList<ReportRow> documentRows(const ReportLists& lists, const Period& period) {
     const QStringList columns = columnsOf({"Documento", "Referência", "Data", "Estado"});
     QList<ReportRow> rows;
     rows.reserve(lists.requests.size() + lists.payments.size());
     for (const Json& request : lists.requests) {
+        if (!inside(request, kCreated, period)) {
+            continue;
+        }
         rows.append(
             {columns,
              {QStringLiteral("Pedido de crédito"), recordCode(request),
               reportDate(member(request, "created_at")), statusLabel(member(request, "status"))}});
     }
     for (const Json& payment : lists.payments) {
+        if (!inside(payment, kCreated, period)) {
+            continue;
+        }
         rows.append({columns,
                      {QStringLiteral("Pagamento"), recordCode(payment),
                       reportDate(member(payment, "created_at")), statusOf(payment, "confirmed")}});
@@ -105,11 +132,15 @@ QList<ReportRow> documentRows(const ReportLists& lists) {
     return rows;
 }
 
-QList<ReportRow> letterRows(const ReportLists& lists, const ClientNames& names) {
+QList<ReportRow> letterRows(const ReportLists& lists, const ClientNames& names,
+                            const Period& period) {
     const QStringList columns = columnsOf({"Referência", "Destinatário", "Assunto", "Estado"});
     QList<ReportRow> rows;
     rows.reserve(lists.loans.size());
     for (const Json& loan : lists.loans) {
+        if (!inside(loan, kLoanDate, period)) {
+            continue;
+        }
         rows.append({columns,
                      {recordCode(loan), clientOf(names, loan),
                       QStringLiteral("Comunicação sobre crédito"), statusOf(loan, "active")}});
@@ -117,11 +148,15 @@ QList<ReportRow> letterRows(const ReportLists& lists, const ClientNames& names) 
     return rows;
 }
 
-QList<ReportRow> centralBankRows(const ReportLists& lists, const ClientNames& names) {
+QList<ReportRow> centralBankRows(const ReportLists& lists, const ClientNames& names,
+                                 const Period& period) {
     const QStringList& columns = centralBankColumns();
     QList<ReportRow> rows;
     rows.reserve(lists.loans.size());
     for (const Json& loan : lists.loans) {
+        if (!inside(loan, kLoanDate, period)) {
+            continue;
+        }
         const Json& frequency = member(loan, "payment_frequency");
         rows.append(
             {columns,
@@ -140,11 +175,14 @@ QList<ReportRow> centralBankRows(const ReportLists& lists, const ClientNames& na
     return rows;
 }
 
-QList<ReportRow> clientRows(const ReportLists& lists) {
+QList<ReportRow> clientRows(const ReportLists& lists, const Period& period) {
     const QStringList columns = columnsOf({"Cliente", "NUIT", "Telefone", "Estado", "Registo"});
     QList<ReportRow> rows;
     rows.reserve(lists.clients.size());
     for (const Json& client : lists.clients) {
+        if (!inside(client, kCreated, period)) {
+            continue;
+        }
         rows.append(
             {columns,
              {textOf(client, {"name", "full_name"}, kDash),
@@ -156,11 +194,14 @@ QList<ReportRow> clientRows(const ReportLists& lists) {
     return rows;
 }
 
-QList<ReportRow> financialRows(const ReportLists& lists) {
+QList<ReportRow> financialRows(const ReportLists& lists, const Period& period) {
     const QStringList columns = columnsOf({"Tipo", "Referência", "Descrição", "Montante", "Data"});
     QList<ReportRow> rows;
     rows.reserve(lists.accounts.size() + lists.cashEntries.size());
     for (const Json& account : lists.accounts) {
+        if (!inside(account, kAccountDate, period)) {
+            continue;
+        }
         rows.append({columns,
                      {QStringLiteral("Conta"), recordCode(account),
                       textOf(account, {"name"}, QStringLiteral("Conta financeira")),
@@ -168,6 +209,9 @@ QList<ReportRow> financialRows(const ReportLists& lists) {
                       reportDate(firstPresent(account, {"updated_at", "created_at"}))}});
     }
     for (const Json& entry : lists.cashEntries) {
+        if (!inside(entry, kCreated, period)) {
+            continue;
+        }
         rows.append({columns,
                      {textOf(entry, {"type"}, QStringLiteral("Movimento")), recordCode(entry),
                       textOf(entry, {"description", "reason"}, kDash),
@@ -177,53 +221,62 @@ QList<ReportRow> financialRows(const ReportLists& lists) {
     return rows;
 }
 
-// A sum of cents read leniently, record by record.
-Json sumOf(const QList<Json>& records, std::string_view key) {
-    qint64 total = 0;
+// How many records lie in the period, and the sum of their cents under `key`, read leniently.
+struct Tally {
+    qsizetype count = 0;
+    qint64 cents = 0;
+};
+
+Tally tally(const QList<Json>& records, DateKeys keys, std::string_view key, const Period& period) {
+    Tally total;
     for (const Json& record : records) {
-        total += readInt(record, key);
+        if (inside(record, keys, period)) {
+            ++total.count;
+            total.cents += key.empty() ? 0 : readInt(record, key);
+        }
     }
-    return Json(total);
+    return total;
 }
 
-QList<ReportRow> indicatorRows(const ReportLists& lists) {
+QList<ReportRow> indicatorRows(const ReportLists& lists, const Period& period) {
     const QStringList columns = columnsOf({"Indicador", "Quantidade", "Montante"});
-    const auto count = [](const QList<Json>& records) { return QString::number(records.size()); };
+    const Tally clients = tally(lists.clients, kCreated, {}, period);
+    const Tally requests = tally(lists.requests, kCreated, "amount_cents", period);
+    const Tally loans = tally(lists.loans, kLoanDate, "principal_cents", period);
+    const Tally payments = tally(lists.payments, kCreated, "amount_cents", period);
     return {
-        {columns, {QStringLiteral("Clientes registados"), count(lists.clients), kDash}},
+        {columns, {QStringLiteral("Clientes registados"), QString::number(clients.count), kDash}},
         {columns,
-         {QStringLiteral("Pedidos de crédito"), count(lists.requests),
-          reportMoney(sumOf(lists.requests, "amount_cents"))}},
+         {QStringLiteral("Pedidos de crédito"), QString::number(requests.count),
+          reportMoney(Json(requests.cents))}},
         {columns,
-         {QStringLiteral("Créditos"), count(lists.loans),
-          reportMoney(sumOf(lists.loans, "principal_cents"))}},
+         {QStringLiteral("Créditos"), QString::number(loans.count),
+          reportMoney(Json(loans.cents))}},
         {columns,
-         {QStringLiteral("Pagamentos"), count(lists.payments),
-          reportMoney(sumOf(lists.payments, "amount_cents"))}},
+         {QStringLiteral("Pagamentos"), QString::number(payments.count),
+          reportMoney(Json(payments.cents))}},
     };
 }
 
-std::optional<QDate> localDateOf(const Json& value) {
-    if (value.is_null()) {
-        return std::nullopt;
+// `count` decimal digits at `at`, or -1.
+int digitsAt(QStringView text, qsizetype at, int count) {
+    if (at + count > text.size()) {
+        return -1;
     }
-    const QDateTime parsed = parseIsoDateTime(textForm(value));
-    if (!parsed.isValid()) {
-        return std::nullopt;
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const QChar c = text[i];
+        if (c < u'0' || c > u'9') {
+            return -1;
+        }
+        value = value * 10 + (c.unicode() - u'0');
     }
-    return parsed.toLocalTime().date();
+    return value;
 }
 
-QList<Json> inPeriod(const QList<Json>& records, std::initializer_list<std::string_view> keys,
-                     QDate first, QDate last) {
-    QList<Json> kept;
-    for (const Json& record : records) {
-        const std::optional<QDate> date = localDateOf(firstPresent(record, keys));
-        if (date && *date >= first && *date <= last) {
-            kept.append(record);
-        }
-    }
-    return kept;
+const QTimeZone& localZone() {
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    return zone;
 }
 
 } // namespace
@@ -252,41 +305,42 @@ ReportSources reportSources(const QString& kind) {
     return {.clients = true, .loans = true};
 }
 
-QList<ReportRow> buildReportRows(const QString& kind, const ReportLists& lists) {
+QList<ReportRow> buildReportRows(const QString& kind, const ReportLists& lists,
+                                 std::optional<ReportDateRange> period) {
     if (kind == ReportKinds::clients()) {
-        return clientRows(lists);
+        return clientRows(lists, period);
     }
     if (kind == ReportKinds::financial()) {
-        return financialRows(lists);
+        return financialRows(lists, period);
     }
     if (kind == ReportKinds::misc()) {
-        return indicatorRows(lists);
+        return indicatorRows(lists, period);
     }
     if (kind == ReportKinds::letters()) {
-        return letterRows(lists, clientNames(lists.clients));
+        return letterRows(lists, clientNames(lists.clients), period);
     }
     if (kind == ReportKinds::centralBank()) {
-        return centralBankRows(lists, clientNames(lists.clients));
+        return centralBankRows(lists, clientNames(lists.clients), period);
     }
     if (kind == ReportKinds::records()) {
-        return documentRows(lists);
+        return documentRows(lists, period);
     }
-    return creditRows(lists, clientNames(lists.clients));
+    return creditRows(lists, clientNames(lists.clients), period);
 }
 
 QStringList reportColumns(const QString& kind, const QList<ReportRow>& rows) {
     return rows.isEmpty() ? reportSpec(kind).defaultColumns : rows.first().columns;
 }
 
-QList<Json> reportMaps(const Json& value) {
+QList<Json> reportMaps(Json value) {
     QList<Json> records;
     if (!value.is_array()) {
         return records;
     }
     records.reserve(qsizetype(value.size()));
-    for (const Json& element : value) {
+    for (Json& element : value) {
         if (element.is_object()) {
-            records.append(element);
+            records.append(std::move(element));
         }
     }
     return records;
@@ -308,8 +362,88 @@ QString reportBasisPoints(const Json& value) {
     return QString::number(doubleOf(value) / 100, 'f', 2) + u'%';
 }
 
+// The ISO-8601 forms `parseIsoDateTime` reads, read by hand: reports read thousands of dates, and
+// a date without a zone needs no conversion (the local clock's rules are only consulted, from a
+// zone loaded once, for a time with a zone).
+std::optional<QDate> reportLocalDate(const Json& value) {
+    if (value.is_null()) {
+        return std::nullopt;
+    }
+    const QString whole = textForm(value);
+    const QStringView text = QStringView(whole).trimmed();
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0 || text[4] != u'-' || text[7] != u'-') {
+        return std::nullopt;
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid()) {
+        return std::nullopt;
+    }
+    if (text.size() == 10) {
+        return date;
+    }
+    if (text[10] != u'T' && text[10] != u't' && text[10] != u' ') {
+        return std::nullopt;
+    }
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    if (hour < 0 || minute < 0 || text.size() < 16 || text[13] != u':') {
+        return std::nullopt;
+    }
+    qsizetype at = 16;
+    int second = 0;
+    if (at < text.size() && text[at] == u':') {
+        second = digitsAt(text, at + 1, 2);
+        if (second < 0) {
+            return std::nullopt;
+        }
+        at += 3;
+        if (at < text.size() && (text[at] == u'.' || text[at] == u',')) {
+            const qsizetype from = ++at;
+            while (at < text.size() && text[at] >= u'0' && text[at] <= u'9') {
+                ++at;
+            }
+            if (at == from) {
+                return std::nullopt;
+            }
+        }
+    }
+    const QTime time(hour, minute, second);
+    if (!time.isValid()) {
+        return std::nullopt;
+    }
+    if (at < text.size() && text[at] == u' ') {
+        ++at;
+    }
+    if (at == text.size()) {
+        return date;
+    }
+    int offset = 0;
+    const QStringView zone = text.sliced(at);
+    if (zone.compare(u"Z", Qt::CaseInsensitive) != 0) {
+        const int sign = zone[0] == u'-' ? -1 : (zone[0] == u'+' ? 1 : 0);
+        const int hours = digitsAt(zone, 1, 2);
+        int minutes = 0;
+        if (zone.size() == 5 || zone.size() == 6) {
+            minutes = digitsAt(zone, zone.size() - 2, 2);
+            if (zone.size() == 6 && zone[3] != u':') {
+                return std::nullopt;
+            }
+        } else if (zone.size() != 3) {
+            return std::nullopt;
+        }
+        if (sign == 0 || hours < 0 || minutes < 0 || hours > 23 || minutes > 59) {
+            return std::nullopt;
+        }
+        offset = sign * (hours * 3600 + minutes * 60);
+    }
+    return QDateTime(date, time, Qt::OffsetFromUTC, offset).toTimeZone(localZone()).date();
+}
+
 QString reportDate(const Json& value) {
-    const std::optional<QDate> date = localDateOf(value);
+    const std::optional<QDate> date = reportLocalDate(value);
     return date ? formatDate(*date) : kDash;
 }
 
@@ -319,20 +453,4 @@ QString reportDate(const QDateTime& value) {
 
 QString reportSearchText(const QString& text) {
     return foldedText(text);
-}
-
-ReportLists reportListsInPeriod(const QString& kind, const ReportLists& lists, QDate first,
-                                QDate last) {
-    ReportLists kept = lists;
-    const ReportSources sources = reportSources(kind);
-    const bool loanKind = sources.loans && kind != ReportKinds::misc();
-    if (sources.clients && !loanKind) {
-        kept.clients = inPeriod(lists.clients, {"created_at"}, first, last);
-    }
-    kept.loans = inPeriod(lists.loans, {"disbursed_at", "created_at"}, first, last);
-    kept.requests = inPeriod(lists.requests, {"created_at"}, first, last);
-    kept.payments = inPeriod(lists.payments, {"created_at"}, first, last);
-    kept.accounts = inPeriod(lists.accounts, {"updated_at", "created_at"}, first, last);
-    kept.cashEntries = inPeriod(lists.cashEntries, {"created_at"}, first, last);
-    return kept;
 }

@@ -42,14 +42,25 @@ struct ReportSources {
 };
 ReportSources reportSources(const QString& kind);
 
-// The rows of a kind; a name outside the eight gets the credit rows.
-QList<ReportRow> buildReportRows(const QString& kind, const ReportLists& lists);
+// The inclusive local dates a report covers.
+struct ReportDateRange {
+    QDate first;
+    QDate last;
+};
+
+// The rows of a kind; a name outside the eight gets the credit rows. With a period, a row is
+// made only from a record whose own date lies in it (the date the row prints: a loan's
+// disbursement, else its creation; an account's last change, else its creation; the creation of
+// the others); a record without a readable date is left out, since it cannot be shown to lie
+// inside. The clients that only name a loan's client are all read.
+QList<ReportRow> buildReportRows(const QString& kind, const ReportLists& lists,
+                                 std::optional<ReportDateRange> period = std::nullopt);
 
 // The columns of a set of rows: the first row's, else the kind's default columns.
 QStringList reportColumns(const QString& kind, const QList<ReportRow>& rows);
 
 // The records of a read result: the maps of a list, in order; nothing for anything else.
-QList<Json> reportMaps(const Json& value);
+QList<Json> reportMaps(Json value);
 
 // Whole cents (rounded, halves away from zero; unreadable or null as 0) as "1.000,00 MZN".
 QString reportMoney(const Json& value);
@@ -57,16 +68,11 @@ QString reportMoney(const Json& value);
 QString reportRate(const Json& value);
 // A rate in basis points, whatever its size: 100 gives "1.00%".
 QString reportBasisPoints(const Json& value);
+// The local calendar date of an ISO-8601 date or date-time (one with a zone moves to the local
+// day); nothing when the value is not one.
+std::optional<QDate> reportLocalDate(const Json& value);
 // An ISO-8601 date or date-time as a local dd/MM/yyyy; "—" when it is not one.
 QString reportDate(const Json& value);
 QString reportDate(const QDateTime& value);
 // The folded form the report search compares (letter case and accents dropped).
 QString reportSearchText(const QString& text);
-
-// The lists a report over `first`..`last` (inclusive, local dates) is built from: the records
-// its rows come from are kept when their own date lies in the period (the date the row prints:
-// a loan's disbursement, else its creation; an account's last change, else its creation; the
-// creation of the others); a record without a readable date is left out, since it cannot be
-// shown to lie inside. Clients that only name a loan's client are kept whole.
-ReportLists reportListsInPeriod(const QString& kind, const ReportLists& lists, QDate first,
-                                QDate last);

@@ -3,6 +3,8 @@
 #include "features/reports/domain/report_rows.h"
 #include "features/reports/domain/report_spec.h"
 
+#include "core/domain/formatters.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -197,6 +199,41 @@ TEST(ReportRows, CellFunctions) {
     EXPECT_TRUE(reportMaps(Json{{"data", Json::array()}}).isEmpty());
 }
 
+// The report's own date reader agrees with the shared ISO-8601 reader on every form.
+TEST(ReportRows, DatesReadAsTheSharedReaderReadsThem) {
+    for (const char* text : {"2025-03-05",
+                             "2025-03-05T08:30",
+                             "2025-03-05 08:30:15",
+                             "2025-03-05t08:30:15.123",
+                             "2025-03-05T23:30:00Z",
+                             "2025-03-05T00:30:00z",
+                             "2025-03-05T23:30:00+02:00",
+                             "2025-03-05T01:30:00-0500",
+                             "2025-03-05T12:00:00 +03",
+                             " 2025-03-05 ",
+                             "2025-02-30",
+                             "2025-03-05T24:00",
+                             "2025-03-05T10:61",
+                             "2025-03-05T10:00:00+24:00",
+                             "2025-03-05T10:00:00.",
+                             "2025-03-05Z",
+                             "2025/03/05",
+                             "05/03/2025",
+                             "2025-3-5",
+                             "",
+                             "2025-03-05T10:00:00+0",
+                             "2025-03-05T10:00:00 Z"}) {
+        const QDateTime shared = parseIsoDateTime(QString::fromUtf8(text));
+        const std::optional<QDate> ours = reportLocalDate(Json(text));
+        EXPECT_EQ(ours.has_value(), shared.isValid()) << text;
+        if (ours && shared.isValid()) {
+            EXPECT_EQ(*ours, shared.toLocalTime().date()) << text;
+        }
+    }
+    EXPECT_FALSE(reportLocalDate(Json()));
+    EXPECT_FALSE(reportLocalDate(Json(20250305)));
+}
+
 // "annual_rate_bps" is basis points whatever its size: 100 bps is 1 %, not 100 %.
 TEST(ReportRows, BasisPointsAreNeverReadAsPercent) {
     struct Case {
@@ -232,8 +269,7 @@ TEST(ReportRows, ThePeriodKeepsTheRecordsOfItsDates) {
     const auto column = [&](const char* kind, const char* name) {
         QStringList cells;
         for (const ReportRow& row :
-             buildReportRows(QString::fromUtf8(kind),
-                             reportListsInPeriod(QString::fromUtf8(kind), lists, first, last))) {
+             buildReportRows(QString::fromUtf8(kind), lists, ReportDateRange{first, last})) {
             cells << row.value(QString::fromUtf8(name)).value_or(QString());
         }
         return cells;
