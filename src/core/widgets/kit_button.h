@@ -4,6 +4,6 @@
 
 class QPushButton;
 
-// A push button of the kit's style sheet: its objectName, its kind ("filled", "outlined", …)
-// and the pointing hand.
+// A push button of the kit's style sheet: its text, its objectName and its look ("filled",
+// "outlined", "subtle"), with the pointing hand.
 QPushButton* kitButton(const QString& text, const QString& name, const QString& kind);

@@ -1,7 +1,9 @@
 #include "features/reports/reports_routes.h"
 
 #include "core/widgets/route_registry.h"
+#include "core/widgets/screen_host.h"
 #include "features/reports/presentation/accounting_periods_page.h"
+#include "features/reports/presentation/report_view.h"
 #include "features/reports/presentation/reports_page.h"
 #include "features/workspace/application/workspace_host.h"
 
@@ -32,4 +34,46 @@ void registerReportsRoutes(RouteRegistry& registry) {
                   .roles = {"manager"},
                   .screen = "accountingPeriods",
                   .create = accountingPeriodsScreen});
+
+    // One screen for the eight report kinds: moving between them hands it the next kind.
+    const ScreenFactory reportScreen = [](const ScreenBuild& build) {
+        return screenWithSetter(new ReportView(build.argument, build.host.api(), build.parent),
+                                &ReportView::setKind);
+    };
+    struct ReportRoute {
+        const char* key;
+        const char* title;
+        const char* kind;
+    };
+    for (const ReportRoute& route :
+         {ReportRoute{"report-exports", "Exportações", "Exportações"},
+          ReportRoute{"report-records", "Registos", "Registos"},
+          ReportRoute{"report-letters", "Cartas", "Cartas"},
+          ReportRoute{"report-bm", "Carta para BM", "Carta para BM"},
+          ReportRoute{"report-credits", "Relatório de créditos", "Créditos"},
+          ReportRoute{"report-clients", "Relatório de clientes", "Clientes"},
+          ReportRoute{"report-financial", "Relatórios financeiros", "Financeiros"},
+          ReportRoute{"report-misc", "Relatórios diversos", "Diversos"}}) {
+        registry.add({.key = QString::fromUtf8(route.key),
+                      .area = Area::reports,
+                      .title = QString::fromUtf8(route.title),
+                      .roles = {"manager"},
+                      .data = RouteData::own,
+                      .searchField = false,
+                      .menuGroup = "report",
+                      .menuLabel = QString::fromUtf8(route.kind),
+                      .screen = "report",
+                      .argument = QString::fromUtf8(route.kind),
+                      .create = reportScreen});
+    }
+    // Report kinds the side bar does not list open the credit report.
+    registry.addFamily(QStringLiteral("report-"), [reportScreen](const QString& key) {
+        return RouteSpec{.key = key,
+                         .area = Area::reports,
+                         .data = RouteData::own,
+                         .searchField = false,
+                         .screen = "report",
+                         .argument = "Créditos",
+                         .create = reportScreen};
+    });
 }

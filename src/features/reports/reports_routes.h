@@ -2,5 +2,5 @@
 
 class RouteRegistry;
 
-// The reports page and the accounting periods.
+// The reports page, the accounting periods and the report screen of the eight "report-" routes.
 void registerReportsRoutes(RouteRegistry& registry);

@@ -5,6 +5,7 @@
 #include "app/theme/theme_follow.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/icon_view.h"
+#include "core/widgets/kit_button.h"
 #include "core/widgets/metric_tile.h"
 #include "core/widgets/wrap_layout.h"
 
@@ -15,11 +16,7 @@
 #include <QVBoxLayout>
 
 QPushButton* loanBookButton(const QString& text, const QString& name, const QString& kind) {
-    auto* push = new QPushButton(text);
-    push->setObjectName(name);
-    push->setProperty("kind", kind);
-    push->setCursor(Qt::PointingHandCursor);
-    return push;
+    return kitButton(text, name, kind);
 }
 
 QWidget* loanBookTiles(const QString& name, const QList<LoanBookTile>& specs,

@@ -131,11 +131,6 @@ QString UnavailableScreen::notice() {
 }
 
 
-ReportView::ReportView(const QString& kind, Repository&, QWidget* parent)
-    : UnavailableScreen(kind, parent) {}
-
-void ReportView::setKind(const QString& kind) {
-    setTitle(kind);
 }
 
 AdminView::AdminView(const QString& kind, Repository&, bool, QWidget* parent)
@@ -160,9 +155,6 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
     const ScreenFactory auditLogScreen = [](const ScreenBuild& build) -> ScreenInstance {
         return {new AuditLogsView(build.host.api(), {}, build.parent), {}};
     };
-    const ScreenFactory reportScreen = [](const ScreenBuild& build) {
-        return screenWithSetter(new ReportView(build.argument, build.host.api(), build.parent),
-                                &ReportView::setKind);
     };
     const ScreenFactory administrationScreen = [](const ScreenBuild& build) {
         return screenWithSetter(
@@ -191,94 +183,6 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
                   .searchField = false,
                   .screen = "riskCentre",
                   .create = riskCentreScreen});
-    registry.add({.key = "report-exports",
-                  .area = Area::reports,
-                  .title = "Exportações",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "report",
-                  .menuLabel = "Exportações",
-                  .screen = "report",
-                  .argument = "Exportações",
-                  .create = reportScreen});
-    registry.add({.key = "report-records",
-                  .area = Area::reports,
-                  .title = "Registos",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "report",
-                  .menuLabel = "Registos",
-                  .screen = "report",
-                  .argument = "Registos",
-                  .create = reportScreen});
-    registry.add({.key = "report-letters",
-                  .area = Area::reports,
-                  .title = "Cartas",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "report",
-                  .menuLabel = "Cartas",
-                  .screen = "report",
-                  .argument = "Cartas",
-                  .create = reportScreen});
-    registry.add({.key = "report-bm",
-                  .area = Area::reports,
-                  .title = "Carta para BM",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "report",
-                  .menuLabel = "Carta para BM",
-                  .screen = "report",
-                  .argument = "Carta para BM",
-                  .create = reportScreen});
-    registry.add({.key = "report-credits",
-                  .area = Area::reports,
-                  .title = "Relatório de créditos",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "report",
-                  .menuLabel = "Créditos",
-                  .screen = "report",
-                  .argument = "Créditos",
-                  .create = reportScreen});
-    registry.add({.key = "report-clients",
-                  .area = Area::reports,
-                  .title = "Relatório de clientes",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "report",
-                  .menuLabel = "Clientes",
-                  .screen = "report",
-                  .argument = "Clientes",
-                  .create = reportScreen});
-    registry.add({.key = "report-financial",
-                  .area = Area::reports,
-                  .title = "Relatórios financeiros",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "report",
-                  .menuLabel = "Financeiros",
-                  .screen = "report",
-                  .argument = "Financeiros",
-                  .create = reportScreen});
-    registry.add({.key = "report-misc",
-                  .area = Area::reports,
-                  .title = "Relatórios diversos",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .menuGroup = "report",
-                  .menuLabel = "Diversos",
-                  .screen = "report",
-                  .argument = "Diversos",
-                  .create = reportScreen});
     registry.add({.key = "admin-accounting",
                   .title = "Contabilidade",
                   .roles = {"manager"},
@@ -321,16 +225,7 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
                   .argument = "backup",
                   .create = administrationScreen});
 
-    // Report and administration kinds the side bar does not list open their screens all the same.
-    registry.addFamily(QStringLiteral("report-"), [reportScreen](const QString& key) {
-        return RouteSpec{.key = key,
-                         .area = Area::reports,
-                         .data = RouteData::own,
-                         .searchField = false,
-                         .screen = "report",
-                         .argument = "Créditos",
-                         .create = reportScreen};
-    });
+    // Administration kinds the side bar does not list open their screen all the same.
     registry.addFamily(QStringLiteral("admin-"), [administrationScreen](const QString& key) {
         return RouteSpec{.key = key,
                          .data = RouteData::own,

@@ -30,12 +30,6 @@ private:
     QLabel* m_title = nullptr;
 };
 
-// One report kind by its label ("Carta para BM", "Créditos", ...).
-class ReportView : public UnavailableScreen {
-    Q_OBJECT
-public:
-    ReportView(const QString& kind, Repository& repository, QWidget* parent = nullptr);
-    void setKind(const QString& kind);
 };
 
 // One administration kind: "accounting", "sync", "aml", "users" or "backup".

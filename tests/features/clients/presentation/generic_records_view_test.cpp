@@ -414,8 +414,4 @@ TEST(PlaceholderScreens, SayTheAreaIsNotAvailableUnderItsTitle) {
     EXPECT_EQ(admin.title(), QStringLiteral("Cópias de segurança"));
     EXPECT_EQ(admin.findChild<QLabel*>(QStringLiteral("unavailable-notice"))->text(),
               QStringLiteral("Esta área ainda não está disponível nesta versão."));
-
-    ReportView report(QStringLiteral("Carta para BM"), repository);
-    report.setKind(QStringLiteral("Créditos"));
-    EXPECT_EQ(report.title(), QStringLiteral("Créditos"));
 }
