@@ -130,9 +130,6 @@ QString UnavailableScreen::notice() {
     return QStringLiteral("Esta área ainda não está disponível nesta versão.");
 }
 
-
-}
-
 AdminView::AdminView(const QString& kind, Repository&, bool, QWidget* parent)
     : UnavailableScreen(titleOf(QStringLiteral("admin-") + kind), parent) {}
 
@@ -154,7 +151,6 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
     };
     const ScreenFactory auditLogScreen = [](const ScreenBuild& build) -> ScreenInstance {
         return {new AuditLogsView(build.host.api(), {}, build.parent), {}};
-    };
     };
     const ScreenFactory administrationScreen = [](const ScreenBuild& build) {
         return screenWithSetter(

@@ -30,8 +30,6 @@ private:
     QLabel* m_title = nullptr;
 };
 
-};
-
 // One administration kind: "accounting", "sync", "aml", "users" or "backup".
 class AdminView : public UnavailableScreen {
     Q_OBJECT
