@@ -7,6 +7,7 @@
 #include "features/pending_writes/pending_writes_routes.h"
 #include "features/products/products_routes.h"
 #include "features/reports/reports_routes.h"
+#include "features/risk/risk_routes.h"
 #include "features/workspace/presentation/placeholder_screens.h"
 #include "features/workspace/presentation/workspace.h"
 
@@ -24,4 +25,5 @@ void registerRoutes() {
     registerCreditRoutes(registry, loanBookDocuments());
     registerLoanBookRoutes(registry);
     registerProductsRoutes(registry);
+    registerRiskRoutes(registry);
 }

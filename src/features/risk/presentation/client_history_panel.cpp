@@ -5,6 +5,7 @@
 #include "app/theme/theme_follow.h"
 #include "core/application/failure_message.h"
 #include "core/async/detached.h"
+#include "core/domain/failures.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/failure_notice.h"
 #include "core/widgets/kit_text.h"
@@ -156,8 +157,9 @@ ClientHistoryPanel::ClientHistoryPanel(Repository& repository,
     detached(load(), QStringLiteral("risk history load"));
 }
 
-QString ClientHistoryPanel::failureDetail(const QString& error) {
-    if (error.contains(QLatin1String("404")) ||
+QString ClientHistoryPanel::failureDetail(const QString& error, int status) {
+    // The transport words a 404 in Portuguese, so its status tells it too.
+    if (status == 404 || error.contains(QLatin1String("404")) ||
         error.toLower().contains(QLatin1String("not found"))) {
         return QStringLiteral("O servidor ainda não tem este relatório. Publique a versão nova do "
                               "backend.");
@@ -180,6 +182,8 @@ QCoro::Task<> ClientHistoryPanel::load() {
             co_return;
         }
         m_error = failureText(error);
+        const auto* api = dynamic_cast<const ApiFailure*>(&error);
+        m_errorStatus = api ? api->status() : 0;
     }
     applyState();
 }
@@ -187,7 +191,7 @@ QCoro::Task<> ClientHistoryPanel::load() {
 void ClientHistoryPanel::applyState() {
     const bool failed = m_error.has_value();
     m_failure->setVisible(failed);
-    m_failureDetail->setText(failed ? failureDetail(*m_error) : QString());
+    m_failureDetail->setText(failed ? failureDetail(*m_error, m_errorStatus) : QString());
     m_loading->setVisible(!failed && !m_rows);
     m_content->setVisible(!failed && m_rows);
     if (!m_rows) {

@@ -34,7 +34,7 @@ public:
     DataTable* table() const { return m_table; }
 
     // The text under the failure: the back end without the report, or the failure itself.
-    static QString failureDetail(const QString& error);
+    static QString failureDetail(const QString& error, int status);
 
 private:
     void applyState();
@@ -44,6 +44,7 @@ private:
     bool m_canDecide;
     std::optional<QList<ClientRisk>> m_rows;
     std::optional<QString> m_error;
+    int m_errorStatus = 0;
     QString m_class = QStringLiteral("all");
     QList<ClientRisk> m_shown;
 

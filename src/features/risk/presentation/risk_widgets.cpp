@@ -49,8 +49,7 @@ QLineEdit* riskSearch(const QString& name, const QString& placeholder, int maxWi
     field->setPlaceholderText(placeholder);
     field->setAccessibleName(placeholder);
     field->setClearButtonEnabled(true);
-    field->setMaximumWidth(maxWidth);
-    field->setMinimumWidth(std::min(maxWidth, 220));
+    field->setFixedWidth(maxWidth);
     QAction* icon = field->addAction(QIcon(), QLineEdit::LeadingPosition);
     followTheme(field, [icon] {
         icon->setIcon(

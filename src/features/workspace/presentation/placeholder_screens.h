@@ -70,13 +70,6 @@ public:
                            QWidget* parent = nullptr);
 };
 
-class RiskCenterView : public UnavailableScreen {
-    Q_OBJECT
-public:
-    RiskCenterView(QList<Json> rows, Repository& repository, std::function<void()> reload,
-                   QWidget* parent = nullptr);
-};
-
 class DashboardView : public UnavailableScreen {
     Q_OBJECT
 public:
