@@ -1,6 +1,7 @@
 #include "app/bootstrap/route_registration.h"
 
 #include "core/widgets/route_registry.h"
+#include "features/audit/audit_routes.h"
 #include "features/clients/clients_routes.h"
 #include "features/credit/presentation/credit_routes.h"
 #include "features/loan_book/loan_book_routes.h"
@@ -26,4 +27,5 @@ void registerRoutes() {
     registerLoanBookRoutes(registry);
     registerProductsRoutes(registry);
     registerRiskRoutes(registry);
+    registerAuditRoutes(registry);
 }

@@ -82,9 +82,6 @@ void AdminView::setKind(const QString& kind) {
     setTitle(titleOf(QStringLiteral("admin-") + kind));
 }
 
-AuditLogsView::AuditLogsView(Repository&, QList<Json>, QWidget* parent)
-    : UnavailableScreen(titleOf(QStringLiteral("audit")), parent) {}
-
 DashboardView::DashboardView(WorkspaceSession&, Json, DashboardPeriod,
                              std::function<void(DashboardPeriod)>,
                              std::function<bool(const QString&)>,
@@ -92,9 +89,6 @@ DashboardView::DashboardView(WorkspaceSession&, Json, DashboardPeriod,
     : UnavailableScreen(titleOf(QStringLiteral("dashboard")), parent) {}
 
 void registerPlaceholderRoutes(RouteRegistry& registry) {
-    const ScreenFactory auditLogScreen = [](const ScreenBuild& build) -> ScreenInstance {
-        return {new AuditLogsView(build.host.api(), {}, build.parent), {}};
-    };
     const ScreenFactory earningsScreen = [](const ScreenBuild& build) -> ScreenInstance {
         return {new EarningsView(build.host.api(), build.parent), {}};
     };
@@ -128,17 +122,6 @@ void registerPlaceholderRoutes(RouteRegistry& registry) {
                 {}};
     };
 
-    registry.add({.key = "audit",
-                  .area = Area::audit,
-                  .title = "Auditoria",
-                  .section = 2,
-                  .icon = 59420,
-                  .loadingText = "A carregar eventos de auditoria…",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .screen = "auditLog",
-                  .create = auditLogScreen});
     registry.add({.key = "dashboard",
                   .title = "Início",
                   .section = 3,

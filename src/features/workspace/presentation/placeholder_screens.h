@@ -63,13 +63,6 @@ public:
     void setKind(const QString& kind);
 };
 
-class AuditLogsView : public UnavailableScreen {
-    Q_OBJECT
-public:
-    explicit AuditLogsView(Repository& repository, QList<Json> rows = {},
-                           QWidget* parent = nullptr);
-};
-
 class DashboardView : public UnavailableScreen {
     Q_OBJECT
 public:
