@@ -157,7 +157,7 @@ AuditLogsView::AuditLogsView(Repository& repository, QWidget* parent)
     });
     m_action = dropdown(QStringLiteral("audit-action"), QStringLiteral("Acção"), 220);
     m_user = dropdown(QStringLiteral("audit-user"), QStringLiteral("Utilizador"), 200);
-    m_period = dropdown(QStringLiteral("audit-period"), QStringLiteral("Período"), 170);
+    m_period = dropdown(QStringLiteral("audit-period"), QStringLiteral("Período"), 200);
     m_period->addItem(QStringLiteral("Todo o período"), QStringLiteral("Todos"));
     m_period->addItem(QStringLiteral("Hoje"), QStringLiteral("Hoje"));
     m_period->addItem(QStringLiteral("Últimos 7 dias"), QStringLiteral("7 dias"));
@@ -187,7 +187,7 @@ AuditLogsView::AuditLogsView(Repository& repository, QWidget* parent)
     m_table->setFramed(false);
     m_table->setRowHeight(52);
     m_table->setVisibleRowLimit(10);
-    m_table->setColumnWidths({130, 220, 110, 90, 170, 110, 0});
+    m_table->setColumnWidths({130, 250, 110, 90, 170, 110, 0});
     m_table->setCellInset(7);
     m_table->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     panelColumn->addWidget(m_table);
@@ -197,8 +197,10 @@ AuditLogsView::AuditLogsView(Repository& repository, QWidget* parent)
     footerFlow->setContentsMargins(0, 0, 0, 0);
     m_range = kitLabel(QString(), 13, 500, activeTokens().ink2);
     m_range->setObjectName(QStringLiteral("audit-range"));
+    m_range->setWordWrap(false);
+    m_range->setMinimumWidth(280);
     m_sizes = dropdown(QStringLiteral("audit-page-size"), QStringLiteral("Registos por página"),
-                       150);
+                       190);
     for (const int size : {10, 25, 50}) {
         m_sizes->addItem(QStringLiteral("%1 por página").arg(size), size);
     }
