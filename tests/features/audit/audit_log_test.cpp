@@ -97,7 +97,8 @@ TEST(AuditCsv, QuotesEveryFieldEndsEveryLineAndKeepsLineBreaksInside) {
                                   {"action", "client.update"},
                                   {"actor_name", "=cmd"},
                                   {"details", "Disse \"sim\"\nsegunda linha"}}};
-    const QByteArray bytes = auditCsv(events, names, {0});
+    const AuditLogIndex index(events, names);
+    const QByteArray bytes = auditCsv(index, {0});
     EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
     const QString text = QString::fromUtf8(bytes);
     EXPECT_TRUE(text.startsWith(u("\"Entidade\",\"Acção\",\"Data\",\"Hora\",\"Utilizador\","
@@ -106,7 +107,7 @@ TEST(AuditCsv, QuotesEveryFieldEndsEveryLineAndKeepsLineBreaksInside) {
     // A cell that would run as a formula in a spreadsheet is written as text.
     EXPECT_TRUE(text.contains(QStringLiteral("\"'=cmd\"")));
     EXPECT_FALSE(text.contains(QLatin1Char('\r')));
-    const QByteArray noted = auditCsv(events, names, {0}, QStringLiteral("Nota"));
+    const QByteArray noted = auditCsv(index, {0}, QStringLiteral("Nota"));
     EXPECT_TRUE(noted.endsWith("\"Nota\"\n"));
 }
 

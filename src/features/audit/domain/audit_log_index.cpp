@@ -12,8 +12,10 @@ AuditLogIndex::AuditLogIndex(const QList<Json>& events, const QHash<QString, QSt
     QSet<QString> users;
     for (const Json& event : events) {
         const AuditEntry entry(event, userNames);
-        Event indexed{entry.value(), entry.actor(), entry.date(),
-                      foldedText(entry.cells().join(QLatin1Char(' ')))};
+        QStringList cells = entry.cells();
+        QString folded = foldedText(cells.join(QLatin1Char(' ')));
+        Event indexed{entry.value(), entry.actor(), entry.date(), std::move(cells),
+                      std::move(folded)};
         actions.insert(indexed.value);
         users.insert(indexed.actor);
         m_events.push_back(std::move(indexed));
@@ -67,15 +69,14 @@ int AuditLogIndex::todayCount(const QDate& today) const {
     return count;
 }
 
-QByteArray auditCsv(const QList<Json>& events, const QHash<QString, QString>& userNames,
-                    const QList<int>& chosen, const QString& note) {
+QByteArray auditCsv(const AuditLogIndex& index, const QList<int>& chosen, const QString& note) {
     CsvWriter writer(CsvFormat{.byteOrderMark = false,
                                .quoting = CsvQuoting::Always,
                                .lineEnd = QStringLiteral("\n"),
                                .endLastLine = true});
     writer.addRow(AuditEntry::columnNames());
-    for (const int index : chosen) {
-        writer.addRow(AuditEntry(events.at(index), userNames).cells());
+    for (const int event : chosen) {
+        writer.addRow(index.cells(event));
     }
     if (!note.isEmpty()) {
         writer.addRow({note});

@@ -36,12 +36,15 @@ public:
     bool hasAction(const QString& action) const { return m_actions.contains(action); }
     bool hasUser(const QString& user) const { return m_users.contains(user); }
     int size() const { return int(m_events.size()); }
+    // The eight cells of an event, as the table, the details and the export show them.
+    const QStringList& cells(int event) const { return m_events[std::size_t(event)].cells; }
 
 private:
     struct Event {
         QString value;
         QString actor;
         std::optional<QDateTime> date;
+        QStringList cells;
         QString folded;
     };
     std::vector<Event> m_events;
@@ -52,5 +55,5 @@ private:
 // The export of the chosen events: the column names, then each event's cells; every field quoted,
 // one line feed after each line, no byte-order mark. `note`, when given, is a last line saying
 // what the file leaves out.
-QByteArray auditCsv(const QList<Json>& events, const QHash<QString, QString>& userNames,
-                    const QList<int>& chosen, const QString& note = {});
+QByteArray auditCsv(const AuditLogIndex& index, const QList<int>& chosen,
+                    const QString& note = {});

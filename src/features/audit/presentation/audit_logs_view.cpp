@@ -368,9 +368,7 @@ void AuditLogsView::applyState() {
     QList<Json> rows;
     rows.reserve(m_visible.size());
     for (const int index : m_visible) {
-        const Json& event = c.rows().at(index);
-        const AuditEntry entry(event, c.userNames());
-        const QStringList cells = entry.cells();
+        const QStringList& cells = m_index.cells(index);
         rows.append(Json{{"id", index},
                          {"entity", ss(cells.at(0))},
                          {"action", ss(cells.at(1))},
@@ -379,7 +377,7 @@ void AuditLogsView::applyState() {
                          {"actor", ss(cells.at(4))},
                          {"code", ss(cells.at(5))},
                          {"record", ss(cells.at(6))},
-                         {"value", ss(entry.value())}});
+                         {"value", ss(readText(c.rows().at(index), "action"))}});
     }
     m_model->setRows(std::move(rows));
 
@@ -411,8 +409,8 @@ void AuditLogsView::applyState() {
 QCoro::Task<> AuditLogsView::exportCsv() {
     QPointer<AuditLogsView> self(this);
     const AuditLogsController& c = *m_controller;
-    const QByteArray bytes = auditCsv(c.rows(), c.userNames(), m_filtered,
-                                      c.more() ? auditTruncationNote(c.limit()) : QString());
+    const QByteArray bytes =
+        auditCsv(m_index, m_filtered, c.more() ? auditTruncationNote(c.limit()) : QString());
     const QString name =
         QStringLiteral("auditoria_") + dateOnly(Clock::today()) + QStringLiteral(".csv");
     std::optional<ExportedFile> saved;
@@ -448,7 +446,7 @@ QCoro::Task<> AuditLogsView::details(int event) {
     if (event < 0 || event >= c.rows().size()) {
         co_return;
     }
-    const QStringList cells = AuditEntry(c.rows().at(event), c.userNames()).cells();
+    const QStringList cells = m_index.cells(event);
     QList<QPair<QString, QString>> fields;
     for (int i = 0; i < cells.size(); ++i) {
         fields.append({AuditEntry::columnNames().at(i), cells.at(i)});
