@@ -24,15 +24,16 @@ QList<Json> tenThousandEvents() {
     QList<Json> events;
     events.reserve(kEvents);
     for (int i = 0; i < kEvents; ++i) {
-        events.append(Json{{"id", i + 1},
-                           {"action", actions[i % 5]},
-                           {"created_at", ss(newest.addSecs(-97 * i).toUTC().toString(Qt::ISODate))},
-                           {"actor_name", actors[i % 4]},
-                           {"entity_code", ss(QStringLiteral("CR-2026/%1").arg(i))},
-                           {"details",
-                            {{"amount_cents", 1000 * (i % 300)},
-                             {"due_date", "2026-04-01"},
-                             {"reason", "Pedido do cliente, com \"aspas\""}}}});
+        events.append(
+            Json{{"id", i + 1},
+                 {"action", actions[i % 5]},
+                 {"created_at", ss(newest.addSecs(-97 * i).toUTC().toString(Qt::ISODate))},
+                 {"actor_name", actors[i % 4]},
+                 {"entity_code", ss(QStringLiteral("CR-2026/%1").arg(i))},
+                 {"details",
+                  {{"amount_cents", 1000 * (i % 300)},
+                   {"due_date", "2026-04-01"},
+                   {"reason", "Pedido do cliente, com \"aspas\""}}}});
     }
     return events;
 }

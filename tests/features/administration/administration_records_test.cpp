@@ -18,8 +18,8 @@ TEST(AdminSpec, FiveKindsInOrderAndTheJournalForAnyOther) {
     const AdminSpec& aml = adminSpec(QStringLiteral("aml"));
     EXPECT_EQ(aml.createLabel, QStringLiteral("Novo alerta"));
     ASSERT_EQ(aml.columns.size(), 6);
-    EXPECT_EQ(aml.columns.at(3), std::make_pair(QStringLiteral("Tipo e motivo"),
-                                                QStringLiteral("description")));
+    EXPECT_EQ(aml.columns.at(3),
+              std::make_pair(QStringLiteral("Tipo e motivo"), QStringLiteral("description")));
     EXPECT_EQ(adminSpec(QStringLiteral("backup")).rowActionLabel,
               QStringLiteral("Restaurar esta cópia"));
     EXPECT_EQ(adminSpec(QStringLiteral("users")).columns.size(), 4);

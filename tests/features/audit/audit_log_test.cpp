@@ -2,10 +2,10 @@
 #include "core/api/road_support.h"
 #include "core/domain/clock.h"
 #include "features/audit/application/audit_logs_controller.h"
+#include "features/audit/audit_support.h"
 #include "features/audit/domain/audit_entry.h"
 #include "features/audit/domain/audit_log_index.h"
 #include "support/fake_repository.h"
-#include "features/audit/audit_support.h"
 
 #include <gtest/gtest.h>
 
@@ -149,10 +149,10 @@ protected:
         setHasCachedReads(false);
         road.timeout = kAnsweredDeadline;
         road.start();
-        road.backend.answer("GET", QStringLiteral("/users"),
-                            ScriptedReply::json(Json::array({{{"id", "u1"}, {"name", "Ana"}},
-                                                             {{"id", ""}, {"name", "x"}},
-                                                             {{"id", "u2"}}})));
+        road.backend.answer(
+            "GET", QStringLiteral("/users"),
+            ScriptedReply::json(Json::array(
+                {{{"id", "u1"}, {"name", "Ana"}}, {{"id", ""}, {"name", "x"}}, {{"id", "u2"}}})));
     }
     Road road;
 };

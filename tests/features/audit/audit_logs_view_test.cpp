@@ -130,8 +130,7 @@ TEST_F(AuditLogsViewTest, OverTwelveHundredEventsFiltersPagesAndExports) {
     EXPECT_EQ(bytes.count("\"\n\""), 39);
     EXPECT_TRUE(bytes.startsWith("\"Entidade\""));
 
-    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("audit-clear")),
-                      Qt::LeftButton);
+    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("audit-clear")), Qt::LeftButton);
     EXPECT_EQ(view->filtered().size(), 1234);
     auto* sizes = view->findChild<AppDropdownBox*>(QStringLiteral("audit-page-size"));
     sizes->setCurrentIndex(2);
@@ -143,8 +142,8 @@ TEST_F(AuditLogsViewTest, OverTwelveHundredEventsFiltersPagesAndExports) {
 TEST_F(AuditLogsViewTest, AFailedWriteOfTheExportIsReported) {
     AuditLogsView* view = show();
     ASSERT_TRUE(waitUntil([&] { return view->controller().rows().size() == 1234; }));
-    dialogs->savePath = QDir::temp().filePath(QStringLiteral("no-such-folder-%1/audit.csv")
-                                                  .arg(QCoreApplication::applicationPid()));
+    dialogs->savePath = QDir::temp().filePath(
+        QStringLiteral("no-such-folder-%1/audit.csv").arg(QCoreApplication::applicationPid()));
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("audit-export")),
                       Qt::LeftButton);
     const Outcome shown = outcome(window.get());
@@ -214,10 +213,10 @@ TEST_F(AuditLogsViewTest, Screenshots) {
     for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
         applyAppTheme(appTheme(brightness));
         pumpEvents(20);
-        EXPECT_TRUE(view->grab().save(screenshotPath(
-            QStringLiteral("audit_log_") + (brightness == Brightness::Dark
-                                                ? QStringLiteral("dark.png")
-                                                : QStringLiteral("light.png")))));
+        EXPECT_TRUE(view->grab().save(
+            screenshotPath(QStringLiteral("audit_log_") + (brightness == Brightness::Dark
+                                                               ? QStringLiteral("dark.png")
+                                                               : QStringLiteral("light.png")))));
     }
     applyAppTheme(appTheme(Brightness::Light));
 }

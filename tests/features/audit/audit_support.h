@@ -14,12 +14,13 @@ inline QList<Json> auditEvents(int count, const QDateTime& newest) {
     static const char* actors[] = {"Ana Mussa", "Bento Sitoe", "Carla Nhantumbo"};
     QList<Json> events;
     for (int i = 0; i < count; ++i) {
-        events.append(Json{{"id", i + 1},
-                           {"action", actions[i % 4]},
-                           {"created_at", ss(newest.addSecs(-60 * i).toUTC().toString(Qt::ISODate))},
-                           {"actor_name", actors[i % 3]},
-                           {"entity_code", ss(QStringLiteral("REG-%1").arg(i + 1))},
-                           {"details", {{"amount_cents", 1000 * (i + 1)}, {"reason", "Teste"}}}});
+        events.append(
+            Json{{"id", i + 1},
+                 {"action", actions[i % 4]},
+                 {"created_at", ss(newest.addSecs(-60 * i).toUTC().toString(Qt::ISODate))},
+                 {"actor_name", actors[i % 3]},
+                 {"entity_code", ss(QStringLiteral("REG-%1").arg(i + 1))},
+                 {"details", {{"amount_cents", 1000 * (i + 1)}, {"reason", "Teste"}}}});
     }
     return events;
 }

@@ -1,7 +1,7 @@
 #include "app/theme/app_theme.h"
 #include "core/api/cached_reads.h"
-#include "core/async/detached.h"
 #include "core/api/road_support.h"
+#include "core/async/detached.h"
 #include "core/domain/clock.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/pager.h"
@@ -142,20 +142,20 @@ TEST_F(RiskCentreViewTest, NoRowsShowDashesEmptyBarsAndNoPages) {
     EXPECT_FALSE(pager->previousButton()->isEnabled());
     EXPECT_FALSE(pager->nextButton()->isEnabled());
     // The summary read once at start.
-    EXPECT_TRUE(waitUntil([&] { return road.backend.count("GET", QStringLiteral("/dashboard")) == 1; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return road.backend.count("GET", QStringLiteral("/dashboard")) == 1; }));
 }
 
 TEST_F(RiskCentreViewTest, TheSummaryOfTheInstitutionsCurrencyDecidesTheCards) {
     road.backend.answer(
         "GET", QStringLiteral("/dashboard"),
-        ScriptedReply::json(Json{{"currencies",
-                                  Json::array({{{"currency", "MZN"},
-                                                {"outstandingCents", 400000},
-                                                {"par30Cents", 100000},
-                                                {"par90Cents", 0}},
-                                               {{"currency", "USD"},
-                                                {"outstandingCents", 99900000},
-                                                {"par30Cents", 99900000}}})}}));
+        ScriptedReply::json(Json{{"currencies", Json::array({{{"currency", "MZN"},
+                                                              {"outstandingCents", 400000},
+                                                              {"par30Cents", 100000},
+                                                              {"par90Cents", 0}},
+                                                             {{"currency", "USD"},
+                                                              {"outstandingCents", 99900000},
+                                                              {"par30Cents", 99900000}}})}}));
     Json demo = scoreRows(1).first();
     demo["demo"] = true;
     RiskCenterView* view = show({demo});
@@ -281,15 +281,15 @@ TEST_F(RiskCentreViewTest, TheClientHistoryReadsFiltersAndSaysWhenTheServerLacks
               QString::fromUtf8("O servidor ainda não tem este relatório. Publique a versão nova "
                                 "do backend."));
 
-    road.backend.answer(
-        "GET", QStringLiteral("/risk/clients"),
-        ScriptedReply::json(Json::array({{{"clientId", "a"},
-                                          {"name", "Ana"},
-                                          {"code", "CL-AB"},
-                                          {"riskClass", "watch"},
-                                          {"label", "Em observação"}},
-                                         {{"name", "Sem classe"}},
-                                         {{"clientId", "b"}, {"name", "Bento"}, {"riskClass", "good"}}})));
+    road.backend.answer("GET", QStringLiteral("/risk/clients"),
+                        ScriptedReply::json(Json::array(
+                            {{{"clientId", "a"},
+                              {"name", "Ana"},
+                              {"code", "CL-AB"},
+                              {"riskClass", "watch"},
+                              {"label", "Em observação"}},
+                             {{"name", "Sem classe"}},
+                             {{"clientId", "b"}, {"name", "Bento"}, {"riskClass", "good"}}})));
     click(panel, QStringLiteral("risk-history-retry"));
     ASSERT_TRUE(waitUntil([&] { return panel->rows().has_value(); }));
     EXPECT_FALSE(failure->isVisible());
@@ -322,7 +322,8 @@ TEST_F(RiskCentreViewTest, TheClientHistoryReadsFiltersAndSaysWhenTheServerLacks
     view->findChild<QTabBar*>(QStringLiteral("risk-mode"))->setCurrentIndex(0);
     EXPECT_FALSE(view->showingHistory());
     view->findChild<QTabBar*>(QStringLiteral("risk-mode"))->setCurrentIndex(1);
-    ASSERT_TRUE(waitUntil([&] { return road.backend.count("GET", QStringLiteral("/risk/clients")) == 3; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return road.backend.count("GET", QStringLiteral("/risk/clients")) == 3; }));
 }
 
 TEST_F(RiskCentreViewTest, Screenshots) {
@@ -333,31 +334,32 @@ TEST_F(RiskCentreViewTest, Screenshots) {
     rows[4]["days_past_due"] = 120;
     rows[5].erase("days_past_due");
     rows.append(restructured);
-    road.backend.answer(
-        "GET", QStringLiteral("/risk/clients"),
-        ScriptedReply::json(Json::array({{{"clientId", "a"},
-                                          {"name", "Ana Mussa"},
-                                          {"code", "CL-001"},
-                                          {"riskClass", "watch"},
-                                          {"score", 64},
-                                          {"loans", 3},
-                                          {"settledLoans", 2},
-                                          {"maxDaysLate", 40},
-                                          {"currentDaysOverdue", 12},
-                                          {"currentOverdueCents", 150000},
-                                          {"reasons", Json::array({"Atraso recente", "Reestruturação"})}},
-                                         {{"clientId", "b"},
-                                          {"name", "Bento Sitoe"},
-                                          {"code", "CL-002"},
-                                          {"riskClass", "good"},
-                                          {"score", 91},
-                                          {"loans", 2},
-                                          {"settledLoans", 2}}})));
+    road.backend.answer("GET", QStringLiteral("/risk/clients"),
+                        ScriptedReply::json(Json::array(
+                            {{{"clientId", "a"},
+                              {"name", "Ana Mussa"},
+                              {"code", "CL-001"},
+                              {"riskClass", "watch"},
+                              {"score", 64},
+                              {"loans", 3},
+                              {"settledLoans", 2},
+                              {"maxDaysLate", 40},
+                              {"currentDaysOverdue", 12},
+                              {"currentOverdueCents", 150000},
+                              {"reasons", Json::array({"Atraso recente", "Reestruturação"})}},
+                             {{"clientId", "b"},
+                              {"name", "Bento Sitoe"},
+                              {"code", "CL-002"},
+                              {"riskClass", "good"},
+                              {"score", 91},
+                              {"loans", 2},
+                              {"settledLoans", 2}}})));
     RiskCenterView* view = show(rows);
     view->resize(1240, 1900);
     window->resize(1280, 1950);
     auto* table = view->findChild<DataTable*>(QStringLiteral("risk-table"));
-    ASSERT_TRUE(waitUntil([&] { return table->view()->isVisible() && table->view()->rowHeight(0) > 0; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return table->view()->isVisible() && table->view()->rowHeight(0) > 0; }));
     const auto shoot = [&](const QString& name) {
         for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
             applyAppTheme(appTheme(brightness));
@@ -386,9 +388,10 @@ TEST_F(RiskCentreViewTest, Screenshots) {
         auto* analysis = waitForVisible<PremiumDialog>(window.get());
         ASSERT_NE(analysis, nullptr);
         pumpEvents(50);
-        EXPECT_TRUE(analysis->grab().save(screenshotPath(
-            QStringLiteral("risk_analysis_") +
-            (brightness == Brightness::Dark ? QStringLiteral("dark.png") : QStringLiteral("light.png")))));
+        EXPECT_TRUE(analysis->grab().save(
+            screenshotPath(QStringLiteral("risk_analysis_") +
+                           (brightness == Brightness::Dark ? QStringLiteral("dark.png")
+                                                           : QStringLiteral("light.png")))));
         click(analysis, QStringLiteral("risk-analysis-close"));
         ASSERT_TRUE(waitUntil([&] { return window->findChildren<PremiumDialog*>().isEmpty(); }));
     }

@@ -105,15 +105,16 @@ TEST(PortfolioRisk, TheSummaryDecidesWhenThereIsOne) {
 
     EXPECT_EQ(PortfolioRisk::summaryFrom(Json{{"currencies", "x"}}, QStringLiteral("MZN")),
               std::nullopt);
-    EXPECT_EQ(PortfolioRisk::summaryFrom(Json{{"currencies", Json::array()}}, QStringLiteral("MZN")),
-              (PortfolioSummary{0, 0, 0, 0}));
-    const Json dashboard{{"currencies",
-                          Json::array({7,
-                                       {{"currency", "MZN"},
-                                        {"outstandingCents", "1000"},
-                                        {"par30Cents", 200},
-                                        {"par90Cents", 12.5}},
-                                       {{"outstandingCents", 500}, {"par30Cents", "x"}}})}};
+    EXPECT_EQ(
+        PortfolioRisk::summaryFrom(Json{{"currencies", Json::array()}}, QStringLiteral("MZN")),
+        (PortfolioSummary{0, 0, 0, 0}));
+    const Json dashboard{
+        {"currencies", Json::array({7,
+                                    {{"currency", "MZN"},
+                                     {"outstandingCents", "1000"},
+                                     {"par30Cents", 200},
+                                     {"par90Cents", 12.5}},
+                                    {{"outstandingCents", 500}, {"par30Cents", "x"}}})}};
     EXPECT_EQ(PortfolioRisk::summaryFrom(dashboard, QStringLiteral("MZN")),
               (PortfolioSummary{1500, 200, 0, 0}));
 }
@@ -233,6 +234,7 @@ TEST(RiskCommands, ReadsHistoryAndSummaryAndPostsTheOverride) {
     EXPECT_EQ(repository.calls.at(4).path, QStringLiteral("/risk-overrides"));
     EXPECT_EQ(repository.calls.at(4).body.dump(),
               R"({"clientId":"c1","decision":"approve","reason":"ok!"})");
-    EXPECT_EQ(repository.calls.at(5).body.dump(),
-              R"({"clientId":"c1","decision":"reject","reason":"Risco","expiresAt":"2026-12-31T23:59:59Z"})");
+    EXPECT_EQ(
+        repository.calls.at(5).body.dump(),
+        R"({"clientId":"c1","decision":"reject","reason":"Risco","expiresAt":"2026-12-31T23:59:59Z"})");
 }

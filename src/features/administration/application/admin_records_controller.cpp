@@ -13,8 +13,8 @@ QCoro::Task<bool> AdminRecordsController::load(QString path) {
 QCoro::Task<ResourceController::ApplyStep>
 AdminRecordsController::fetch(Repository* repository, QString path,
                               QPointer<AdminRecordsController> controller) {
-    const Json reply = co_await repository->get(QLatin1Char('/') + path +
-                                                QStringLiteral("?limit=100&offset=0"));
+    const Json reply =
+        co_await repository->get(QLatin1Char('/') + path + QStringLiteral("?limit=100&offset=0"));
     QList<Json> rows = recordsOf(reply);
     co_return [controller, rows] {
         if (controller) {

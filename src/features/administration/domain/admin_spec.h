@@ -21,7 +21,7 @@ struct AdminSpec {
 
 // The kinds ("accounting", "sync", "aml", "users", "backup") in their order, with their specs.
 const QList<std::pair<QString, AdminSpec>>& adminSpecs();
-// The spec of a kind; the accounting journal's for a kind outside the five.
+// The AdminSpec of a kind; the accounting journal's for a kind outside the five.
 const AdminSpec& adminSpec(const QString& kind);
 
 // Labels of codes; a code a table lacks is shown as itself.

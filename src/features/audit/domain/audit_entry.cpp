@@ -16,10 +16,14 @@ const QString kDash = QStringLiteral("—");
 
 const QStringList& AuditEntry::columnNames() {
     static const QStringList names{
-        QStringLiteral("Entidade"), QStringLiteral("Acção"),
-        QStringLiteral("Data"),     QStringLiteral("Hora"),
-        QStringLiteral("Utilizador"), QStringLiteral("Código"),
-        QStringLiteral("Registo afectado"), QStringLiteral("Detalhes"),
+        QStringLiteral("Entidade"),
+        QStringLiteral("Acção"),
+        QStringLiteral("Data"),
+        QStringLiteral("Hora"),
+        QStringLiteral("Utilizador"),
+        QStringLiteral("Código"),
+        QStringLiteral("Registo afectado"),
+        QStringLiteral("Detalhes"),
     };
     return names;
 }

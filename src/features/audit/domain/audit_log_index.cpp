@@ -49,8 +49,7 @@ QList<int> AuditLogIndex::filter(const Filter& filter, const QDateTime& now) con
         if (!anyUser && event.actor != filter.user) {
             continue;
         }
-        if (after && event.date &&
-            (inclusive ? *event.date < *after : *event.date <= *after)) {
+        if (after && event.date && (inclusive ? *event.date < *after : *event.date <= *after)) {
             continue;
         }
         if (!query.isEmpty() && !event.folded.contains(query)) {

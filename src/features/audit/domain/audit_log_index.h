@@ -55,5 +55,4 @@ private:
 // The export of the chosen events: the column names, then each event's cells; every field quoted,
 // one line feed after each line, no byte-order mark. `note`, when given, is a last line saying
 // what the file leaves out.
-QByteArray auditCsv(const AuditLogIndex& index, const QList<int>& chosen,
-                    const QString& note = {});
+QByteArray auditCsv(const AuditLogIndex& index, const QList<int>& chosen, const QString& note = {});

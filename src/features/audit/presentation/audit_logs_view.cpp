@@ -73,9 +73,8 @@ QPushButton* headerButton(const QString& text, const QString& name, const QStrin
     button->setCursor(Qt::PointingHandCursor);
     followTheme(button, [button, icon, kind] {
         const ThemeTokens& t = activeTokens();
-        button->setIcon(iconOf(fluentIcon(icon), kind == QLatin1String("filled") ? t.onPrimary
-                                                                                  : t.primary,
-                               18));
+        button->setIcon(iconOf(fluentIcon(icon),
+                               kind == QLatin1String("filled") ? t.onPrimary : t.primary, 18));
     });
     return button;
 }
@@ -199,8 +198,8 @@ AuditLogsView::AuditLogsView(Repository& repository, QWidget* parent)
     m_range->setObjectName(QStringLiteral("audit-range"));
     m_range->setWordWrap(false);
     m_range->setMinimumWidth(280);
-    m_sizes = dropdown(QStringLiteral("audit-page-size"), QStringLiteral("Registos por página"),
-                       190);
+    m_sizes =
+        dropdown(QStringLiteral("audit-page-size"), QStringLiteral("Registos por página"), 190);
     for (const int size : {10, 25, 50}) {
         m_sizes->addItem(QStringLiteral("%1 por página").arg(size), size);
     }
@@ -401,7 +400,8 @@ void AuditLogsView::applyState() {
     m_tiles.at(3)->valueView()->setText(QString::number(m_index.actions().size()));
 
     m_range->setText(rangeText(first + 1, first + int(m_visible.size()), count));
-    m_pager->setPageText(QStringLiteral("Página %1 de %2").arg(pages == 0 ? 0 : shown + 1).arg(pages));
+    m_pager->setPageText(
+        QStringLiteral("Página %1 de %2").arg(pages == 0 ? 0 : shown + 1).arg(pages));
     m_pager->setEnabledWays(shown >= 1, shown + 1 < pages);
     m_page = shown;
 }
@@ -434,11 +434,11 @@ QCoro::Task<> AuditLogsView::exportCsv() {
     if (!saved) {
         co_return;
     }
-    co_await showFeedbackDialog(
-        DialogContext(this), QStringLiteral("O ficheiro foi guardado em ") + saved->path + '.',
-        {.kind = FeedbackKind::success,
-         .success = true,
-         .title = QStringLiteral("Auditoria exportada")});
+    co_await showFeedbackDialog(DialogContext(this),
+                                QStringLiteral("O ficheiro foi guardado em ") + saved->path + '.',
+                                {.kind = FeedbackKind::success,
+                                 .success = true,
+                                 .title = QStringLiteral("Auditoria exportada")});
 }
 
 QCoro::Task<> AuditLogsView::details(int event) {
@@ -455,8 +455,7 @@ QCoro::Task<> AuditLogsView::details(int event) {
     done->setObjectName(QStringLiteral("audit-details-done"));
     done->setProperty("kind", QStringLiteral("filled"));
     auto* dialog = new PremiumDialog(
-        DialogContext(this), QStringLiteral("Detalhes do evento"), new DetailFields(fields),
-        {done},
+        DialogContext(this), QStringLiteral("Detalhes do evento"), new DetailFields(fields), {done},
         QStringLiteral("Auditoria ") + cells.at(5) + QStringLiteral(" · ") + cells.at(2) +
             QStringLiteral(" às ") + cells.at(3),
         fluentIcon(QStringLiteral("ClipboardTextLtr24Regular")), 760);

@@ -26,9 +26,8 @@ QCoro::Task<std::optional<PortfolioSummary>> RiskCommands::portfolioSummary() {
 }
 
 QCoro::Task<std::optional<Json>> RiskCommands::explain(QString clientId) {
-    const Json reply = co_await m_repository->get(QStringLiteral("/risk-scores/") +
-                                                  encodePathSegment(clientId) +
-                                                  QStringLiteral("/explain"));
+    const Json reply = co_await m_repository->get(
+        QStringLiteral("/risk-scores/") + encodePathSegment(clientId) + QStringLiteral("/explain"));
     if (!reply.is_object()) {
         co_return std::nullopt;
     }

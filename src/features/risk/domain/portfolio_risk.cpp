@@ -87,7 +87,7 @@ QList<Json> PortfolioRisk::filtered(const QString& band, bool priorityOnly,
         kept.append({observation.daysPastDue().value_or(-1), &row});
     }
     std::sort(kept.begin(), kept.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+              [](const auto& a, const auto& b) { return a.first > b.first; });
     QList<Json> result;
     result.reserve(kept.size());
     for (const auto& entry : kept) {

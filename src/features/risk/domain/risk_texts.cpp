@@ -44,7 +44,7 @@ QList<QPair<QString, QString>> riskAnalysisFields(const Json& row,
         restructured.is_null()
             ? kNotGiven
             : (restructured.is_boolean() && restructured.get<bool>() ? QStringLiteral("Sim")
-                                                                      : QStringLiteral("Não"));
+                                                                     : QStringLiteral("Não"));
     QList<QPair<QString, QString>> fields{
         {QStringLiteral("Cliente"), riskRowValue(row, "client_name")},
         {QStringLiteral("Referência"), riskRowValue(row, "client_id")},
@@ -69,11 +69,11 @@ QList<QPair<QString, QString>> riskAnalysisFields(const Json& row,
     const Json& overdue = member(*explanation, "overdue");
     fields.append({QStringLiteral("Decisão efectiva"), text(*explanation, "effectiveDecision")});
     fields.append({QStringLiteral("Empréstimos activos"), text(exposure, "active_loans")});
-    fields.append(
-        {QStringLiteral("Exposição total"), Money(readCents(exposure, "exposure_cents")).toString()});
+    fields.append({QStringLiteral("Exposição total"),
+                   Money(readCents(exposure, "exposure_cents")).toString()});
     fields.append({QStringLiteral("Prestações vencidas"), text(overdue, "overdue_installments")});
-    fields.append(
-        {QStringLiteral("Montante vencido"), Money(readCents(overdue, "overdue_cents")).toString()});
+    fields.append({QStringLiteral("Montante vencido"),
+                   Money(readCents(overdue, "overdue_cents")).toString()});
     return fields;
 }
 
@@ -91,5 +91,6 @@ RiskPage riskPage(qsizetype rows, int requested, int size) {
 }
 
 QString RiskPage::text() const {
-    return pages == 0 ? QStringLiteral("0 / 0") : QStringLiteral("%1 / %2").arg(shown + 1).arg(pages);
+    return pages == 0 ? QStringLiteral("0 / 0")
+                      : QStringLiteral("%1 / %2").arg(shown + 1).arg(pages);
 }

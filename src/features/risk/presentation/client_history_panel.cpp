@@ -38,8 +38,8 @@ QList<RecordColumn> historyColumns() {
     loans.format = [](const Json& row) { return ClientRisk(row).loansText(); };
     RecordColumn worst{QStringLiteral("maxDaysLate"), QStringLiteral("Pior atraso"), {}, {}};
     worst.format = [](const Json& row) { return ClientRisk(row).worstDelayText(); };
-    RecordColumn now{QStringLiteral("currentDaysOverdue"), QStringLiteral("Em atraso agora"), {},
-                     {}};
+    RecordColumn now{
+        QStringLiteral("currentDaysOverdue"), QStringLiteral("Em atraso agora"), {}, {}};
     now.format = [](const Json& row) { return ClientRisk(row).overdueNowText(); };
     RecordColumn reasons{QStringLiteral("reasons"), QStringLiteral("Motivos"), {}, {}};
     reasons.format = [](const Json& row) { return ClientRisk(row).reasonsText(); };
@@ -102,8 +102,8 @@ ClientHistoryPanel::ClientHistoryPanel(Repository& repository,
     }
     content->addWidget(m_chips, 0, Qt::AlignLeft);
 
-    m_search = riskSearch(QStringLiteral("risk-history-search"),
-                          QStringLiteral("Pesquisar cliente"), 320);
+    m_search =
+        riskSearch(QStringLiteral("risk-history-search"), QStringLiteral("Pesquisar cliente"), 320);
     content->addWidget(m_search, 0, Qt::AlignLeft);
 
     m_none = kitLabel(QStringLiteral("Nenhum cliente nesta classificação."), 14, 500,

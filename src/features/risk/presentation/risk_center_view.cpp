@@ -55,12 +55,12 @@ QColor delayColor(const Json& row) {
 }
 
 QList<RecordColumn> exposureColumns() {
-    RecordColumn client{QStringLiteral("client_name"), QStringLiteral("Cliente / contrato"), {},
-                        {}};
+    RecordColumn client{
+        QStringLiteral("client_name"), QStringLiteral("Cliente / contrato"), {}, {}};
     client.format = [](const Json& row) { return riskRowValue(row, "client_name"); };
     client.subtitle = [](const Json& row) { return riskRowValue(row, "loan_id"); };
-    RecordColumn amount{QStringLiteral("balance_cents"), QStringLiteral("Capital em aberto"), {},
-                        {}};
+    RecordColumn amount{
+        QStringLiteral("balance_cents"), QStringLiteral("Capital em aberto"), {}, {}};
     amount.format = [](const Json& row) { return riskRowAmount(row); };
     RecordColumn delay{QStringLiteral("days_past_due"), QStringLiteral("Atraso"), {}, {}};
     delay.format = [](const Json& row) { return RiskObservation(row).band(); };
@@ -99,8 +99,7 @@ QVBoxLayout* cardColumn(QFrame* card) {
 RiskCenterView::RiskCenterView(QList<Json> rows, Repository& repository, Reload onReload,
                                bool canDecide, QWidget* parent)
     : QWidget(parent), m_rows(std::move(rows)), m_repository(&repository),
-      m_onReload(std::move(onReload)), m_canDecide(canDecide),
-      m_band(RiskObservation::allBands()) {
+      m_onReload(std::move(onReload)), m_canDecide(canDecide), m_band(RiskObservation::allBands()) {
     setObjectName(QStringLiteral("risk-centre"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -278,8 +277,8 @@ RiskCenterView::RiskCenterView(QList<Json> rows, Repository& repository, Reload 
     });
 
     followTheme(this, [this] {
-        const QIcon open = iconOf(fluentIcon(QStringLiteral("Eye24Regular")), activeTokens().ink2,
-                                  18);
+        const QIcon open =
+            iconOf(fluentIcon(QStringLiteral("Eye24Regular")), activeTokens().ink2, 18);
         m_table->setRowActions(
             [this, open](int row) {
                 QList<DataTableAction> actions;

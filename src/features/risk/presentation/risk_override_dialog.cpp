@@ -31,9 +31,8 @@ RiskOverrideDialog::RiskOverrideDialog(const DialogContext& context) : KitDialog
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(8);
 
-    column->addWidget(
-        formCaption(QStringLiteral("Decisão"), QStringLiteral("risk-override-decision-caption"),
-                    body));
+    column->addWidget(formCaption(QStringLiteral("Decisão"),
+                                  QStringLiteral("risk-override-decision-caption"), body));
     m_decision = new AppDropdownBox(body);
     m_decision->setObjectName(QStringLiteral("risk-override-decision"));
     m_decision->setAccessibleName(QStringLiteral("Decisão"));
@@ -76,10 +75,9 @@ RiskOverrideDialog::RiskOverrideDialog(const DialogContext& context) : KitDialog
     });
     column->addWidget(m_expiry);
 
-    const FormDialogFrame form =
-        buildFormDialog(this, QStringLiteral("Decisão excepcional de risco"),
-                        QStringLiteral("risk-override-title"), QStringLiteral("risk-override"), body,
-                        QStringLiteral("Guardar decisão"));
+    const FormDialogFrame form = buildFormDialog(
+        this, QStringLiteral("Decisão excepcional de risco"), QStringLiteral("risk-override-title"),
+        QStringLiteral("risk-override"), body, QStringLiteral("Guardar decisão"));
     connect(form.cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(form.confirm, &QPushButton::clicked, this, &RiskOverrideDialog::submit);
     const int chrome = finishFormDialog(this, form, kContentWidth);
