@@ -1,6 +1,7 @@
 #include "app/bootstrap/route_registration.h"
 
 #include "core/widgets/route_registry.h"
+#include "features/audit/audit_routes.h"
 #include "features/clients/clients_routes.h"
 #include "features/credit/presentation/credit_routes.h"
 #include "features/dashboard/dashboard_routes.h"
@@ -9,6 +10,7 @@
 #include "features/pending_writes/pending_writes_routes.h"
 #include "features/products/products_routes.h"
 #include "features/reports/reports_routes.h"
+#include "features/risk/risk_routes.h"
 #include "features/workspace/presentation/placeholder_screens.h"
 #include "features/workspace/presentation/workspace.h"
 
@@ -28,4 +30,6 @@ void registerRoutes() {
     registerProductsRoutes(registry);
     registerFinanceRoutes(registry);
     registerDashboardRoutes(registry);
+    registerRiskRoutes(registry);
+    registerAuditRoutes(registry);
 }

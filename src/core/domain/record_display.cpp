@@ -15,7 +15,9 @@ namespace {
 
 const QString kDash = QStringLiteral("—");
 
-const QHash<QString, QString>& columnLabels() {
+} // namespace
+
+const QHash<QString, QString>& fieldLabels() {
     static const QHash<QString, QString> labels{
         {QStringLiteral("id"), QStringLiteral("Referência")},
         {QStringLiteral("name"), QStringLiteral("Nome")},
@@ -85,6 +87,8 @@ const QHash<QString, QString>& columnLabels() {
     };
     return labels;
 }
+
+namespace {
 
 const QStringList& preferredColumns() {
     static const QStringList keys{
@@ -156,7 +160,7 @@ bool isAbsent(const Json& value) {
 } // namespace
 
 QString recordColumnLabel(const QString& key) {
-    return columnLabels().value(key, key);
+    return fieldLabels().value(key, key);
 }
 
 bool hiddenRecordColumn(const QString& key) {
@@ -316,4 +320,8 @@ QString receiptText(const Json& row, const QString& institutionName) {
 
 QString emptyRecordsText() {
     return QStringLiteral("Nenhum registo encontrado.");
+}
+
+QString roleCodeLabel(const QString& code) {
+    return roleLabels().value(code, code);
 }

@@ -2,6 +2,7 @@
 
 #include "core/domain/json.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -9,6 +10,12 @@
 
 // How record lists and details show rows whose shape they do not know: which columns, under
 // which labels, and the text of each value.
+
+// The readable names of record fields (JSON key -> label): the one table that the record lists
+// and details, the administration details and the audit log read.
+const QHash<QString, QString>& fieldLabels();
+// The label of a role code ("manager" -> "Gestor"), or the code itself.
+QString roleCodeLabel(const QString& code);
 
 // The Portuguese label of a record key (as written; headers upper-case it), or the key itself.
 QString recordColumnLabel(const QString& key);

@@ -38,20 +38,6 @@ public:
     void setKind(const QString& kind);
 };
 
-class AuditLogsView : public UnavailableScreen {
-    Q_OBJECT
-public:
-    explicit AuditLogsView(Repository& repository, QList<Json> rows = {},
-                           QWidget* parent = nullptr);
-};
-
-class RiskCenterView : public UnavailableScreen {
-    Q_OBJECT
-public:
-    RiskCenterView(QList<Json> rows, Repository& repository, std::function<void()> reload,
-                   QWidget* parent = nullptr);
-};
-
 // Registers the routes of the screens that come later as placeholders, one line per route: a
 // feature that brings its screen replaces its lines with its own registration.
 void registerPlaceholderRoutes(RouteRegistry& registry);

@@ -1,0 +1,59 @@
+#include "features/risk/presentation/risk_widgets.h"
+
+#include "app/theme/app_theme.h"
+#include "app/theme/icon_fonts.h"
+#include "app/theme/theme_follow.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTabBar>
+
+QFrame* riskCard(const QString& name) {
+    auto* card = new QFrame();
+    card->setObjectName(name);
+    card->setProperty("card", true);
+    return card;
+}
+
+QWidget* riskSpinner(const QString& name) {
+    auto* host = new QWidget();
+    host->setObjectName(name);
+    auto* row = new QHBoxLayout(host);
+    row->setContentsMargins(0, 24, 0, 24);
+    auto* bar = new QProgressBar();
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedWidth(120);
+    row->addStretch(1);
+    row->addWidget(bar);
+    row->addStretch(1);
+    return host;
+}
+
+QTabBar* riskChoiceBar(const QString& name) {
+    auto* bar = new QTabBar();
+    bar->setObjectName(name);
+    bar->setDrawBase(false);
+    bar->setExpanding(false);
+    bar->setUsesScrollButtons(false);
+    bar->setCursor(Qt::PointingHandCursor);
+    return bar;
+}
+
+QLineEdit* riskSearch(const QString& name, const QString& placeholder, int maxWidth) {
+    auto* field = new QLineEdit();
+    field->setObjectName(name);
+    field->setPlaceholderText(placeholder);
+    field->setAccessibleName(placeholder);
+    field->setClearButtonEnabled(true);
+    field->setFixedWidth(maxWidth);
+    QAction* icon = field->addAction(QIcon(), QLineEdit::LeadingPosition);
+    followTheme(field, [icon] {
+        icon->setIcon(
+            iconOf(fluentIcon(QStringLiteral("Search24Regular")), activeTokens().muted, 18));
+    });
+    return field;
+}

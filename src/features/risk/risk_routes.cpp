@@ -1,0 +1,117 @@
+#include "features/risk/risk_routes.h"
+
+#include "app/theme/app_theme.h"
+#include "core/async/detached.h"
+#include "core/async/notifier.h"
+#include "core/widgets/failure_notice.h"
+#include "core/widgets/route_registry.h"
+#include "features/risk/presentation/risk_center_view.h"
+#include "features/workspace/application/workspace_controller.h"
+#include "features/workspace/application/workspace_host.h"
+#include "features/workspace/domain/route_dispatch.h"
+
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QCoro::Task<> nothing() {
+    co_return;
+}
+
+// The risk centre with the shell's failure text and paging row, following the shell's
+// controller: new rows reach the screen, which keeps its filters.
+class RiskCentreBlock : public QWidget {
+public:
+    RiskCentreBlock(WorkspaceHost& host, QWidget* parent)
+        : QWidget(parent), m_controller(&host.controller()) {
+        setObjectName(QStringLiteral("workspace-risk-centre"));
+        const WorkspaceHostRef ref(host);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(12);
+
+        auto* failure = new FailureNotice(FailureNotice::Shape::stacked, this);
+        failure->setMessage(QStringLiteral("Não foi possível carregar a Central de risco."));
+        failure->setMessageStyle(15, 500, activeTokens().ink);
+        failure->layout()->setContentsMargins(0, 0, 0, 0);
+        failure->layout()->setSpacing(12);
+        failure->setPartNames(QStringLiteral("workspace-risk-failure-text"),
+                              QStringLiteral("workspace-risk-retry"));
+        m_failure = failure;
+        m_retry = failure->retryButton();
+        column->addWidget(m_failure);
+        connect(failure, &FailureNotice::retryRequested, this, [ref] {
+            if (ref.mounted()) {
+                detached(ref->load(), QStringLiteral("workspace reload"));
+            }
+        });
+
+        const QString role = host.roleText();
+        const bool canDecide = role == QLatin1String("manager") || role == QLatin1String("analyst");
+        m_view = new RiskCenterView(
+            m_controller->rows(), host.api(),
+            [ref]() { return ref.mounted() ? ref->load() : nothing(); }, canDecide, this);
+        column->addWidget(m_view, 1);
+
+        m_paging = new QWidget(this);
+        auto* paging = new QHBoxLayout(m_paging);
+        paging->setContentsMargins(0, 0, 0, 0);
+        paging->setSpacing(12);
+        m_previous = new QPushButton(QStringLiteral("Registos anteriores"), m_paging);
+        m_previous->setObjectName(QStringLiteral("workspace-risk-previous"));
+        m_next = new QPushButton(QStringLiteral("Próximos registos"), m_paging);
+        m_next->setObjectName(QStringLiteral("workspace-risk-next"));
+        paging->addWidget(m_previous);
+        paging->addWidget(m_next);
+        paging->addStretch(1);
+        column->addWidget(m_paging);
+        connect(&m_controller->routeChanges(), &Notifier::changed, this, [this] { applyState(); });
+        connect(m_previous, &QPushButton::clicked, this,
+                [this] { detached(m_controller->previousPage(), QStringLiteral("risk page")); });
+        connect(m_next, &QPushButton::clicked, this,
+                [this] { detached(m_controller->nextPage(), QStringLiteral("risk page")); });
+        applyState();
+    }
+
+    void applyState() {
+        const WorkspaceController& c = *m_controller;
+        const bool failed = c.error().has_value();
+        m_failure->setVisible(failed);
+        m_retry->setEnabled(!c.loading());
+        m_view->setVisible(!failed);
+        m_view->setRows(c.rows());
+        m_paging->setVisible(!failed && riskPagingVisible(c.offset(), int(c.rows().size())));
+        m_previous->setEnabled(c.canGoBack());
+        m_next->setEnabled(c.canGoForward());
+    }
+
+private:
+    WorkspaceController* m_controller;
+    QWidget* m_failure = nullptr;
+    QPushButton* m_retry = nullptr;
+    RiskCenterView* m_view = nullptr;
+    QWidget* m_paging = nullptr;
+    QPushButton* m_previous = nullptr;
+    QPushButton* m_next = nullptr;
+};
+
+} // namespace
+
+void registerRiskRoutes(RouteRegistry& registry) {
+    const ScreenFactory riskCentreScreen = [](const ScreenBuild& build) -> ScreenInstance {
+        return {new RiskCentreBlock(WorkspaceHost::of(build), build.parent), {}};
+    };
+    registry.add({.key = "risk-scores",
+                  .area = Area::risk,
+                  .title = "Risco",
+                  .section = 27,
+                  .icon = 62961,
+                  .loadingText = "A carregar avaliações de risco…",
+                  .roles = {"manager", "analyst"},
+                  .searchField = false,
+                  .screen = "riskCentre",
+                  .create = riskCentreScreen});
+}
