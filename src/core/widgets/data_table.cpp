@@ -364,6 +364,7 @@ class DataTableView : public QTableView {
 public:
     std::function<void(int row)> onOpen;
     std::function<void(int row, QPoint globalPos)> onMenu;
+    std::function<void()> onViewportResize;
     DataTableDelegate* delegate = nullptr;
 
 protected:
@@ -409,6 +410,9 @@ protected:
     bool viewportEvent(QEvent* event) override {
         if (event->type() == QEvent::Leave && delegate != nullptr) {
             delegate->clearHover();
+        }
+        if (event->type() == QEvent::Resize && onViewportResize) {
+            onViewportResize();
         }
         return QTableView::viewportEvent(event);
     }
@@ -695,6 +699,7 @@ DataTable::DataTable(QWidget* parent) : QFrame(parent) {
     auto* view = new DataTableView();
     view->onOpen = [this](int row) { emit rowActivated(sourceRow(row)); };
     view->onMenu = [this](int row, QPoint at) { openRowMenu(row, at); };
+    view->onViewportResize = [this] { fitColumns(); };
     m_view = view;
     m_view->setObjectName(QStringLiteral("data-table-view"));
     // Tab leaves the table (arrows move within it); a row's commands are in its menu.
@@ -784,19 +789,88 @@ void DataTable::setEmptyText(const QString& text) {
 
 void DataTable::setColumnWidths(const QList<int>& widths) {
     m_widths = widths;
+    fitColumns();
+}
+
+int DataTable::actionsWidth() const {
+    if (m_columns->actionsColumn() < 0 || m_columns->rowCount() == 0) {
+        return 0;
+    }
+    // The buttons of the first row, laid out from the cell's left edge, and as much room after
+    // them as before.
+    const QList<ActionSlot> buttons =
+        actionSlots(QRect(0, 0, 100000, m_rowHeight), rowActions(0), m_inlineLimit, m_cellInset,
+                    buttonFont(m_view->font()));
+    return buttons.isEmpty() ? 0 : buttons.last().rect.right() + 1 + 4;
+}
+
+void DataTable::fitColumns() {
+    if (m_fitting) {
+        return;
+    }
+    m_fitting = true;
     QHeaderView* header = m_view->horizontalHeader();
     const int count = m_columns->columnCount();
-    for (int c = 0; c < count; ++c) {
-        const bool actions = c == m_columns->actionsColumn();
-        const int width = actions ? 0 : widths.value(c, 0);
-        if (width > 0) {
-            // A column is never narrower than its own title.
-            header->setSectionResizeMode(c, QHeaderView::Interactive);
-            header->resizeSection(c, std::max(width, header->sectionSizeHint(c)));
-        } else {
-            header->setSectionResizeMode(c, QHeaderView::Stretch);
-        }
+    const int actionsColumn = m_columns->actionsColumn();
+    if (header->stretchLastSection() != (actionsColumn < 0)) {
+        header->setStretchLastSection(actionsColumn < 0);
     }
+    // The actions keep the room their buttons need; the sized columns give up width for them,
+    // down to their own titles, before the table scrolls sideways.
+    const int actions =
+        actionsColumn >= 0 ? std::max(actionsWidth(), header->sectionSizeHint(actionsColumn)) : 0;
+    QList<int> wanted(count, 0);
+    QList<int> least(count, 0);
+    int sized = 0;
+    int shrinkable = 0;
+    int stretchLeast = 0;
+    bool stretching = false;
+    for (int c = 0; c < count; ++c) {
+        if (c == actionsColumn) {
+            continue;
+        }
+        const int width = m_widths.value(c, 0);
+        if (width <= 0) {
+            stretching = true;
+            stretchLeast += header->sectionSizeHint(c);
+            continue;
+        }
+        // A column is never narrower than its own title.
+        least[c] = header->sectionSizeHint(c);
+        wanted[c] = std::max(width, least[c]);
+        sized += wanted[c];
+        shrinkable += wanted[c] - least[c];
+    }
+    const int room = m_view->viewport()->width();
+    // Only the actions are worth narrowing the other columns for: a table without them scrolls.
+    const int excess = actionsColumn >= 0 ? std::max(0, sized + stretchLeast + actions - room) : 0;
+    const int give = std::min(excess, shrinkable);
+    int given = 0;
+    int widths = 0;
+    for (int c = 0; c < count; ++c) {
+        if (c == actionsColumn) {
+            continue;
+        }
+        if (wanted[c] <= 0) {
+            header->setSectionResizeMode(c, QHeaderView::Stretch);
+            continue;
+        }
+        // Each gives in proportion to what it can spare, rounded up; the last ones give the rest.
+        const qint64 spare = wanted[c] - least[c];
+        int cut = shrinkable > 0 ? int((give * spare + shrinkable - 1) / shrinkable) : 0;
+        cut = std::min(cut, give - given);
+        given += cut;
+        header->setSectionResizeMode(c, QHeaderView::Interactive);
+        header->resizeSection(c, wanted[c] - cut);
+        widths += wanted[c] - cut;
+    }
+    if (actionsColumn >= 0) {
+        // Without a stretching column the actions take what is left of the width.
+        header->setSectionResizeMode(actionsColumn, QHeaderView::Fixed);
+        header->resizeSection(actionsColumn,
+                              stretching ? actions : std::max(actions, room - widths));
+    }
+    m_fitting = false;
 }
 
 void DataTable::setVisibleRowLimit(int rows) {
@@ -881,6 +955,7 @@ QMenu* DataTable::openRowMenu(int viewRow, const QPoint& globalPos) {
 
 void DataTable::updateState() {
     const bool rows = m_columns->rowCount() > 0;
+    fitColumns();
     if (rows) {
         m_pages->setCurrentWidget(m_view);
     } else if (m_state.failure) {

@@ -130,8 +130,12 @@ public:
     std::optional<QString> failure() const { return m_state.failure; }
     // For a table that never loads: the text shown without rows.
     void setEmptyText(const QString& text);
-    // Fixed widths of the source columns, in order; a zero leaves a column to stretch.
+    // Widths of the source columns, in order; a zero leaves a column to stretch. Where the view
+    // is too narrow for them and the row actions, the sized columns narrow (never below their
+    // titles) so that the actions stay whole; below that the table scrolls sideways.
     void setColumnWidths(const QList<int>& widths);
+    // The width the actions column needs for its buttons; 0 without actions or rows.
+    int actionsWidth() const;
     // The table grows with its rows up to this many, then scrolls inside.
     void setVisibleRowLimit(int rows);
     void setRowHeight(int height);
@@ -163,6 +167,7 @@ signals:
 private:
     void updateState();
     void fitHeight();
+    void fitColumns();
 
     QAbstractItemModel* m_source = nullptr;
     QPointer<QSortFilterProxyModel> m_filter;
@@ -179,4 +184,5 @@ private:
     int m_rowLimit = 8;
     int m_rowHeight = 56;
     DataTableState m_state;
+    bool m_fitting = false;
 };
