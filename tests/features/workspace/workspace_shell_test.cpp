@@ -441,6 +441,8 @@ TEST_F(WorkspaceShellTest, EveryRowCommandOfTheClientsIsDrawnWholeInsideTheList)
         SCOPED_TRACE(width);
         workspace->resize(width, 800);
         pumpEvents(20);
+        ASSERT_TRUE(waitUntil([&] { return view->viewport()->width() < width; }));
+        workspace->grab().save(screenshotPath(QStringLiteral("clients_actions_%1.png").arg(width)));
         for (int row = 0; row < 4; ++row) {
             const QModelIndex cell = view->model()->index(row, view->model()->columnCount() - 1);
             view->scrollTo(cell);
