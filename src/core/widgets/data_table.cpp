@@ -815,60 +815,31 @@ void DataTable::fitColumns() {
     if (header->stretchLastSection() != (actionsColumn < 0)) {
         header->setStretchLastSection(actionsColumn < 0);
     }
-    // The actions keep the room their buttons need; the sized columns give up width for them,
-    // down to their own titles, before the table scrolls sideways.
-    const int actions =
-        actionsColumn >= 0 ? std::max(actionsWidth(), header->sectionSizeHint(actionsColumn)) : 0;
-    QList<int> wanted(count, 0);
-    QList<int> least(count, 0);
-    int sized = 0;
-    int shrinkable = 0;
-    int stretchLeast = 0;
+    int widths = 0;
     bool stretching = false;
     for (int c = 0; c < count; ++c) {
         if (c == actionsColumn) {
             continue;
         }
         const int width = m_widths.value(c, 0);
-        if (width <= 0) {
-            stretching = true;
-            stretchLeast += header->sectionSizeHint(c);
-            continue;
-        }
-        // A column is never narrower than its own title.
-        least[c] = header->sectionSizeHint(c);
-        wanted[c] = std::max(width, least[c]);
-        sized += wanted[c];
-        shrinkable += wanted[c] - least[c];
-    }
-    const int room = m_view->viewport()->width();
-    // Only the actions are worth narrowing the other columns for: a table without them scrolls.
-    const int excess = actionsColumn >= 0 ? std::max(0, sized + stretchLeast + actions - room) : 0;
-    const int give = std::min(excess, shrinkable);
-    int given = 0;
-    int widths = 0;
-    for (int c = 0; c < count; ++c) {
-        if (c == actionsColumn) {
-            continue;
-        }
-        if (wanted[c] <= 0) {
+        if (width > 0) {
+            // A column is never narrower than its own title.
+            header->setSectionResizeMode(c, QHeaderView::Interactive);
+            header->resizeSection(c, std::max(width, header->sectionSizeHint(c)));
+            widths += header->sectionSize(c);
+        } else {
             header->setSectionResizeMode(c, QHeaderView::Stretch);
-            continue;
+            stretching = true;
         }
-        // Each gives in proportion to what it can spare, rounded up; the last ones give the rest.
-        const qint64 spare = wanted[c] - least[c];
-        int cut = shrinkable > 0 ? int((give * spare + shrinkable - 1) / shrinkable) : 0;
-        cut = std::min(cut, give - given);
-        given += cut;
-        header->setSectionResizeMode(c, QHeaderView::Interactive);
-        header->resizeSection(c, wanted[c] - cut);
-        widths += wanted[c] - cut;
     }
     if (actionsColumn >= 0) {
-        // Without a stretching column the actions take what is left of the width.
+        // The actions keep the room their buttons need (the table scrolls sideways rather than
+        // cut them); without a stretching column they take what is left of the width.
+        const int actions = std::max(actionsWidth(), header->sectionSizeHint(actionsColumn));
         header->setSectionResizeMode(actionsColumn, QHeaderView::Fixed);
         header->resizeSection(actionsColumn,
-                              stretching ? actions : std::max(actions, room - widths));
+                              stretching ? actions
+                                         : std::max(actions, m_view->viewport()->width() - widths));
     }
     m_fitting = false;
 }

@@ -130,9 +130,8 @@ public:
     std::optional<QString> failure() const { return m_state.failure; }
     // For a table that never loads: the text shown without rows.
     void setEmptyText(const QString& text);
-    // Widths of the source columns, in order; a zero leaves a column to stretch. Where the view
-    // is too narrow for them and the row actions, the sized columns narrow (never below their
-    // titles) so that the actions stay whole; below that the table scrolls sideways.
+    // Widths of the source columns, in order; a zero leaves a column to stretch. The actions
+    // column keeps the width its buttons need: a view too narrow for all scrolls sideways.
     void setColumnWidths(const QList<int>& widths);
     // The width the actions column needs for its buttons; 0 without actions or rows.
     int actionsWidth() const;

@@ -358,7 +358,8 @@ ClientsView::ClientsView(WorkspaceHost& host, ClientChoices& choices, ClientActi
         }
         if (m_model->individuals()) {
             view->setItemDelegateForColumn(m_model->nameColumn(), nameDelegate);
-            m_table->setColumnWidths({260, 170, 170, 140, 170});
+            // With the four row commands they fit a 1280-pixel window beside the side bar.
+            m_table->setColumnWidths({230, 160, 150, 120, 130});
         } else if (m_model->route() == QStringLiteral("businesses")) {
             m_table->setColumnWidths({240, 130, 130, 170, 150, 130, 110});
         } else {
