@@ -364,6 +364,7 @@ class DataTableView : public QTableView {
 public:
     std::function<void(int row)> onOpen;
     std::function<void(int row, QPoint globalPos)> onMenu;
+    std::function<void()> onViewportResize;
     DataTableDelegate* delegate = nullptr;
 
 protected:
@@ -408,6 +409,9 @@ protected:
     bool viewportEvent(QEvent* event) override {
         if (event->type() == QEvent::Leave && delegate != nullptr) {
             delegate->clearHover();
+        }
+        if (event->type() == QEvent::Resize && onViewportResize) {
+            onViewportResize();
         }
         return QTableView::viewportEvent(event);
     }
@@ -706,6 +710,7 @@ DataTable::DataTable(QWidget* parent) : QFrame(parent) {
     auto* view = new DataTableView();
     view->onOpen = [this](int row) { emit rowActivated(sourceRow(row)); };
     view->onMenu = [this](int row, QPoint at) { openRowMenu(row, at); };
+    view->onViewportResize = [this] { fitColumns(); };
     m_view = view;
     m_view->setObjectName(QStringLiteral("data-table-view"));
     // Tab leaves the table (arrows move within it); a row's commands are in its menu.
@@ -795,19 +800,59 @@ void DataTable::setEmptyText(const QString& text) {
 
 void DataTable::setColumnWidths(const QList<int>& widths) {
     m_widths = widths;
+    fitColumns();
+}
+
+int DataTable::actionsWidth() const {
+    if (m_columns->actionsColumn() < 0 || m_columns->rowCount() == 0) {
+        return 0;
+    }
+    // The buttons of the first row, laid out from the cell's left edge, and as much room after
+    // them as before.
+    const QList<ActionSlot> buttons =
+        actionSlots(QRect(0, 0, 100000, m_rowHeight), rowActions(0), m_inlineLimit, m_cellInset,
+                    buttonFont(m_view->font()));
+    return buttons.isEmpty() ? 0 : buttons.last().rect.right() + 1 + 4;
+}
+
+void DataTable::fitColumns() {
+    if (m_fitting) {
+        return;
+    }
+    m_fitting = true;
     QHeaderView* header = m_view->horizontalHeader();
     const int count = m_columns->columnCount();
+    const int actionsColumn = m_columns->actionsColumn();
+    if (header->stretchLastSection() != (actionsColumn < 0)) {
+        header->setStretchLastSection(actionsColumn < 0);
+    }
+    int widths = 0;
+    bool stretching = false;
     for (int c = 0; c < count; ++c) {
-        const bool actions = c == m_columns->actionsColumn();
-        const int width = actions ? 0 : widths.value(c, 0);
+        if (c == actionsColumn) {
+            continue;
+        }
+        const int width = m_widths.value(c, 0);
         if (width > 0) {
             // A column is never narrower than its own title.
             header->setSectionResizeMode(c, QHeaderView::Interactive);
             header->resizeSection(c, std::max(width, header->sectionSizeHint(c)));
+            widths += header->sectionSize(c);
         } else {
             header->setSectionResizeMode(c, QHeaderView::Stretch);
+            stretching = true;
         }
     }
+    if (actionsColumn >= 0) {
+        // The actions keep the room their buttons need (the table scrolls sideways rather than
+        // cut them); without a stretching column they take what is left of the width.
+        const int actions = std::max(actionsWidth(), header->sectionSizeHint(actionsColumn));
+        header->setSectionResizeMode(actionsColumn, QHeaderView::Fixed);
+        header->resizeSection(actionsColumn,
+                              stretching ? actions
+                                         : std::max(actions, m_view->viewport()->width() - widths));
+    }
+    m_fitting = false;
 }
 
 void DataTable::setVisibleRowLimit(int rows) {
@@ -892,6 +937,7 @@ QMenu* DataTable::openRowMenu(int viewRow, const QPoint& globalPos) {
 
 void DataTable::updateState() {
     const bool rows = m_columns->rowCount() > 0;
+    fitColumns();
     if (rows) {
         m_pages->setCurrentWidget(m_view);
     } else if (m_state.failure) {

@@ -134,8 +134,11 @@ public:
     std::optional<QString> failure() const { return m_state.failure; }
     // For a table that never loads: the text shown without rows.
     void setEmptyText(const QString& text);
-    // Fixed widths of the source columns, in order; a zero leaves a column to stretch.
+    // Widths of the source columns, in order; a zero leaves a column to stretch. The actions
+    // column keeps the width its buttons need: a view too narrow for all scrolls sideways.
     void setColumnWidths(const QList<int>& widths);
+    // The width the actions column needs for its buttons; 0 without actions or rows.
+    int actionsWidth() const;
     // The table grows with its rows up to this many, then scrolls inside.
     void setVisibleRowLimit(int rows);
     void setRowHeight(int height);
@@ -167,6 +170,7 @@ signals:
 private:
     void updateState();
     void fitHeight();
+    void fitColumns();
 
     QAbstractItemModel* m_source = nullptr;
     QPointer<QSortFilterProxyModel> m_filter;
@@ -183,4 +187,5 @@ private:
     int m_rowLimit = 8;
     int m_rowHeight = 56;
     DataTableState m_state;
+    bool m_fitting = false;
 };

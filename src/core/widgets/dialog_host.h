@@ -49,6 +49,8 @@ public:
 
     QSize mediaSize() const { return m_media; }
     void setBarrierOpacity(double opacity) { m_barrierOpacity = opacity; }
+    // Whether Escape closes the dialog as a refusal, as its close button does.
+    void setEscapeCloses(bool closes) { m_escapeCloses = closes; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

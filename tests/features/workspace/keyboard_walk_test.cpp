@@ -13,6 +13,7 @@
 #include "features/workspace/presentation/top_bar.h"
 #include "features/workspace/presentation/workspace.h"
 #include "support/focus_ring.h"
+#include "support/run_sync.h"
 #include "support/session_world.h"
 #include "support/typing.h"
 #include "support/widget_waits.h"
@@ -99,6 +100,28 @@ protected:
 
     Workspace* workspace() const { return qobject_cast<Workspace*>(app->root()->page()); }
 
+    // The program on screen, signed in by typing into the sign-in form; ends on the loaded shell.
+    void signInWithKeys() {
+        const SessionSetup setup = world.setup(&links);
+        app = std::make_unique<TolvenarApp>([setup] { return composeSession(setup); });
+        ASSERT_TRUE(showExposed(app.get(), QSize(1280, 800)));
+        QApplication::setActiveWindow(app.get());
+        ASSERT_TRUE(waitUntil([&] { return app->root()->pageKey() == "sign-in"; }));
+
+        // The form starts in the e-mail field.
+        auto* email = app->findChild<QLineEdit*>(QStringLiteral("login-email"));
+        ASSERT_TRUE(waitUntil([&] { return focused() == email; }))
+            << describe(focused()).toStdString();
+        ASSERT_TRUE(typeText(email, kEmail));
+        press(Qt::Key_Tab);
+        auto* password = app->findChild<QLineEdit*>(QStringLiteral("login-password"));
+        ASSERT_TRUE(typeText(password, kPassword));
+        press(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return workspace() != nullptr; }, 15000));
+        Workspace* shell = workspace();
+        ASSERT_TRUE(waitUntil([&] { return !shell->controller().loading(); }));
+    }
+
     BrandStateGuard brand;
     SessionWorld world;
     FakeDeepLinks links;
@@ -108,23 +131,8 @@ protected:
 // Sign-in, the clients list and a client's summary, with keys alone; every stop of Tab shows
 // its focus, and Tab reads the shell as a person does: top bar, side bar, page.
 TEST_F(KeyboardWalkTest, FromSignInToAClientsSummaryWithKeysAlone) {
-    const SessionSetup setup = world.setup(&links);
-    app = std::make_unique<TolvenarApp>([setup] { return composeSession(setup); });
-    ASSERT_TRUE(showExposed(app.get(), QSize(1280, 800)));
-    QApplication::setActiveWindow(app.get());
-    ASSERT_TRUE(waitUntil([&] { return app->root()->pageKey() == "sign-in"; }));
-
-    // The form starts in the e-mail field.
-    auto* email = app->findChild<QLineEdit*>(QStringLiteral("login-email"));
-    ASSERT_TRUE(waitUntil([&] { return focused() == email; })) << describe(focused()).toStdString();
-    ASSERT_TRUE(typeText(email, kEmail));
-    press(Qt::Key_Tab);
-    auto* password = app->findChild<QLineEdit*>(QStringLiteral("login-password"));
-    ASSERT_TRUE(typeText(password, kPassword));
-    press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return workspace() != nullptr; }, 15000));
+    ASSERT_NO_FATAL_FAILURE(signInWithKeys());
     Workspace* shell = workspace();
-    ASSERT_TRUE(waitUntil([&] { return !shell->controller().loading(); }));
 
     // Tab: the top bar first, then the side bar, then the page; each stop rings its focus.
     QList<QWidget*> passed;
@@ -205,6 +213,40 @@ TEST_F(KeyboardWalkTest, FromSignInToAClientsSummaryWithKeysAlone) {
     ASSERT_TRUE(tabTo(named(QStringLiteral("details-done")), 6));
     press(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return app->findChild<PremiumDialog*>() == nullptr; }));
+}
+
+// A dialog opened from the list hands the keyboard back to the list when it closes, on the same
+// row: Return opens the summary, Escape closes it, Return opens it again.
+TEST_F(KeyboardWalkTest, ReturnOpensTheSameSummaryAgainAfterEscapeClosedIt) {
+    ASSERT_NO_FATAL_FAILURE(signInWithKeys());
+    Workspace* shell = workspace();
+    runSync(shell->select(QStringLiteral("clients")));
+    ClientsView* clients = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        clients = qobject_cast<ClientsView*>(shell->currentScreen());
+        return clients != nullptr && !shell->controller().loading() &&
+               clients->model()->rowCount() == 3;
+    }));
+    QTableView* list = clients->table()->view();
+    ASSERT_TRUE(tabTo([&](QWidget* w) { return w == list; }, 60));
+    press(Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex().row(), 1);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        press(Qt::Key_Return);
+        auto* summary = waitForVisible<PremiumDialog>(app.get());
+        ASSERT_NE(summary, nullptr);
+        EXPECT_TRUE(summary->findChild<QLabel*>(QStringLiteral("premium-dialog-subtitle"))
+                        ->text()
+                        .startsWith(QStringLiteral("EDSON GUAMBE")));
+        ASSERT_TRUE(waitUntil([&] { return summary->isAncestorOf(focused()); }));
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return app->findChild<PremiumDialog*>() == nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return focused() == list; }))
+            << describe(focused()).toStdString();
+        EXPECT_EQ(list->currentIndex().row(), 1);
+    }
 }
 
 } // namespace

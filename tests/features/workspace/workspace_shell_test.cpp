@@ -413,6 +413,54 @@ TEST_F(WorkspaceShellTest, AFailedDashboardReadSaysSoAndRetries) {
     EXPECT_FALSE(failure->isVisible());
 }
 
+// The clients' row commands stand whole inside the list at the usual window, at the narrowest one
+// with the side bar beside the page, and at the narrowest the window allows (sideways scrolling
+// brings them into view there).
+TEST_F(WorkspaceShellTest, EveryRowCommandOfTheClientsIsDrawnWholeInsideTheList) {
+    Json rows = Json::array();
+    for (int n = 1; n <= 4; ++n) {
+        rows.push_back(Json{{"id", "c-" + std::to_string(n)},
+                            {"name", "CLIENTE COM UM NOME BEM COMPRIDO " + std::to_string(n)},
+                            {"phone", "+258 84 165 930" + std::to_string(n)},
+                            {"document", "1101006802146B"},
+                            {"status", "Regular"},
+                            {"registration_date", "2025-02-17"}});
+    }
+    world.backend.answer("GET", routeEndpoint(QStringLiteral("clients"), 0, {}, {}),
+                         ScriptedReply::json(rows));
+    ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("manager"), QStringLiteral("clients")));
+    ASSERT_TRUE(settled());
+    ClientsView* clients = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        clients = qobject_cast<ClientsView*>(workspace->currentScreen());
+        return clients != nullptr && clients->model()->rowCount() == 4;
+    }));
+    DataTable* table = clients->table();
+    QTableView* view = table->view();
+    const QStringList names{"client-details", "client-edit", "client-kyc", "client-remove"};
+    for (const int width : {1280, 1000, workspace->minimumSizeHint().width()}) {
+        SCOPED_TRACE(width);
+        workspace->resize(width, 800);
+        pumpEvents(20);
+        ASSERT_TRUE(waitUntil([&] { return view->viewport()->width() < width; }));
+        workspace->grab().save(screenshotPath(QStringLiteral("clients_actions_%1.png").arg(width)));
+        for (int row = 0; row < 4; ++row) {
+            const QModelIndex cell = view->model()->index(row, view->model()->columnCount() - 1);
+            view->scrollTo(cell);
+            pumpEvents(5);
+            const QRect shown = view->visualRect(cell).intersected(view->viewport()->rect());
+            for (const QString& name : names) {
+                const QRect button = table->actionRect(row, name);
+                EXPECT_FALSE(button.isEmpty()) << name.toStdString();
+                EXPECT_TRUE(shown.contains(button))
+                    << name.toStdString() << " of row " << row << " is cut: button " << button.x()
+                    << "+" << button.width() << ", cell shown " << shown.x() << "+"
+                    << shown.width();
+            }
+        }
+    }
+}
+
 TEST_F(WorkspaceShellTest, Screenshots) {
     start(QStringLiteral("manager"), QStringLiteral("payments"));
     ASSERT_TRUE(settled());

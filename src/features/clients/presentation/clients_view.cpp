@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -31,6 +32,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -356,13 +358,29 @@ ClientsView::ClientsView(WorkspaceHost& host, ClientChoices& choices, ClientActi
         }
         if (m_model->individuals()) {
             view->setItemDelegateForColumn(m_model->nameColumn(), nameDelegate);
-            m_table->setColumnWidths({260, 170, 170, 140, 170});
+            // With the four row commands they fit a 1280-pixel window beside the side bar.
+            m_table->setColumnWidths({230, 160, 150, 120, 130});
         } else if (m_model->route() == QStringLiteral("businesses")) {
             m_table->setColumnWidths({240, 130, 130, 170, 150, 130, 110});
         } else {
             m_table->setColumnWidths(QList<int>(m_model->columnCount(), 190));
         }
+        // A reload keeps the row the person is on; in the focused list, the first row once that
+        // record has gone.
+        int row = rowOfRecord(m_currentRecord);
+        if (row < 0 && view->hasFocus()) {
+            row = 0;
+        }
+        if (row >= 0 && row < m_model->rowCount()) {
+            view->setCurrentIndex(view->model()->index(row, 0));
+        }
     });
+    connect(m_table->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && current.row() < m_model->rowCount()) {
+                    m_currentRecord = clientRecordId(m_model->record(current.row()));
+                }
+            });
 
     connect(m_category, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index < 0 || !m_host.mounted()) {
@@ -378,12 +396,15 @@ ClientsView::ClientsView(WorkspaceHost& host, ClientChoices& choices, ClientActi
     });
     connect(m_import, &QPushButton::clicked, this, [this] {
         if (m_host.mounted()) {
-            detached(m_actions->importClients(), QStringLiteral("client import"));
+            detached(thenBackToList(m_currentRecord,
+                                    [actions = m_actions] { return actions->importClients(); }),
+                     QStringLiteral("client import"));
         }
     });
     const auto create = [this] {
         if (m_host.mounted() && !m_host->busy()) {
-            detached(m_host->create(), QStringLiteral("client creation"));
+            detached(thenBackToList(m_currentRecord, [host = m_host] { return host->create(); }),
+                     QStringLiteral("client creation"));
         }
     };
     connect(m_create, &QPushButton::clicked, this, create);
@@ -484,10 +505,50 @@ void ClientsView::applyState() {
     m_table->setState(state);
 }
 
+QCoro::Task<> ClientsView::thenBackToList(std::optional<QString> id,
+                                          std::function<QCoro::Task<>()> step) {
+    QPointer<ClientsView> self(this);
+    co_await step();
+    if (self) {
+        self->returnToRow(id);
+    }
+}
+
+int ClientsView::rowOfRecord(const std::optional<QString>& id) const {
+    if (!id) {
+        return -1;
+    }
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (clientRecordId(m_model->record(row)) == id) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+void ClientsView::returnToRow(const std::optional<QString>& id) {
+    QTableView* view = m_table->view();
+    if (!m_host.mounted() || !isVisible() || m_model->rowCount() == 0) {
+        return;
+    }
+    view->setCurrentIndex(view->model()->index(std::max(0, rowOfRecord(id)), 0));
+    view->setFocus(Qt::OtherFocusReason);
+    // The closed dialog held the activation, and its window's end may still be on its way to
+    // take it from this one: without it back the keys would go nowhere.
+    if (QApplication::activeModalWidget() == nullptr) {
+        view->activateWindow();
+    }
+}
+
 QCoro::Task<> ClientsView::runRowAction(QString action, int row) {
     if (row < 0 || row >= m_model->rowCount() || !m_host.mounted()) {
         co_return;
     }
+    co_await thenBackToList(clientRecordId(m_model->record(row)),
+                            [this, action, row] { return performRowAction(action, row); });
+}
+
+QCoro::Task<> ClientsView::performRowAction(QString action, int row) {
     // Copies: the rows may be replaced, and this screen closed, while a dialog is open.
     const Json record = m_model->record(row);
     const QString route = m_model->route();

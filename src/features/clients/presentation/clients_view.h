@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
 #include <utility>
 
 class AppDropdownBox;
@@ -102,6 +104,13 @@ public:
 private:
     void setStatusFilter(const QString& filter);
     void restyle();
+    // Runs a dialog of the list (`step`), then gives the keyboard back to the list on the row of
+    // the record `id` (the first row when it went away), so that Return works again at once.
+    QCoro::Task<> thenBackToList(std::optional<QString> id, std::function<QCoro::Task<>()> step);
+    void returnToRow(const std::optional<QString>& id);
+    QCoro::Task<> performRowAction(QString action, int row);
+    // The row of a record by its id; -1 when it is not listed.
+    int rowOfRecord(const std::optional<QString>& id) const;
 
     WorkspaceHostRef m_host;
     // Held by the shell, which outlives the screen.
@@ -117,6 +126,8 @@ private:
     QPushButton* m_create = nullptr;
     QPushButton* m_add = nullptr;
     QWidget* m_addBox = nullptr;
+    // The record of the current row, kept across the reloads that reset the list.
+    std::optional<QString> m_currentRecord;
 };
 
 // The colour of a standing: green, orange, or the theme's primary colour.

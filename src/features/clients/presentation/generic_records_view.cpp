@@ -189,6 +189,8 @@ QCoro::Task<> openRecordDetails(DialogContext context, Json record, QString titl
     auto* dialog =
         new PremiumDialog(context, details.title, body, {done}, details.subtitle, icon, 900);
     dialog->setObjectName(QStringLiteral("record-details"));
+    // Nothing typed to lose: Escape closes the summary, and the keyboard goes back to the list.
+    dialog->setEscapeCloses(true);
     QObject::connect(done, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(true); });
     co_await showPremiumDialog(dialog);
 }

@@ -13,6 +13,7 @@
 #include <QAbstractListModel>
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -60,9 +61,33 @@ public:
     void setRows(QList<SearchRow> rows) {
         beginResetModel();
         m_rows = std::move(rows);
+        m_highlight = -1;
         endResetModel();
     }
     const SearchRow& at(int row) const { return m_rows.at(row); }
+    // The row that Up and Down moved to, drawn as if the pointer rested on it; -1 for none.
+    int highlight() const { return m_highlight; }
+    void setHighlight(int row) {
+        if (row == m_highlight) {
+            return;
+        }
+        const int before = m_highlight;
+        m_highlight = row;
+        for (const int changed : {before, row}) {
+            if (changed >= 0) {
+                emit dataChanged(index(changed), index(changed));
+            }
+        }
+    }
+    // The next result row (not a caption) from `row` in direction `step`; -1 past either end.
+    int nextResult(int row, int step) const {
+        for (int r = row + step; r >= 0 && r < m_rows.size(); r += step) {
+            if (!m_rows.at(r).caption) {
+                return r;
+            }
+        }
+        return -1;
+    }
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : int(m_rows.size());
     }
@@ -84,6 +109,7 @@ public:
 
 private:
     QList<SearchRow> m_rows;
+    int m_highlight = -1;
 };
 
 namespace {
@@ -112,7 +138,7 @@ public:
             painter->restore();
             return;
         }
-        if (option.state & QStyle::State_MouseOver) {
+        if ((option.state & QStyle::State_MouseOver) || index.row() == m_model->highlight()) {
             QPainterPath hover;
             hover.addRoundedRect(QRectF(r).adjusted(0, 2, 0, -2), 12, 12);
             painter->fillPath(hover, withOpacity(t.primary, 0.07));
@@ -559,6 +585,12 @@ void WorkspaceSearchDialog::openResult(const QString& path, const QString& query
 }
 
 void WorkspaceSearchDialog::submit() {
+    const int highlighted = highlightedRow();
+    if (highlighted >= 0) {
+        const SearchRow& row = m_rows->at(highlighted);
+        openResult(row.target.path, row.target.query);
+        return;
+    }
     if (const std::optional<WorkspaceSearchResult> target =
             searchSubmission(m_sections, m_scope, m_field->text())) {
         openResult(target->path, target->query);
@@ -580,7 +612,34 @@ bool WorkspaceSearchDialog::clearButtonShown() const {
     return !m_clear->isHidden();
 }
 
+int WorkspaceSearchDialog::highlightedRow() const {
+    return m_body->currentWidget() == m_list ? m_rows->highlight() : -1;
+}
+
+void WorkspaceSearchDialog::moveHighlight(int step) {
+    if (m_body->currentWidget() != m_list) {
+        return;
+    }
+    const int from = m_rows->highlight();
+    int to = m_rows->nextResult(from < 0 && step < 0 ? int(m_rows->rowCount()) : from, step);
+    if (to < 0) {
+        to = from; // the ends hold
+    }
+    if (to >= 0) {
+        m_rows->setHighlight(to);
+        m_list->scrollTo(m_rows->index(to));
+    }
+}
+
 bool WorkspaceSearchDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Up and Down walk the results while the typing stays in the field.
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            moveHighlight(key == Qt::Key_Down ? 1 : -1);
+            return true;
+        }
+    }
     if (watched == m_field && event->type() == QEvent::Resize) {
         const int h = m_field->height();
         m_searchIcon->move(11, (h - m_searchIcon->height()) / 2);

@@ -67,7 +67,8 @@ public:
     void refresh();
     // Closes the dialog with `path` and `query` as its result.
     void openResult(const QString& path, const QString& query = QString());
-    // Enter in the field.
+    // Enter in the field: the result that Up and Down moved to, else the submission rule (the
+    // first matching area; in a searched scope, the scope with the typed text).
     void submit();
     void setScope(const QString& scope);
 
@@ -84,6 +85,8 @@ public:
     QLineEdit* field() const { return m_field; }
     // The texts of the rows shown (a caption row reads as its caption).
     QStringList rowTitles() const;
+    // The row of the results that Up or Down moved to; -1 when none.
+    int highlightedRow() const;
     // Whether the field shows its clear button.
     bool clearButtonShown() const;
 
@@ -95,6 +98,8 @@ protected:
 private:
     QCoro::Task<> search(QString text, int generation);
     void render();
+    // Moves the highlighted result one row down (1) or up (-1), over the captions.
+    void moveHighlight(int step);
     void layoutForWindow();
     void showMessage(const IconGlyph& icon, const QString& text, bool retry);
     void applyTheme();

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTest>
 #include <QVBoxLayout>
 
 using namespace client_test;
@@ -375,6 +376,51 @@ TEST_F(ClientsViewTest, OtherRecordsAreDeletedUnderTheirRoute) {
     ui::click(alert, QStringLiteral("alert-action-1"));
     waitForIdle();
     EXPECT_TRUE(host.writes.isEmpty());
+}
+
+// After a dialog of the list and the reload that follows it, the keyboard is back in the list on
+// the record it acted on, wherever the reload put it, or on the first row once it has gone.
+TEST_F(ClientsViewTest, AfterAWriteTheKeyboardIsBackOnTheSameRecord) {
+    open(QStringLiteral("clients"), individuals());
+    QTableView* list = view->table()->view();
+    ASSERT_TRUE(clickToFocus(list));
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    }
+    ASSERT_EQ(list->currentIndex().row(), 1);
+
+    host.repository.reply(QStringLiteral("/clients/c-2"),
+                          Json{{"data", {{"id", "c-2"}, {"name", "CARLOS"}, {"version", 2}}}});
+    Json reloaded = individuals();
+    reloaded.insert(reloaded.begin(), Json{{"id", "c-9"}, {"name", "NOVO"}});
+    std::swap(reloaded[1], reloaded[4]); // c-2 now stands at row 2
+    scriptRows(QStringLiteral("clients"), reloaded);
+    AppleAlertDialog* alert = pressRemove(1);
+    ASSERT_NE(alert, nullptr);
+    ui::click(alert, QStringLiteral("alert-action-1"));
+    ASSERT_TRUE(waitUntil([&] { return host.writes.size() == 1; }));
+    waitForIdle();
+    runSync(host.controller().load(), 30s); // the shell reloads the route after a write
+    ASSERT_EQ(view->model()->rowCount(), 5);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == list; }));
+    EXPECT_EQ(list->currentIndex().row(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return host.detailsShown.size() == 1; }));
+    EXPECT_EQ(host.detailsShown[0].first["id"], "c-2");
+
+    // The record deleted: the first row.
+    open(QStringLiteral("co-signers"),
+         Json::array({{{"id", "s-1"}, {"name", "RUI"}}, {{"id", "s-2"}, {"name", "ZITA"}}}));
+    ASSERT_TRUE(clickToFocus(list));
+    scriptRows(QStringLiteral("co-signers"), Json::array({{{"id", "s-1"}, {"name", "RUI"}}}));
+    alert = pressRemove(1);
+    ASSERT_NE(alert, nullptr);
+    ui::click(alert, QStringLiteral("alert-action-1"));
+    waitForIdle();
+    runSync(host.controller().load(), 30s);
+    ASSERT_EQ(view->model()->rowCount(), 1);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == list; }));
+    EXPECT_EQ(list->currentIndex().row(), 0);
 }
 
 TEST_F(ClientsViewTest, ScreenshotsOfTheClientsScreen) {

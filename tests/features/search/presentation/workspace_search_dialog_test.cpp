@@ -221,6 +221,52 @@ TEST_F(WorkspaceSearchDialogTest, EnterInAreasOpensTheFirstMatchOrNothing) {
     EXPECT_EQ(*dialog->result(), (WorkspaceSearchResult{"contracts", ""}));
 }
 
+// Up and Down walk the results while the typing stays in the field, over the caption, and stop at
+// either end; Return opens the result walked to.
+TEST_F(WorkspaceSearchDialogTest, UpAndDownChooseTheResultThatReturnOpens) {
+    make();
+    QLineEdit* field = dialog->field();
+    ASSERT_TRUE(typeText(field, QStringLiteral("c")));
+    const QList<WorkspaceSection> areas = matchingAreas(everySection(), QStringLiteral("c"));
+    ASSERT_GE(areas.size(), 3);
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+    };
+    EXPECT_EQ(dialog->highlightedRow(), -1);
+    press(Qt::Key_Up);
+    EXPECT_EQ(dialog->highlightedRow(), int(areas.size())) << "up first goes to the last";
+    press(Qt::Key_Down);
+    EXPECT_EQ(dialog->highlightedRow(), int(areas.size())) << "the last row holds";
+    for (int i = 0; i < int(areas.size()); ++i) {
+        press(Qt::Key_Up);
+    }
+    EXPECT_EQ(dialog->highlightedRow(), 1) << "the caption is never highlighted";
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_EQ(field->text(), QStringLiteral("c"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(dialog->result());
+    EXPECT_EQ(*dialog->result(), (WorkspaceSearchResult{areas.at(2).path, QString()}));
+
+    // In a searched scope: the second result found, by its own path and id.
+    delete dialog;
+    dialog = nullptr;
+    repository.reply(searchPath("clients", "Ana"),
+                     Json::array({Json{{"id", "c1"}, {"name", "ANA"}},
+                                  Json{{"id", "c2"}, {"name", "ANABELA"}}}));
+    make();
+    dialog->setScope(QStringLiteral("clients"));
+    ASSERT_TRUE(typeText(dialog->field(), QStringLiteral("Ana")));
+    dialog->flushDebounce();
+    ASSERT_TRUE(waitUntil([this] { return !dialog->searching(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(dialog->result());
+    EXPECT_EQ(*dialog->result(), (WorkspaceSearchResult{"clients", "c2"}));
+}
+
 TEST_F(WorkspaceSearchDialogTest, ScopesOfAUserWithoutSearchableAreas) {
     make(1h, workspaceSections([](const QString& route) {
              return route != QLatin1String("clients") && route != QLatin1String("requests") &&
