@@ -4,6 +4,7 @@
 #include "app/theme/design_tokens.h"
 #include "app/theme/focus_ring.h"
 #include "app/theme/icon_fonts.h"
+#include "app/theme/theme_follow.h"
 #include "core/widgets/failure_notice.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/status_pill.h"
@@ -958,4 +959,26 @@ void DataTable::fitHeight() {
     const int header = std::max(44, m_view->horizontalHeader()->sizeHint().height());
     const int scrollBar = m_view->horizontalScrollBar()->sizeHint().height();
     m_pages->setFixedHeight(header + rows * m_rowHeight + scrollBar + 2);
+}
+
+void DataTable::setDetailsAction(QString name, QString toolTip, QString title,
+                                 std::function<bool(int)> shown, std::function<void(int)> run) {
+    followTheme(this, [this, name, toolTip, title, shown, run] {
+        const QIcon open =
+            iconOf(fluentIcon(QStringLiteral("Eye24Regular")), activeTokens().ink2, 18);
+        setRowActions(
+            [name, toolTip, open, shown, run](int row) {
+                QList<DataTableAction> actions;
+                if (shown(row)) {
+                    actions.append({name, QString(), toolTip, open, [shown, run, row] {
+                                        if (shown(row)) {
+                                            run(row);
+                                        }
+                                    }});
+                }
+                return actions;
+            },
+            title, 1);
+        m_view->viewport()->update();
+    });
 }

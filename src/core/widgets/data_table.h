@@ -129,6 +129,10 @@ public:
     // `inlineLimit` commands) and the row's context menu.
     void setRowActions(RowActions actions, QString title = QStringLiteral("Acções"),
                        int inlineLimit = 2);
+    // One command on every row that `shown` accepts: an eye in the theme's ink that opens the
+    // row's details. It follows the theme.
+    void setDetailsAction(QString name, QString toolTip, QString title,
+                          std::function<bool(int row)> shown, std::function<void(int row)> run);
     void setState(const DataTableState& state);
     const DataTableState& state() const { return m_state; }
     std::optional<QString> failure() const { return m_state.failure; }

@@ -252,25 +252,10 @@ AuditLogsView::AuditLogsView(Repository& repository, QWidget* parent)
         applyState();
     });
 
-    followTheme(this, [this] {
-        const QIcon open =
-            iconOf(fluentIcon(QStringLiteral("Eye24Regular")), activeTokens().ink2, 18);
-        m_table->setRowActions(
-            [this, open](int row) {
-                QList<DataTableAction> rowActions;
-                if (row < 0 || row >= m_visible.size()) {
-                    return rowActions;
-                }
-                const int event = m_visible.at(row);
-                rowActions.append({QStringLiteral("audit-row-details"), QString(),
-                                   QStringLiteral("Ver detalhes do evento"), open, [this, event] {
-                                       detached(details(event), QStringLiteral("audit details"));
-                                   }});
-                return rowActions;
-            },
-            QStringLiteral("Acções"), 1);
-        m_table->view()->viewport()->update();
-    });
+    m_table->setDetailsAction(
+        QStringLiteral("audit-row-details"), QStringLiteral("Ver detalhes do evento"),
+        QStringLiteral("Acções"), [this](int row) { return row >= 0 && row < m_visible.size(); },
+        [this](int row) { detached(details(m_visible.at(row)), QStringLiteral("audit details")); });
 
     rowsChanged();
     detached(load(), QStringLiteral("audit load"));

@@ -276,25 +276,10 @@ RiskCenterView::RiskCenterView(QList<Json> rows, Repository& repository, Reload 
         applyState();
     });
 
-    followTheme(this, [this] {
-        const QIcon open =
-            iconOf(fluentIcon(QStringLiteral("Eye24Regular")), activeTokens().ink2, 18);
-        m_table->setRowActions(
-            [this, open](int row) {
-                QList<DataTableAction> actions;
-                if (row < 0 || row >= m_visible.size()) {
-                    return actions;
-                }
-                const Json record = m_visible.at(row);
-                actions.append({QStringLiteral("risk-row-details"), QString(),
-                                QStringLiteral("Ver análise de risco"), open, [this, record] {
-                                    detached(details(record), QStringLiteral("risk analysis"));
-                                }});
-                return actions;
-            },
-            QStringLiteral("Análise"), 1);
-        m_table->view()->viewport()->update();
-    });
+    m_table->setDetailsAction(
+        QStringLiteral("risk-row-details"), QStringLiteral("Ver análise de risco"),
+        QStringLiteral("Análise"), [this](int row) { return row >= 0 && row < m_visible.size(); },
+        [this](int row) { detached(details(m_visible.at(row)), QStringLiteral("risk analysis")); });
 
     applyState();
     detached(loadPortfolioSummary(), QStringLiteral("risk summary"));
