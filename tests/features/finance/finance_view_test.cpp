@@ -193,12 +193,17 @@ TEST_F(FinanceViewTest, AFailedLoadSaysWhatFailedAndKeepsTheRowsShown) {
     auto* notice = view->table()->findChild<FailureNotice*>();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(view->table()->failure(), QStringLiteral("Não foi possível carregar receitas."));
+    // Nothing was read, so no figure reads as a measured zero.
+    EXPECT_EQ(tileTexts(view),
+              (QStringList{"Total recebido: —", "Pagamentos de clientes: —", "Outras entradas: —",
+                           "Movimentos: —"}));
     road.backend.answer("GET", QStringLiteral("/cash-entries"),
                         data(Json::array({{{"id", "e-9"}, {"amount_cents", 700}}})));
     emit view->table()->retryRequested();
     settle(view);
     EXPECT_EQ(shownRows(view), 1);
     EXPECT_FALSE(view->table()->failure());
+    EXPECT_EQ(tileTexts(view).at(3), QStringLiteral("Movimentos: 1"));
 }
 
 TEST_F(FinanceViewTest, ControllerReadsInOrderAndToleratesTheAccountsFailing) {

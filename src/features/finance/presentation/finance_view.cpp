@@ -348,12 +348,14 @@ void FinanceView::applyState() {
     m_model->setRows(std::move(shown));
 
     const QList<FinanceMetric> metrics = financeMetrics(m_area, rows, c.accounts());
+    // A failed first load measured nothing: its figures say so rather than read as zero.
+    const bool unmeasured = c.error().has_value() && rows.isEmpty();
     for (int i = 0; i < m_tiles.size(); ++i) {
         MetricTile* tile = m_tiles.at(i);
         tile->setVisible(i < metrics.size());
         if (i < metrics.size()) {
             tile->labelView()->setText(metrics.at(i).label);
-            tile->valueView()->setText(metrics.at(i).value);
+            tile->valueView()->setText(unmeasured ? QStringLiteral("—") : metrics.at(i).value);
         }
     }
     m_refresh->setEnabled(!c.loading() && !c.refreshing());
