@@ -5,7 +5,9 @@
 #include "core/widgets/icon_view.h"
 
 #include <QHBoxLayout>
+
 #include <QVBoxLayout>
+#include <algorithm>
 
 MetricTile::MetricTile(const QString& label, const QString& value, std::optional<IconGlyph> icon,
                        std::optional<QColor> color, int width, QWidget* parent)
@@ -13,6 +15,7 @@ MetricTile::MetricTile(const QString& label, const QString& value, std::optional
     setObjectName(QStringLiteral("metric-tile"));
     setProperty("card", true);
     setFixedWidth(width);
+    m_width = width;
     const ThemeTokens& t = activeTokens();
     auto* column = new QVBoxLayout();
     column->setSpacing(4);
@@ -31,6 +34,15 @@ MetricTile::MetricTile(const QString& label, const QString& value, std::optional
     row->setSpacing(12);
     if (icon) {
         row->addWidget(new IconView(*icon, 24, color, this), 0, Qt::AlignVCenter);
+        m_iconSpace = 24 + row->spacing();
     }
     row->addLayout(column, 1);
+}
+
+void MetricTile::setValue(const QString& value) {
+    m_value->setText(value);
+    const QMargins margins = layout()->contentsMargins();
+    const int needed = m_value->fontMetrics().horizontalAdvance(value) + margins.left() +
+                       margins.right() + m_iconSpace + 2;
+    setFixedWidth(std::max(m_width, needed));
 }

@@ -21,8 +21,13 @@ public:
 
     ElidedLabel* labelView() const { return m_label; }
     ElidedLabel* valueView() const { return m_value; }
+    // Shows a value whole: the card grows past its width when the value needs it (a large sum)
+    // and comes back to it when the value is short again.
+    void setValue(const QString& value);
 
 private:
+    int m_width = 0;
+    int m_iconSpace = 0;
     ElidedLabel* m_label = nullptr;
     ElidedLabel* m_value = nullptr;
 };

@@ -66,6 +66,19 @@ TEST(MetricTileTest, LongLabelTakesTwoLinesAndTheValueOne) {
     EXPECT_TRUE(value[0].endsWith(QStringLiteral("…")));
 }
 
+// A sum set as the value is shown whole: the card grows for it and comes back for a short one.
+TEST(MetricTileTest, ASetValueIsShownWholeAndTheCardComesBackForAShortOne) {
+    MetricTile tile(QStringLiteral("Capital entregue"), QStringLiteral("0,00 MT"));
+    tile.setValue(QStringLiteral("2.020.000.000,00 MT"));
+    EXPECT_GT(tile.width(), 220);
+    const int inner = tile.width() - 32;
+    const QStringList value = tile.valueView()->linesFor(inner);
+    ASSERT_EQ(value.size(), 1);
+    EXPECT_EQ(value[0], QStringLiteral("2.020.000.000,00 MT"));
+    tile.setValue(QStringLiteral("35"));
+    EXPECT_EQ(tile.width(), 220);
+}
+
 TEST(StatusPillTest, TextInTheColourOnATenthOfIt) {
     StatusPill pill(QStringLiteral("Aprovado"), QColor::fromRgba(0xFF34C759));
     pill.resize(pill.sizeHint());

@@ -1,3 +1,4 @@
+#include "features/finance/domain/finance_rows.h"
 #include "features/finance/domain/overdue_installments.h"
 
 #include <gtest/gtest.h>
@@ -129,5 +130,17 @@ TEST(OverdueInstallments, DueStatusThresholdsAndWording) {
     };
     for (const auto& [days, status] : cases) {
         EXPECT_EQ(dueStatus(days), status) << days;
+    }
+}
+
+// Status codes read in Portuguese; an unknown code is shown as it stands.
+TEST(FinanceRows, StatusLabels) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"active", "Activo"},     {"settled", "Liquidado"}, {"paid", "Liquidado"},
+        {"overdue", "Em atraso"}, {"", "Confirmado"},       {"written_off", "Abatido"},
+        {"on_hold", "on_hold"},
+    };
+    for (const auto& [code, label] : cases) {
+        EXPECT_EQ(financeStatusLabel(QString::fromUtf8(code)), QString::fromUtf8(label)) << code;
     }
 }

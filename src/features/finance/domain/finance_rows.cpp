@@ -105,6 +105,8 @@ QString financeStatusLabel(const QString& code) {
         {QStringLiteral("written_off"), QStringLiteral("Abatido")},
         {QStringLiteral("defaulted"), QStringLiteral("Em incumprimento")},
         {QStringLiteral("closed"), QStringLiteral("Encerrado")},
+        // The back end marks a loan in arrears so; the loan portfolio reads it the same way.
+        {QStringLiteral("overdue"), QStringLiteral("Em atraso")},
     };
     if (code.isEmpty()) {
         return QStringLiteral("Confirmado");

@@ -355,7 +355,7 @@ void FinanceView::applyState() {
         tile->setVisible(i < metrics.size());
         if (i < metrics.size()) {
             tile->labelView()->setText(metrics.at(i).label);
-            tile->valueView()->setText(unmeasured ? QStringLiteral("—") : metrics.at(i).value);
+            tile->setValue(unmeasured ? QStringLiteral("—") : metrics.at(i).value);
         }
     }
     m_refresh->setEnabled(!c.loading() && !c.refreshing());
