@@ -1,6 +1,6 @@
 #include "core/domain/record_display.h"
 #include "features/administration/application/admin_records_controller.h"
-#include "features/administration/domain/admin_spec.h"
+#include "features/administration/domain/admin_kinds.h"
 #include "support/fake_repository.h"
 #include "support/run_sync.h"
 

@@ -4,7 +4,7 @@
 #include "core/widgets/failure_notice.h"
 #include "core/widgets/metric_tile.h"
 #include "features/finance/application/finance_controller.h"
-#include "features/finance/domain/finance_spec.h"
+#include "features/finance/domain/finance_areas.h"
 #include "features/finance/presentation/finance_view.h"
 #include "finance_test_support.h"
 #include "support/screenshots.h"

@@ -5,7 +5,7 @@
 #include "core/domain/money.h"
 #include "core/domain/payment_channels.h"
 #include "core/domain/record_code.h"
-#include "features/finance/domain/finance_spec.h"
+#include "features/finance/domain/finance_areas.h"
 #include "features/finance/domain/overdue_installments.h"
 
 #include <QHash>

@@ -17,7 +17,7 @@
 #include "core/widgets/responsive_header.h"
 #include "core/widgets/wrap_layout.h"
 #include "features/finance/application/finance_controller.h"
-#include "features/finance/domain/finance_spec.h"
+#include "features/finance/domain/finance_areas.h"
 
 #include <QButtonGroup>
 #include <QFrame>

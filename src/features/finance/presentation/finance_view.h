@@ -4,7 +4,7 @@
 #include "core/widgets/controller_binding.h"
 #include "core/widgets/form_field_spec.h"
 #include "core/widgets/screen_host.h"
-#include "features/finance/domain/finance_spec.h"
+#include "features/finance/domain/finance_areas.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>

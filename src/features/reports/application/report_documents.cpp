@@ -2,7 +2,7 @@
 
 #include "core/domain/failures.h"
 #include "core/pdf/institution_document.h"
-#include "features/reports/domain/report_spec.h"
+#include "features/reports/domain/report_kinds.h"
 
 #include <QFile>
 #include <QImage>

@@ -5,7 +5,7 @@
 #include "core/domain/record_code.h"
 #include "core/domain/status_labels.h"
 #include "core/domain/text_folding.h"
-#include "features/reports/domain/report_spec.h"
+#include "features/reports/domain/report_kinds.h"
 
 #include <QHash>
 #include <QTimeZone>

@@ -22,7 +22,7 @@
 #include "features/reports/application/report_controller.h"
 #include "features/reports/application/report_documents.h"
 #include "features/reports/domain/report_files.h"
-#include "features/reports/domain/report_spec.h"
+#include "features/reports/domain/report_kinds.h"
 #include "features/reports/presentation/report_table_model.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "core/domain/clock.h"
 #include "features/reports/application/report_documents.h"
-#include "features/reports/domain/report_spec.h"
+#include "features/reports/domain/report_kinds.h"
 #include "support/pdf_tools.h"
 #include "support/screenshots.h"
 #include "support/test_files.h"

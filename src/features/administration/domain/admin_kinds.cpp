@@ -1,4 +1,4 @@
-#include "features/administration/domain/admin_spec.h"
+#include "features/administration/domain/admin_kinds.h"
 
 #include "core/domain/record_display.h"
 

@@ -1,4 +1,4 @@
-#include "features/finance/domain/finance_spec.h"
+#include "features/finance/domain/finance_areas.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "features/reports/domain/report_spec.h"
+#include "features/reports/domain/report_kinds.h"
 
 const QStringList& centralBankColumns() {
     static const QStringList columns{QStringLiteral("Nº Operação"),

@@ -15,7 +15,7 @@ struct ReportSpec {
 
 // The eight kinds by name, in the order of the side bar.
 const QList<QPair<QString, ReportSpec>>& reportSpecs();
-// The spec of a kind; a name outside the table gets the spec of "Créditos".
+// The columns and texts of a kind; a name outside the table gets those of "Créditos".
 const ReportSpec& reportSpec(const QString& kind);
 
 // The kinds that are letters: a PDF only, no CSV.
