@@ -194,9 +194,8 @@ TEST_F(FinanceViewTest, AFailedLoadSaysWhatFailedAndKeepsTheRowsShown) {
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(view->table()->failure(), QStringLiteral("Não foi possível carregar receitas."));
     // Nothing was read, so no figure reads as a measured zero.
-    EXPECT_EQ(tileTexts(view),
-              (QStringList{"Total recebido: —", "Pagamentos de clientes: —", "Outras entradas: —",
-                           "Movimentos: —"}));
+    EXPECT_EQ(tileTexts(view), (QStringList{"Total recebido: —", "Pagamentos de clientes: —",
+                                            "Outras entradas: —", "Movimentos: —"}));
     road.backend.answer("GET", QStringLiteral("/cash-entries"),
                         data(Json::array({{{"id", "e-9"}, {"amount_cents", 700}}})));
     emit view->table()->retryRequested();

@@ -1,7 +1,7 @@
 #include "features/reports/domain/report_files.h"
+#include "features/reports/domain/report_kinds.h"
 #include "features/reports/domain/report_period.h"
 #include "features/reports/domain/report_rows.h"
-#include "features/reports/domain/report_kinds.h"
 
 #include "core/domain/formatters.h"
 
