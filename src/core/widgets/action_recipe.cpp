@@ -8,6 +8,20 @@
 
 #include <exception>
 
+WriteGuard shellWriteGuard(ScreenHostRef host, WriteGuard screen) {
+    return WriteGuard{[host, screen] {
+                          return (screen.busy && screen.busy()) || (host.mounted() && host->busy());
+                      },
+                      [host, screen](bool busy) {
+                          if (screen.setBusy) {
+                              screen.setBusy(busy);
+                          }
+                          if (host.mounted()) {
+                              host->setBusy(busy);
+                          }
+                      }};
+}
+
 QCoro::Task<bool> holdingGuard(WriteGuard guard, std::function<QCoro::Task<>()> steps) {
     if (guard.busy && guard.busy()) {
         co_return false;

@@ -6,6 +6,7 @@
 #include "core/widgets/feedback_kind.h"
 #include "core/widgets/form_field_spec.h"
 #include "core/widgets/operation_feedback.h"
+#include "core/widgets/screen_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -26,6 +27,11 @@ struct WriteGuard {
     std::function<bool()> busy;
     std::function<void(bool)> setBusy;
 };
+
+// The shell's one-at-a-time flag as a guard, with a screen's own flag held beside it when given:
+// busy while either is set; both set and cleared together. Safe once the shell or the screen is
+// gone.
+WriteGuard shellWriteGuard(ScreenHostRef host, WriteGuard screen = {});
 
 // Runs `steps` holding the guard, and clears it however they end; nothing when it is already
 // held. True when the steps ran.

@@ -47,12 +47,7 @@ void connectStageScreen(CreditStagesView* view, ScreenHost& host,
             }
         },
         documents);
-    actions->setGuard(WriteGuard{[shell] { return shell.mounted() && shell->busy(); },
-                                 [shell](bool busy) {
-                                     if (shell.mounted()) {
-                                         shell->setBusy(busy);
-                                     }
-                                 }});
+    actions->setGuard(shellWriteGuard(shell));
     QObject::connect(view, &CreditStagesView::actionRequested, view,
                      [editor, actions](const QString& action, const CreditCase& creditCase) {
                          if (action == QLatin1String("edit")) {

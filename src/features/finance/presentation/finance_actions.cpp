@@ -54,18 +54,13 @@ QCoro::Task<> writeThenReload(QPointer<FinanceController> controller, QString ar
 
 QCoro::Task<> FinanceView::guarded(std::function<QCoro::Task<>()> steps) {
     const QPointer<FinanceView> self(this);
-    const ScreenHostRef host = m_host;
-    const WriteGuard guard{
-        [self, host] { return !self || self->m_busy || (host.mounted() && host->busy()); },
-        [self, host](bool busy) {
-            if (self) {
-                self->setBusy(busy);
-            }
-            if (host.mounted()) {
-                host->setBusy(busy);
-            }
-        }};
-    co_await holdingGuard(guard, std::move(steps));
+    const WriteGuard screen{[self] { return !self || self->m_busy; },
+                            [self](bool busy) {
+                                if (self) {
+                                    self->setBusy(busy);
+                                }
+                            }};
+    co_await holdingGuard(shellWriteGuard(m_host, screen), std::move(steps));
 }
 
 QCoro::Task<> FinanceView::formWrite(QString title, QList<Field> fields,

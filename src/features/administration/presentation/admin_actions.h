@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/domain/json.h"
+#include "core/widgets/screen_host.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class AdminRecordsController;
+
+// The writes of the administration screen: the header's create button of each kind, the row
+// actions, user removal and the backup operations. One at a time, together with the shell's
+// writes; forms and confirmations come before the flag is set. Every dialog is shown over the
+// screen, and an action stops quietly once the screen has gone.
+class AdminActions : public QObject {
+    Q_OBJECT
+public:
+    // `kind` gives the screen's current kind; `reload` reads the list again and completes once it
+    // has been read.
+    AdminActions(QWidget* screen, ScreenHost& host, AdminRecordsController& controller,
+                 std::function<QString()> kind, std::function<QCoro::Task<>()> reload);
+
+    bool busy() const { return m_busy; }
+
+    // The header's create button of the current kind.
+    QCoro::Task<> create();
+    // The row action of the current kind (every kind but the accounting journal).
+    QCoro::Task<> rowAction(Json row);
+    QCoro::Task<> removeUser(Json row);
+    QCoro::Task<> importBackup();
+    QCoro::Task<> downloadBackup(Json row);
+    QCoro::Task<> verifyBackup(Json row);
+    QCoro::Task<> deleteBackup(Json row);
+
+signals:
+    void busyChanged(bool busy);
+
+private:
+    QPointer<QWidget> m_screen;
+    ScreenHostRef m_host;
+    QPointer<AdminRecordsController> m_controller;
+    std::function<QString()> m_kind;
+    std::function<QCoro::Task<>()> m_reload;
+    bool m_busy = false;
+};
