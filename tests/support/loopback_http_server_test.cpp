@@ -59,27 +59,11 @@ TEST(LoopbackHttpServer, DropsTheConnectionWhenScripted) {
 // Over TLS the server answers a client that trusts its certificate, and nobody else.
 TEST(LoopbackHttpServer, ServesHttpsWithTheCertificateItIsGiven) {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString key = dir.filePath(QStringLiteral("key.pem"));
-    const QString certificate = dir.filePath(QStringLiteral("certificate.pem"));
-    ASSERT_TRUE(
-        runOpenssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                    QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                    QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                    QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                    QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                    QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), key,
-                    QStringLiteral("-out"), certificate}));
-    const QList<QSslCertificate> chain =
-        QSslCertificate::fromData(readFileBytes(certificate), QSsl::Pem);
-    ASSERT_EQ(chain.size(), 1);
-    QSslConfiguration serverSide = QSslConfiguration::defaultConfiguration();
-    serverSide.setLocalCertificateChain(chain);
-    serverSide.setPrivateKey(QSslKey(readFileBytes(key), QSsl::Ec));
-    serverSide.setPeerVerifyMode(QSslSocket::VerifyNone);
+    const std::optional<LoopbackCertificate> made = makeLoopbackCertificate(dir);
+    ASSERT_TRUE(made.has_value());
 
     LoopbackHttpServer server;
-    server.useTls(serverSide);
+    server.useTls(made->serverSide());
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(server.baseUrl().startsWith(QStringLiteral("https://127.0.0.1:")));
     server.setHandler([](const RecordedRequest&) {
@@ -87,9 +71,8 @@ TEST(LoopbackHttpServer, ServesHttpsWithTheCertificateItIsGiven) {
     });
 
     QNetworkAccessManager nam;
-    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
-    trusting.addCaCertificates(chain);
-    const auto [status, body] = runSync(post(&nam, QUrl(server.baseUrl() + "/a"), "{}", trusting));
+    const auto [status, body] =
+        runSync(post(&nam, QUrl(server.baseUrl() + "/a"), "{}", made->trusting()));
     EXPECT_EQ(status, 200);
     EXPECT_EQ(*parseJson(body), (Json{{"ok", true}}));
 

@@ -16,12 +16,26 @@ QByteArray readFileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool LoopbackTlsServer::start() {
-    if (!QSslSocket::supportsSsl() || !m_dir.isValid()) {
-        return false;
+QSslConfiguration LoopbackCertificate::serverSide() const {
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(certificate);
+    configuration.setPrivateKey(key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return configuration;
+}
+
+QSslConfiguration LoopbackCertificate::trusting() const {
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificate(certificate);
+    return configuration;
+}
+
+std::optional<LoopbackCertificate> makeLoopbackCertificate(const QTemporaryDir& folder) {
+    if (!QSslSocket::supportsSsl() || !folder.isValid()) {
+        return std::nullopt;
     }
-    const QString keyPath = m_dir.filePath(QStringLiteral("key.pem"));
-    const QString certificatePath = m_dir.filePath(QStringLiteral("certificate.pem"));
+    const QString keyPath = folder.filePath(QStringLiteral("key.pem"));
+    const QString certificatePath = folder.filePath(QStringLiteral("certificate.pem"));
     if (!runOpenssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
                      QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
                      QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
@@ -29,13 +43,23 @@ bool LoopbackTlsServer::start() {
                      QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
                      QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
                      keyPath, QStringLiteral("-out"), certificatePath})) {
+        return std::nullopt;
+    }
+    LoopbackCertificate made{QSslCertificate(readFileBytes(certificatePath), QSsl::Pem),
+                             QSslKey(readFileBytes(keyPath), QSsl::Ec, QSsl::Pem)};
+    if (made.certificate.isNull() || made.key.isNull()) {
+        return std::nullopt;
+    }
+    return made;
+}
+
+bool LoopbackTlsServer::start() {
+    const std::optional<LoopbackCertificate> made = makeLoopbackCertificate(m_dir);
+    if (!made) {
         return false;
     }
-    m_certificate = QSslCertificate(readFileBytes(certificatePath), QSsl::Pem);
-    m_key = QSslKey(readFileBytes(keyPath), QSsl::Ec, QSsl::Pem);
-    if (m_certificate.isNull() || m_key.isNull()) {
-        return false;
-    }
+    m_certificate = made->certificate;
+    m_key = made->key;
     return listen(QHostAddress::LocalHost, 0);
 }
 

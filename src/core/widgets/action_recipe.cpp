@@ -119,6 +119,10 @@ QCoro::Task<bool> runFormAction(DialogContext context, Repository& repository, F
     if (!values || !*written || !context.mounted()) {
         co_return false;
     }
+    if (action.afterWrite) {
+        co_await action.afterWrite();
+        co_return true;
+    }
     co_await showActionOutcome(context, action.successMessage, FeedbackKind::success,
                                action.successTitle);
     co_return true;

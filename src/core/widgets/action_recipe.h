@@ -73,9 +73,12 @@ struct FormAction {
     QString failureTitle = feedbackTitle(FeedbackKind::error);
     QString successTitle{};
     QString successMessage{};
+    // What follows a write once the form has closed, in place of the success dialog (an action
+    // whose result is a dialog of its own).
+    std::function<QCoro::Task<>()> afterWrite{};
 };
 
 // The form; its confirmed values are written and the screen reloaded while it stays open (a
 // refusal shows over it, keeping everything typed). Once it has closed after a write, the success
-// is reported. True when written; nothing happens once the context is gone.
+// is reported (or `afterWrite` runs). True when written; nothing happens once the context is gone.
 QCoro::Task<bool> runFormAction(DialogContext context, Repository& repository, FormAction action);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/domain/json.h"
+#include "core/widgets/action_recipe.h"
+#include "core/widgets/form_field_spec.h"
 #include "core/widgets/screen_host.h"
 
 #include <QCoro/QCoroTask>
@@ -10,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class AdminRecordsController;
 
@@ -41,6 +44,38 @@ signals:
     void busyChanged(bool busy);
 
 private:
+    // A request an action sends, built from a form's values.
+    struct Request {
+        QString method;
+        QString path;
+        Json body;
+    };
+    using RequestOf = std::function<Request(Json values)>;
+    // A backup task: the success text, or none when the user stopped it (nothing is shown).
+    using BackupTask = std::function<QCoro::Task<std::optional<QString>>()>;
+
+    void setBusy(bool busy);
+    // The screen's flag held together with the shell's.
+    WriteGuard guard();
+    // Reads the list again; nothing once this object has gone.
+    std::function<QCoro::Task<>()> reloader();
+
+    // A form whose values one request takes; the success is reported with `successTitle`.
+    QCoro::Task<> formWrite(QString title, QList<Field> fields, RequestOf request,
+                            QString successTitle);
+    // One request without a form, after `confirmation` when one is given.
+    QCoro::Task<> write(Request request, QString successTitle,
+                        std::optional<Confirmation> confirmation = std::nullopt);
+    QCoro::Task<> backupTask(QString title, BackupTask task);
+
+    QCoro::Task<> createAmlAlert();
+    QCoro::Task<> createSyncOperation();
+    QCoro::Task<> inviteUser();
+    QCoro::Task<> updateAmlAlert(Json row);
+    QCoro::Task<> editUser(Json row);
+    QCoro::Task<> updateSyncOperation(Json row);
+    QCoro::Task<> restoreBackup(Json row);
+
     QPointer<QWidget> m_screen;
     ScreenHostRef m_host;
     QPointer<AdminRecordsController> m_controller;
