@@ -132,11 +132,8 @@ TEST_F(AdminActionsTest, ANewAmlAlertCarriesTheLocalReferenceAndTheTrimmedReason
     QCoro::Task<> running = actions->create();
     RecordForm* form = recordForm(window(), QStringLiteral("Novo alerta AML"));
     ASSERT_NE(form, nullptr);
-    EXPECT_TRUE(actions->busy());
-    EXPECT_TRUE(host->busy());
-    // A second action while one runs does nothing.
-    runSync(actions->create());
-    EXPECT_EQ(window()->findChildren<RecordForm*>().size(), 1);
+    // The form comes before the flag.
+    EXPECT_FALSE(actions->busy());
 
     EXPECT_EQ(choices(form, QStringLiteral("type")), amlWarningSignOptions());
     EXPECT_EQ(dropdown(form, QStringLiteral("type"))->currentData().toString(),
@@ -157,6 +154,45 @@ TEST_F(AdminActionsTest, ANewAmlAlertCarriesTheLocalReferenceAndTheTrimmedReason
                     {"reason", "Pessoa politicamente exposta (PEP) — 3 depositos de 90 mil"}}));
     finish(std::move(running));
     EXPECT_EQ(busyChanges, (QList<bool>{true, false}));
+}
+
+TEST_F(AdminActionsTest, NothingStartsWhileTheShellWrites) {
+    host->setBusy(true);
+    const Json row{{"id", "r-1"}, {"role", "operator"}};
+    const QList<std::pair<const char*, std::function<QCoro::Task<>()>>> starts = {
+        {"aml", [this] { return actions->create(); }},
+        {"users", [this] { return actions->create(); }},
+        {"backup", [this] { return actions->create(); }},
+        {"sync", [this, row] { return actions->rowAction(row); }},
+        {"backup", [this, row] { return actions->rowAction(row); }},
+        {"users", [this, row] { return actions->removeUser(row); }},
+        {"backup", [this] { return actions->importBackup(); }},
+        {"backup", [this, row] { return actions->downloadBackup(row); }},
+        {"backup", [this, row] { return actions->verifyBackup(row); }},
+        {"backup", [this, row] { return actions->deleteBackup(row); }},
+    };
+    for (const auto& [name, start] : starts) {
+        kind = QString::fromUtf8(name);
+        runSync(start());
+        EXPECT_TRUE(window()->findChildren<QDialog*>().isEmpty()) << name;
+    }
+    EXPECT_TRUE(road.backend.requests().isEmpty());
+    EXPECT_FALSE(actions->busy());
+}
+
+// The screen goes while its write is on the way: nothing is shown afterwards and the shell's
+// flag is given back.
+TEST_F(AdminActionsTest, AScreenThatWentShowsNothingAndFreesTheShell) {
+    kind = QStringLiteral("backup");
+    road.backend.answer("POST", QStringLiteral("/backups"),
+                        ScriptedReply::json(Json::object()).after(1000));
+    QCoro::Task<> running = actions->create();
+    ASSERT_TRUE(waitUntil([this] { return road.backend.count("POST", "/backups") == 1; }));
+    EXPECT_TRUE(host->busy());
+    delete screen;
+    runSync(std::move(running));
+    EXPECT_FALSE(host->busy());
+    EXPECT_TRUE(window()->findChildren<ResultDialog*>().isEmpty());
 }
 
 TEST_F(AdminActionsTest, ASyncOperationIsSentAsTyped) {

@@ -72,7 +72,46 @@ QCoro::Task<> sendThenReload(QPointer<AdminRecordsController> controller, Reload
     co_await reload();
 }
 
-QCoro::Task<> runForm(DialogContext context, Repository* repository, FormAction action) {
+// The one-at-a-time flag of a form's write. The form comes first: the flag is taken when its
+// values are first submitted and given back once the form and its outcome have closed.
+struct FormHold {
+    WriteGuard guard;
+    bool held = false;
+
+    void release() {
+        if (held && guard.setBusy) {
+            guard.setBusy(false);
+        }
+        held = false;
+    }
+};
+
+QCoro::Task<> holdingForm(std::shared_ptr<FormHold> hold, std::function<QCoro::Task<>(Json)> write,
+                          Json values) {
+    if (!hold->held) {
+        // Taken meanwhile by a write of the shell.
+        if (hold->guard.busy && hold->guard.busy()) {
+            throw StateError(QStringLiteral("Aguarde que a operação em curso termine."));
+        }
+        hold->held = true;
+        if (hold->guard.setBusy) {
+            hold->guard.setBusy(true);
+        }
+    }
+    co_await write(std::move(values));
+}
+
+QCoro::Task<> runForm(DialogContext context, Repository* repository, FormAction action,
+                      WriteGuard guard) {
+    // Given back however the form ends; copies kept by the closed form change nothing then.
+    struct Releasing {
+        std::shared_ptr<FormHold> hold = std::make_shared<FormHold>();
+        ~Releasing() { hold->release(); }
+    } releasing;
+    releasing.hold->guard = std::move(guard);
+    action.write = [hold = releasing.hold, write = action.write](Json values) {
+        return holdingForm(hold, write, std::move(values));
+    };
     co_await runFormAction(context, *repository, std::move(action));
 }
 
@@ -285,7 +324,7 @@ std::function<QCoro::Task<>()> AdminActions::reloader() {
 
 QCoro::Task<> AdminActions::formWrite(QString title, QList<Field> fields, RequestOf request,
                                       QString successTitle) {
-    if (!m_controller) {
+    if (!m_controller || guard().busy()) {
         co_return;
     }
     const QPointer<AdminRecordsController> controller = m_controller;
@@ -300,9 +339,8 @@ QCoro::Task<> AdminActions::formWrite(QString title, QList<Field> fields, Reques
                       .failureTitle = kFailureTitle,
                       .successTitle = std::move(successTitle),
                       .successMessage = kConfirmed};
-    co_await holdingGuard(guard(), [context = DialogContext(m_screen),
-                                    repository = &m_controller->repository(),
-                                    action] { return runForm(context, repository, action); });
+    co_await runForm(DialogContext(m_screen), &m_controller->repository(), std::move(action),
+                     guard());
 }
 
 QCoro::Task<> AdminActions::write(Request request, QString successTitle,
@@ -394,7 +432,7 @@ QCoro::Task<> AdminActions::createSyncOperation() {
 }
 
 QCoro::Task<> AdminActions::inviteUser() {
-    if (!m_controller) {
+    if (!m_controller || guard().busy()) {
         co_return;
     }
     const QPointer<AdminRecordsController> controller = m_controller;
@@ -413,9 +451,7 @@ QCoro::Task<> AdminActions::inviteUser() {
                           },
                       .failureTitle = kFailureTitle,
                       .afterWrite = [context, reply] { return finishInvitation(context, reply); }};
-    co_await holdingGuard(guard(), [context, repository = &m_controller->repository(), action] {
-        return runForm(context, repository, action);
-    });
+    co_await runForm(context, &m_controller->repository(), std::move(action), guard());
 }
 
 QCoro::Task<> AdminActions::rowAction(Json row) {
