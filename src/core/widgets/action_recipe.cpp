@@ -1,6 +1,7 @@
 #include "core/widgets/action_recipe.h"
 
 #include "core/application/failure_message.h"
+#include "core/domain/failures.h"
 #include "core/widgets/progress_dialog.h"
 #include "core/widgets/record_form.h"
 
@@ -103,9 +104,51 @@ QCoro::Task<> writeThenReload(std::function<QCoro::Task<>(Json)> write,
     }
 }
 
+// A form's flag, taken at the first submit.
+struct FormHold {
+    WriteGuard guard;
+    bool held = false;
+
+    void release() {
+        if (held && guard.setBusy) {
+            guard.setBusy(false);
+        }
+        held = false;
+    }
+};
+
+QCoro::Task<> holdingForm(std::shared_ptr<FormHold> hold, std::function<QCoro::Task<>(Json)> write,
+                          Json values) {
+    if (!hold->held) {
+        if (hold->guard.busy && hold->guard.busy()) {
+            throw StateError(QStringLiteral("Aguarde que a operação em curso termine."));
+        }
+        hold->held = true;
+        if (hold->guard.setBusy) {
+            hold->guard.setBusy(true);
+        }
+    }
+    co_await write(std::move(values));
+}
+
 } // namespace
 
 QCoro::Task<bool> runFormAction(DialogContext context, Repository& repository, FormAction action) {
+    // Given back however the form ends; copies kept by the closed form change nothing then.
+    struct Releasing {
+        std::shared_ptr<FormHold> hold;
+        ~Releasing() {
+            if (hold) {
+                hold->release();
+            }
+        }
+    } releasing;
+    if (action.guard) {
+        releasing.hold = std::make_shared<FormHold>(FormHold{*action.guard});
+        action.write = [hold = releasing.hold, write = action.write](Json values) {
+            return holdingForm(hold, write, std::move(values));
+        };
+    }
     const auto written = std::make_shared<bool>(false);
     const std::optional<Json> values = co_await form(
         context, repository, action.title, action.fields,

@@ -76,6 +76,10 @@ struct FormAction {
     // What follows a write once the form has closed, in place of the success dialog (an action
     // whose result is a dialog of its own).
     std::function<QCoro::Task<>()> afterWrite{};
+    // The one-at-a-time flag of a form that is not shown under it: taken when the values are first
+    // submitted (a submit while it is held elsewhere is refused over the form) and given back once
+    // the form and its outcome have closed.
+    std::optional<WriteGuard> guard{};
 };
 
 // The form; its confirmed values are written and the screen reloaded while it stays open (a

@@ -339,6 +339,23 @@ TEST_F(AdminActionsTest, AFailedWriteKeepsTheFormOpenAndSaysWhy) {
     EXPECT_EQ(road.backend.count("PATCH", QStringLiteral("/aml-alerts/al-1")), 1);
 }
 
+// The flag is taken on submit: a shell write started while the form was open refuses the
+// submit over the form and keeps its own flag.
+TEST_F(AdminActionsTest, ASubmitWhileTheShellWritesIsRefusedOverTheForm) {
+    QCoro::Task<> running = actions->rowAction(Json{{"id", "al-1"}});
+    RecordForm* form = recordForm(window(), QStringLiteral("Actualizar alerta AML"));
+    ASSERT_NE(form, nullptr);
+    host->setBusy(true);
+    submit(form);
+    EXPECT_EQ(outcome(window()),
+              (Outcome{kNotDone, QStringLiteral("Aguarde que a operação em curso termine.")}));
+    click(form, QStringLiteral("record-form-cancel"));
+    runSync(std::move(running));
+    EXPECT_TRUE(host->busy());
+    EXPECT_FALSE(actions->busy());
+    EXPECT_EQ(writes(), 0);
+}
+
 TEST_F(AdminActionsTest, BackupNowAndTheJournalsInformation) {
     kind = QStringLiteral("backup");
     const int reads = listReads();

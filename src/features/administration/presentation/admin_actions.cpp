@@ -72,46 +72,7 @@ QCoro::Task<> sendThenReload(QPointer<AdminRecordsController> controller, Reload
     co_await reload();
 }
 
-// The one-at-a-time flag of a form's write. The form comes first: the flag is taken when its
-// values are first submitted and given back once the form and its outcome have closed.
-struct FormHold {
-    WriteGuard guard;
-    bool held = false;
-
-    void release() {
-        if (held && guard.setBusy) {
-            guard.setBusy(false);
-        }
-        held = false;
-    }
-};
-
-QCoro::Task<> holdingForm(std::shared_ptr<FormHold> hold, std::function<QCoro::Task<>(Json)> write,
-                          Json values) {
-    if (!hold->held) {
-        // Taken meanwhile by a write of the shell.
-        if (hold->guard.busy && hold->guard.busy()) {
-            throw StateError(QStringLiteral("Aguarde que a operação em curso termine."));
-        }
-        hold->held = true;
-        if (hold->guard.setBusy) {
-            hold->guard.setBusy(true);
-        }
-    }
-    co_await write(std::move(values));
-}
-
-QCoro::Task<> runForm(DialogContext context, Repository* repository, FormAction action,
-                      WriteGuard guard) {
-    // Given back however the form ends; copies kept by the closed form change nothing then.
-    struct Releasing {
-        std::shared_ptr<FormHold> hold = std::make_shared<FormHold>();
-        ~Releasing() { hold->release(); }
-    } releasing;
-    releasing.hold->guard = std::move(guard);
-    action.write = [hold = releasing.hold, write = action.write](Json values) {
-        return holdingForm(hold, write, std::move(values));
-    };
+QCoro::Task<> runForm(DialogContext context, Repository* repository, FormAction action) {
     co_await runFormAction(context, *repository, std::move(action));
 }
 
@@ -339,8 +300,8 @@ QCoro::Task<> AdminActions::formWrite(QString title, QList<Field> fields, Reques
                       .failureTitle = kFailureTitle,
                       .successTitle = std::move(successTitle),
                       .successMessage = kConfirmed};
-    co_await runForm(DialogContext(m_screen), &m_controller->repository(), std::move(action),
-                     guard());
+    action.guard = guard();
+    co_await runForm(DialogContext(m_screen), &m_controller->repository(), std::move(action));
 }
 
 QCoro::Task<> AdminActions::write(Request request, QString successTitle,
@@ -451,7 +412,8 @@ QCoro::Task<> AdminActions::inviteUser() {
                           },
                       .failureTitle = kFailureTitle,
                       .afterWrite = [context, reply] { return finishInvitation(context, reply); }};
-    co_await runForm(context, &m_controller->repository(), std::move(action), guard());
+    action.guard = guard();
+    co_await runForm(context, &m_controller->repository(), std::move(action));
 }
 
 QCoro::Task<> AdminActions::rowAction(Json row) {
