@@ -42,8 +42,9 @@ QCoro::Task<> BackupCommands::import(QByteArray bytes) {
     Json target;
     std::exception_ptr failure;
     try {
-        target = co_await repository->write(QStringLiteral("POST"),
-                                            QStringLiteral("/backups/upload-url"), Json::object());
+        Json answer = co_await repository->write(
+            QStringLiteral("POST"), QStringLiteral("/backups/upload-url"), Json::object());
+        target = std::move(answer);
     } catch (...) {
         failure = std::current_exception();
     }
