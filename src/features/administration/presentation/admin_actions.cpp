@@ -210,7 +210,8 @@ QCoro::Task<> showInvitation(DialogContext context, QString invitationUrl, bool 
                      QStringLiteral("outlined"), QStringLiteral("Copy24Regular"), t.primary);
     QPushButton* open =
         dialogButton(QStringLiteral("Abrir WhatsApp"), QStringLiteral("invitation-open"),
-                     QStringLiteral("filled"), QStringLiteral("Phone24Regular"), t.onPrimary);
+                     QStringLiteral("filled"), QStringLiteral("Phone24Regular"),
+                     openable ? t.onPrimary : t.muted);
     open->setEnabled(openable);
     QPushButton* close =
         kitButton(QStringLiteral("Fechar"), QStringLiteral("invitation-close"), QString());
