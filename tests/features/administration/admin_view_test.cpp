@@ -365,6 +365,12 @@ TEST_F(AdminViewTest, RowCommandsOfEachKind) {
     EXPECT_EQ(commands(view, 2), (QStringList{details, action, "admin-remove-user"}));
     EXPECT_EQ(view->table()->rowActions(0).at(1).toolTip, QStringLiteral("Editar utilizador"));
     EXPECT_EQ(view->table()->rowActions(1).at(2).toolTip, QStringLiteral("Remover utilizador"));
+    // The first row has two commands, the others three: the column has room for all three.
+    QTableView* table = view->table()->view();
+    const int actions = table->model()->columnCount() - 1;
+    const QRect remove = view->table()->actionRect(1, QStringLiteral("admin-remove-user"));
+    ASSERT_FALSE(remove.isEmpty());
+    EXPECT_LE(remove.right(), table->columnViewportPosition(actions) + table->columnWidth(actions));
 
     view->setKind(QStringLiteral("accounting"));
     settle(view);

@@ -194,7 +194,7 @@ AmlGuide::AmlGuide(QWidget* parent) : QFrame(parent) {
     column->setSpacing(12);
 
     auto* stepsHost = new QWidget();
-    auto* flow = new WrapLayout(stepsHost, 16, 16);
+    auto* flow = new WrapLayout(stepsHost, 16, 16, Qt::AlignLeft | Qt::AlignTop);
     flow->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < steps().size(); ++i) {
         auto* step = new StepBlock(steps().at(i).first, steps().at(i).second);
