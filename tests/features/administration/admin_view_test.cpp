@@ -9,6 +9,7 @@
 #include "features/administration/application/admin_records_controller.h"
 #include "features/administration/presentation/admin_view.h"
 #include "support/fake_workspace_host.h"
+#include "support/markup_probe.h"
 #include "support/painted_actions.h"
 #include "support/screenshots.h"
 #include "support/typing.h"
@@ -533,6 +534,30 @@ TEST_F(AdminViewTest, DetailsShowTheRecordWithoutIdentifiers) {
     ASSERT_TRUE(waitUntil([&] {
         return host->window->findChild<PremiumDialog*>(QStringLiteral("admin-details")) == nullptr;
     }));
+}
+
+TEST_F(AdminViewTest, OutsideTextIsShownLiterallyInTheTableAndTheDetails) {
+    MarkupProbe probe;
+    ASSERT_TRUE(probe.ready());
+    const std::string hostile = ss(probe.text());
+    host->repository.reply(QStringLiteral("/sync-operations"),
+                           Json::array({{{"id", "s-1"},
+                                         {"reference", hostile},
+                                         {"operation", hostile},
+                                         {"status", hostile},
+                                         {"payload_hash", hostile},
+                                         {"error", hostile}}}));
+    AdminView* view = open(QStringLiteral("sync"));
+    ASSERT_EQ(shownRows(view), 1);
+    auto details = paintedAction(view->table(), 0, QStringLiteral("admin-row-details"));
+    ASSERT_NE(details, nullptr);
+    details->click();
+    ASSERT_NE(waitForVisible<PremiumDialog>(host->window.get()), nullptr);
+    ASSERT_TRUE(waitUntil([] { return MarkupProbe::shownLiterally(MarkupProbe::bold()); }));
+    pumpEvents(20);
+    EXPECT_EQ(MarkupProbe::markupShown(), QStringList());
+    EXPECT_FALSE(probe.imageOpened());
+    MarkupProbe::closeKitDialogs();
 }
 
 TEST_F(AdminViewTest, RoutesBuildTheScreenAndMoveItBetweenKinds) {
