@@ -222,7 +222,6 @@ AdminView::AdminView(ScreenHost& host, const QString& kind, QWidget* parent)
     m_roleScopeSlot->setObjectName(QStringLiteral("admin-role-scope-slot"));
     m_roleScopeLayout = new QVBoxLayout(m_roleScopeSlot);
     m_roleScopeLayout->setContentsMargins(0, 0, 0, 0);
-    // The role-scope card (over `host`) goes into m_roleScopeLayout here.
     column->addWidget(m_roleScopeSlot);
 
     if (m_manager) {
@@ -474,9 +473,17 @@ void AdminView::applyKind() {
     refillStatuses();
 
     m_roleScopeSlot->setVisible(users && m_manager);
+    if (users && m_manager && m_roleScopeLayout->isEmpty()) {
+        showRoleScopes();
+    }
     if (m_reset != nullptr) {
         m_reset->setVisible(backup);
     }
+}
+
+void AdminView::showRoleScopes() {
+    // The role-scope card, built the first time a manager opens the users kind and kept after:
+    // m_roleScopeLayout->addWidget(new RoleScopeCard(*m_host, m_roleScopeSlot));
 }
 
 void AdminView::refillStatuses() {

@@ -75,6 +75,8 @@ private:
     void setStatusFilter(const QString& status);
     void clearFilters();
     void setRowActions();
+    // Puts the role-scope card into its slot.
+    void showRoleScopes();
     RecordTableModel* modelFor(const QString& kind);
 
     ScreenHostRef m_host;
