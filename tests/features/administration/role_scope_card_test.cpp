@@ -362,6 +362,24 @@ TEST_F(RoleScopeCardTest, AFailedReloadAfterASaveIsTheCardsErrorNotTheSaves) {
     EXPECT_EQ(text("role-scope-failure-text"), QStringLiteral("Sem ligação ao servidor."));
 }
 
+// The card goes while its save reads the scopes back: the reload ends quietly, no dialog opens
+// and the shell's flag is cleared.
+TEST_F(RoleScopeCardTest, ACardGoneDuringItsSaveLeavesTheShellFree) {
+    openLoaded();
+    press(chip("businesses"));
+    repo().holdReads(true);
+    press(part<QAbstractButton>("role-scope-save"));
+    ASSERT_TRUE(waitUntil([this] { return repo().heldCount() == 1; }));
+    EXPECT_TRUE(host.busy());
+    delete card;
+    card = nullptr;
+    repo().holdReads(false);
+    repo().releaseAll();
+    EXPECT_TRUE(waitUntil([this] { return !host.busy(); }));
+    EXPECT_EQ(writes().size(), 1);
+    EXPECT_TRUE(window()->findChildren<ResultDialog*>().isEmpty());
+}
+
 TEST_F(RoleScopeCardTest, ResetAsksFirstThenDeletesAndReloadsWithoutASuccessDialog) {
     openLoaded();
     press(part<QAbstractButton>("role-scope-reset"));
