@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,10 +31,6 @@ QLabel* wrapped(const QString& text, double size, int weight, const QColor& colo
     label->setObjectName(name);
     label->setWordWrap(true);
     return label;
-}
-
-QString roleLabel(WorkspaceRole role) {
-    return workspaceRoleLabel(role);
 }
 
 // A refused write, under the outcome dialog's default title.
@@ -61,7 +56,7 @@ QCoro::Task<> saveSteps(QPointer<RoleScopeCard> card, RoleScopeCommands commands
         }
         co_await showFeedbackDialog(
             DialogContext(card.data()),
-            QStringLiteral("O perfil ") + roleLabel(role) +
+            QStringLiteral("O perfil ") + workspaceRoleLabel(role) +
                 QStringLiteral(" passa a ver estes menus na próxima vez que abrir o Tolvenar."),
             {.kind = FeedbackKind::success,
              .success = true,
@@ -161,8 +156,8 @@ RoleScopeCard::RoleScopeCard(ScreenHost& host, QWidget* parent) : QWidget(parent
     m_roles->setExclusive(true);
     for (int i = 0; i < scopedRoles().size(); ++i) {
         const WorkspaceRole role = scopedRoles().at(i);
-        QPushButton* choice =
-            kitChip(roleLabel(role), QStringLiteral("role-scope-role-") + workspaceRoleName(role));
+        QPushButton* choice = kitChip(workspaceRoleLabel(role),
+                                      QStringLiteral("role-scope-role-") + workspaceRoleName(role));
         m_roles->addButton(choice, i);
         roleRow->addWidget(choice);
     }
@@ -294,18 +289,11 @@ QCoro::Task<> RoleScopeCard::save() {
         co_return;
     }
     const QPointer<RoleScopeCard> self(this);
-    const WriteGuard card{[self] { return !self || self->m_busy; },
-                          [self](bool busy) {
-                              if (self) {
-                                  self->setBusy(busy);
-                              }
-                          }};
     const RoleScopeCommands writer = commands();
     const WorkspaceRole role = m_role;
     const QStringList routes = m_edited;
-    co_await holdingGuard(shellWriteGuard(m_host, card), [self, writer, role, routes] {
-        return saveSteps(self, writer, role, routes);
-    });
+    co_await holdingGuard(
+        guard(), [self, writer, role, routes] { return saveSteps(self, writer, role, routes); });
 }
 
 QCoro::Task<> RoleScopeCard::reset() {
@@ -317,21 +305,26 @@ QCoro::Task<> RoleScopeCard::reset() {
     const WorkspaceRole role = m_role;
     const bool confirmed = co_await showAppleConfirm(
         DialogContext(this), QStringLiteral("Repor escopo padrão?"),
-        QStringLiteral("O perfil ") + roleLabel(role) +
+        QStringLiteral("O perfil ") + workspaceRoleLabel(role) +
             QStringLiteral(" volta a ver os menus definidos pelo Tolvenar."),
         QStringLiteral("Repor"));
     if (!confirmed || !self) {
         co_return;
     }
+    const RoleScopeCommands writer = commands();
+    co_await holdingGuard(guard(), [self, writer, role] { return resetSteps(self, writer, role); });
+}
+
+WriteGuard RoleScopeCard::guard() {
+    const QPointer<RoleScopeCard> self(this);
     const WriteGuard card{[self] { return !self || self->m_busy; },
                           [self](bool busy) {
                               if (self) {
                                   self->setBusy(busy);
                               }
                           }};
-    const RoleScopeCommands writer = commands();
-    co_await holdingGuard(shellWriteGuard(m_host, card),
-                          [self, writer, role] { return resetSteps(self, writer, role); });
+    // Held with the shell's flag, so no other write of the screen runs beside the card's.
+    return shellWriteGuard(m_host, card);
 }
 
 void RoleScopeCard::setBusy(bool busy) {

@@ -17,6 +17,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
+struct WriteGuard;
 
 // "Escopo dos perfis": which menus and dashboard blocks each non-manager role may open. The card
 // reads every role's scope, edits the scope of the selected role as a set of route keys, and
@@ -57,6 +58,7 @@ protected:
 
 private:
     RoleScopeCommands& commands();
+    WriteGuard guard();
     void setBusy(bool busy);
     void applyState();
 
