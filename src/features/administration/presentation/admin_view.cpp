@@ -21,6 +21,7 @@
 #include "features/administration/presentation/admin_actions.h"
 #include "features/administration/presentation/admin_details.h"
 #include "features/administration/presentation/aml_guide.h"
+#include "features/administration/presentation/role_scope_card.h"
 #include "features/operations/presentation/system_reset_card.h"
 
 #include <QAction>
@@ -482,8 +483,8 @@ void AdminView::applyKind() {
 }
 
 void AdminView::showRoleScopes() {
-    // The role-scope card, built the first time a manager opens the users kind and kept after:
-    // m_roleScopeLayout->addWidget(new RoleScopeCard(*m_host, m_roleScopeSlot));
+    // The role-scope card, built the first time a manager opens the users kind and kept after.
+    m_roleScopeLayout->addWidget(new RoleScopeCard(*m_host, m_roleScopeSlot));
 }
 
 void AdminView::refillStatuses() {
