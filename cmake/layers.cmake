@@ -188,7 +188,8 @@ tolvenar_feature(loan_book USES tolvenar_feature_credit)
 tolvenar_feature(products USES tolvenar_kit tolvenar_feature_credit)
 tolvenar_feature(finance USES tolvenar_feature_credit)
 tolvenar_feature(risk USES tolvenar_shell_model)
-tolvenar_feature(administration USES tolvenar_kit USES_PRIVATELY tolvenar_platform)
+tolvenar_feature(administration USES tolvenar_shell_model tolvenar_feature_operations
+    USES_PRIVATELY tolvenar_platform)
 tolvenar_feature(audit USES tolvenar_kit)
 tolvenar_feature(workspace USES tolvenar_shell_model tolvenar_feature_credit
     tolvenar_feature_clients tolvenar_feature_notifications tolvenar_feature_search

@@ -113,10 +113,6 @@ public:
         co_await controller_.load();
     }
     void refresh() override { ++refreshes; }
-    QCoro::Task<> create() override {
-        ++creates;
-        co_return;
-    }
 
     FakeRepository repository;
     // The repository in force instead of `repository` (a real one over a loopback back end).
@@ -134,7 +130,6 @@ public:
     QStringList selectedCategories;
     int loads = 0;
     int refreshes = 0;
-    int creates = 0;
 
 private:
     FakeWorkspaceSession session_;

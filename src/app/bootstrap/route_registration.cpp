@@ -1,6 +1,7 @@
 #include "app/bootstrap/route_registration.h"
 
 #include "core/widgets/route_registry.h"
+#include "features/administration/administration_routes.h"
 #include "features/audit/audit_routes.h"
 #include "features/clients/clients_routes.h"
 #include "features/credit/presentation/credit_routes.h"
@@ -11,7 +12,6 @@
 #include "features/products/products_routes.h"
 #include "features/reports/reports_routes.h"
 #include "features/risk/risk_routes.h"
-#include "features/workspace/presentation/placeholder_screens.h"
 #include "features/workspace/presentation/workspace.h"
 
 void registerRoutes() {
@@ -19,8 +19,7 @@ void registerRoutes() {
     if (!registry.empty()) {
         return;
     }
-    // The placeholders first: a feature's registration takes the place of its placeholder lines.
-    registerPlaceholderRoutes(registry);
+    registerAdministrationRoutes(registry);
     Workspace::registerRoutes(registry);
     registerClientsRoutes(registry);
     registerReportsRoutes(registry);

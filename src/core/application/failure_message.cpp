@@ -11,7 +11,8 @@ QString failureText(const std::exception& failure) {
 
 QString feedbackMessage(const QString& textForm) {
     const QString text = textForm.trimmed();
-    for (const QLatin1String prefix : {QLatin1String("ApiFailure: "), QLatin1String("Exception: ")}) {
+    for (const QLatin1String prefix :
+         {QLatin1String("ApiFailure: "), QLatin1String("Exception: ")}) {
         if (text.startsWith(prefix)) {
             return text.mid(prefix.size()).trimmed();
         }
@@ -34,4 +35,14 @@ QString feedbackMessage(std::exception_ptr failure) {
     } catch (...) {
         return {};
     }
+}
+
+bool operationMissing(const std::exception& failure) {
+    if (const auto* answered = dynamic_cast<const ApiFailure*>(&failure);
+        answered && answered->status() == 404) {
+        return true;
+    }
+    const QString text = failureText(failure);
+    return text.contains(QLatin1String("404")) ||
+           text.toLower().contains(QLatin1String("not found"));
 }

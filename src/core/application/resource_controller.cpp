@@ -6,7 +6,10 @@
 #include <QPointer>
 
 ResourceController::ResourceController(Repository& repository, QObject* parent)
-    : Notifier(parent), m_repository(&repository) {}
+    : ResourceController([held = &repository]() -> Repository& { return *held; }, parent) {}
+
+ResourceController::ResourceController(std::function<Repository&()> repository, QObject* parent)
+    : Notifier(parent), m_repository(std::move(repository)) {}
 
 void ResourceController::notifyChanged() {
     if (!m_disposed) {
@@ -26,16 +29,17 @@ QCoro::Task<bool> ResourceController::run(Loader loader) {
         return self && !self->m_disposed && self->m_generation.current(mine);
     };
 
-    if (isEmpty() && hasCachedReads()) {
+    if (paintsFromCache() && hasCachedReads()) {
         try {
-            ApplyStep apply = co_await readFromCache<ApplyStep>(m_repository, loader);
+            ApplyStep apply = co_await readFromCache<ApplyStep>(&repository(), loader);
             if (current()) {
                 apply();
             }
         } catch (...) {
             // The cached paint is a bonus: a miss or any other failure leaves the real load to it.
         }
-        if (!self) {
+        // A newer load (or disposal) has taken over: this one reads nothing more.
+        if (!current()) {
             co_return false;
         }
     }
@@ -47,7 +51,7 @@ QCoro::Task<bool> ResourceController::run(Loader loader) {
 
     bool applied = false;
     try {
-        ApplyStep apply = co_await loader(m_repository);
+        ApplyStep apply = co_await loader(&repository());
         if (!current()) {
             co_return false;
         }

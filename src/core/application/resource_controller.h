@@ -22,28 +22,34 @@ public:
     using Loader = std::function<QCoro::Task<ApplyStep>(Repository*)>;
 
     explicit ResourceController(Repository& repository, QObject* parent = nullptr);
+    // Over whichever repository is active when each load starts (the session's, which guest mode
+    // replaces).
+    explicit ResourceController(std::function<Repository&()> repository, QObject* parent = nullptr);
 
     bool loading() const { return m_loading; }
     bool refreshing() const { return m_refreshing; }
     const std::optional<QString>& error() const { return m_error; }
     int generation() const { return m_generation.value(); }
     bool disposed() const { return m_disposed; }
-    Repository& repository() const { return *m_repository; }
+    Repository& repository() const { return m_repository(); }
 
     // True when this load's data was applied; false when it was dropped or failed.
     QCoro::Task<bool> run(Loader loader);
     // True while the controller has no data to show.
     virtual bool isEmpty() const = 0;
     // Tells the listeners, unless disposed.
-    void notifyChanged();
+    virtual void notifyChanged();
     // No later step of a running load changes or notifies the controller; listeners are let go.
     void dispose();
 
 protected:
     void setLoading(bool loading) { m_loading = loading; }
+    // Whether a load paints from the memory cache before it reads the back end: while the
+    // controller has nothing to show, unless a controller says otherwise.
+    virtual bool paintsFromCache() const { return isEmpty(); }
 
 private:
-    Repository* m_repository;
+    std::function<Repository&()> m_repository;
     bool m_loading = true;
     bool m_refreshing = false;
     std::optional<QString> m_error;

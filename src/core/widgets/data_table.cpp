@@ -808,12 +808,18 @@ int DataTable::actionsWidth() const {
     if (m_columns->actionsColumn() < 0 || m_columns->rowCount() == 0) {
         return 0;
     }
-    // The buttons of the first row, laid out from the cell's left edge, and as much room after
-    // them as before.
-    const QList<ActionSlot> buttons =
-        actionSlots(QRect(0, 0, 100000, m_rowHeight), rowActions(0), m_inlineLimit, m_cellInset,
-                    buttonFont(m_view->font()));
-    return buttons.isEmpty() ? 0 : buttons.last().rect.right() + 1 + 4;
+    // The buttons of the row that has the most, laid out from the cell's left edge, and as much
+    // room after them as before: rows may be offered different commands.
+    const QFont font = buttonFont(m_view->font());
+    int widest = 0;
+    for (int row = 0; row < m_columns->rowCount(); ++row) {
+        const QList<ActionSlot> buttons = actionSlots(
+            QRect(0, 0, 100000, m_rowHeight), rowActions(row), m_inlineLimit, m_cellInset, font);
+        if (!buttons.isEmpty()) {
+            widest = std::max(widest, buttons.last().rect.right() + 1 + 4);
+        }
+    }
+    return widest;
 }
 
 void DataTable::fitColumns() {

@@ -141,7 +141,8 @@ public:
     // Widths of the source columns, in order; a zero leaves a column to stretch. The actions
     // column keeps the width its buttons need: a view too narrow for all scrolls sideways.
     void setColumnWidths(const QList<int>& widths);
-    // The width the actions column needs for its buttons; 0 without actions or rows.
+    // The width the actions column needs for the buttons of the row that has the most; 0 without
+    // actions or rows.
     int actionsWidth() const;
     // The table grows with its rows up to this many, then scrolls inside.
     void setVisibleRowLimit(int rows);

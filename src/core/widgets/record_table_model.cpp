@@ -178,7 +178,11 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
     const RecordColumn& spec = m_columns.at(index.column());
     switch (role) {
     case Qt::DisplayRole:
+        return cell(index.row(), index.column());
     case Qt::ToolTipRole:
+        if (spec.toolTip) {
+            return spec.toolTip(m_rows.at(index.row()));
+        }
         return cell(index.row(), index.column());
     case DataTable::PillColorRole:
         if (spec.pill) {

@@ -24,6 +24,8 @@ struct RecordColumn {
     bool dot = false; // a dot before the pill's label
     // A smaller second line under the cell's text (which then shows in bold).
     std::function<QString(const Json& record)> subtitle = {};
+    // The cell's tool tip when it differs from its text (a shortened identifier shows it whole).
+    std::function<QString(const Json& record)> toolTip = {};
 };
 
 // The rows of a list that only maps members to cells, one record per row, painted by DataTable.

@@ -63,9 +63,31 @@ void ResponsiveHeader::arrange(int width) {
         }
         m_wrapHost->setVisible(!m_actions.isEmpty());
     }
+    // Moving an action between the row and the wrap hides it; those left out stay hidden.
     for (QWidget* action : m_actions) {
-        action->show();
+        action->setVisible(!m_left.contains(action));
     }
+}
+
+void ResponsiveHeader::setBreakpoint(int breakpoint) {
+    if (breakpoint == m_breakpoint) {
+        return;
+    }
+    m_breakpoint = breakpoint;
+    m_arranged = false;
+    arrange(width());
+}
+
+void ResponsiveHeader::setActionShown(QWidget* action, bool shown) {
+    if (!m_actions.contains(action)) {
+        return;
+    }
+    if (shown) {
+        m_left.removeAll(action);
+    } else if (!m_left.contains(action)) {
+        m_left.append(action);
+    }
+    action->setVisible(shown);
 }
 
 void ResponsiveHeader::resizeEvent(QResizeEvent* event) {

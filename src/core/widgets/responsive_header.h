@@ -19,6 +19,11 @@ public:
 
     // True when the actions stand in the title row.
     bool actionsInline() const { return m_inline; }
+    // A screen that serves several pages moves the width at which its actions join the title.
+    void setBreakpoint(int breakpoint);
+    int breakpoint() const { return m_breakpoint; }
+    // Leaves one of the actions out (or brings it back); it stays out whatever the arrangement.
+    void setActionShown(QWidget* action, bool shown);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -27,6 +32,7 @@ private:
     void arrange(int width);
 
     QList<QWidget*> m_actions;
+    QList<QWidget*> m_left; // actions left out
     int m_breakpoint;
     bool m_inline = true;
     bool m_arranged = false;

@@ -3,7 +3,8 @@
 #include "core/widgets/item_list_layout.h"
 
 // Lays items out left to right at their preferred sizes and wraps them into further rows, with
-// each row aligned to the start or the end.
+// each row aligned to the start or the end, and its items centred on the row's height or, with
+// Qt::AlignTop, at its top.
 class WrapLayout : public ItemListLayout {
 public:
     explicit WrapLayout(QWidget* parent = nullptr, int hSpacing = 10, int vSpacing = 10,

@@ -1,5 +1,5 @@
-#include "core/widgets/data_table.h"
 #include "app/theme/design_tokens.h"
+#include "core/widgets/data_table.h"
 #include "support/painted_actions.h"
 #include "support/run_sync.h"
 #include "support/widget_waits.h"
@@ -72,9 +72,9 @@ struct ShownTable {
         model = new Branches(&owner);
         table.setModel(model);
         table.setRowActions([this](int row) {
-            return QList<DataTableAction>{{QStringLiteral("row-edit"), QString(),
-                                           QStringLiteral("Editar"), QIcon(),
-                                           [this, row] { ran << QStringLiteral("edit %1").arg(row); }}};
+            return QList<DataTableAction>{
+                {QStringLiteral("row-edit"), QString(), QStringLiteral("Editar"), QIcon(),
+                 [this, row] { ran << QStringLiteral("edit %1").arg(row); }}};
         });
         EXPECT_TRUE(showExposed(&table, QSize(700, 400)));
     }
@@ -178,12 +178,11 @@ TEST(DataTableTest, MoreCommandsThanFitOpenAMenuBuiltOnClickAndTheKeysOpenItToo)
             ++asked;
             QList<DataTableAction> actions;
             for (const char* name : {"a", "b", "c"}) {
-                actions.append({QString::fromLatin1(name), QString::fromLatin1(name), QString(),
-                                QIcon(), [&shown, row, name] {
-                                    shown.ran << QStringLiteral("%1 %2")
-                                                     .arg(QLatin1String(name))
-                                                     .arg(row);
-                                }});
+                actions.append(
+                    {QString::fromLatin1(name), QString::fromLatin1(name), QString(), QIcon(),
+                     [&shown, row, name] {
+                         shown.ran << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(row);
+                     }});
             }
             return actions;
         },
@@ -224,8 +223,8 @@ TEST(DataTableTest, InsertsRemovalsAndSortsReachTheViewWithoutAReset) {
     QSignalSpy inserted(seen, &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(seen, &QAbstractItemModel::rowsRemoved);
 
-    shown.model->appendRow({new QStandardItem(QStringLiteral("Z9")),
-                            new QStandardItem(QStringLiteral("Agência Z"))});
+    shown.model->appendRow(
+        {new QStandardItem(QStringLiteral("Z9")), new QStandardItem(QStringLiteral("Agência Z"))});
     shown.model->insertRow(0, {new QStandardItem(QStringLiteral("B0")),
                                new QStandardItem(QStringLiteral("Agência B"))});
     shown.model->removeRow(2);
@@ -282,7 +281,8 @@ TEST(DataTableTest, ADisabledCommandIsPaintedButRunsNeitherFromItsButtonNorFromT
     shown.model->setRecords(2);
     shown.table.setRowActions([&shown](int row) {
         DataTableAction edit{QStringLiteral("row-edit"), QString(), QStringLiteral("Editar"),
-                             QIcon(), [&shown, row] { shown.ran << QStringLiteral("edit %1").arg(row); }};
+                             QIcon(),
+                             [&shown, row] { shown.ran << QStringLiteral("edit %1").arg(row); }};
         edit.enabled = row != 0;
         return QList<DataTableAction>{edit};
     });
@@ -301,4 +301,30 @@ TEST(DataTableTest, ADisabledCommandIsPaintedButRunsNeitherFromItsButtonNorFromT
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       shown.table.actionRect(1, QStringLiteral("row-edit")).center());
     EXPECT_EQ(shown.ran, QStringList{QStringLiteral("edit 1")});
+}
+
+TEST(DataTableTest, TheActionsColumnFitsTheRowWithTheMostCommands) {
+    ShownTable shown;
+    shown.model->setRecords(3);
+    // Only the last row is offered a second command.
+    shown.table.setRowActions(
+        [](int row) {
+            QList<DataTableAction> actions{
+                {QStringLiteral("row-edit"), QString(), QStringLiteral("Editar"), QIcon(), [] {}}};
+            if (row == 2) {
+                actions.append({QStringLiteral("row-delete"), QString(), QStringLiteral("Apagar"),
+                                QIcon(), [] {}});
+            }
+            return actions;
+        },
+        QStringLiteral("Acções"), 2);
+    QTableView* view = shown.table.view();
+    const int column = view->model()->columnCount() - 1;
+    pumpEvents(10);
+    const QRect button = shown.table.actionRect(2, QStringLiteral("row-delete"));
+    ASSERT_FALSE(button.isEmpty());
+    EXPECT_LE(button.right(), view->columnViewportPosition(column) + view->columnWidth(column));
+    EXPECT_GT(shown.table.actionsWidth(),
+              shown.table.actionRect(0, QStringLiteral("row-edit")).right() -
+                  view->columnViewportPosition(column));
 }

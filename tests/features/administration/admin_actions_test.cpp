@@ -310,16 +310,12 @@ TEST_F(AdminActionsTest, RowActionsSendTheirRequestForTheRow) {
 }
 
 TEST_F(AdminActionsTest, ADecidedAlertIsNotUpdated) {
-    for (const char* status : {"resolved", "dismissed"}) {
+    for (const char* status : {"resolved", "dismissed", "archived"}) {
         SCOPED_TRACE(status);
         runSync(actions->rowAction(Json{{"id", "al-1"}, {"status", status}}));
         EXPECT_TRUE(window()->findChildren<RecordForm*>().isEmpty());
     }
     EXPECT_EQ(writes(), 0);
-    EXPECT_TRUE(isOpenAmlStatus(QStringLiteral("open")));
-    EXPECT_TRUE(isOpenAmlStatus(QStringLiteral("investigating")));
-    EXPECT_FALSE(isOpenAmlStatus(QStringLiteral("resolved")));
-    EXPECT_EQ(amlStatusOf(Json{{"status", nullptr}}), QStringLiteral("open"));
 }
 
 TEST_F(AdminActionsTest, AFailedWriteKeepsTheFormOpenAndSaysWhy) {
@@ -337,6 +333,18 @@ TEST_F(AdminActionsTest, AFailedWriteKeepsTheFormOpenAndSaysWhy) {
     click(form, QStringLiteral("record-form-cancel"));
     finish(std::move(running));
     EXPECT_EQ(road.backend.count("PATCH", QStringLiteral("/aml-alerts/al-1")), 1);
+}
+
+// A kind outside the five has no write behind its row action: it shows the record's details.
+TEST_F(AdminActionsTest, TheRowActionOfAnotherKindShowsTheDetails) {
+    kind = QStringLiteral("archive");
+    QCoro::Task<> running = actions->rowAction(Json{{"reference", "J-1"}, {"name", "Lote"}});
+    auto* dialog = waitForVisible<PremiumDialog>(window());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("admin-details"));
+    click(dialog, QStringLiteral("admin-details-done"));
+    finish(std::move(running));
+    EXPECT_EQ(writes(), 0);
 }
 
 // The flag is taken on submit: a shell write started while the form was open refuses the

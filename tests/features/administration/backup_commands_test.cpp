@@ -178,13 +178,6 @@ TEST(BackupCopy, FileNamesPhraseAndVerification) {
     }
     EXPECT_EQ(backupVerifiedMessage(Json{{"rows", 1234}, {"tables", "18"}}),
               QStringLiteral("A cópia abre correctamente: 1234 registos em 18 tabelas."));
-
-    const Json row{{"created_at", nullptr}, {"kind", "pre_restore"}};
-    EXPECT_EQ(adminDateCell(row), QStringLiteral("—"));
-    EXPECT_EQ(backupKindCell(row), QStringLiteral("Antes de um restauro"));
-    EXPECT_EQ(backupKindCell(Json::object()), QStringLiteral("Manual"));
-    EXPECT_EQ(backupRowsCell(Json::object()), QStringLiteral("0"));
-    EXPECT_EQ(backupRowsCell(Json{{"row_count", 1200}}), QStringLiteral("1200"));
 }
 
 // The upload over loopback: a storage service at an https address the test alone trusts.

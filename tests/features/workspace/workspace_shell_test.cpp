@@ -16,7 +16,6 @@
 #include "features/settings/domain/settings_schema.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/domain/workspace_route_data.h"
-#include "features/workspace/presentation/placeholder_screens.h"
 #include "features/workspace/presentation/side_bar.h"
 #include "support/screenshots.h"
 #include "support/session_world.h"

@@ -1,7 +1,5 @@
 #include "features/administration/domain/admin_action_rules.h"
 
-#include "core/domain/formatters.h"
-
 namespace {
 
 const QString kRestorePhrase = QStringLiteral("RESTAURAR");
@@ -14,15 +12,6 @@ QString amlAlertReference(const QDateTime& localTime) {
 
 QString amlAlertReason(const QString& warningSign, const QString& observation) {
     return warningSign + QStringLiteral(" — ") + observation.trimmed();
-}
-
-bool isOpenAmlStatus(const QString& code) {
-    return code != QLatin1String("resolved") && code != QLatin1String("dismissed");
-}
-
-QString amlStatusOf(const Json& row) {
-    const Json& status = member(row, "status");
-    return status.is_null() ? QStringLiteral("open") : textForm(status);
 }
 
 std::optional<InvitationLinks> invitationLinks(const Json& reply) {
@@ -40,30 +29,6 @@ std::optional<InvitationLinks> invitationLinks(const Json& reply) {
 
 bool isOpenableMessagingLink(const QUrl& link) {
     return link.isValid() && link.scheme() == QLatin1String("https") && !link.host().isEmpty();
-}
-
-QString adminDateCell(const Json& row) {
-    const Json& created = member(row, "created_at");
-    return readableDate(created.is_null() ? member(row, "updated_at") : created, true);
-}
-
-QString backupKindCell(const Json& row) {
-    const QString kind = textForm(member(row, "kind"));
-    if (kind == QLatin1String("scheduled")) {
-        return QStringLiteral("Automática (diária)");
-    }
-    if (kind == QLatin1String("pre_restore")) {
-        return QStringLiteral("Antes de um restauro");
-    }
-    if (kind == QLatin1String("imported")) {
-        return QStringLiteral("Importada de ficheiro");
-    }
-    return QStringLiteral("Manual");
-}
-
-QString backupRowsCell(const Json& row) {
-    const Json& count = member(row, "row_count");
-    return count.is_null() ? QStringLiteral("0") : textForm(count);
 }
 
 QString backupFileName(const Json& row) {

@@ -15,13 +15,6 @@
 QString amlAlertReference(const QDateTime& localTime);
 // The reason sent with a new alert: the warning sign, " — " and the trimmed observation.
 QString amlAlertReason(const QString& warningSign, const QString& observation);
-// Whether an alert with this status still awaits a decision ("open", "investigating" or any
-// status other than the two final ones, "resolved" and "dismissed"). A decision is final: a
-// closed alert is not updated again.
-bool isOpenAmlStatus(const QString& code);
-// The status code of an alert row: its "status", "open" when missing or null.
-QString amlStatusOf(const Json& row);
-
 // The two links of an invitation reply: "invitationUrl" (the access link) and the trimmed
 // "whatsappUrl" (the messaging link, read leniently). None when either is empty, or the
 // messaging link does not parse or has no scheme.
@@ -33,15 +26,6 @@ std::optional<InvitationLinks> invitationLinks(const Json& reply);
 // Whether the program hands a messaging link to the system: only an https address. A link of any
 // other scheme could start another program or read a local file; it is shown, not opened.
 bool isOpenableMessagingLink(const QUrl& link);
-
-// The date cell of an administrative row: "created_at", else "updated_at", as a readable local
-// date and time; "—" when absent or unreadable.
-QString adminDateCell(const Json& row);
-// The kind cell of a backup row: "Automática (diária)", "Antes de um restauro", "Importada de
-// ficheiro" or "Manual".
-QString backupKindCell(const Json& row);
-// The rows cell of a backup row: its "row_count", 0 when missing.
-QString backupRowsCell(const Json& row);
 
 // The name a copy file is offered under: "tolvenar-copia-" + the "created_at" text before its
 // first "T" (as sent, not converted to local time) + ".tolbak".

@@ -15,6 +15,8 @@
 #include "features/administration/application/backup_commands.h"
 #include "features/administration/domain/admin_action_rules.h"
 #include "features/administration/domain/admin_kinds.h"
+#include "features/administration/domain/admin_rows.h"
+#include "features/administration/presentation/admin_details.h"
 #include "features/administration/presentation/backup_restore_dialog.h"
 #include "platform/file_dialogs.h"
 #include "platform/url_opener.h"
@@ -46,6 +48,11 @@ Field field(QString key, QString label, std::optional<FieldOptions> options = st
     f.options = std::move(options);
     f.initial = std::move(initial);
     return f;
+}
+
+// A backup row's cell as its table shows it.
+QString backupCell(const Json& row, const char* key) {
+    return adminCell(QStringLiteral("backup"), row, QString::fromLatin1(key));
 }
 
 QString idOf(const Json& row) {
@@ -427,16 +434,18 @@ QCoro::Task<> AdminActions::rowAction(Json row) {
         co_await updateSyncOperation(std::move(row));
     } else if (kind == QLatin1String("backup")) {
         co_await restoreBackup(std::move(row));
+    } else {
+        co_await showAdminDetails(DialogContext(m_screen), kind, std::move(row));
     }
 }
 
 QCoro::Task<> AdminActions::updateAmlAlert(Json row) {
     const QString id = idOf(row);
-    const QString status = amlStatusOf(row);
     // A decided alert stays decided.
-    if (id.isEmpty() || !isOpenAmlStatus(status)) {
+    if (id.isEmpty() || !adminAlertOpen(row)) {
         co_return;
     }
+    const QString status = adminStatus(QStringLiteral("aml"), row);
     co_await formWrite(
         QStringLiteral("Actualizar alerta AML"),
         {field(QStringLiteral("status"), QStringLiteral("Estado"), amlStatusOptions(), status)},
@@ -566,7 +575,7 @@ QCoro::Task<> AdminActions::deleteBackup(Json row) {
         QStringLiteral("A cópia de %1 (%2, %3 registos) será apagada do armazenamento. Esta acção "
                        "não pode ser desfeita. Se a descarregou para este computador, esse "
                        "ficheiro mantém-se.")
-            .arg(adminDateCell(row), backupKindCell(row), backupRowsCell(row)),
+            .arg(backupCell(row, "date"), backupCell(row, "kind"), backupCell(row, "rows")),
         QStringLiteral("Apagar cópia"), options);
     if (!confirmed || !self) {
         co_return;
@@ -582,8 +591,8 @@ QCoro::Task<> AdminActions::restoreBackup(Json row) {
     }
     const QPointer<AdminActions> self(this);
     Repository* repository = &m_controller->repository();
-    auto* dialog =
-        new BackupRestoreDialog(DialogContext(m_screen), adminDateCell(row), backupRowsCell(row));
+    auto* dialog = new BackupRestoreDialog(DialogContext(m_screen), backupCell(row, "date"),
+                                           backupCell(row, "rows"));
     const int answer = co_await presentDialog(dialog);
     if (answer != QDialog::Accepted || !self) {
         co_return;

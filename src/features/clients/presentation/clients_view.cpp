@@ -18,6 +18,7 @@
 #include "features/clients/application/client_commands.h"
 #include "features/clients/presentation/client_actions.h"
 #include "features/clients/presentation/generic_records_view.h"
+#include "features/clients/presentation/new_client_records.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/domain/workspace_sections.h"
 
@@ -403,7 +404,11 @@ ClientsView::ClientsView(WorkspaceHost& host, ClientChoices& choices, ClientActi
     });
     const auto create = [this] {
         if (m_host.mounted() && !m_host->busy()) {
-            detached(thenBackToList(m_currentRecord, [host = m_host] { return host->create(); }),
+            detached(thenBackToList(m_currentRecord,
+                                    [host = m_host, actions = m_actions] {
+                                        return createClientRecord(
+                                            host, [actions] { return actions->clientFields(); });
+                                    }),
                      QStringLiteral("client creation"));
         }
     };

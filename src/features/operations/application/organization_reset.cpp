@@ -18,22 +18,13 @@ bool resetUnsupported(std::exception_ptr failure) {
     if (!failure) {
         return false;
     }
-    QString text;
     try {
         std::rethrow_exception(failure);
-    } catch (const ApiFailure& answered) {
-        // The transport turns a 404 into a sentence for the user that names no status.
-        if (answered.status() == 404) {
-            return true;
-        }
-        text = failureText(answered);
-    } catch (const std::exception& other) {
-        text = failureText(other);
+    } catch (const std::exception& error) {
+        return operationMissing(error);
     } catch (...) {
         return false;
     }
-    return text.contains(QLatin1String("404")) ||
-           text.toLower().contains(QLatin1String("not found"));
 }
 
 QString resetFailureMessage(std::exception_ptr failure, const ResetCopy& copy) {

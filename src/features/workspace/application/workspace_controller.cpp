@@ -1,7 +1,5 @@
 #include "features/workspace/application/workspace_controller.h"
 
-#include "core/api/cached_reads.h"
-#include "core/application/failure_message.h"
 #include "core/async/detached.h"
 #include "core/domain/reply_shape.h"
 #include "features/auth/application/session_service.h"
@@ -143,43 +141,45 @@ WorkspaceSource workspaceSourceOf(AppSession& session) {
 WorkspaceController::WorkspaceController(WorkspaceSource source,
                                          std::function<QString()> searchText,
                                          std::chrono::milliseconds pollInterval, QObject* parent)
-    : Notifier(parent), m_source(std::move(source)), m_searchText(std::move(searchText)),
-      m_pollInterval(pollInterval), m_dashboardRange(currentDashboardMonth()) {
+    : ResourceController(source.api, parent), m_source(std::move(source)),
+      m_searchText(std::move(searchText)), m_pollInterval(pollInterval),
+      m_dashboardRange(currentDashboardMonth()) {
     m_pollTimer.setSingleShot(true);
     m_pollTimer.setInterval(m_pollInterval);
     connect(&m_pollTimer, &QTimer::timeout, this, &WorkspaceController::onPollTimer);
 }
 
 WorkspaceController::~WorkspaceController() {
-    m_disposed = true;
-    m_generation.invalidate();
+    dispose();
 }
 
-void WorkspaceController::changed() {
-    if (!m_disposed) {
+bool WorkspaceController::isEmpty() const {
+    return m_rows.isEmpty() && m_metrics.empty() && m_pending.isEmpty();
+}
+
+bool WorkspaceController::paintsFromCache() const {
+    return m_rows.isEmpty() && m_metrics.empty() && !routeLoadsOwnData(m_route);
+}
+
+void WorkspaceController::notifyChanged() {
+    if (!disposed()) {
         m_routeChanges.notify();
         notify();
     }
 }
 
 void WorkspaceController::notificationsChanged() {
-    if (!m_disposed) {
+    if (!disposed()) {
         m_notificationChanges.notify();
         notify();
     }
 }
 
 void WorkspaceController::pendingChanged() {
-    if (!m_disposed) {
+    if (!disposed()) {
         m_pendingChanges.notify();
         notify();
     }
-}
-
-void WorkspaceController::stopLoading() {
-    m_loading = false;
-    m_refreshing = false;
-    changed();
 }
 
 void WorkspaceController::apply(const QString& route, FetchReply reply) {
@@ -196,7 +196,7 @@ void WorkspaceController::apply(const QString& route, FetchReply reply) {
     }
     // One load, one word to the controller's listeners; the narrower notifiers hear of it only
     // where their part changed.
-    if (m_disposed) {
+    if (disposed()) {
         return;
     }
     if (notificationsMoved) {
@@ -205,69 +205,36 @@ void WorkspaceController::apply(const QString& route, FetchReply reply) {
     if (pendingMoved || route == QLatin1String("pending")) {
         m_pendingChanges.notify();
     }
-    changed();
+    notifyChanged();
 }
 
 QCoro::Task<> WorkspaceController::load() {
     QPointer<WorkspaceController> self(this);
-    const int mine = m_generation.next();
     const QString route = m_route;
-    const auto current = [&self, mine] {
-        return self && !self->m_disposed && self->m_generation.current(mine);
-    };
     FetchRequest request{route, m_offset, dashboardPeriodQuery(m_dashboardRange),
                          m_searchText ? m_searchText().trimmed() : QString(), m_pending};
-
-    if (hasCachedReads() && m_rows.isEmpty() && m_metrics.empty() && !routeLoadsOwnData(route)) {
-        try {
-            std::function<QCoro::Task<FetchReply>(Repository*)> loader =
-                [request](Repository* view) { return fetchRoute(view, request); };
-            FetchReply cached = co_await readFromCache<FetchReply>(&api(), std::move(loader));
-            if (current()) {
-                apply(route, std::move(cached));
+    co_await run([self, route, request](Repository* repository) -> QCoro::Task<ApplyStep> {
+        // A route with its own data reads only the pending writes here; its screen reads the
+        // rest.
+        if (routeLoadsOwnData(route)) {
+            co_await self->refreshPending();
+            co_return [] {};
+        }
+        FetchRequest fetch = request;
+        // The cached paint reads the memory cache alone; the real read checks the session first.
+        if (repository == &self->api()) {
+            co_await self->m_source.verify();
+            if (!self) {
+                co_return [] {};
             }
-        } catch (...) {
-            // The cached paint is a bonus: a miss leaves the real load to do the work.
+            // The pending writes may have changed while the profile was read.
+            fetch.currentPending = self->m_pending;
         }
-        if (!current()) {
-            co_return;
-        }
-    }
-
-    m_loading = m_rows.isEmpty() && m_metrics.empty() && m_pending.isEmpty();
-    m_refreshing = !m_loading;
-    m_error.reset();
-    changed();
-
-    if (routeLoadsOwnData(route)) {
-        co_await refreshPending();
-        if (current()) {
-            stopLoading();
-        }
-        co_return;
-    }
-
-    try {
-        co_await m_source.verify();
-        if (!current()) {
-            co_return;
-        }
-        // The pending writes may have changed while the profile was read.
-        request.currentPending = m_pending;
-        FetchReply reply = co_await fetchRoute(&api(), request);
-        if (!current()) {
-            co_return;
-        }
-        apply(route, std::move(reply));
-    } catch (...) {
-        if (!current()) {
-            co_return;
-        }
-        m_error = feedbackMessage(std::current_exception());
-    }
-    if (current()) {
-        stopLoading();
-    }
+        FetchReply reply = co_await fetchRoute(repository, std::move(fetch));
+        co_return [self, route, reply = std::move(reply)]() mutable {
+            self->apply(route, std::move(reply));
+        };
+    });
 }
 
 QCoro::Task<> WorkspaceController::open(QString route) {
@@ -275,17 +242,17 @@ QCoro::Task<> WorkspaceController::open(QString route) {
     m_offset = 0;
     m_rows.clear();
     m_metrics = Json::object();
-    changed();
+    notifyChanged();
     schedulePendingRefresh();
     co_await load();
 }
 
 bool WorkspaceController::canGoBack() const {
-    return previousPageEnabled(m_offset, m_loading);
+    return previousPageEnabled(m_offset, loading());
 }
 
 bool WorkspaceController::canGoForward() const {
-    return nextPageEnabled(int(m_rows.size()), m_loading);
+    return nextPageEnabled(int(m_rows.size()), loading());
 }
 
 QCoro::Task<> WorkspaceController::previousPage() {
@@ -293,7 +260,7 @@ QCoro::Task<> WorkspaceController::previousPage() {
         co_return;
     }
     m_offset = std::max(0, m_offset - kWorkspacePageSize);
-    changed();
+    notifyChanged();
     co_await load();
 }
 
@@ -302,14 +269,14 @@ QCoro::Task<> WorkspaceController::nextPage() {
         co_return;
     }
     m_offset += kWorkspacePageSize;
-    changed();
+    notifyChanged();
     co_await load();
 }
 
 QCoro::Task<> WorkspaceController::firstPage() {
     if (m_offset != 0) {
         m_offset = 0;
-        changed();
+        notifyChanged();
     }
     co_await load();
 }
@@ -319,7 +286,7 @@ void WorkspaceController::setRoute(QString route) {
         return;
     }
     m_route = std::move(route);
-    changed();
+    notifyChanged();
 }
 
 void WorkspaceController::setDashboardRange(DashboardPeriod period) {
@@ -327,7 +294,7 @@ void WorkspaceController::setDashboardRange(DashboardPeriod period) {
         return;
     }
     m_dashboardRange = period;
-    changed();
+    notifyChanged();
 }
 
 void WorkspaceController::setBusy(bool busy) {
@@ -335,17 +302,17 @@ void WorkspaceController::setBusy(bool busy) {
         return;
     }
     m_busy = busy;
-    changed();
+    notifyChanged();
 }
 
 void WorkspaceController::replaceRows(QList<Json> rows) {
     m_rows = std::move(rows);
-    changed();
+    notifyChanged();
 }
 
 void WorkspaceController::replaceMetrics(Json metrics) {
     m_metrics = metrics.is_object() ? std::move(metrics) : Json::object();
-    changed();
+    notifyChanged();
 }
 
 void WorkspaceController::replaceNotifications(QList<Json> notifications) {
@@ -354,7 +321,7 @@ void WorkspaceController::replaceNotifications(QList<Json> notifications) {
 }
 
 void WorkspaceController::setForeground(bool foreground) {
-    if (m_disposed || foreground == m_foreground) {
+    if (disposed() || foreground == m_foreground) {
         return;
     }
     m_foreground = foreground;
@@ -364,7 +331,7 @@ void WorkspaceController::setForeground(bool foreground) {
     }
     detached(refreshPending(), QStringLiteral("workspace pending read"));
     detached(refreshNotifications(), QStringLiteral("workspace notification read"));
-    if (!m_loading && !m_busy) {
+    if (!loading() && !m_busy) {
         detached(load(), QStringLiteral("workspace reload"));
     }
     schedulePendingRefresh();
@@ -400,7 +367,7 @@ QCoro::Task<> WorkspaceController::refreshPending() {
     QPointer<WorkspaceController> self(this);
     try {
         QList<PendingWrite> writes = co_await api().pending();
-        if (!self || m_disposed || samePendingKeys(writes, m_pending)) {
+        if (!self || self->disposed() || samePendingKeys(writes, m_pending)) {
             co_return;
         }
         m_pending = std::move(writes);
@@ -417,7 +384,7 @@ QCoro::Task<> WorkspaceController::refreshNotifications() {
     QPointer<WorkspaceController> self(this);
     try {
         Json reply = co_await api().get(notificationsPath());
-        if (!self || m_disposed) {
+        if (!self || self->disposed()) {
             co_return;
         }
         // Compared before anything is copied: an idle shell pays only for the comparison.
@@ -440,10 +407,8 @@ QCoro::Task<QByteArray> WorkspaceController::download(QString path) {
 }
 
 void WorkspaceController::dispose() {
-    m_disposed = true;
-    m_generation.invalidate();
+    ResourceController::dispose();
     m_pollTimer.stop();
-    disconnect(this, &Notifier::changed, nullptr, nullptr);
     for (Notifier* part : {&m_routeChanges, &m_notificationChanges, &m_pendingChanges}) {
         disconnect(part, &Notifier::changed, nullptr, nullptr);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api/repository.h"
-#include "core/async/generation.h"
+#include "core/application/resource_controller.h"
 #include "core/async/notifier.h"
 #include "features/dashboard/domain/dashboard_period.h"
 
@@ -44,7 +44,7 @@ WorkspaceSource workspaceSourceOf(AppSession& session);
 // The controller itself tells of every change; three narrower notifiers tell of one part each,
 // so that a poll that changes a notification or a pending write repaints the bell or the pending
 // count and leaves the route's screen alone.
-class WorkspaceController : public Notifier {
+class WorkspaceController : public ResourceController {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kPollInterval{3000};
@@ -64,17 +64,12 @@ public:
     const DashboardPeriod& dashboardRange() const { return m_dashboardRange; }
     const QList<Json>& notifications() const { return m_notifications; }
     const QList<PendingWrite>& pending() const { return m_pending; }
-    // A load runs and nothing is shown yet.
-    bool loading() const { return m_loading; }
-    // A load runs while earlier data stays shown.
-    bool refreshing() const { return m_refreshing; }
     // A write of the shell runs.
     bool busy() const { return m_busy; }
     bool foreground() const { return m_foreground; }
-    // The message of the last failed load; nothing once a load starts again.
-    const std::optional<QString>& error() const { return m_error; }
-    int generation() const { return m_generation.value(); }
-    bool disposed() const { return m_disposed; }
+    // `loading`, `refreshing`, `error`, `generation` and `disposed` are the load's, as every
+    // list controller keeps them.
+    bool isEmpty() const override;
     // The poll is armed (watching and waiting for its next tick).
     bool pollArmed() const { return m_pollTimer.isActive(); }
     std::chrono::milliseconds pollInterval() const { return m_pollInterval; }
@@ -87,7 +82,7 @@ public:
     Notifier& pendingChanges() { return m_pendingChanges; }
 
     // The active repository of the session.
-    Repository& api() const { return m_source.api(); }
+    Repository& api() const { return repository(); }
 
     // Reads the current route's data; never fails (a failure ends in `error`). A reply that a
     // newer load or disposal overtook is dropped.
@@ -131,6 +126,8 @@ public:
 
     // Drops every load in flight, stops the poll and lets go of the listeners.
     void dispose();
+    // Tells the route's screen, then the controller's listeners.
+    void notifyChanged() override;
 
     // The reads of one load, applied together once the load is known to be current. No
     // notifications when their read failed: the list shown stays.
@@ -141,13 +138,14 @@ public:
         Json metrics;
     };
 
+protected:
+    bool paintsFromCache() const override;
+
 private:
-    bool watching() const { return !m_disposed && m_foreground; }
+    bool watching() const { return !disposed() && m_foreground; }
     // Each tells its own notifier, then the controller's listeners.
-    void changed();
     void notificationsChanged();
     void pendingChanged();
-    void stopLoading();
     void apply(const QString& route, FetchReply reply);
     void onPollTimer();
 
@@ -161,15 +159,10 @@ private:
     DashboardPeriod m_dashboardRange;
     QList<Json> m_notifications;
     QList<PendingWrite> m_pending;
-    bool m_loading = true;
-    bool m_refreshing = false;
     bool m_busy = false;
     bool m_foreground = true;
-    std::optional<QString> m_error;
     Notifier m_routeChanges;
     Notifier m_notificationChanges;
     Notifier m_pendingChanges;
     QTimer m_pollTimer;
-    Generation m_generation;
-    bool m_disposed = false;
 };

@@ -36,8 +36,6 @@ public:
 
     // Repaints the shell from the controller (after a local change of its rows).
     virtual void refresh() = 0;
-    // The new-record form of the current route.
-    virtual QCoro::Task<> create() = 0;
 
     // The shell behind a screen build: the shell's own screens are built only by the shell.
     static WorkspaceHost& of(const ScreenBuild& build);

@@ -21,7 +21,6 @@
 #include "features/auth/presentation/widgets/change_password_dialog.h"
 #include "features/clients/presentation/client_actions.h"
 #include "features/clients/presentation/generic_records_view.h"
-#include "features/clients/presentation/new_client_records.h"
 #include "features/credit/presentation/credit_actions.h"
 #include "features/help/presentation/help_bubble.h"
 #include "features/notifications/presentation/notification_bell.h"
@@ -322,11 +321,6 @@ QCoro::Task<> Workspace::details(Json record, QString title) {
 
 QCoro::Task<> Workspace::load() {
     co_await m_controller->load();
-}
-
-QCoro::Task<> Workspace::create() {
-    co_await createClientRecord(WorkspaceHostRef(*this),
-                                [this] { return clientActions()->clientFields(); });
 }
 
 ClientActions* Workspace::clientActions() {

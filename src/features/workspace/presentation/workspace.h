@@ -78,7 +78,6 @@ public:
     QCoro::Task<> details(Json record, QString title = QStringLiteral("Detalhes")) override;
     QCoro::Task<> load() override;
     void refresh() override;
-    QCoro::Task<> create() override;
 
     QString route() const;
 

@@ -180,8 +180,14 @@ TEST_F(ClientsViewTest, TheToolbarFollowsTheRouteAndTheBusyFlag) {
     EXPECT_TRUE(rowButton(0, QStringLiteral("client-edit"))->isEnabled());
     host.setBusy(false);
     EXPECT_TRUE(create->isEnabled());
+    // "Novo cliente" opens the new individual's form over the shell.
     QTest::mouseClick(create, Qt::LeftButton);
-    EXPECT_EQ(host.creates, 1);
+    RecordForm* form = waitForForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("record-form-title"))->text(),
+              QStringLiteral("Novo indivíduo"));
+    form->reject();
+    ASSERT_TRUE(waitUntil([&] { return !ui::anyVisibleDialog(); }));
 
     category->setCurrentIndex(category->findText(QStringLiteral("Fiadores")));
     EXPECT_EQ(host.selectedCategories, QStringList{QStringLiteral("Fiadores")});

@@ -6,7 +6,6 @@
 #include "core/widgets/premium_dialog.h"
 #include "features/clients/application/records_table_model.h"
 #include "features/workspace/application/workspace_controller.h"
-#include "features/workspace/presentation/placeholder_screens.h"
 #include "support/fake_repository.h"
 #include "support/painted_actions.h"
 #include "support/run_sync.h"
@@ -404,14 +403,4 @@ TEST_F(GenericRecordsViewTest, Screenshots) {
             view->grab().save(screenshotPath(QStringLiteral("records_view_%1.png").arg(suffix))));
     }
     applyAppTheme(appTheme(Brightness::Light));
-}
-
-TEST(PlaceholderScreens, SayTheAreaIsNotAvailableUnderItsTitle) {
-    FakeRepository repository;
-    AdminView admin(QStringLiteral("users"), repository, true);
-    EXPECT_EQ(admin.title(), QStringLiteral("Gerir utilizadores"));
-    admin.setKind(QStringLiteral("backup"));
-    EXPECT_EQ(admin.title(), QStringLiteral("Cópias de segurança"));
-    EXPECT_EQ(admin.findChild<QLabel*>(QStringLiteral("unavailable-notice"))->text(),
-              QStringLiteral("Esta área ainda não está disponível nesta versão."));
 }
