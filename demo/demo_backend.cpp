@@ -211,6 +211,19 @@ std::optional<ScriptedReply> DemoBackend::read(const RecordedRequest& request) {
     if (head == QLatin1String("dashboard")) {
         return ScriptedReply::json(dashboard());
     }
+    if (head == QLatin1String("finance") && parts.value(1) == QLatin1String("earnings")) {
+        const QUrlQuery query = queryOf(request);
+        return ScriptedReply::json(
+            earnings(QDate::fromString(query.queryItemValue(QStringLiteral("from")), Qt::ISODate),
+                     QDate::fromString(query.queryItemValue(QStringLiteral("to")), Qt::ISODate)));
+    }
+    if (head == QLatin1String("risk") && parts.value(1) == QLatin1String("clients")) {
+        return ScriptedReply::json(clientRisks());
+    }
+    // The accounts a payment or a disbursement names are the institution's accounts.
+    if (head == QLatin1String("payment-accounts") && parts.size() == 1) {
+        return list(QStringLiteral("accounts"), request);
+    }
     if (head == QLatin1String("search")) {
         const QUrlQuery query = queryOf(request);
         const QString text =
@@ -386,6 +399,94 @@ Json DemoBackend::risk(const QString& clientId) const {
                           : score >= 40 ? "Médio"
                                         : "Alto"},
                 {"reasons", reasons}};
+}
+
+// What the institution earned between two dates: the interest share of the payments received,
+// less the running costs, with the costs by category.
+Json DemoBackend::earnings(const QDate& from, const QDate& to) const {
+    const auto within = [&](const QString& stamp) {
+        const QDate day = QDateTime::fromString(stamp, Qt::ISODate).date();
+        return (!from.isValid() || day >= from) && (!to.isValid() || day <= to);
+    };
+    qint64 gross = 0;
+    qint64 received = 0;
+    for (const Json& payment : records(QStringLiteral("payments"))) {
+        if (within(readText(payment, "paid_at"))) {
+            received += readInt(payment, "amount_cents");
+        }
+    }
+    // The interest share of a declining-balance instalment early in the term: about a sixth.
+    gross = received / 6;
+    qint64 expenses = 0;
+    QMap<QString, qint64> byCategory;
+    for (const Json& entry : records(QStringLiteral("cash-entries"))) {
+        if (readText(entry, "source") == QLatin1String("manual.withdrawal") &&
+            within(readText(entry, "created_at"))) {
+            const qint64 cents = -readInt(entry, "amount_cents");
+            expenses += cents;
+            const QString description = readText(entry, "description");
+            byCategory[description.section(QStringLiteral(" — "), 0, 0)] += cents;
+        }
+    }
+    Json categories = Json::array();
+    for (auto it = byCategory.cbegin(); it != byCategory.cend(); ++it) {
+        categories.push_back(Json{{"category", ss(it.key())}, {"cents", it.value()}});
+    }
+    return Json{{"from", ss(from.toString(Qt::ISODate))},
+                {"to", ss(to.toString(Qt::ISODate))},
+                {"grossCents", gross},
+                {"receivedCents", received},
+                {"expensesCents", expenses},
+                {"netCents", gross - expenses},
+                {"reversedCount", 0},
+                {"expensesByCategory", categories}};
+}
+
+// Each client with loans: how many, how many settled, the longest delay and what is overdue now.
+Json DemoBackend::clientRisks() const {
+    const QDate today = QDate::currentDate();
+    Json rows = Json::array();
+    for (const Json& client : records(QStringLiteral("clients"))) {
+        const QString id = readText(client, "id");
+        int loans = 0;
+        int settled = 0;
+        qint64 maxLate = 0;
+        qint64 overdueCents = 0;
+        for (const Json& loan : records(QStringLiteral("loans"))) {
+            if (readText(loan, "client_id") != id) {
+                continue;
+            }
+            ++loans;
+            settled += readText(loan, "status") == QLatin1String("paid") ? 1 : 0;
+            for (const Json& row : records(QStringLiteral("installments"))) {
+                const QDate due = QDate::fromString(readText(row, "due_date"), Qt::ISODate);
+                if (readText(row, "loan_id") == readText(loan, "id") &&
+                    readInt(row, "remaining_cents") > 0 && due < today) {
+                    maxLate = std::max(maxLate, due.daysTo(today));
+                    overdueCents += readInt(row, "remaining_cents");
+                }
+            }
+        }
+        if (loans == 0) {
+            continue;
+        }
+        const Json score = risk(id);
+        rows.push_back(Json{{"clientId", ss(id)},
+                            {"name", client["name"]},
+                            {"code", client["document"]},
+                            {"riskClass", maxLate > 60  ? "bad"
+                                          : maxLate > 0 ? "watch"
+                                                        : "good"},
+                            {"score", score["score"]},
+                            {"label", score["label"]},
+                            {"reasons", score["reasons"]},
+                            {"loans", loans},
+                            {"settledLoans", settled},
+                            {"maxDaysLate", maxLate},
+                            {"currentDaysOverdue", maxLate},
+                            {"currentOverdueCents", overdueCents}});
+    }
+    return rows;
 }
 
 // The figures of the dashboard over the whole book (the period is not applied).
@@ -657,7 +758,7 @@ ScriptedReply DemoBackend::requestStep(const QString& id, const QString& step, c
 }
 
 ScriptedReply DemoBackend::disburse(Json& request, const Json& body) {
-    if (!find(QStringLiteral("payment-accounts"), readText(body, "accountId"))) {
+    if (!find(QStringLiteral("accounts"), readText(body, "accountId"))) {
         return refusal(QStringLiteral("Conta de origem inexistente."), 422);
     }
     setStage(request, QStringLiteral("disbursed"));
