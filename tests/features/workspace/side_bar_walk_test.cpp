@@ -14,6 +14,7 @@
 #include "support/fake_deep_links.h"
 #include "support/program_sign_in.h"
 #include "support/run_sync.h"
+#include "support/screenshots.h"
 #include "support/session_world.h"
 #include "support/typing.h"
 #include "support/widget_waits.h"
@@ -147,6 +148,8 @@ TEST_F(SideBarWalkTest, EverySideBarEntryOpensItsScreenWithoutAFailure) {
         EXPECT_FALSE(shell->controller().error().has_value())
             << shell->controller().error().value_or(QString()).toStdString();
         EXPECT_EQ(visibleFailures(), QStringList());
+        // A picture of each page to look at (build folder, "screenshots").
+        app->grab().save(screenshotPath(QStringLiteral("walk-%1.png").arg(route)));
         EXPECT_EQ(int(demo.unserved().size()), unservedBefore)
             << "requests nobody served: "
             << QStringList(demo.unserved().values()).join(", ").toStdString();
