@@ -978,6 +978,8 @@ Json& DemoBackend::addLoan(const Json& request, const QDate& start, int paid,
               {"payments_count", settled},
               {"disbursed_at", ss(start.toString(Qt::ISODate))},
               {"status", ss(loanStatus)}};
+    // The lists name a loan by its code, the contract by its number: the same text here.
+    loan["code"] = loan["contract_number"];
     return add(QStringLiteral("loans"), std::move(loan));
 }
 
