@@ -173,7 +173,7 @@ void DemoSeed::clients() {
                                       QString::fromUtf8(kFamily[(n * 7) % kFamily.size()]),
                                       QString::fromUtf8(kFamily[(n * 3 + 5) % kFamily.size()]))
                                  .toUpper();
-        const QDate registered = m_today.addDays(-30 - n * 11);
+        const QDate registered = m_today.addDays(-3 - n * 11);
         Json client{{"name", ss(name)},
                     {"document", ss(QStringLiteral("1101%1%2B")
                                         .arg(n + 10, 4, 10, QLatin1Char('0'))
