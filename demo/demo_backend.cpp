@@ -211,6 +211,19 @@ std::optional<ScriptedReply> DemoBackend::read(const RecordedRequest& request) {
     if (head == QLatin1String("dashboard")) {
         return ScriptedReply::json(dashboard());
     }
+    if (head == QLatin1String("finance") && parts.value(1) == QLatin1String("earnings")) {
+        const QUrlQuery query = queryOf(request);
+        return ScriptedReply::json(
+            earnings(QDate::fromString(query.queryItemValue(QStringLiteral("from")), Qt::ISODate),
+                     QDate::fromString(query.queryItemValue(QStringLiteral("to")), Qt::ISODate)));
+    }
+    if (head == QLatin1String("risk") && parts.value(1) == QLatin1String("clients")) {
+        return ScriptedReply::json(clientRisks());
+    }
+    // The accounts a payment or a disbursement names are the institution's accounts.
+    if (head == QLatin1String("payment-accounts") && parts.size() == 1) {
+        return list(QStringLiteral("accounts"), request);
+    }
     if (head == QLatin1String("search")) {
         const QUrlQuery query = queryOf(request);
         const QString text =
@@ -388,31 +401,270 @@ Json DemoBackend::risk(const QString& clientId) const {
                 {"reasons", reasons}};
 }
 
-// The figures of the dashboard over the whole book (the period is not applied).
-Json DemoBackend::dashboard() const {
-    qint64 outstanding = 0;
-    qint64 overdue = 0;
-    int active = 0;
-    for (const Json& loan : records(QStringLiteral("loans"))) {
-        const QString status = readText(loan, "status");
-        outstanding += readInt(loan, "balance_cents");
-        overdue += status == QLatin1String("overdue") ? readInt(loan, "balance_cents") : 0;
-        active += status == QLatin1String("active") || status == QLatin1String("overdue") ? 1 : 0;
-    }
+// What the institution earned between two dates: the interest share of the payments received,
+// less the running costs, with the costs by category.
+Json DemoBackend::earnings(const QDate& from, const QDate& to) const {
+    const auto within = [&](const QString& stamp) {
+        const QDate day = QDateTime::fromString(stamp, Qt::ISODate).date();
+        return (!from.isValid() || day >= from) && (!to.isValid() || day <= to);
+    };
+    qint64 gross = 0;
     qint64 received = 0;
     for (const Json& payment : records(QStringLiteral("payments"))) {
-        received += readInt(payment, "amount_cents");
+        if (within(readText(payment, "paid_at"))) {
+            received += readInt(payment, "amount_cents");
+        }
+    }
+    // The interest share of a declining-balance instalment early in the term: about a sixth.
+    gross = received / 6;
+    qint64 expenses = 0;
+    QMap<QString, qint64> byCategory;
+    for (const Json& entry : records(QStringLiteral("cash-entries"))) {
+        if (readText(entry, "source") == QLatin1String("manual.withdrawal") &&
+            within(readText(entry, "created_at"))) {
+            const qint64 cents = -readInt(entry, "amount_cents");
+            expenses += cents;
+            const QString description = readText(entry, "description");
+            byCategory[description.section(QStringLiteral(" — "), 0, 0)] += cents;
+        }
+    }
+    Json categories = Json::array();
+    for (auto it = byCategory.cbegin(); it != byCategory.cend(); ++it) {
+        categories.push_back(Json{{"category", ss(it.key())}, {"cents", it.value()}});
+    }
+    return Json{{"from", ss(from.toString(Qt::ISODate))},
+                {"to", ss(to.toString(Qt::ISODate))},
+                {"grossCents", gross},
+                {"receivedCents", received},
+                {"expensesCents", expenses},
+                {"netCents", gross - expenses},
+                {"reversedCount", 0},
+                {"expensesByCategory", categories}};
+}
+
+// Each client with loans: how many, how many settled, the longest delay and what is overdue now.
+Json DemoBackend::clientRisks() const {
+    const QDate today = QDate::currentDate();
+    Json rows = Json::array();
+    for (const Json& client : records(QStringLiteral("clients"))) {
+        const QString id = readText(client, "id");
+        int loans = 0;
+        int settled = 0;
+        qint64 maxLate = 0;
+        qint64 overdueCents = 0;
+        for (const Json& loan : records(QStringLiteral("loans"))) {
+            if (readText(loan, "client_id") != id) {
+                continue;
+            }
+            ++loans;
+            settled += readText(loan, "status") == QLatin1String("paid") ? 1 : 0;
+            for (const Json& row : records(QStringLiteral("installments"))) {
+                const QDate due = QDate::fromString(readText(row, "due_date"), Qt::ISODate);
+                if (readText(row, "loan_id") == readText(loan, "id") &&
+                    readInt(row, "remaining_cents") > 0 && due < today) {
+                    maxLate = std::max(maxLate, due.daysTo(today));
+                    overdueCents += readInt(row, "remaining_cents");
+                }
+            }
+        }
+        if (loans == 0) {
+            continue;
+        }
+        const Json score = risk(id);
+        rows.push_back(Json{{"clientId", ss(id)},
+                            {"name", client["name"]},
+                            {"code", client["document"]},
+                            {"riskClass", maxLate > 60  ? "bad"
+                                          : maxLate > 0 ? "watch"
+                                                        : "good"},
+                            {"score", score["score"]},
+                            {"label", score["label"]},
+                            {"reasons", score["reasons"]},
+                            {"loans", loans},
+                            {"settledLoans", settled},
+                            {"maxDaysLate", maxLate},
+                            {"currentDaysOverdue", maxLate},
+                            {"currentOverdueCents", overdueCents}});
+    }
+    return rows;
+}
+
+// The figures of the dashboard over the whole book, in the members the dashboard reads (the
+// period is not applied).
+Json DemoBackend::dashboard() const {
+    const QDate today = QDate::currentDate();
+    const QDate monthStart(today.year(), today.month(), 1);
+    qint64 outstanding = 0;
+    qint64 overdueCents = 0;
+    int active = 0;
+    int overdueLoans = 0;
+    qint64 dueSoonCents = 0;
+    int dueSoonLoans = 0;
+    qint64 pendingPrincipal = 0;
+    qint64 pendingInterest = 0;
+    qint64 paidPrincipal = 0;
+    qint64 paidInterest = 0;
+    qint64 disbursedThisMonth = 0;
+    // Ageing bands by the oldest unpaid instalment of each loan.
+    const QStringList bands{QStringLiteral("Em dia"), QStringLiteral("1 até 30 dias"),
+                            QStringLiteral("31 até 90 dias"), QStringLiteral("91 até 180 dias"),
+                            QStringLiteral("Mais de 180 dias")};
+    QList<qint64> bandCents(bands.size(), 0);
+    QList<int> bandLoans(bands.size(), 0);
+    int settled = 0;
+    for (const Json& loan : records(QStringLiteral("loans"))) {
+        const QString status = readText(loan, "status");
+        if (status == QLatin1String("paid")) {
+            ++settled;
+            continue;
+        }
+        const qint64 balance = readInt(loan, "balance_cents");
+        outstanding += balance;
+        ++active;
+        if (QDate::fromString(readText(loan, "disbursed_at"), Qt::ISODate) >= monthStart) {
+            disbursedThisMonth += readInt(loan, "principal_cents");
+        }
+        qint64 late = 0;
+        bool dueSoon = false;
+        for (const Json& row : records(QStringLiteral("installments"))) {
+            if (readText(row, "loan_id") != readText(loan, "id")) {
+                continue;
+            }
+            const QDate due = QDate::fromString(readText(row, "due_date"), Qt::ISODate);
+            const qint64 remaining = readInt(row, "remaining_cents");
+            if (remaining == 0) {
+                paidPrincipal += readInt(row, "principal_cents");
+                paidInterest += readInt(row, "interest_cents");
+                continue;
+            }
+            pendingPrincipal += readInt(row, "principal_cents");
+            pendingInterest += readInt(row, "interest_cents");
+            if (due < today) {
+                late = std::max(late, due.daysTo(today));
+                overdueCents += remaining;
+            } else if (due <= today.addDays(7)) {
+                dueSoon = true;
+                dueSoonCents += remaining;
+            }
+        }
+        overdueLoans += late > 0 ? 1 : 0;
+        dueSoonLoans += dueSoon ? 1 : 0;
+        const int band = late == 0 ? 0 : late <= 30 ? 1 : late <= 90 ? 2 : late <= 180 ? 3 : 4;
+        bandCents[band] += balance;
+        ++bandLoans[band];
+    }
+    Json ageing = Json::array();
+    for (int i = 0; i < bands.size(); ++i) {
+        ageing.push_back(Json{{"band", ss(bands.at(i))},
+                              {"outstandingCents", bandCents.at(i)},
+                              {"loans", bandLoans.at(i)}});
+    }
+    qint64 collectedThisMonth = 0;
+    Json repayments = Json::array();
+    for (const Json& payment : records(QStringLiteral("payments"))) {
+        const QDateTime paid = QDateTime::fromString(readText(payment, "paid_at"), Qt::ISODate);
+        collectedThisMonth += paid.date() >= monthStart ? readInt(payment, "amount_cents") : 0;
+        if (repayments.size() < 7) {
+            repayments.push_back(Json{{"at", payment["paid_at"]},
+                                      {"client", payment["client_name"]},
+                                      {"amountCents", payment["amount_cents"]}});
+        }
+    }
+    Json disbursements = Json::array();
+    for (const Json& loan : records(QStringLiteral("loans"))) {
+        if (disbursements.size() < 7) {
+            disbursements.push_back(Json{{"at", loan["disbursed_at"]},
+                                         {"client", loan["client_name"]},
+                                         {"amountCents", loan["principal_cents"]}});
+        }
+    }
+    // Twelve months of disbursements, collections and new requests, oldest first.
+    Json trend = Json::array();
+    for (int back = 11; back >= 0; --back) {
+        const QDate first = monthStart.addMonths(-back);
+        const QDate next = first.addMonths(1);
+        const auto inMonth = [&](const QString& stamp) {
+            const QDate day = QDateTime::fromString(stamp, Qt::ISODate).isValid()
+                                  ? QDateTime::fromString(stamp, Qt::ISODate).date()
+                                  : QDate::fromString(stamp, Qt::ISODate);
+            return day >= first && day < next;
+        };
+        qint64 disbursed = 0;
+        for (const Json& loan : records(QStringLiteral("loans"))) {
+            disbursed +=
+                inMonth(readText(loan, "disbursed_at")) ? readInt(loan, "principal_cents") : 0;
+        }
+        qint64 collected = 0;
+        for (const Json& payment : records(QStringLiteral("payments"))) {
+            collected +=
+                inMonth(readText(payment, "paid_at")) ? readInt(payment, "amount_cents") : 0;
+        }
+        int requests = 0;
+        for (const Json& request : records(QStringLiteral("requests"))) {
+            requests += inMonth(readText(request, "created_at")) ? 1 : 0;
+        }
+        trend.push_back(Json{{"bucket", ss(first.toString(QStringLiteral("yyyy-MM")))},
+                             {"disbursed_cents", disbursed},
+                             {"collected_cents", collected},
+                             {"requests", requests}});
+    }
+    Json activity = Json::array();
+    for (const Json& event : records(QStringLiteral("audit"))) {
+        if (activity.size() < 7) {
+            activity.push_back(Json{{"at", event["created_at"]},
+                                    {"actor", event["actor_name"]},
+                                    {"action", event["action"]}});
+        }
     }
     int clients = 0;
+    int female = 0;
+    int male = 0;
     for (const Json& client : records(QStringLiteral("clients"))) {
-        clients += archived(client) ? 0 : 1;
+        if (archived(client)) {
+            continue;
+        }
+        ++clients;
+        female += readText(client, "gender") == QLatin1String("F") ? 1 : 0;
+        male += readText(client, "gender") == QLatin1String("M") ? 1 : 0;
     }
-    return Json{{"activeClients", clients},
-                {"activeLoans", active},
-                {"portfolioCents", outstanding},
-                {"overdueCents", overdue},
-                {"receivedCents", received},
-                {"par30", outstanding > 0 ? double(overdue) / double(outstanding) : 0.0}};
+    int pendingRequests = 0;
+    for (const Json& request : records(QStringLiteral("requests"))) {
+        const QString stage = readText(request, "stage");
+        pendingRequests += !archived(request) && (stage == QLatin1String("documentation") ||
+                                                  stage == QLatin1String("analysis") ||
+                                                  stage == QLatin1String("committee"))
+                               ? 1
+                               : 0;
+    }
+    return Json{
+        {"clients", clients},
+        {"active_loans", active},
+        {"pending_requests", pendingRequests},
+        {"outstanding_cents", outstanding},
+        {"overdue_cents", overdueCents},
+        {"overdue_loans", overdueLoans},
+        {"due_soon_cents", dueSoonCents},
+        {"due_soon_loans", dueSoonLoans},
+        {"disbursed_this_month_cents", disbursedThisMonth},
+        {"collected_this_month_cents", collectedThisMonth},
+        {"pending_principal_cents", pendingPrincipal},
+        {"pending_interest_cents", pendingInterest},
+        {"pending_late_interest_cents", 0},
+        {"pending_penalty_cents", 0},
+        {"paid_principal_cents", paidPrincipal},
+        {"paid_interest_cents", paidInterest},
+        {"paid_late_interest_cents", 0},
+        {"paid_penalty_cents", 0},
+        {"trends", Json{{"12", trend}}},
+        {"ageing", ageing},
+        {"recent_repayments", repayments},
+        {"recent_disbursements", disbursements},
+        {"recent_activity", activity},
+        {"loan_distribution", Json::array({Json{{"label", "active"}, {"count", active}},
+                                           Json{{"label", "settled"}, {"count", settled}}})},
+        {"client_distribution", Json::array({Json{{"label", "female"}, {"count", female}},
+                                             Json{{"label", "male"}, {"count", male}}})},
+    };
 }
 
 Json DemoBackend::terms(const Json& request) const {
@@ -657,7 +909,7 @@ ScriptedReply DemoBackend::requestStep(const QString& id, const QString& step, c
 }
 
 ScriptedReply DemoBackend::disburse(Json& request, const Json& body) {
-    if (!find(QStringLiteral("payment-accounts"), readText(body, "accountId"))) {
+    if (!find(QStringLiteral("accounts"), readText(body, "accountId"))) {
         return refusal(QStringLiteral("Conta de origem inexistente."), 422);
     }
     setStage(request, QStringLiteral("disbursed"));
@@ -726,6 +978,8 @@ Json& DemoBackend::addLoan(const Json& request, const QDate& start, int paid,
               {"payments_count", settled},
               {"disbursed_at", ss(start.toString(Qt::ISODate))},
               {"status", ss(loanStatus)}};
+    // The lists name a loan by its code, the contract by its number: the same text here.
+    loan["code"] = loan["contract_number"];
     return add(QStringLiteral("loans"), std::move(loan));
 }
 

@@ -4,6 +4,7 @@
 #include "support/fake_auth_server.h"
 #include "support/fake_backend.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -57,6 +58,8 @@ private:
     ScriptedReply settingsBatch(const Json& body);
     Json terms(const Json& request) const;
     Json dashboard() const;
+    Json earnings(const QDate& from, const QDate& to) const;
+    Json clientRisks() const;
     Json risk(const QString& clientId) const;
 
     Json* find(const QString& collection, const QString& id);

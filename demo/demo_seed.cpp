@@ -7,7 +7,8 @@
 #include <array>
 
 // The institution's data: clients, products, requests at every stage, loans with their
-// instalments, payments, notifications, settings and the three members who sign in.
+// instalments, payments, the accounts and their cash movements, risk scores, notifications,
+// settings, the audit trail, the administration records and the three members who sign in.
 class DemoSeed {
 public:
     explicit DemoSeed(DemoBackend& backend) : m_backend(backend) {}
@@ -18,9 +19,15 @@ private:
     void clients();
     void products();
     void requests();
+    void cashEntries();
+    void riskScores();
     void notifications();
     void settings();
+    void auditTrail();
+    void administration();
     Json request(int n, const QString& stage);
+    // The id of the institution's account of a type ("cash", "mobile", "bank").
+    Json accountOf(const char* type) const;
 
     DemoBackend& m_backend;
     QDate m_today = QDate::currentDate();
@@ -64,8 +71,12 @@ void DemoSeed::run() {
     products();
     clients();
     requests();
+    cashEntries();
+    riskScores();
     notifications();
     settings();
+    auditTrail();
+    administration();
 }
 
 void DemoSeed::members() {
@@ -96,18 +107,28 @@ void DemoSeed::members() {
                                                     {"active", true}});
         m_backend.m_members.append(member);
     }
-    m_backend.add(QStringLiteral("payment-accounts"), Json{{"id", ss(uuidText())},
-                                                           {"name", "Conta BCI — Operações"},
-                                                           {"bank", "BCI"},
-                                                           {"account_number", "0001 2345 6789 01"},
-                                                           {"balance_cents", 485000000},
-                                                           {"currency", "MZN"}});
-    m_backend.add(QStringLiteral("payment-accounts"), Json{{"id", ss(uuidText())},
-                                                           {"name", "Caixa da agência Maputo"},
-                                                           {"bank", "Caixa"},
-                                                           {"account_number", "CX-MPT-01"},
-                                                           {"balance_cents", 12500000},
-                                                           {"currency", "MZN"}});
+    // The institution's accounts: where disbursements leave from and payments arrive.
+    const struct {
+        const char* name;
+        const char* bank;
+        const char* number;
+        const char* type;
+        qint64 balance;
+    } accounts[] = {
+        {"Caixa da agência Maputo", "Caixa", "CX-MPT-01", "cash", 12500000},
+        {"Carteira M-Pesa", "M-Pesa", "84 123 4567", "mobile", 38750000},
+        {"Conta BCI — Operações", "BCI", "0001 2345 6789 01", "bank", 485000000},
+    };
+    for (const auto& account : accounts) {
+        m_backend.add(QStringLiteral("accounts"), Json{{"name", account.name},
+                                                       {"bank", account.bank},
+                                                       {"account_number", account.number},
+                                                       {"account_type", account.type},
+                                                       {"balance_cents", account.balance},
+                                                       {"currency", "MZN"},
+                                                       {"status", "active"},
+                                                       {"active", true}});
+    }
 }
 
 void DemoSeed::products() {
@@ -135,6 +156,11 @@ void DemoSeed::products() {
                            {"status", "active"},
                            {"active", true}});
     };
+    for (const auto& [code, name] : {std::pair{"individual", "Crédito individual"},
+                                     std::pair{"business", "Crédito empresarial"}}) {
+        m_backend.add(QStringLiteral("credit-types"),
+                      Json{{"code", code}, {"name", name}, {"active", true}});
+    }
     product("Microcrédito Agrícola", "AGR", "individual", 500000, 15000000, 3, 12, 3000);
     product("Crédito PME", "PME", "business", 5000000, 100000000, 6, 36, 2400);
     product("Crédito Pessoal", "PES", "individual", 1000000, 30000000, 3, 24, 3600);
@@ -147,7 +173,7 @@ void DemoSeed::clients() {
                                       QString::fromUtf8(kFamily[(n * 7) % kFamily.size()]),
                                       QString::fromUtf8(kFamily[(n * 3 + 5) % kFamily.size()]))
                                  .toUpper();
-        const QDate registered = m_today.addDays(-30 - n * 11);
+        const QDate registered = m_today.addDays(-3 - n * 11);
         Json client{{"name", ss(name)},
                     {"document", ss(QStringLiteral("1101%1%2B")
                                         .arg(n + 10, 4, 10, QLatin1Char('0'))
@@ -294,6 +320,7 @@ void DemoSeed::requests() {
                                    {"client_name", loan["client_name"]},
                                    {"amount_cents", each},
                                    {"method", p % 2 ? "mpesa" : "cash"},
+                                   {"account_id", accountOf(p % 2 ? "mobile" : "cash")},
                                    {"paid_at", stamp(start.addMonths(paid - p))},
                                    {"status", "confirmed"}});
             }
@@ -301,6 +328,91 @@ void DemoSeed::requests() {
     }
     QList<Json>& loans = m_backend.m_collections[QStringLiteral("loans")];
     std::reverse(loans.begin(), loans.end());
+}
+
+Json DemoSeed::accountOf(const char* type) const {
+    for (const Json& account : m_backend.records(QStringLiteral("accounts"))) {
+        if (readText(account, "account_type") == QLatin1String(type)) {
+            return account["id"];
+        }
+    }
+    return Json();
+}
+
+void DemoSeed::cashEntries() {
+    // Every movement of money: the opening balances, each disbursement out of the bank account,
+    // each payment into the account it arrived in, and the agency's running costs.
+    const auto entry = [&](const char* source, qint64 cents, const Json& account, const QDate& date,
+                           const QString& description, const Json& client,
+                           const QString& reference) {
+        m_backend.add(QStringLiteral("cash-entries"), Json{{"source", source},
+                                                           {"amount_cents", cents},
+                                                           {"account_id", account},
+                                                           {"description", ss(description)},
+                                                           {"client_name", client},
+                                                           {"reference_code", ss(reference)},
+                                                           {"currency", "MZN"},
+                                                           {"created_at", stamp(date, 10)}});
+    };
+    const QDate opened = m_today.addYears(-2);
+    for (const Json& account : m_backend.records(QStringLiteral("accounts"))) {
+        entry("opening", readInt(account, "balance_cents"), account["id"], opened, QString(),
+              Json(), readText(account, "account_number"));
+    }
+    for (const Json& loan : m_backend.records(QStringLiteral("loans"))) {
+        entry("disbursement", -readInt(loan, "principal_cents"), accountOf("bank"),
+              QDate::fromString(readText(loan, "disbursed_at"), Qt::ISODate), QString(),
+              loan["client_name"], readText(loan, "contract_number"));
+    }
+    for (const Json& payment : m_backend.records(QStringLiteral("payments"))) {
+        entry("payment", readInt(payment, "amount_cents"), payment["account_id"],
+              QDateTime::fromString(readText(payment, "paid_at"), Qt::ISODate).date(), QString(),
+              payment["client_name"], readText(payment, "contract_number"));
+    }
+    const struct {
+        const char* description;
+        qint64 cents;
+        int daysAgo;
+    } costs[] = {
+        {"Renda do escritório — Dezembro", 4500000, 16}, {"Electricidade e água", 620000, 12},
+        {"Comunicações e internet", 350000, 9},          {"Material de escritório", 187500, 5},
+        {"Renda do escritório — Novembro", 4500000, 46},
+    };
+    for (const auto& cost : costs) {
+        entry("manual.withdrawal", -cost.cents, accountOf("bank"), m_today.addDays(-cost.daysAgo),
+              QString::fromUtf8(cost.description), Json(), QString());
+    }
+}
+
+void DemoSeed::riskScores() {
+    // One score per loan still owed: how late it is and what is left, the risk centre's rows.
+    const QDate today = m_today;
+    for (const Json& loan : m_backend.records(QStringLiteral("loans"))) {
+        if (readText(loan, "status") == QLatin1String("paid")) {
+            continue;
+        }
+        qint64 daysLate = 0;
+        for (const Json& row : m_backend.records(QStringLiteral("installments"))) {
+            if (readText(row, "loan_id") == readText(loan, "id") &&
+                readInt(row, "remaining_cents") > 0) {
+                const QDate due = QDate::fromString(readText(row, "due_date"), Qt::ISODate);
+                daysLate = std::max<qint64>(daysLate, due.daysTo(today));
+            }
+        }
+        const int score = int(std::clamp<qint64>(90 - daysLate, 5, 95));
+        m_backend.add(QStringLiteral("risk-scores"),
+                      Json{{"client_id", loan["client_id"]},
+                           {"client_name", loan["client_name"]},
+                           {"loan_id", loan["id"]},
+                           {"contract_number", loan["contract_number"]},
+                           {"days_past_due", std::max<qint64>(0, daysLate)},
+                           {"balance_cents", loan["balance_cents"]},
+                           {"restructured", false},
+                           {"score", score},
+                           {"label", score >= 70   ? "Baixo"
+                                     : score >= 40 ? "Médio"
+                                                   : "Alto"}});
+    }
 }
 
 void DemoSeed::notifications() {
@@ -337,6 +449,109 @@ void DemoSeed::notifications() {
             {"created_at", when},        {"read_at", item.read ? Json(when) : Json(nullptr)},
             {"archived_at", nullptr}};
         m_backend.add(QStringLiteral("notifications"), std::move(notification));
+    }
+}
+
+void DemoSeed::auditTrail() {
+    const QList<Json>& people = m_backend.records(QStringLiteral("clients"));
+    const QList<Json>& loans = m_backend.records(QStringLiteral("loans"));
+    const QList<Json>& requests = m_backend.records(QStringLiteral("requests"));
+    const Json& manager = m_backend.records(QStringLiteral("users")).constLast();
+    const Json& operatorUser = m_backend.records(QStringLiteral("users")).at(1);
+    const struct {
+        const char* action;
+        const Json* actor;
+        const Json* record;
+        const char* code;
+        int hoursAgo;
+    } events[] = {
+        {"client.create", &operatorUser, &people.at(2), "", 3},
+        {"request.create", &operatorUser, &requests.at(0), "code", 5},
+        {"payment.create", &operatorUser, &loans.at(1), "contract_number", 26},
+        {"request.stage", &manager, &requests.at(4), "code", 30},
+        {"loan.disburse", &manager, &loans.at(0), "contract_number", 52},
+        {"client.update", &operatorUser, &people.at(7), "", 75},
+        {"product.update", &manager, &m_backend.records(QStringLiteral("products")).at(0), "code",
+         120},
+        {"user.update", &manager, &m_backend.records(QStringLiteral("users")).at(0), "", 200},
+    };
+    // Added oldest first, so the newest is on top.
+    for (auto it = std::rbegin(events); it != std::rend(events); ++it) {
+        const std::string when = ss(QDateTime::currentDateTimeUtc()
+                                        .addSecs(-qint64(it->hoursAgo) * 3600)
+                                        .toString(Qt::ISODate));
+        m_backend.add(QStringLiteral("audit"),
+                      Json{{"action", it->action},
+                           {"actor_id", (*it->actor)["id"]},
+                           {"actor_name", (*it->actor)["name"]},
+                           {"entity_id", (*it->record)["id"]},
+                           {"entity_code", *it->code ? (*it->record)[it->code] : Json(nullptr)},
+                           {"details", Json{{"name", (*it->record).value("name", Json(""))}}},
+                           {"created_at", when}});
+    }
+}
+
+void DemoSeed::administration() {
+    const QList<Json>& payments = m_backend.records(QStringLiteral("payments"));
+    for (int i = 0; i < std::min<int>(6, int(payments.size())); ++i) {
+        const Json& payment = payments.at(i);
+        const QString reference = QStringLiteral("LC-%1").arg(1000 + i);
+        for (const bool debit : {true, false}) {
+            m_backend.add(QStringLiteral("journal"),
+                          Json{{"reference", ss(reference)},
+                               {"source", "payment"},
+                               {"account", debit ? "Disponibilidades" : "Créditos a clientes"},
+                               {"debit_cents", debit ? payment["amount_cents"] : Json(0)},
+                               {"credit_cents", debit ? Json(0) : payment["amount_cents"]},
+                               {"created_at", payment["paid_at"]}});
+        }
+    }
+    const char* syncStatuses[] = {"applied", "applied", "accepted", "rejected"};
+    for (int i = 0; i < 4; ++i) {
+        m_backend.add(QStringLiteral("sync-operations"),
+                      Json{{"client_operation_id", ss(uuidText())},
+                           {"operation", i % 2 ? "payment.create" : "client.update"},
+                           {"payload_hash", ss(QStringLiteral("%1").arg(0x5f3a9c17u + i * 7919u, 8,
+                                                                        16, QLatin1Char('0')))},
+                           {"status", syncStatuses[i]},
+                           {"error", i == 3 ? Json("Versão do registo desactualizada.") : Json()},
+                           {"created_at", stamp(m_today.addDays(-i), 8 + i)}});
+    }
+    const QList<Json>& people = m_backend.records(QStringLiteral("clients"));
+    const struct {
+        int client;
+        const char* severity;
+        const char* reason;
+        const char* status;
+    } alerts[] = {
+        {5, "medium", "Depósito ou pagamento em numerário elevado", "open"},
+        {12, "high", "Pagamento feito por terceiros sem relação aparente", "investigating"},
+        {20, "low", "Pagamentos fraccionados para evitar limites", "dismissed"},
+    };
+    int n = 0;
+    for (const auto& alert : alerts) {
+        const QDate date = m_today.addDays(-4 - n * 9);
+        m_backend.add(QStringLiteral("aml-alerts"),
+                      Json{{"reference", ss(QStringLiteral("AML%1-09%2000")
+                                                .arg(date.toString(QStringLiteral("yyyyMMdd")))
+                                                .arg(n + 1))},
+                           {"client_id", people.at(alert.client)["id"]},
+                           {"client_name", people.at(alert.client)["name"]},
+                           {"severity", alert.severity},
+                           {"reason", alert.reason},
+                           {"status", alert.status},
+                           {"created_at", stamp(date)}});
+        ++n;
+    }
+    const char* kinds[] = {"scheduled", "scheduled", "manual", "pre_restore"};
+    for (int i = 3; i >= 0; --i) {
+        m_backend.add(QStringLiteral("backup-archives"),
+                      Json{{"kind", kinds[i]},
+                           {"row_count", 4210 - i * 37},
+                           {"size_bytes", 1835008 - i * 16384},
+                           {"verified_at", i < 2 ? Json(stamp(m_today.addDays(-i), 3)) : Json()},
+                           {"status", "available"},
+                           {"created_at", stamp(m_today.addDays(-i * 7), 2)}});
     }
 }
 

@@ -9,9 +9,7 @@
 #include <QTest>
 #include <QWidget>
 
-namespace {
-
-QString describe(const QWidget* widget) {
+QString describeWidget(const QWidget* widget) {
     if (widget == nullptr) {
         return QStringLiteral("no widget");
     }
@@ -19,14 +17,27 @@ QString describe(const QWidget* widget) {
         .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
 }
 
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
+                                                             : QApplication::activeWindow();
+    if (target == nullptr) {
+        ADD_FAILURE() << "no widget to send the key to";
+        return;
+    }
+    QTest::keyClick(target, key, modifiers);
+    pumpEvents(5);
+}
+
+namespace {
+
 ::testing::AssertionResult focusIs(QWidget* field, const QString& when) {
     QWidget* focused = QApplication::focusWidget();
     if (focused == field) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
-           << "the keyboard focus is on " << describe(focused).toStdString() << " instead of "
-           << describe(field).toStdString() << " " << when.toStdString();
+           << "the keyboard focus is on " << describeWidget(focused).toStdString() << " instead of "
+           << describeWidget(field).toStdString() << " " << when.toStdString();
 }
 
 Qt::Key keyOf(QChar c) {

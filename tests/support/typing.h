@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <Qt>
+
 class QWidget;
 
 // Typing the way a person does. Each key goes to QApplication::focusWidget() at that moment, not
@@ -26,6 +28,13 @@ class QWidget;
 // still there and that the field shows `expected` (by default `text`).
 ::testing::AssertionResult replaceText(QWidget* field, const QString& text,
                                        const QString& expected = QString());
+
+// One key to whatever holds the focus (else the active window), as a keyboard sends it; what it
+// triggers runs before this returns.
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// A widget's class and object name, for failure messages ("no widget" for null).
+QString describeWidget(const QWidget* widget);
 
 // The text a line edit or plain-text edit shows.
 QString fieldText(const QWidget* field);

@@ -167,6 +167,25 @@ TEST_F(RiskCentreViewTest, TheSummaryOfTheInstitutionsCurrencyDecidesTheCards) {
               QString::fromUtf8("Ambiente de demonstração · dados fictícios"));
 }
 
+// A sum of millions stays on one line in its card at the usual width: broken at its thousands
+// point it read as two numbers ("1." over "008.761,95 MT").
+TEST_F(RiskCentreViewTest, ALargeSumShowsWholeOnOneLine) {
+    QList<Json> rows = scoreRows(28);
+    for (int i = 0; i < rows.size(); ++i) {
+        rows[i]["balance_cents"] = i == 0 ? 100876195 - 27 * 100000 : 100000;
+    }
+    RiskCenterView* view = show(rows);
+    view->resize(1000, 880);
+    auto* value = view->findChild<QLabel*>(QStringLiteral("risk-card-value-0"));
+    ASSERT_NE(value, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return value->text() == QString::fromUtf8("1.008.761,95 MT"); }))
+        << value->text().toStdString();
+    pumpEvents(5);
+    const QFontMetrics metrics(value->font());
+    EXPECT_LT(value->height(), 2 * metrics.height()) << "the sum wraps";
+    EXPECT_GE(value->width(), metrics.horizontalAdvance(value->text()));
+}
+
 TEST_F(RiskCentreViewTest, TheAnalysisShowsTheExplanationAndLeadsToTheDecision) {
     road.backend.answer("GET", QStringLiteral("/risk-scores/c-5/explain"),
                         ScriptedReply::json(Json{{"effectiveDecision", "approve"},

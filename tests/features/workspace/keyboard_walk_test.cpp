@@ -13,6 +13,7 @@
 #include "features/workspace/presentation/top_bar.h"
 #include "features/workspace/presentation/workspace.h"
 #include "support/focus_ring.h"
+#include "support/program_sign_in.h"
 #include "support/run_sync.h"
 #include "support/session_world.h"
 #include "support/typing.h"
@@ -41,31 +42,15 @@ Json clientRow(int n, const char* name) {
                 {"registration_date", "2026-03-0" + std::to_string(n)}};
 }
 
-QString describe(const QWidget* widget) {
-    if (widget == nullptr) {
-        return QStringLiteral("nothing");
-    }
-    return QStringLiteral("%1 \"%2\"")
-        .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
-}
-
 QWidget* focused() {
     return QApplication::focusWidget();
-}
-
-// One key to whatever has the focus, as a person's keyboard sends it.
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = focused() != nullptr ? focused() : QApplication::activeWindow();
-    ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, key, modifiers);
-    pumpEvents(5);
 }
 
 // Tab until `wanted` holds the focus, at most `limit` times; the stops passed are kept.
 ::testing::AssertionResult tabTo(const std::function<bool(QWidget*)>& wanted, int limit,
                                  QList<QWidget*>* passed = nullptr) {
     for (int i = 0; i < limit; ++i) {
-        press(Qt::Key_Tab);
+        pressKey(Qt::Key_Tab);
         if (focused() != nullptr && wanted(focused())) {
             return ::testing::AssertionSuccess();
         }
@@ -75,7 +60,7 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     }
     return ::testing::AssertionFailure()
            << "not reached in " << limit << " presses of Tab; ended on "
-           << describe(focused()).toStdString();
+           << describeWidget(focused()).toStdString();
 }
 
 std::function<bool(QWidget*)> named(const QString& name) {
@@ -98,29 +83,9 @@ protected:
         applyInstitutionSettings(defaultSettings());
     }
 
-    Workspace* workspace() const { return qobject_cast<Workspace*>(app->root()->page()); }
+    Workspace* workspace() const { return shownWorkspace(*app); }
 
-    // The program on screen, signed in by typing into the sign-in form; ends on the loaded shell.
-    void signInWithKeys() {
-        const SessionSetup setup = world.setup(&links);
-        app = std::make_unique<TolvenarApp>([setup] { return composeSession(setup); });
-        ASSERT_TRUE(showExposed(app.get(), QSize(1280, 800)));
-        QApplication::setActiveWindow(app.get());
-        ASSERT_TRUE(waitUntil([&] { return app->root()->pageKey() == "sign-in"; }));
-
-        // The form starts in the e-mail field.
-        auto* email = app->findChild<QLineEdit*>(QStringLiteral("login-email"));
-        ASSERT_TRUE(waitUntil([&] { return focused() == email; }))
-            << describe(focused()).toStdString();
-        ASSERT_TRUE(typeText(email, kEmail));
-        press(Qt::Key_Tab);
-        auto* password = app->findChild<QLineEdit*>(QStringLiteral("login-password"));
-        ASSERT_TRUE(typeText(password, kPassword));
-        press(Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return workspace() != nullptr; }, 15000));
-        Workspace* shell = workspace();
-        ASSERT_TRUE(waitUntil([&] { return !shell->controller().loading(); }));
-    }
+    void signInWithKeys() { startAndSignInWithKeys(app, world.setup(&links), kEmail, kPassword); }
 
     BrandStateGuard brand;
     SessionWorld world;
@@ -139,15 +104,15 @@ TEST_F(KeyboardWalkTest, FromSignInToAClientsSummaryWithKeysAlone) {
     ASSERT_TRUE(tabTo(named(QStringLiteral("side-bar-group:Clientes")), 40, &passed));
     ASSERT_FALSE(passed.isEmpty());
     EXPECT_TRUE(shell->topBar()->isAncestorOf(passed.first()))
-        << describe(passed.first()).toStdString();
+        << describeWidget(passed.first()).toStdString();
     int region = 0; // 0 top bar, 1 side bar
     for (QWidget* stop : passed) {
         ASSERT_NE(stop, nullptr);
         const int here = shell->topBar()->isAncestorOf(stop)    ? 0
                          : shell->sideBar()->isAncestorOf(stop) ? 1
                                                                 : 2;
-        EXPECT_GE(here, region) << describe(stop).toStdString() << " after a later region";
-        EXPECT_LT(here, 2) << describe(stop).toStdString() << " between the bars";
+        EXPECT_GE(here, region) << describeWidget(stop).toStdString() << " after a later region";
+        EXPECT_LT(here, 2) << describeWidget(stop).toStdString() << " between the bars";
         region = here;
     }
     EXPECT_EQ(region, 1);
@@ -166,11 +131,11 @@ TEST_F(KeyboardWalkTest, FromSignInToAClientsSummaryWithKeysAlone) {
 
     // Return opens the group; its first entry is the next stop; Space opens the list.
     EXPECT_FALSE(group->isExpanded());
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     EXPECT_TRUE(group->isExpanded());
-    press(Qt::Key_Tab);
+    pressKey(Qt::Key_Tab);
     ASSERT_EQ(focused()->objectName(), QStringLiteral("side-bar-entry:clients"));
-    press(Qt::Key_Space);
+    pressKey(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] {
         return shell->route() == QStringLiteral("clients") && !shell->controller().loading() &&
                qobject_cast<ClientsView*>(shell->currentScreen()) != nullptr &&
@@ -184,22 +149,22 @@ TEST_F(KeyboardWalkTest, FromSignInToAClientsSummaryWithKeysAlone) {
     ASSERT_TRUE(tabTo([&](QWidget* w) { return w == clients->table()->view(); }, 40, &passed));
     bool page = false;
     for (QWidget* stop : passed) {
-        EXPECT_FALSE(shell->topBar()->isAncestorOf(stop)) << describe(stop).toStdString();
+        EXPECT_FALSE(shell->topBar()->isAncestorOf(stop)) << describeWidget(stop).toStdString();
         const bool inPage = clients->isAncestorOf(stop) || stop->objectName() == "workspace-search";
         EXPECT_TRUE(inPage || (!page && shell->sideBar()->isAncestorOf(stop)))
-            << describe(stop).toStdString();
+            << describeWidget(stop).toStdString();
         page = page || inPage;
     }
     QTableView* list = clients->table()->view();
     const QImage rowRinged = paintedNow(list->viewport());
-    press(Qt::Key_Down);
+    pressKey(Qt::Key_Down);
     EXPECT_EQ(list->currentIndex().row(), 1);
     EXPECT_GT(pixelsTowardsRing(rowRinged, paintedNow(list->viewport()), activeTokens().primary),
               60)
         << "the ring moved to the second row";
 
     // Return on the row opens what a double-click opens: its summary.
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     auto* summary = waitForVisible<PremiumDialog>(app.get());
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->findChild<QLabel*>(QStringLiteral("premium-dialog-title"))->text(),
@@ -211,7 +176,7 @@ TEST_F(KeyboardWalkTest, FromSignInToAClientsSummaryWithKeysAlone) {
     // And closes with keys too.
     ASSERT_TRUE(waitUntil([&] { return summary->isAncestorOf(focused()); }));
     ASSERT_TRUE(tabTo(named(QStringLiteral("details-done")), 6));
-    press(Qt::Key_Space);
+    pressKey(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return app->findChild<PremiumDialog*>() == nullptr; }));
 }
 
@@ -229,22 +194,22 @@ TEST_F(KeyboardWalkTest, ReturnOpensTheSameSummaryAgainAfterEscapeClosedIt) {
     }));
     QTableView* list = clients->table()->view();
     ASSERT_TRUE(tabTo([&](QWidget* w) { return w == list; }, 60));
-    press(Qt::Key_Down);
+    pressKey(Qt::Key_Down);
     ASSERT_EQ(list->currentIndex().row(), 1);
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        press(Qt::Key_Return);
+        pressKey(Qt::Key_Return);
         auto* summary = waitForVisible<PremiumDialog>(app.get());
         ASSERT_NE(summary, nullptr);
         EXPECT_TRUE(summary->findChild<QLabel*>(QStringLiteral("premium-dialog-subtitle"))
                         ->text()
                         .startsWith(QStringLiteral("EDSON GUAMBE")));
         ASSERT_TRUE(waitUntil([&] { return summary->isAncestorOf(focused()); }));
-        press(Qt::Key_Escape);
+        pressKey(Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return app->findChild<PremiumDialog*>() == nullptr; }));
         ASSERT_TRUE(waitUntil([&] { return focused() == list; }))
-            << describe(focused()).toStdString();
+            << describeWidget(focused()).toStdString();
         EXPECT_EQ(list->currentIndex().row(), 1);
     }
 }

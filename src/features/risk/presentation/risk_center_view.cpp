@@ -151,6 +151,9 @@ RiskCenterView::RiskCenterView(QList<Json> rows, Repository& repository, Reload 
         QLabel* label = kitLabel(cards.at(i).first, 13, 500, activeTokens().ink2);
         QLabel* value = kitLabel(QString(), 26, 700, activeTokens().ink);
         value->setObjectName(QStringLiteral("risk-card-value-%1").arg(i));
+        // A sum reads whole on one line: wrapped at its thousands point "1." and "008.761,95 MT"
+        // read as two numbers.
+        value->setWordWrap(false);
         QLabel* caption = kitLabel(cards.at(i).second, 12, 400, activeTokens().muted);
         caption->setWordWrap(true);
         cardLayout->addWidget(label);
