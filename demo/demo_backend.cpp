@@ -2,6 +2,7 @@
 
 #include "core/domain/money.h"
 #include "core/domain/text_folding.h"
+#include "features/workspace/domain/route_access.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -727,6 +728,32 @@ ScriptedReply DemoBackend::apply(const RecordedRequest& request) {
             return notFound(request);
         }
         (*record)["status"] = "reversed";
+        touch(*record);
+        return ScriptedReply::json(*record);
+    }
+    // A role's scope: a manager's choice of keys, or back to the role's defaults.
+    if (head == QLatin1String("role-scopes") && parts.size() == 2 &&
+        (method == "PUT" || method == "DELETE")) {
+        Json* record = find(head, parts.at(1));
+        if (!record) {
+            return notFound(request);
+        }
+        if (method == "PUT") {
+            (*record)["routes"] = body.contains("routes") ? body["routes"] : Json::array();
+            (*record)["custom"] = true;
+        } else {
+            const QSet<QString>& defaults =
+                RouteAccess::defaultRoutes(parseWorkspaceRole(parts.at(1)));
+            Json routes = Json::array();
+            for (const Json& key : (*record)["grantable"]) {
+                if (key.is_string() &&
+                    defaults.contains(QString::fromStdString(key.get<std::string>()))) {
+                    routes.push_back(key);
+                }
+            }
+            (*record)["routes"] = routes;
+            (*record)["custom"] = false;
+        }
         touch(*record);
         return ScriptedReply::json(*record);
     }

@@ -1,5 +1,8 @@
 #include "demo/demo_backend.h"
 
+#include "features/administration/domain/role_scope_groups.h"
+#include "features/workspace/domain/route_access.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QUuid>
@@ -542,6 +545,25 @@ void DemoSeed::administration() {
                            {"status", alert.status},
                            {"created_at", stamp(date)}});
         ++n;
+    }
+    // Each scoped role at its defaults: the keys it opens and every key a manager may grant it.
+    for (const WorkspaceRole role : scopedRoles()) {
+        const QSet<QString>& defaults = RouteAccess::defaultRoutes(role);
+        Json routes = Json::array();
+        Json grantable = Json::array();
+        for (const RoleScopeGroup& group : roleScopeGroups()) {
+            for (const RoleScopeChip& chip : group.chips) {
+                grantable.push_back(ss(chip.key));
+                if (defaults.contains(chip.key)) {
+                    routes.push_back(ss(chip.key));
+                }
+            }
+        }
+        m_backend.add(QStringLiteral("role-scopes"), Json{{"id", ss(workspaceRoleName(role))},
+                                                          {"role", ss(workspaceRoleName(role))},
+                                                          {"routes", routes},
+                                                          {"grantable", grantable},
+                                                          {"custom", false}});
     }
     const char* kinds[] = {"scheduled", "scheduled", "manual", "pre_restore"};
     for (int i = 3; i >= 0; --i) {
