@@ -12,6 +12,7 @@
 #include "features/auth/domain/user_display.h"
 #include "features/workspace/presentation/area_routes.h"
 
+#include <QCursor>
 #include <QEasingCurve>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QVBoxLayout>
@@ -423,6 +425,14 @@ void SideBarEntryButton::enterEvent(QEnterEvent* event) {
     QAbstractButton::enterEvent(event);
 }
 
+void SideBarEntryButton::followPointer() {
+    const bool hovered = isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+    if (hovered != m_hovered) {
+        m_hovered = hovered;
+        update();
+    }
+}
+
 void SideBarEntryButton::leaveEvent(QEvent* event) {
     m_hovered = false;
     update();
@@ -547,6 +557,11 @@ SideBar::SideBar(RouteAccessTest allows, AreaCallback onArea, SubmoduleCallback 
     m_scroll->setObjectName(QStringLiteral("side-bar-scroll"));
     // Tab goes through the entries, which the list scrolls into view; the list itself is no stop.
     m_scroll->setFocusPolicy(Qt::NoFocus);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        for (SideBarEntryButton* button : std::as_const(m_buttons)) {
+            button->followPointer();
+        }
+    });
     column->addWidget(m_scroll, 1);
 
     m_updateSlot = new QVBoxLayout;

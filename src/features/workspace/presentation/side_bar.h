@@ -55,6 +55,10 @@ public:
     const SideBarEntry& entry() const;
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
+    // Takes the hover from where the pointer is now: a scrolled list moves entries under a
+    // pointer that has not moved, and no enter or leave tells them.
+    void followPointer();
+    bool hovered() const { return m_hovered; }
     // Groups only.
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);

@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
@@ -234,6 +238,42 @@ TEST(SideBar, HighlightsByAreaAndRoute) {
         EXPECT_EQ(fixture.selected(), expected) << route;
         EXPECT_EQ(fixture.bar->currentArea(), areaForRoute(QString::fromUtf8(route)));
     }
+}
+
+// A wheel turn moves the entries under a pointer that stays still: the hover goes with the pointer,
+// not with the entry it was on.
+TEST(SideBar, TheHoverFollowsThePointerWhenTheListScrolls) {
+    SideBarFixture fixture(accessOf(WorkspaceRole::manager));
+    fixture.bar->resize(260, 420);
+    fixture.bar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.bar.get()));
+    fixture.expandAll();
+    auto* scroll = fixture.bar->findChild<QScrollArea*>(QStringLiteral("side-bar-scroll"));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return scroll->verticalScrollBar()->maximum() > 200; }));
+
+    const QPoint pointer = scroll->viewport()->mapToGlobal(scroll->viewport()->rect().center());
+    const auto under = [&]() -> SideBarEntryButton* {
+        for (SideBarEntryButton* button : fixture.bar->entryButtons()) {
+            if (button->isVisible() && button->rect().contains(button->mapFromGlobal(pointer))) {
+                return button;
+            }
+        }
+        return nullptr;
+    };
+    QCursor::setPos(pointer);
+    SideBarEntryButton* before = under();
+    ASSERT_NE(before, nullptr);
+    QEnterEvent enter(before->mapFromGlobal(QPointF(pointer)), QPointF(pointer), QPointF(pointer));
+    QApplication::sendEvent(before, &enter);
+    ASSERT_TRUE(before->hovered());
+
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + 150);
+    SideBarEntryButton* after = under();
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(after, before);
+    EXPECT_FALSE(before->hovered());
+    EXPECT_TRUE(after->hovered());
 }
 
 TEST(SideBar, ClicksAskForTheAreaOrTheSubmodule) {
