@@ -773,10 +773,14 @@ TEST_F(BackupActionsTest, ARestoreIsSentOnlyAfterThePhrase) {
     ASSERT_TRUE(clickToFocus(field));
     ASSERT_TRUE(typeText(field, QStringLiteral("restaurar")));
     EXPECT_FALSE(confirm->isEnabled());
+    // Return does nothing until the phrase is right; it neither restores nor cancels.
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
     ASSERT_TRUE(replaceText(field, QStringLiteral("  RESTAURAR ")));
     EXPECT_TRUE(confirm->isEnabled());
     EXPECT_EQ(writes(), 0);
-    QTest::mouseClick(confirm, Qt::LeftButton);
+    // Then Return in the field restores, as "Restaurar" does.
+    QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(sentThenOutcome(reads, "POST", QStringLiteral("/backups/bk%2F1/restore"),
                               {QStringLiteral("Cópia restaurada"),
                                QStringLiteral("Os dados foram restaurados. Foi guardada uma cópia "

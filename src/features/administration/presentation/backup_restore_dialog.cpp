@@ -68,6 +68,9 @@ BackupRestoreDialog::BackupRestoreDialog(const DialogContext& context, const QSt
                                  .arg(cssColor(danger), cssColor(t.scheme.onError),
                                       cssColor(withOpacity(danger, 0.35)),
                                       cssColor(withOpacity(t.scheme.onError, 0.8))));
+    // Return in the field restores once the phrase is right, and does nothing before.
+    cancel->setAutoDefault(false);
+    m_confirm->setDefault(true);
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(10);
     buttons->addStretch(1);
