@@ -1,10 +1,35 @@
 #include "core/widgets/responsive_header.h"
 
+#include "app/theme/app_theme.h"
+#include "app/theme/design_tokens.h"
+#include "core/widgets/kit_text.h"
 #include "core/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+
+HeaderTitles headerTitles(const QString& name) {
+    const ThemeTokens& t = activeTokens();
+    HeaderTitles titles;
+    titles.block = new QWidget();
+    auto* column = new QVBoxLayout(titles.block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    const TextStyle& headline = t.text.headlineSmall;
+    titles.title = kitLabel(QString(), headline.size, headline.weight, headline.color,
+                            Qt::AlignLeft | Qt::AlignVCenter, headline.letterSpacing);
+    titles.title->setObjectName(name + QStringLiteral("-title"));
+    const TextStyle& body = t.text.bodyMedium;
+    titles.description = kitLabel(QString(), body.size, body.weight, t.muted,
+                                  Qt::AlignLeft | Qt::AlignVCenter, body.letterSpacing);
+    titles.description->setObjectName(name + QStringLiteral("-description"));
+    titles.description->setWordWrap(true);
+    column->addWidget(titles.title);
+    column->addWidget(titles.description);
+    return titles;
+}
 
 ResponsiveHeader::ResponsiveHeader(QWidget* leading, QWidget* titleBlock, QList<QWidget*> actions,
                                    int breakpoint, Qt::Alignment crossAlignment, QWidget* parent)

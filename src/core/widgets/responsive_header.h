@@ -5,8 +5,18 @@
 
 class QBoxLayout;
 class QHBoxLayout;
+class QLabel;
 class QVBoxLayout;
 class WrapLayout;
+
+// The title block of a page header: the headline over its muted, wrapping description, both
+// empty until the page sets them; named "<name>-title" and "<name>-description".
+struct HeaderTitles {
+    QWidget* block = nullptr;
+    QLabel* title = nullptr;
+    QLabel* description = nullptr;
+};
+HeaderTitles headerTitles(const QString& name);
 
 // A page header whose actions stand at the end of the title row from `breakpoint` wide, and
 // wrap on lines of their own under the title when narrower.

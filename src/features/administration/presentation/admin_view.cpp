@@ -129,30 +129,17 @@ AdminView::AdminView(ScreenHost& host, const QString& kind, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    const ThemeTokens& t = activeTokens();
     m_icon = new IconView(fluentIcon(spec().icon), 30);
     m_icon->setObjectName(QStringLiteral("admin-icon"));
-    auto* titles = new QWidget();
-    auto* titleColumn = new QVBoxLayout(titles);
-    titleColumn->setContentsMargins(0, 0, 0, 0);
-    titleColumn->setSpacing(2);
-    const TextStyle& headline = t.text.headlineSmall;
-    m_title = kitLabel(QString(), headline.size, headline.weight, headline.color,
-                       Qt::AlignLeft | Qt::AlignVCenter, headline.letterSpacing);
-    m_title->setObjectName(QStringLiteral("admin-title"));
-    const TextStyle& body = t.text.bodyMedium;
-    m_description = kitLabel(QString(), body.size, body.weight, t.muted,
-                             Qt::AlignLeft | Qt::AlignVCenter, body.letterSpacing);
-    m_description->setObjectName(QStringLiteral("admin-description"));
-    m_description->setWordWrap(true);
-    titleColumn->addWidget(m_title);
-    titleColumn->addWidget(m_description);
+    const HeaderTitles titles = headerTitles(QStringLiteral("admin"));
+    m_title = titles.title;
+    m_description = titles.description;
     m_refresh = kitButton(QStringLiteral("Actualizar"), QStringLiteral("admin-refresh"),
                           QStringLiteral("outlined"));
     m_import = kitButton(QStringLiteral("Importar ficheiro"), QStringLiteral("admin-import"),
                          QStringLiteral("outlined"));
     m_create = kitButton(QString(), QStringLiteral("admin-create"), QStringLiteral("filled"));
-    m_header = new ResponsiveHeader(m_icon, titles, {m_refresh, m_import, m_create}, 560);
+    m_header = new ResponsiveHeader(m_icon, titles.block, {m_refresh, m_import, m_create}, 560);
     column->addWidget(m_header);
 
     m_guide = new AmlGuide();

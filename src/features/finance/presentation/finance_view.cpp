@@ -111,28 +111,15 @@ FinanceView::FinanceView(ScreenHost& host, const QString& area, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    const ThemeTokens& t = activeTokens();
     m_icon = new IconView(fluentIcon(spec().icon), 30);
     m_icon->setObjectName(QStringLiteral("finance-icon"));
-    auto* titles = new QWidget();
-    auto* titleColumn = new QVBoxLayout(titles);
-    titleColumn->setContentsMargins(0, 0, 0, 0);
-    titleColumn->setSpacing(2);
-    const TextStyle& headline = t.text.headlineSmall;
-    m_title = kitLabel(QString(), headline.size, headline.weight, headline.color,
-                       Qt::AlignLeft | Qt::AlignVCenter, headline.letterSpacing);
-    m_title->setObjectName(QStringLiteral("finance-title"));
-    const TextStyle& body = t.text.bodyMedium;
-    m_description = kitLabel(QString(), body.size, body.weight, t.muted,
-                             Qt::AlignLeft | Qt::AlignVCenter, body.letterSpacing);
-    m_description->setObjectName(QStringLiteral("finance-description"));
-    m_description->setWordWrap(true);
-    titleColumn->addWidget(m_title);
-    titleColumn->addWidget(m_description);
+    const HeaderTitles titles = headerTitles(QStringLiteral("finance"));
+    m_title = titles.title;
+    m_description = titles.description;
     m_refresh = kitButton(QStringLiteral("Actualizar"), QStringLiteral("finance-refresh"),
                           QStringLiteral("outlined"));
     m_primary = kitButton(QString(), QStringLiteral("finance-primary"), QStringLiteral("filled"));
-    column->addWidget(new ResponsiveHeader(m_icon, titles, {m_refresh, m_primary}, 560));
+    column->addWidget(new ResponsiveHeader(m_icon, titles.block, {m_refresh, m_primary}, 560));
 
     auto* tiles = new QWidget();
     tiles->setObjectName(QStringLiteral("finance-tiles"));
