@@ -55,6 +55,17 @@ bool withinDepthLimit(const QByteArray& text) {
 
 } // namespace
 
+QString firstText(const Json& record, std::initializer_list<std::string_view> keys,
+                  const QString& fallback) {
+    for (const std::string_view key : keys) {
+        const Json& value = member(record, key);
+        if (!value.is_null()) {
+            return textForm(value);
+        }
+    }
+    return fallback;
+}
+
 QString textForm(const Json& value) {
     switch (value.type()) {
     case Json::value_t::null:

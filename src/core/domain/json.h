@@ -25,6 +25,9 @@ QString textForm(const Json& value);
 const Json& member(const Json& record, std::string_view key);
 
 QString readText(const Json& record, std::string_view key, const QString& fallback = {});
+// The text form of the first of `keys` that is present and not null; `fallback` when none is.
+QString firstText(const Json& record, std::initializer_list<std::string_view> keys,
+                  const QString& fallback = {});
 // Integers as they are, decimals rounded, texts parsed (integer or decimal); anything else 0.
 qint64 readInt(const Json& record, std::string_view key, qint64 fallback = 0);
 qint64 readCents(const Json& record, std::string_view key);

@@ -19,18 +19,6 @@ QString textOr(const Json& row, std::string_view key, const QString& fallback) {
     return value.is_null() ? fallback : textForm(value);
 }
 
-// The first of `keys` that is present and not null, as text; `fallback` when none is.
-QString firstText(const Json& row, std::initializer_list<std::string_view> keys,
-                  const QString& fallback) {
-    for (const std::string_view key : keys) {
-        const Json& value = member(row, key);
-        if (!value.is_null()) {
-            return textForm(value);
-        }
-    }
-    return fallback;
-}
-
 QString dateCell(const Json& row) {
     const Json& created = member(row, "created_at");
     return readableDate(created.is_null() ? member(row, "updated_at") : created, true);

@@ -43,18 +43,6 @@ QString searchIdentifier(const Json& row, const QStringList& keys, NestedRecords
     return {};
 }
 
-// The text of the first key whose value is present (neither absent nor null).
-QString firstText(const Json& row, std::initializer_list<std::string_view> keys,
-                  const QString& fallback) {
-    for (const std::string_view key : keys) {
-        const Json& value = member(row, key);
-        if (!value.is_null()) {
-            return textForm(value);
-        }
-    }
-    return fallback;
-}
-
 qint64 whole(const Json& row, std::string_view key, qint64 fallback) {
     return wholeNumberOf(member(row, key)).value_or(fallback);
 }
