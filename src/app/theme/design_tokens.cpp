@@ -312,7 +312,10 @@ void LayerCache::paint(QPainter& painter, const QSize& size, const QVariantList&
                          device.m11() == ratio && device.m22() == ratio &&
                          device.dx() == std::round(device.dx()) &&
                          device.dy() == std::round(device.dy());
-    if (!aligned) {
+    // Beyond a few million device pixels the layer would cost more memory than it saves time.
+    constexpr qint64 largestLayer = qint64(1) << 22;
+    const bool small = qint64(size.width()) * size.height() * ratio * ratio <= largestLayer;
+    if (!aligned || !small) {
         painter.save();
         draw(painter);
         painter.restore();

@@ -94,7 +94,7 @@ public:
     // Shows what `draw` paints on a transparent area of `size` from the painter's origin. `draw`
     // runs again only when the size, the device pixel ratio or `key` (every value the drawing
     // reads) changed. A painter that rotates, shears or scales by other than a whole device pixel
-    // ratio is painted on directly.
+    // ratio, and a layer of more than 4 194 304 device pixels, are painted directly.
     void paint(QPainter& painter, const QSize& size, const QVariantList& key, const Draw& draw);
     // Whether the kept layer is a rim and a colour (false: one whole image, or nothing kept).
     bool keepsRimOnly() const { return m_whole.isNull() && m_valid; }

@@ -275,4 +275,8 @@ TEST(LayerCacheTest, PaintsAgainOnlyWhenTheSizeRatioOrKeyChange) {
     EXPECT_EQ(draws, 6);
     paintOn(2, {70, 44}, {2});
     EXPECT_EQ(draws, 6);
+    // A layer too large to keep is painted each time.
+    paintOn(1, {2049, 2048}, {2});
+    paintOn(1, {2049, 2048}, {2});
+    EXPECT_EQ(draws, 8);
 }
