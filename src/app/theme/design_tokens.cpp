@@ -137,7 +137,8 @@ void blurAlpha(QImage& image, int radius) {
     }
     const int w = image.width(), h = image.height();
     // The pixels are reached through one pointer: asking the image for a line at every pixel
-    // checked its sharing each time and made a large dialog's shadow the slowest part of opening it.
+    // checked its sharing each time and made a large dialog's shadow the slowest part of opening
+    // it.
     uchar* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     std::vector<int> line(static_cast<size_t>(std::max(w, h)));
@@ -190,7 +191,8 @@ void paintShadows(QPainter& painter, const QPainterPath& path, const ShadowSet& 
         // image that much smaller and drawn back enlarged, which keeps a large dialog's shadow
         // from costing more than the dialog itself.
         const int scale = std::max(1, radius / 3);
-        const QSize reduced((size.width() + scale - 1) / scale, (size.height() + scale - 1) / scale);
+        const QSize reduced((size.width() + scale - 1) / scale,
+                            (size.height() + scale - 1) / scale);
         QImage image(reduced, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         {
@@ -260,8 +262,17 @@ void ShadowCache::paint(QPainter& painter, const QPainterPath& path, const Shado
         p.translate(-m_origin);
         paintShadows(p, path, shadows);
     }
+    // The image goes on whole device pixels, rounded half up: the painter would round a position
+    // half-way between two pixels towards zero, which moves pieces left of or above the device's
+    // origin one pixel away from the others and opens seams between them.
+    QPointF origin = m_origin;
+    const QTransform& device = painter.deviceTransform();
+    if (device.type() <= QTransform::TxScale) {
+        const QPointF at = device.map(m_origin);
+        origin = device.inverted().map(QPointF(std::floor(at.x() + 0.5), std::floor(at.y() + 0.5)));
+    }
     if (stretchX <= 0 && stretchY <= 0) {
-        painter.drawImage(m_origin, m_image);
+        painter.drawImage(origin, m_image);
         return;
     }
     // Nine pieces: the middle row and column of the image, one pixel each, stretched.
@@ -273,9 +284,9 @@ void ShadowCache::paint(QPainter& painter, const QPainterPath& path, const Shado
     const double heights[3] = {splitY, 1 + stretchY, rows[3] - splitY - 1};
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    double y = m_origin.y();
+    double y = origin.y();
     for (int r = 0; r < 3; ++r) {
-        double x = m_origin.x();
+        double x = origin.x();
         for (int c = 0; c < 3; ++c) {
             const QRectF source(columns[c], rows[r], columns[c + 1] - columns[c],
                                 rows[r + 1] - rows[r]);
@@ -287,6 +298,112 @@ void ShadowCache::paint(QPainter& painter, const QPainterPath& path, const Shado
         y += heights[r];
     }
     painter.restore();
+}
+
+void LayerCache::paint(QPainter& painter, const QSize& size, const QVariantList& key,
+                       const Draw& draw) {
+    if (size.isEmpty()) {
+        return;
+    }
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1.0;
+    const QTransform& device = painter.deviceTransform();
+    // The kept pixels fit the device's grid only under a whole-pixel shift and a whole ratio.
+    const bool aligned = device.type() <= QTransform::TxScale && ratio == std::round(ratio) &&
+                         device.m11() == ratio && device.m22() == ratio &&
+                         device.dx() == std::round(device.dx()) &&
+                         device.dy() == std::round(device.dy());
+    // Beyond a few million device pixels the layer would cost more memory than it saves time.
+    constexpr qint64 largestLayer = qint64(1) << 22;
+    const bool small = qint64(size.width()) * size.height() * ratio * ratio <= largestLayer;
+    if (!aligned || !small) {
+        painter.save();
+        draw(painter);
+        painter.restore();
+        return;
+    }
+    if (!m_valid || size != m_size || ratio != m_ratio || key != m_key) {
+        m_key = key;
+        rebuild(size, ratio, draw);
+    }
+    if (!m_whole.isNull()) {
+        painter.drawImage(QPointF(0, 0), m_whole);
+        return;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!m_strips[i].isNull()) {
+            painter.drawImage(QPointF(m_stripAt[i]), m_strips[i]);
+        }
+    }
+    if (qAlpha(m_middleColour) != 0) {
+        painter.fillRect(m_middle, QColor::fromRgba(qUnpremultiply(m_middleColour)));
+    }
+}
+
+void LayerCache::rebuild(const QSize& size, qreal ratio, const Draw& draw) {
+    m_valid = true;
+    m_size = size;
+    m_ratio = ratio;
+    m_whole = QImage();
+    for (QImage& strip : m_strips) {
+        strip = QImage();
+    }
+    const int r = static_cast<int>(ratio);
+    QImage layer(size * r, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        draw(p);
+    }
+    // The middle: the run of the centre's colour along the middle row, and the rows above and
+    // below it that have that colour over the whole run.
+    const int w = layer.width();
+    const int h = layer.height();
+    const auto line = [&layer](int y) {
+        return reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+    };
+    const QRgb middle = line(h / 2)[w / 2];
+    int left = w / 2;
+    int right = left + 1;
+    while (left > 0 && line(h / 2)[left - 1] == middle) {
+        --left;
+    }
+    while (right < w && line(h / 2)[right] == middle) {
+        ++right;
+    }
+    const auto plain = [&](int y) {
+        return std::all_of(line(y) + left, line(y) + right,
+                           [middle](QRgb p) { return p == middle; });
+    };
+    int top = h / 2;
+    int bottom = top + 1;
+    while (top > 0 && plain(top - 1)) {
+        --top;
+    }
+    while (bottom < h && plain(bottom)) {
+        ++bottom;
+    }
+    // In whole logical pixels, so that the pieces meet on the device's grid.
+    const QRect inner(QPoint((left + r - 1) / r, (top + r - 1) / r),
+                      QPoint(right / r - 1, bottom / r - 1));
+    if (inner.width() < 2 || inner.height() < 2) {
+        m_whole = layer;
+        return;
+    }
+    m_middle = inner;
+    m_middleColour = middle;
+    const QRect pieces[4] = {
+        QRect(0, 0, size.width(), inner.top()),
+        QRect(0, inner.bottom() + 1, size.width(), size.height() - inner.bottom() - 1),
+        QRect(0, inner.top(), inner.left(), inner.height()),
+        QRect(inner.right() + 1, inner.top(), size.width() - inner.right() - 1, inner.height())};
+    for (int i = 0; i < 4; ++i) {
+        if (!pieces[i].isEmpty()) {
+            m_strips[i] = layer.copy(QRect(pieces[i].topLeft() * r, pieces[i].size() * r));
+            m_strips[i].setDevicePixelRatio(ratio);
+            m_stripAt[i] = pieces[i].topLeft();
+        }
+    }
 }
 
 void paintPanel(QPainter& painter, const QPainterPath& path, const QColor& fill,

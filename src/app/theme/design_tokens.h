@@ -8,6 +8,9 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QVariantList>
+
+#include <functional>
 
 class QPainter;
 
@@ -77,6 +80,39 @@ private:
     ShadowSet m_shadows;
     QImage m_image;
     QPointF m_origin;
+};
+
+// Keeps a layer a widget paints under its content (a card's shadow, fill and outline) between
+// paints. Such a layer is curves, a hairline stroke and a stretched shadow, costly to rasterise
+// on every frame, and the same from one frame to the next. It is painted once per size, device
+// pixel ratio and key into an image; the one colour its middle has is kept as that colour and the
+// rim around it as four strips, so a large card costs its rim in memory and is put on screen with
+// four blits and one rectangle fill.
+class LayerCache {
+public:
+    using Draw = std::function<void(QPainter&)>;
+    // Shows what `draw` paints on a transparent area of `size` from the painter's origin. `draw`
+    // runs again only when the size, the device pixel ratio or `key` (every value the drawing
+    // reads) changed. A painter that rotates, shears or scales by other than a whole device pixel
+    // ratio, and a layer of more than 4 194 304 device pixels, are painted directly.
+    void paint(QPainter& painter, const QSize& size, const QVariantList& key, const Draw& draw);
+    // Whether the kept layer is a rim and a colour (false: one whole image, or nothing kept).
+    bool keepsRimOnly() const { return m_whole.isNull() && m_valid; }
+
+private:
+    void rebuild(const QSize& size, qreal ratio, const Draw& draw);
+
+    bool m_valid = false;
+    QSize m_size;
+    qreal m_ratio = 0;
+    QVariantList m_key;
+    // The layer whole, when its middle is not of one colour.
+    QImage m_whole;
+    // Otherwise the strips around the middle (top, bottom, left, right) and the middle's colour.
+    QImage m_strips[4];
+    QPoint m_stripAt[4];
+    QRect m_middle;
+    QRgb m_middleColour = 0;
 };
 
 // Fills `path` and strokes it with a hairline when `border` has a colour with alpha.

@@ -91,20 +91,22 @@ void FluentSurface::applyMargins() {
 void FluentSurface::paintEvent(QPaintEvent*) {
     const ThemeTokens& t = activeTokens();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF panel = QRectF(rect().marginsRemoved(shadowRoom)).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QPainterPath path = FluentTokens::shape(panel, 18);
-    if (m_lift < 1) {
-        painter.setOpacity(1 - m_lift);
-        m_shadows.paintShape(painter, panel, 18, AppPalette::shadow(t.dark));
-    }
-    if (m_lift > 0) {
-        painter.setOpacity(m_lift);
-        m_strongShadows.paintShape(painter, panel, 18, AppPalette::shadowStrong(t.dark));
-    }
-    painter.setOpacity(1);
-    paintPanel(painter, path, t.surface, withOpacity(t.scheme.outlineVariant, 0.65 + 0.35 * m_lift),
-               0.8);
+    const QColor outline = withOpacity(t.scheme.outlineVariant, 0.65 + 0.35 * m_lift);
+    m_layer.paint(painter, size(), {m_lift, t.dark, t.surface, outline}, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF panel =
+            QRectF(rect().marginsRemoved(shadowRoom)).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (m_lift < 1) {
+            p.setOpacity(1 - m_lift);
+            m_shadows.paintShape(p, panel, 18, AppPalette::shadow(t.dark));
+        }
+        if (m_lift > 0) {
+            p.setOpacity(m_lift);
+            m_strongShadows.paintShape(p, panel, 18, AppPalette::shadowStrong(t.dark));
+        }
+        p.setOpacity(1);
+        paintPanel(p, FluentTokens::shape(panel, 18), t.surface, outline, 0.8);
+    });
 }
 
 void FluentSurface::setHoverLift(bool lift) {

@@ -71,6 +71,7 @@ private:
     double m_lift = 0;
     QVariantAnimation* m_liftAnimation = nullptr;
     ShadowCache m_strongShadows;
+    LayerCache m_layer;
 };
 
 enum class FluentActionKind { filled, outlined, subtle };

@@ -124,6 +124,8 @@ TEST(ShadowCacheTest, AStretchedShadowMatchesTheOneDrawnWhole) {
         {QRectF(60.4, 60.4, 700.2, 900.2), 28, false},
         {QRectF(60.4, 60.4, 300, 1400), 16, true},
         {QRectF(60, 60, 90, 90), 20, false}, // too small to stretch
+        // The shadow begins left of and above the device's origin.
+        {QRectF(20.5, 20.5, 400, 300), 18, false},
     };
     for (const auto& c : cases) {
         const ShadowSet shadows = AppPalette::shadowStrong(c.dark);
@@ -156,4 +158,125 @@ TEST(ShadowCacheTest, AStretchedShadowMatchesTheOneDrawnWhole) {
         EXPECT_LE(worst, 2) << c.rect.width() << "x" << c.rect.height();
         EXPECT_GT(shaded, c.rect.width() * c.rect.height() / 2);
     }
+}
+
+namespace {
+
+// The largest difference of a channel between two images of one size.
+int worstChannelDifference(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            worst = std::max(
+                {worst, std::abs(qAlpha(p[x]) - qAlpha(q[x])), std::abs(qRed(p[x]) - qRed(q[x])),
+                 std::abs(qGreen(p[x]) - qGreen(q[x])), std::abs(qBlue(p[x]) - qBlue(q[x]))});
+        }
+    }
+    return worst;
+}
+
+// A card as the feature screens paint it: the soft shadow, the fill and the hairline outline.
+LayerCache::Draw cardDrawing(QSize size, bool dark, QBrush fill) {
+    return [size, dark, fill](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF card = QRectF(QRect(QPoint(0, 0), size).marginsRemoved(QMargins(6, 4, 6, 10)))
+                                .adjusted(0.5, 0.5, -0.5, -0.5);
+        ShadowCache shadows;
+        shadows.paintShape(p, card, 18, AppPalette::shadow(dark));
+        const QPainterPath path = FluentTokens::shape(card, 18);
+        p.fillPath(path, fill);
+        paintPanel(p, path, Qt::transparent, withOpacity(Qt::gray, 0.65));
+    };
+}
+
+} // namespace
+
+// The kept layer, put back as strips and a filled middle or as a whole, shows what painting it
+// directly shows: on a backdrop, at an offset, at a device pixel ratio of 2.
+TEST(LayerCacheTest, ShowsWhatPaintingDirectlyShows) {
+    const struct {
+        const char* name;
+        QSize size;
+        bool dark;
+        QBrush fill;
+        double ratio;
+        bool rimOnly;
+    } cases[] = {
+        {"light card", {300, 130}, false, QColor(Qt::white), 1, true},
+        {"dark card at twice the pixels", {420, 360}, true, QColor(0x2C2C2E), 2, true},
+        {"translucent middle", {300, 130}, false, withOpacity(Qt::white, 0.5), 1, true},
+        {"patterned middle", {300, 130}, false, QBrush(Qt::black, Qt::Dense4Pattern), 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LayerCache::Draw draw = cardDrawing(c.size, c.dark, c.fill);
+        const QPoint offset(37, 23);
+        const QSize area = (c.size + QSize(60, 50)) * int(c.ratio);
+        QImage direct(area, QImage::Format_ARGB32_Premultiplied);
+        direct.setDevicePixelRatio(c.ratio);
+        direct.fill(QColor(0xF2F2F7));
+        QImage kept = direct;
+        {
+            // A widget's painting ends at its edges.
+            QPainter painter(&direct);
+            painter.translate(offset);
+            painter.setClipRect(QRect(QPoint(0, 0), c.size));
+            draw(painter);
+        }
+        LayerCache cache;
+        {
+            QPainter painter(&kept);
+            painter.translate(offset);
+            cache.paint(painter, c.size, {}, draw);
+        }
+        EXPECT_EQ(cache.keepsRimOnly(), c.rimOnly);
+        // Composing the layer apart rounds each channel a level or so differently.
+        EXPECT_LE(worstChannelDifference(direct, kept), 4);
+        const QPoint centre = (offset + QPoint(c.size.width(), c.size.height()) / 2) * int(c.ratio);
+        EXPECT_NE(kept.pixel(centre), QColor(0xF2F2F7).rgb()) << "the card is painted";
+    }
+}
+
+TEST(LayerCacheTest, PaintsAgainOnlyWhenTheSizeRatioOrKeyChange) {
+    int draws = 0;
+    const LayerCache::Draw draw = [&draws](QPainter& p) {
+        ++draws;
+        p.fillRect(QRect(2, 2, 60, 40), Qt::red);
+    };
+    LayerCache cache;
+    const auto paintOn = [&](double ratio, QSize size, const QVariantList& key,
+                             const QTransform& transform = {}) {
+        QImage image(QSize(100, 100) * int(ratio), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setTransform(transform);
+        cache.paint(painter, size, key, draw);
+        painter.end();
+        return image;
+    };
+    paintOn(1, {64, 44}, {1});
+    paintOn(1, {64, 44}, {1});
+    EXPECT_EQ(draws, 1);
+    paintOn(1, {64, 44}, {2});
+    EXPECT_EQ(draws, 2);
+    paintOn(1, {70, 44}, {2});
+    EXPECT_EQ(draws, 3);
+    const QImage doubled = paintOn(2, {70, 44}, {2});
+    EXPECT_EQ(draws, 4);
+    EXPECT_EQ(doubled.pixelColor(100, 60), QColor(Qt::red));
+    EXPECT_EQ(doubled.pixelColor(140, 60), QColor(Qt::white));
+    // A turned or half-pixel shifted painter is painted on directly; the kept layer stays.
+    const QImage turned = paintOn(2, {70, 44}, {2}, QTransform().rotate(90).translate(0, -90));
+    EXPECT_EQ(turned.pixelColor(100, 20), QColor(Qt::red));
+    paintOn(2, {70, 44}, {2}, QTransform::fromTranslate(0.25, 0));
+    EXPECT_EQ(draws, 6);
+    paintOn(2, {70, 44}, {2});
+    EXPECT_EQ(draws, 6);
+    // A layer too large to keep is painted each time.
+    paintOn(1, {2049, 2048}, {2});
+    paintOn(1, {2049, 2048}, {2});
+    EXPECT_EQ(draws, 8);
 }

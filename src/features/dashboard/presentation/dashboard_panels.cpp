@@ -86,6 +86,19 @@ FixedRow::FixedRow(int height, QWidget* parent) : QWidget(parent) {
     setFixedHeight(height);
 }
 
+const QPixmap& KeptIcon::pixmap(const IconGlyph& glyph, int size, const QColor& color,
+                                qreal ratio) {
+    if (m_pixmap.isNull() || glyph != m_glyph || size != m_size || color != m_color ||
+        ratio != m_ratio) {
+        m_glyph = glyph;
+        m_size = size;
+        m_color = color;
+        m_ratio = ratio;
+        m_pixmap = iconPixmap(glyph, size, color, ratio);
+    }
+    return m_pixmap;
+}
+
 IconTile::IconTile(int size, double radius, QWidget* parent) : QWidget(parent), m_radius(radius) {
     setFixedSize(size, size);
 }
@@ -104,27 +117,36 @@ void IconTile::setLetter(const QString& letter) {
 
 void IconTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_fill);
-    const QRectF box(rect());
-    if (m_radius * 2 >= width()) {
-        painter.drawEllipse(box);
-    } else {
-        painter.drawPath(FluentTokens::shape(box, m_radius));
-    }
-    if (!m_letter.isEmpty()) {
+    // A letter is text, drawn on the screen itself; the tile and its glyph are kept.
+    const bool lettered = !m_letter.isEmpty();
+    const qreal ratio = devicePixelRatioF();
+    const QVariantList key{
+        m_fill, m_radius, lettered, m_ink, uint(m_glyph.codePoint), int(m_glyph.font), ratio};
+    m_layer.paint(painter, size(), key, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_fill);
+        const QRectF box(rect());
+        if (m_radius * 2 >= width()) {
+            p.drawEllipse(box);
+        } else {
+            p.drawPath(FluentTokens::shape(box, m_radius));
+        }
+        if (!lettered) {
+            const int glyph = width() / 2;
+            p.drawPixmap((width() - glyph) / 2, (height() - glyph) / 2,
+                         iconPixmap(m_glyph, glyph, m_ink, ratio));
+        }
+    });
+    if (lettered) {
+        painter.setRenderHint(QPainter::Antialiasing);
         QFont font = this->font();
         font.setPixelSize(width() * 2 / 5);
         font.setWeight(QFont::Bold);
         painter.setFont(font);
         painter.setPen(m_ink);
-        painter.drawText(box, Qt::AlignCenter, m_letter);
-        return;
+        painter.drawText(QRectF(rect()), Qt::AlignCenter, m_letter);
     }
-    const int glyph = width() / 2;
-    painter.drawPixmap((width() - glyph) / 2, (height() - glyph) / 2,
-                       iconPixmap(m_glyph, glyph, m_ink, devicePixelRatioF()));
 }
 
 ShareBar::ShareBar(int height, double trackOpacity, QWidget* parent)

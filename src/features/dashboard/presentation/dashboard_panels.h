@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/theme/design_tokens.h"
 #include "app/theme/icon_fonts.h"
 #include "features/dashboard/domain/dashboard_metrics.h"
 
 #include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -22,6 +24,19 @@ class QVBoxLayout;
 // margin, lifting under the pointer.
 FluentSurface* dashboardSurface(QWidget* content, QWidget* parent = nullptr);
 
+// An icon's pixmap, drawn again only when the glyph, size, colour or pixel ratio changes.
+class KeptIcon {
+public:
+    const QPixmap& pixmap(const IconGlyph& glyph, int size, const QColor& color, qreal ratio);
+
+private:
+    IconGlyph m_glyph;
+    int m_size = -1;
+    QColor m_color;
+    qreal m_ratio = 0;
+    QPixmap m_pixmap;
+};
+
 // A rounded (or round) tile tinted with a colour, holding a glyph or one letter.
 class IconTile : public QWidget {
     Q_OBJECT
@@ -38,6 +53,7 @@ protected:
 
 private:
     double m_radius;
+    LayerCache m_layer;
     IconGlyph m_glyph;
     QString m_letter;
     QColor m_fill;

@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -118,47 +119,54 @@ double KpiCard::valuePixelSize() const {
 void KpiCard::paintEvent(QPaintEvent*) {
     const ThemeTokens& t = activeTokens();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect().marginsRemoved(kShadowRoom)).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QPainterPath path = FluentTokens::shape(card, 18);
-    m_shadows.paintShape(painter, card, 18, AppPalette::shadow(t.dark));
-    const QColor accent = m_spec.accent == DashboardAccent::error   ? t.scheme.error
-                          : m_spec.accent == DashboardAccent::amber ? QColor::fromRgba(0xFFC25E00)
-                                                                    : QColor();
-    const QColor shown = property("accent").value<QColor>();
     const bool errorAccent = m_spec.accent == DashboardAccent::error;
-    if (errorAccent && !t.dark) {
-        QLinearGradient fill(card.topLeft(), card.bottomRight());
-        fill.setColorAt(0, Qt::white);
-        fill.setColorAt(1, QColor::fromRgba(0xFFFFECEB));
-        painter.fillPath(path, fill);
-        paintPanel(painter, path, Qt::transparent, withOpacity(t.scheme.outlineVariant, 0.65));
-    } else {
-        paintPanel(painter, path, t.surface, withOpacity(t.scheme.outlineVariant, 0.65));
-    }
-    Q_UNUSED(accent);
-    const QColor icon = iconAccent(shown, t);
+    const QColor outline = withOpacity(t.scheme.outlineVariant, 0.65);
+    m_layer.paint(painter, size(), {t.dark, errorAccent, t.surface, outline}, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath path = FluentTokens::shape(card, 18);
+        m_shadows.paintShape(p, card, 18, AppPalette::shadow(t.dark));
+        if (errorAccent && !t.dark) {
+            QLinearGradient fill(card.topLeft(), card.bottomRight());
+            fill.setColorAt(0, Qt::white);
+            fill.setColorAt(1, QColor::fromRgba(0xFFFFECEB));
+            p.fillPath(path, fill);
+            paintPanel(p, path, Qt::transparent, outline);
+        } else {
+            paintPanel(p, path, t.surface, outline);
+        }
+    });
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor shown = property("accent").value<QColor>();
     const QRectF tile(card.left() + 18, card.center().y() - 23, 46, 46);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(shown, t.dark ? 0.20 : 0.12));
-    painter.drawPath(FluentTokens::shape(tile, 13));
-    painter.drawPixmap(QPointF(tile.left() + 12, tile.top() + 12),
-                       iconPixmap(kpiIcon(m_spec.right), 22, icon, devicePixelRatioF()));
+    const QRect tileArea = tile.toAlignedRect();
+    const QColor tint = withOpacity(shown, t.dark ? 0.20 : 0.12);
+    const QColor ink = iconAccent(shown, t);
+    const IconGlyph glyph = kpiIcon(m_spec.right);
+    const qreal ratio = devicePixelRatioF();
+    painter.save();
+    painter.translate(tileArea.topLeft());
+    m_tileLayer.paint(painter, tileArea.size(),
+                      {tint, ink, uint(glyph.codePoint), int(glyph.font), ratio}, [&](QPainter& p) {
+                          p.setRenderHint(QPainter::Antialiasing);
+                          p.translate(-tileArea.topLeft());
+                          p.setPen(Qt::NoPen);
+                          p.setBrush(tint);
+                          p.drawPath(FluentTokens::shape(tile, 13));
+                          p.drawPixmap(QPointF(tile.left() + 12, tile.top() + 12),
+                                       iconPixmap(glyph, 22, ink, ratio));
+                      });
+    painter.restore();
 
     const double left = tile.right() + 14;
     const double textWidth = card.right() - 18 - left;
-    QFont titleFont = font();
-    titleFont.setPixelSize(13);
-    titleFont.setWeight(QFont::Medium);
-    painter.setFont(titleFont);
-    painter.setPen(t.muted);
+    const Texts& texts = laidOutTexts(textWidth);
     const double top = card.top() + 20;
+    painter.setFont(texts.titleFont);
+    painter.setPen(t.muted);
     painter.drawText(QRectF(left, top, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(titleFont).elidedText(m_spec.title, Qt::ElideRight, textWidth));
-    QFont valueFont = font();
-    valueFont.setWeight(QFont::Bold);
-    valueFont.setPixelSize(int(valuePixelSize()));
-    painter.setFont(valueFont);
+                     texts.title);
+    painter.setFont(texts.valueFont);
     painter.setPen(t.ink);
     painter.drawText(QRectF(left, top + 20, textWidth, 34), Qt::AlignLeft | Qt::AlignVCenter,
                      m_spec.value);
@@ -167,14 +175,34 @@ void KpiCard::paintEvent(QPaintEvent*) {
         fluentIcon(errorAccent ? QStringLiteral("ArrowTrendingDown16Regular")
                                : QStringLiteral("ArrowTrending16Regular"));
     painter.drawPixmap(QPointF(left, top + 58),
-                       iconPixmap(trendGlyph, 14, trend, devicePixelRatioF()));
-    QFont captionFont = font();
-    captionFont.setPixelSize(12);
-    painter.setFont(captionFont);
+                       m_trendIcon.pixmap(trendGlyph, 14, trend, devicePixelRatioF()));
+    painter.setFont(texts.captionFont);
     painter.setPen(t.muted);
-    painter.drawText(
-        QRectF(left + 19, top + 56, textWidth - 19, 18), Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetricsF(captionFont).elidedText(m_spec.caption, Qt::ElideRight, textWidth - 19));
+    painter.drawText(QRectF(left + 19, top + 56, textWidth - 19, 18),
+                     Qt::AlignLeft | Qt::AlignVCenter, texts.caption);
+}
+
+const KpiCard::Texts& KpiCard::laidOutTexts(double textWidth) {
+    const QFont base = font();
+    if (m_texts.width == textWidth && m_texts.base == base && m_texts.spec == m_spec) {
+        return m_texts;
+    }
+    m_texts.width = textWidth;
+    m_texts.base = base;
+    m_texts.spec = m_spec;
+    m_texts.titleFont = base;
+    m_texts.titleFont.setPixelSize(13);
+    m_texts.titleFont.setWeight(QFont::Medium);
+    m_texts.title =
+        QFontMetricsF(m_texts.titleFont).elidedText(m_spec.title, Qt::ElideRight, textWidth);
+    m_texts.valueFont = base;
+    m_texts.valueFont.setWeight(QFont::Bold);
+    m_texts.valueFont.setPixelSize(int(valuePixelSize()));
+    m_texts.captionFont = base;
+    m_texts.captionFont.setPixelSize(12);
+    m_texts.caption = QFontMetricsF(m_texts.captionFont)
+                          .elidedText(m_spec.caption, Qt::ElideRight, textWidth - 19);
+    return m_texts;
 }
 
 void KpiCard::mouseReleaseEvent(QMouseEvent* event) {
@@ -201,19 +229,21 @@ void QuickActionTile::setEmphasised(bool emphasised) {
 void QuickActionTile::paintEvent(QPaintEvent*) {
     const ThemeTokens& t = activeTokens();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF tile = QRectF(rect().marginsRemoved(kShadowRoom)).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPainterPath path = FluentTokens::shape(tile, 14);
     const QColor primary = t.scheme.primary;
-    QColor ink = t.ink;
-    if (m_emphasised) {
-        m_shadows.paintShape(painter, tile, 14, {{withOpacity(primary, 0.28), QPointF(0, 3), 10}});
-        paintPanel(painter, path, primary);
-        ink = t.scheme.onPrimary;
-    } else {
-        m_shadows.paintShape(painter, tile, 14, AppPalette::shadow(t.dark));
-        paintPanel(painter, path, t.surface, withOpacity(t.scheme.outlineVariant, 0.5));
-    }
+    const QColor ink = m_emphasised ? t.scheme.onPrimary : t.ink;
+    const QColor fill = m_emphasised ? primary : t.surface;
+    const QColor outline = m_emphasised ? QColor() : withOpacity(t.scheme.outlineVariant, 0.5);
+    m_layer.paint(painter, size(), {m_emphasised, t.dark, fill, outline}, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        m_shadows.paintShape(p, tile, 14,
+                             m_emphasised
+                                 ? ShadowSet{{withOpacity(primary, 0.28), QPointF(0, 3), 10}}
+                                 : AppPalette::shadow(t.dark));
+        paintPanel(p, path, fill, outline);
+    });
+    painter.setRenderHint(QPainter::Antialiasing);
     if (isDown()) {
         painter.fillPath(path, withOpacity(ink, 0.08));
     }
@@ -227,8 +257,8 @@ void QuickActionTile::paintEvent(QPaintEvent*) {
     const double textWidth = metrics.horizontalAdvance(text);
     const double start = tile.left() + (tile.width() - glyph - 8 - textWidth) / 2;
     painter.drawPixmap(QPointF(start, tile.center().y() - glyph / 2),
-                       iconPixmap(actionIcon(m_action.route), int(glyph),
-                                  m_emphasised ? ink : primary, devicePixelRatioF()));
+                       m_icon.pixmap(actionIcon(m_action.route), int(glyph),
+                                     m_emphasised ? ink : primary, devicePixelRatioF()));
     painter.setFont(label);
     painter.setPen(ink);
     painter.drawText(QRectF(start + glyph + 8, tile.top(), textWidth + 2, tile.height()),
@@ -254,23 +284,33 @@ protected:
     void paintEvent(QPaintEvent*) override {
         const ThemeTokens& t = activeTokens();
         QPainter painter(this);
+        const QColor outline = withOpacity(t.scheme.outlineVariant, underMouse() ? 1.0 : 0.7);
+        const QColor fill = underMouse() ? t.hover : t.surface;
+        m_layer.paint(painter, size(), {outline, fill}, [&](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+            const double r = box.height() / 2;
+            p.setPen(QPen(outline, 1));
+            p.setBrush(fill);
+            p.drawRoundedRect(box, r, r);
+        });
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const double r = box.height() / 2;
-        painter.setPen(QPen(withOpacity(t.scheme.outlineVariant, underMouse() ? 1.0 : 0.7), 1));
-        painter.setBrush(underMouse() ? t.hover : t.surface);
-        painter.drawRoundedRect(box, r, r);
         const QColor primary = iconAccent(t.scheme.primary, t);
         painter.drawPixmap(QPointF(16, (height() - 18) / 2.0),
-                           iconPixmap(fluentIcon(QStringLiteral("CalendarLtr20Regular")), 18,
-                                      primary, devicePixelRatioF()));
+                           m_calendar.pixmap(fluentIcon(QStringLiteral("CalendarLtr20Regular")), 18,
+                                             primary, devicePixelRatioF()));
         painter.setPen(t.ink);
         painter.drawText(QRectF(16 + 18 + 8, 0, width() - 16 - 18 - 8 - 30, height()),
                          Qt::AlignLeft | Qt::AlignVCenter, text());
         painter.drawPixmap(QPointF(width() - 16 - 14, (height() - 14) / 2.0),
-                           iconPixmap(fluentIcon(QStringLiteral("ChevronDown16Regular")), 14,
-                                      t.muted, devicePixelRatioF()));
+                           m_chevron.pixmap(fluentIcon(QStringLiteral("ChevronDown16Regular")), 14,
+                                            t.muted, devicePixelRatioF()));
     }
+
+private:
+    LayerCache m_layer;
+    KeptIcon m_calendar;
+    KeptIcon m_chevron;
 };
 
 // "Projecção pendente" and "Projecção paga": a heading with its pill, four rows and the total.

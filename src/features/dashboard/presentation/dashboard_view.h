@@ -4,8 +4,10 @@
 #include "core/domain/json.h"
 #include "features/dashboard/domain/dashboard_blocks.h"
 #include "features/dashboard/domain/dashboard_period.h"
+#include "features/dashboard/presentation/dashboard_panels.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -41,9 +43,27 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The texts as painted for a width of the text column, laid out again only when the width,
+    // the font or the card's figures change.
+    struct Texts {
+        double width = -1;
+        QFont base;
+        KpiCardSpec spec;
+        QFont titleFont;
+        QString title;
+        QFont valueFont;
+        QFont captionFont;
+        QString caption;
+    };
+    const Texts& laidOutTexts(double textWidth);
+
     KpiCardSpec m_spec;
     bool m_linked = false;
     ShadowCache m_shadows;
+    LayerCache m_layer;
+    LayerCache m_tileLayer;
+    KeptIcon m_trendIcon;
+    Texts m_texts;
 };
 
 // A tile of the quick actions; the first one shown is filled with the primary colour.
@@ -62,6 +82,8 @@ private:
     QuickAction m_action;
     bool m_emphasised = false;
     ShadowCache m_shadows;
+    LayerCache m_layer;
+    KeptIcon m_icon;
 };
 
 class DashboardView : public QWidget {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -400,12 +401,39 @@ TEST(DashboardScreen, PanelsHoverAndUpdateInPlace) {
     // The pointer lifts a panel and lets it down again.
     auto* card = qobject_cast<FluentSurface*>(surface.data());
     ASSERT_NE(card, nullptr);
+    const QImage atRest = card->grab().toImage();
     QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
     QApplication::sendEvent(card, &enter);
     EXPECT_TRUE(card->hovered());
     EXPECT_TRUE(waitUntil([&] { return card->lift() == 1.0; }));
+    // The card keeps its painted background between frames: the lift must show all the same.
+    EXPECT_NE(card->grab().toImage(), atRest);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(card, &leave);
     EXPECT_FALSE(card->hovered());
     EXPECT_TRUE(waitUntil([&] { return card->lift() == 0.0; }));
+    EXPECT_EQ(card->grab().toImage(), atRest);
+}
+
+// The cards keep their painted backgrounds between frames; a new theme shows on them at once.
+TEST(DashboardScreen, CardsTakeANewThemeAtOnce) {
+    StandaloneDashboard dashboard(realisticDashboardReply());
+    ASSERT_TRUE(dashboard.showAt(1280));
+    DashboardView* view = dashboard.view.get();
+    QWidget* kpi = card(view, "clients");
+    QWidget* tile = view->findChild<QuickActionTile*>(QStringLiteral("dashboard-action-simulator"));
+    QWidget* panel = view->findChild<RiskPanel*>()->parentWidget();
+    ASSERT_NE(tile, nullptr);
+    ASSERT_FALSE(qobject_cast<QuickActionTile*>(tile)->emphasised());
+    for (const Brightness brightness : {Brightness::Light, Brightness::Dark, Brightness::Light}) {
+        applyAppTheme(appTheme(brightness));
+        const QColor surface = activeTokens().surface;
+        // A point inside each card near its lower right corner, clear of its content.
+        for (QWidget* widget : {kpi, tile, panel}) {
+            const QImage image = widget->grab().toImage();
+            EXPECT_EQ(image.pixelColor(image.width() - 22, image.height() - 24).rgb(),
+                      surface.rgb())
+                << widget->objectName().toStdString() << (brightness == Brightness::Dark);
+        }
+    }
 }
