@@ -109,11 +109,16 @@ ProjectionSpec paidProjection(const DashboardMetrics& metrics) {
 
 const QList<QuickAction>& quickActions() {
     static const QList<QuickAction> actions{
-        {QStringLiteral("Novo Empréstimo"), QStringLiteral("financing")},
-        {QStringLiteral("Registar Cliente"), QStringLiteral("clients")},
-        {QStringLiteral("Receber Pagamento"), QStringLiteral("collections")},
-        {QStringLiteral("Saldos"), QStringLiteral("finance-balances")},
-        {QStringLiteral("Simulador"), QStringLiteral("simulator")},
+        {QStringLiteral("Novo Empréstimo"), QStringLiteral("financing"),
+         QStringLiteral("MoneyHand24Regular")},
+        {QStringLiteral("Registar Cliente"), QStringLiteral("clients"),
+         QStringLiteral("PersonAdd24Regular")},
+        {QStringLiteral("Receber Pagamento"), QStringLiteral("collections"),
+         QStringLiteral("Payment24Regular")},
+        {QStringLiteral("Saldos"), QStringLiteral("finance-balances"),
+         QStringLiteral("BuildingBank24Regular")},
+        {QStringLiteral("Simulador"), QStringLiteral("simulator"),
+         QStringLiteral("Calculator24Regular")},
     };
     return actions;
 }

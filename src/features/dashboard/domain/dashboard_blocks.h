@@ -44,6 +44,8 @@ ProjectionSpec paidProjection(const DashboardMetrics& metrics);
 struct QuickAction {
     QString label;
     QString route;
+    // The Fluent glyph name of its icon.
+    QString icon;
 };
 // "Novo Empréstimo", "Registar Cliente", "Receber Pagamento", "Saldos", "Simulador".
 const QList<QuickAction>& quickActions();

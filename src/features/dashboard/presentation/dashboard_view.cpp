@@ -48,17 +48,6 @@ IconGlyph kpiIcon(const QString& right) {
     return fluentIcon(names.value(right));
 }
 
-IconGlyph actionIcon(const QString& route) {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("financing"), QStringLiteral("MoneyHand24Regular")},
-        {QStringLiteral("clients"), QStringLiteral("PersonAdd24Regular")},
-        {QStringLiteral("collections"), QStringLiteral("Payment24Regular")},
-        {QStringLiteral("finance-balances"), QStringLiteral("BuildingBank24Regular")},
-        {QStringLiteral("simulator"), QStringLiteral("Calculator24Regular")},
-    };
-    return fluentIcon(names.value(route));
-}
-
 // An accent the dark theme cannot show on its icon (too dark, or bluish) gives way to the ink.
 QColor iconAccent(const QColor& accent, const ThemeTokens& t) {
     if (!t.dark) {
@@ -257,7 +246,7 @@ void QuickActionTile::paintEvent(QPaintEvent*) {
     const double textWidth = metrics.horizontalAdvance(text);
     const double start = tile.left() + (tile.width() - glyph - 8 - textWidth) / 2;
     painter.drawPixmap(QPointF(start, tile.center().y() - glyph / 2),
-                       m_icon.pixmap(actionIcon(m_action.route), int(glyph),
+                       m_icon.pixmap(fluentIcon(m_action.icon), int(glyph),
                                      m_emphasised ? ink : primary, devicePixelRatioF()));
     painter.setFont(label);
     painter.setPen(ink);
