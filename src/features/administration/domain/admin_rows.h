@@ -16,7 +16,7 @@
 // "available"); "—" for any other kind.
 QString adminStatus(const QString& kind, const Json& row);
 
-// The text of one cell (a column key of the kind's spec) of a record of `kind`.
+// The text of one cell (a column key of the kind's `AdminSpec`) of a record of `kind`.
 QString adminCell(const QString& kind, const Json& row, const QString& key);
 
 // A byte count read as a number: "512 B", "1.00 KB", "1.50 MB", "2.00 GB".
