@@ -12,6 +12,7 @@
 #include "core/widgets/titled_panel.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -47,7 +48,8 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(option.rect).adjusted(2, 1, -2, -1);
         const bool selectable = (index.flags() & Qt::ItemIsEnabled) != 0;
-        if (selectable && (option.state & QStyle::State_MouseOver)) {
+        // The pointer's row, and the keyboard's while the list has the focus.
+        if (selectable && (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus))) {
             painter->fillPath(FluentTokens::shape(box, 10), t.fill);
         }
         const QString title = index.data(Qt::DisplayRole).toString();
@@ -134,6 +136,7 @@ Picker::Picker(const DialogContext& context, Repository& repository, QString res
         content->addLayout(searchRow);
         content->addSpacing(10);
         connect(m_search, &QLineEdit::returnPressed, this, [this] { reload(); });
+        m_search->installEventFilter(this);
         connect(searchButton, &QToolButton::clicked, this, [this] { reload(); });
 
         auto* sortRow = new QHBoxLayout();
@@ -190,6 +193,9 @@ Picker::Picker(const DialogContext& context, Repository& repository, QString res
     content->addWidget(m_list, 1);
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { choose(m_list->row(item)); });
+    // Return (or Enter) on the keyboard's row chooses it, as a click does.
+    connect(m_list, &QListWidget::activated, this,
+            [this](const QModelIndex& index) { choose(index.row()); });
 
     if (paged()) {
         content->addSpacing(12);
@@ -303,6 +309,16 @@ void Picker::render() {
         m_previous->setEnabled(m_offset > 0 && !m_loading);
         m_next->setEnabled(m_rows.size() == kPageSize && !m_loading);
     }
+}
+
+bool Picker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_search && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && !m_rows.isEmpty() && !m_loading) {
+        m_list->setCurrentRow(0);
+        m_list->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return KitDialog::eventFilter(watched, event);
 }
 
 void Picker::choose(int row) {

@@ -41,6 +41,10 @@ public:
     // The sort keys and their captions, in the order offered.
     static const QList<std::pair<QString, QString>>& sortChoices();
 
+protected:
+    // Down in the search field moves to the first record.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Changes the state and reads again from the first page.
     void reload();

@@ -243,3 +243,24 @@ TEST_F(PickerTest, EscapeInTheSearchFieldClosesItAsFecharDoes) {
     EXPECT_EQ(finish(), std::nullopt);
     EXPECT_EQ(host.findChild<Picker*>(), nullptr);
 }
+
+// Without a mouse: Down from the search field goes to the first record, the arrows walk the list
+// and Return chooses the record under the keyboard.
+TEST_F(PickerTest, TheArrowsAndReturnChooseARecord) {
+    repository.reply(pagePath(0), page(3));
+    Picker* picker = open();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return picker->isVisible() && !picker->loading(); }));
+    auto* search = part<QLineEdit>(picker, "picker-search");
+    auto* list = part<QListWidget>(picker, "picker-list");
+    ASSERT_TRUE(clickToFocus(search));
+    QTest::keyClick(search, Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return list->hasFocus(); }));
+    EXPECT_EQ(list->currentRow(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), 1);
+    QTest::keyClick(list, Qt::Key_Return);
+    const std::optional<Json> chosen = finish();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(readText(*chosen, "id"), QStringLiteral("id-1"));
+}
