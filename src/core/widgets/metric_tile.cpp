@@ -4,10 +4,12 @@
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icon_view.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
-
 #include <QVBoxLayout>
+
 #include <algorithm>
+#include <cmath>
 
 MetricTile::MetricTile(const QString& label, const QString& value, std::optional<IconGlyph> icon,
                        std::optional<QColor> color, int width, QWidget* parent)
@@ -42,7 +44,9 @@ MetricTile::MetricTile(const QString& label, const QString& value, std::optional
 void MetricTile::setValue(const QString& value) {
     m_value->setText(value);
     const QMargins margins = layout()->contentsMargins();
-    const int needed = m_value->fontMetrics().horizontalAdvance(value) + margins.left() +
-                       margins.right() + m_iconSpace + 2;
+    // The text's real advance, rounded up (the whole-pixel advance may round it down, and the
+    // label would then cut it), and the card's border on either side.
+    const int text = int(std::ceil(QFontMetricsF(m_value->font()).horizontalAdvance(value)));
+    const int needed = text + margins.left() + margins.right() + m_iconSpace + 2 + 1;
     setFixedWidth(std::max(m_width, needed));
 }

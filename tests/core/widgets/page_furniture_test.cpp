@@ -69,12 +69,18 @@ TEST(MetricTileTest, LongLabelTakesTwoLinesAndTheValueOne) {
 // A sum set as the value is shown whole: the card grows for it and comes back for a short one.
 TEST(MetricTileTest, ASetValueIsShownWholeAndTheCardComesBackForAShortOne) {
     MetricTile tile(QStringLiteral("Capital entregue"), QStringLiteral("0,00 MT"));
+    // Inside the card's margins and its one-pixel border on either side.
+    for (const char* sum : {"2.020.000.000,00 MT", "5.362.500,00 MT", "48.062,11 MT",
+                            "1.008.761,95 MT", "999.999.999.999,99 MT"}) {
+        const QString text = QString::fromUtf8(sum);
+        tile.setValue(text);
+        const int inner = tile.width() - 32 - 2;
+        const QStringList value = tile.valueView()->linesFor(inner);
+        ASSERT_EQ(value.size(), 1) << sum;
+        EXPECT_EQ(value[0], text);
+    }
     tile.setValue(QStringLiteral("2.020.000.000,00 MT"));
     EXPECT_GT(tile.width(), 220);
-    const int inner = tile.width() - 32;
-    const QStringList value = tile.valueView()->linesFor(inner);
-    ASSERT_EQ(value.size(), 1);
-    EXPECT_EQ(value[0], QStringLiteral("2.020.000.000,00 MT"));
     tile.setValue(QStringLiteral("35"));
     EXPECT_EQ(tile.width(), 220);
 }
