@@ -9,6 +9,7 @@
 #include "core/widgets/equal_button_group.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/record_form.h"
+#include "core/widgets/thin_progress.h"
 #include "core/widgets/titled_panel.h"
 
 #include <QHBoxLayout>
@@ -170,11 +171,8 @@ Picker::Picker(const DialogContext& context, Repository& repository, QString res
         });
     }
     content->addSpacing(12);
-    m_progress = new QProgressBar(body);
-    m_progress->setObjectName(QStringLiteral("picker-progress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(3);
+    m_progress = thinProgressBar(QStringLiteral("picker-progress"), body);
+    m_progress->show();
     content->addWidget(m_progress);
     m_errorLabel = kitLabel(QString(), 13, 500, t.scheme.error, Qt::AlignLeft | Qt::AlignVCenter,
                             std::nullopt, body);

@@ -15,6 +15,7 @@
 #include "core/widgets/metric_tile.h"
 #include "core/widgets/record_table_model.h"
 #include "core/widgets/responsive_header.h"
+#include "core/widgets/thin_progress.h"
 #include "core/widgets/wrap_layout.h"
 #include "features/administration/application/admin_records_controller.h"
 #include "features/administration/domain/admin_rows.h"
@@ -182,12 +183,7 @@ AdminView::AdminView(ScreenHost& host, const QString& kind, QWidget* parent)
     filterFlow->addWidget(clear);
     column->addWidget(filters);
 
-    m_progress = new QProgressBar();
-    m_progress->setObjectName(QStringLiteral("admin-progress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(3);
-    m_progress->hide();
+    m_progress = thinProgressBar(QStringLiteral("admin-progress"));
     column->addWidget(m_progress);
 
     m_filter = new FoldedFilterProxy(this);
@@ -379,6 +375,16 @@ void AdminView::setRowActions() {
             const bool journal = m_kind == QLatin1String("accounting");
             // A resolved or dismissed alert is final: it is offered no update.
             const bool decided = m_kind == QLatin1String("aml") && !adminAlertOpen(row);
+            // A command of the actions on this row, idle-only.
+            using RowWrite = QCoro::Task<> (AdminActions::*)(Json);
+            const auto write = [&](const char* name, const QString& tip, const char* icon,
+                                   const QColor& color, RowWrite command) {
+                actions.append(iconAction(QString::fromLatin1(name), tip, QString::fromLatin1(icon),
+                                          color, idle, run([row, command, name](AdminView* view) {
+                                              detached((view->m_actions->*command)(row),
+                                                       QString::fromLatin1(name));
+                                          })));
+            };
             if (!journal && !decided) {
                 actions.append(iconAction(QStringLiteral("admin-row-action"), spec().rowActionLabel,
                                           spec().rowActionIcon, t.primary, idle,
@@ -388,37 +394,19 @@ void AdminView::setRowActions() {
                                           })));
             }
             if (m_kind == QLatin1String("backup")) {
-                actions.append(iconAction(QStringLiteral("admin-backup-download"),
-                                          QStringLiteral("Descarregar cópia para este computador"),
-                                          QStringLiteral("ArrowDownload24Regular"), t.ink2, idle,
-                                          run([row](AdminView* view) {
-                                              detached(view->m_actions->downloadBackup(row),
-                                                       QStringLiteral("admin backup download"));
-                                          })));
-                actions.append(iconAction(QStringLiteral("admin-backup-verify"),
-                                          QStringLiteral("Verificar se a cópia abre correctamente"),
-                                          QStringLiteral("ShieldCheckmark24Regular"), t.ink2, idle,
-                                          run([row](AdminView* view) {
-                                              detached(view->m_actions->verifyBackup(row),
-                                                       QStringLiteral("admin backup verify"));
-                                          })));
-                actions.append(iconAction(QStringLiteral("admin-backup-delete"),
-                                          QStringLiteral("Apagar esta cópia"),
-                                          QStringLiteral("Delete24Regular"), t.scheme.error, idle,
-                                          run([row](AdminView* view) {
-                                              detached(view->m_actions->deleteBackup(row),
-                                                       QStringLiteral("admin backup delete"));
-                                          })));
+                write("admin-backup-download",
+                      QStringLiteral("Descarregar cópia para este computador"),
+                      "ArrowDownload24Regular", t.ink2, &AdminActions::downloadBackup);
+                write("admin-backup-verify",
+                      QStringLiteral("Verificar se a cópia abre correctamente"),
+                      "ShieldCheckmark24Regular", t.ink2, &AdminActions::verifyBackup);
+                write("admin-backup-delete", QStringLiteral("Apagar esta cópia"), "Delete24Regular",
+                      t.scheme.error, &AdminActions::deleteBackup);
             }
             if (m_kind == QLatin1String("users") &&
                 readText(row, "role") != QLatin1String("manager")) {
-                actions.append(iconAction(QStringLiteral("admin-remove-user"),
-                                          QStringLiteral("Remover utilizador"),
-                                          QStringLiteral("Delete24Regular"), t.scheme.error, idle,
-                                          run([row](AdminView* view) {
-                                              detached(view->m_actions->removeUser(row),
-                                                       QStringLiteral("admin remove user"));
-                                          })));
+                write("admin-remove-user", QStringLiteral("Remover utilizador"), "Delete24Regular",
+                      t.scheme.error, &AdminActions::removeUser);
             }
             return actions;
         },

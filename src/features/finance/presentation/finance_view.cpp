@@ -15,6 +15,7 @@
 #include "core/widgets/metric_tile.h"
 #include "core/widgets/record_table_model.h"
 #include "core/widgets/responsive_header.h"
+#include "core/widgets/thin_progress.h"
 #include "core/widgets/wrap_layout.h"
 #include "features/finance/application/finance_controller.h"
 #include "features/finance/domain/finance_rows.h"
@@ -140,12 +141,7 @@ FinanceView::FinanceView(ScreenHost& host, const QString& area, QWidget* parent)
     m_search->setMaximumWidth(420);
     column->addWidget(m_search);
 
-    m_progress = new QProgressBar();
-    m_progress->setObjectName(QStringLiteral("finance-progress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(3);
-    m_progress->hide();
+    m_progress = thinProgressBar(QStringLiteral("finance-progress"));
     column->addWidget(m_progress);
 
     m_filter = new FoldedFilterProxy(this);

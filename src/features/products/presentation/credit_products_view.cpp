@@ -16,6 +16,7 @@
 #include "core/widgets/premium_dialog.h"
 #include "core/widgets/record_table_model.h"
 #include "core/widgets/status_pill.h"
+#include "core/widgets/thin_progress.h"
 #include "core/widgets/wrap_layout.h"
 #include "features/products/application/credit_product_commands.h"
 #include "features/products/domain/product_texts.h"
@@ -150,12 +151,7 @@ CreditProductsView::CreditProductsView(ScreenHost& host, QWidget* parent)
     wrap->addWidget(m_sort);
     column->addWidget(filters);
 
-    m_refreshing = new QProgressBar();
-    m_refreshing->setObjectName(QStringLiteral("products-refreshing"));
-    m_refreshing->setRange(0, 0);
-    m_refreshing->setTextVisible(false);
-    m_refreshing->setFixedHeight(3);
-    m_refreshing->hide();
+    m_refreshing = thinProgressBar(QStringLiteral("products-refreshing"));
     column->addWidget(m_refreshing);
 
     m_model = new RecordTableModel(productColumns(), this);

@@ -171,21 +171,27 @@ TEST_F(DashboardShellTest, ThePeriodPickedAgainDoesNotReload) {
     auto* chip = view->findChild<QAbstractButton*>(QStringLiteral("dashboard-period-chip"));
     EXPECT_EQ(chip->text(), QStringLiteral("Março 2025"));
 
-    QTest::mouseClick(chip, Qt::LeftButton);
-    auto* picker = waitForVisible<DashboardPeriodPicker>(workspace.get());
+    const auto openPicker = [&] {
+        QTest::mouseClick(chip, Qt::LeftButton);
+        return waitForVisible<DashboardPeriodPicker>(workspace.get());
+    };
+    // The picker closed, and no new read followed.
+    const auto closedWithoutARead = [&] {
+        return waitUntil(
+                   [&] { return workspace->findChild<DashboardPeriodPicker*>() == nullptr; }) &&
+               (pumpEvents(20), world.backend.count("GET", QStringLiteral("/dashboard")) == reads);
+    };
+
+    auto* picker = openPicker();
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->monthTitle(), QStringLiteral("Março 2025"));
     EXPECT_EQ(picker->selectionLabel(), QStringLiteral("Março 2025"));
     QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("dashboard-picker-apply")),
                       Qt::LeftButton);
-    ASSERT_TRUE(
-        waitUntil([&] { return workspace->findChild<DashboardPeriodPicker*>() == nullptr; }));
-    pumpEvents(20);
-    EXPECT_EQ(world.backend.count("GET", QStringLiteral("/dashboard")), reads);
+    EXPECT_TRUE(closedWithoutARead());
 
     // Days tapped on the calendar make a period of their own.
-    QTest::mouseClick(chip, Qt::LeftButton);
-    picker = waitForVisible<DashboardPeriodPicker>(workspace.get());
+    picker = openPicker();
     ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(picker->tapDay(QDate(2025, 3, 10)));
     EXPECT_EQ(picker->selectionLabel(), QStringLiteral("10 Mar 2025"));
@@ -194,14 +200,10 @@ TEST_F(DashboardShellTest, ThePeriodPickedAgainDoesNotReload) {
     EXPECT_EQ(picker->selectionLabel(), QStringLiteral("5 Mar – 20 Mar 2025"));
     QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("dashboard-picker-cancel")),
                       Qt::LeftButton);
-    ASSERT_TRUE(
-        waitUntil([&] { return workspace->findChild<DashboardPeriodPicker*>() == nullptr; }));
-    pumpEvents(20);
-    EXPECT_EQ(world.backend.count("GET", QStringLiteral("/dashboard")), reads);
+    EXPECT_TRUE(closedWithoutARead());
 
     // A preset closes the picker at once and the shell reads the new period.
-    QTest::mouseClick(chip, Qt::LeftButton);
-    picker = waitForVisible<DashboardPeriodPicker>(workspace.get());
+    picker = openPicker();
     ASSERT_NE(picker, nullptr);
     EXPECT_TRUE(picker->grab().save(screenshotPath(QStringLiteral("dashboard_period_picker.png"))));
     QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("dashboard-preset-1")),
