@@ -20,17 +20,22 @@ if(TOLVENAR_PCH)
         <functional> <memory> <optional>)
     set(TOLVENAR_PCH_WIDGETS ${TOLVENAR_PCH_CORE} <QPointer> <QColor> <QPainter> <QWidget> <QLabel>
         <QPushButton> <QVBoxLayout> <QHBoxLayout> <QLineEdit> <algorithm> <chrono>)
-    # The data road sees no widgets.
-    foreach(target tolvenar_core tolvenar_data)
-        tolvenar_precompile(${target} ${TOLVENAR_PCH_CORE})
+    # The layers that see no widgets take the core's headers; every other layer, the composition
+    # root and the tests' support the widgets' as well.
+    set(TOLVENAR_PCH_CORE_TARGETS tolvenar_core tolvenar_data tolvenar_config tolvenar_dashboard_model)
+    get_property(TOLVENAR_PCH_TARGETS GLOBAL PROPERTY TOLVENAR_STATIC_LAYERS)
+    list(APPEND TOLVENAR_PCH_TARGETS tolvenar_root tolvenar_host_parts)
+    foreach(target tolvenar_test_support tolvenar_demo_data)
+        if(TARGET ${target})
+            list(APPEND TOLVENAR_PCH_TARGETS ${target})
+        endif()
     endforeach()
-    foreach(target tolvenar_services tolvenar_theme tolvenar_kit tolvenar_session
-            tolvenar_feature_auth tolvenar_feature_operations tolvenar_feature_settings
-            tolvenar_shell_model tolvenar_feature_clients tolvenar_feature_notifications
-            tolvenar_feature_search tolvenar_feature_help tolvenar_feature_updates
-            tolvenar_feature_profile tolvenar_feature_reports tolvenar_feature_pending_writes
-            tolvenar_feature_workspace tolvenar_root)
-        tolvenar_precompile(${target} ${TOLVENAR_PCH_WIDGETS})
+    foreach(target IN LISTS TOLVENAR_PCH_TARGETS)
+        if(target IN_LIST TOLVENAR_PCH_CORE_TARGETS)
+            tolvenar_precompile(${target} ${TOLVENAR_PCH_CORE})
+        else()
+            tolvenar_precompile(${target} ${TOLVENAR_PCH_WIDGETS})
+        endif()
     endforeach()
     if(TARGET tolvenar_tests)
         tolvenar_precompile(tolvenar_tests ${TOLVENAR_PCH_WIDGETS} <QTest> <gtest/gtest.h>)
