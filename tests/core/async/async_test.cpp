@@ -1,3 +1,4 @@
+#include "core/async/bounded_all.h"
 #include "core/async/detached.h"
 #include "core/async/serial_queue.h"
 #include "core/async/shared_task.h"
@@ -9,6 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+
+#include <algorithm>
+#include <coroutine>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -34,6 +40,56 @@ QCoro::Task<int> awaitBoth(SharedTask<int> shared) {
     const int b = co_await shared;
     co_return a + b;
 }
+
+
+// Jobs that wait until the test finishes them, so that the test decides the order of completion.
+struct HeldJobs {
+    struct Held {
+        qsizetype index = 0;
+        bool done = false;
+        bool fails = false;
+        std::coroutine_handle<> waiter;
+    };
+    struct Awaiter {
+        std::shared_ptr<Held> held;
+        bool await_ready() const noexcept { return held->done; }
+        void await_suspend(std::coroutine_handle<> handle) noexcept { held->waiter = handle; }
+        void await_resume() const noexcept {}
+    };
+
+    // Finishes the running job `index`.
+    void finish(qsizetype index, bool fails = false) {
+        const auto it = std::find_if(running.begin(), running.end(),
+                                     [index](const auto& held) { return held->index == index; });
+        ASSERT_NE(it, running.end()) << index;
+        const std::shared_ptr<Held> held = *it;
+        running.erase(it);
+        held->done = true;
+        held->fails = fails;
+        held->waiter.resume();
+    }
+
+    std::function<QCoro::Task<int>(qsizetype)> job() {
+        return [this](qsizetype index) { return run(this, index); };
+    }
+
+    static QCoro::Task<int> run(HeldJobs* jobs, qsizetype index) {
+        auto held = std::make_shared<Held>();
+        held->index = index;
+        jobs->started.append(index);
+        jobs->running.push_back(held);
+        jobs->mostRunning = std::max(jobs->mostRunning, int(jobs->running.size()));
+        co_await Awaiter{held};
+        if (held->fails) {
+            throw ApiFailure(QStringLiteral("falhou %1").arg(index), 503);
+        }
+        co_return int(index) * 10;
+    }
+
+    std::vector<std::shared_ptr<Held>> running;
+    QList<qsizetype> started;
+    int mostRunning = 0;
+};
 
 } // namespace
 
@@ -106,6 +162,42 @@ TEST(SerialQueue, ALongChainOfInstantActionsDoesNotNest) {
         }));
     }
     EXPECT_EQ(runSync(std::move(tasks.back())), 1999);
+}
+
+TEST(BoundedAll, KeepsJobOrderWithAtMostTheLimitInFlight) {
+    HeldJobs jobs;
+    auto task = boundedAll<int>(10, 3, jobs.job());
+    EXPECT_EQ(jobs.started, (QList<qsizetype>{0, 1, 2}));
+    // The newest job always finishes first: the replies come back in reverse.
+    while (!jobs.running.empty()) {
+        EXPECT_LE(jobs.running.size(), 3u);
+        jobs.finish(jobs.running.back()->index);
+    }
+    EXPECT_EQ(runSync(std::move(task)), (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90}));
+    EXPECT_EQ(jobs.mostRunning, 3);
+    EXPECT_EQ(jobs.started.size(), 10);
+
+    EXPECT_TRUE(runSync(boundedAll<int>(0, 3, jobs.job())).isEmpty());
+}
+
+// A failure stops new jobs; the running ones end, and the failure met first in job order is the
+// one rethrown, even when a later job failed earlier.
+TEST(BoundedAll, AFailureStopsNewJobsAndTheFirstInJobOrderIsRethrown) {
+    HeldJobs jobs;
+    auto task = boundedAll<int>(10, 3, jobs.job());
+    jobs.finish(1);
+    EXPECT_EQ(jobs.started, (QList<qsizetype>{0, 1, 2, 3}));
+    jobs.finish(3, true);
+    jobs.finish(2, true);
+    EXPECT_EQ(jobs.running.size(), 1u);
+    jobs.finish(0);
+    try {
+        runSync(std::move(task));
+        FAIL() << "expected a failure";
+    } catch (const ApiFailure& failure) {
+        EXPECT_EQ(failure.message(), QStringLiteral("falhou 2"));
+    }
+    EXPECT_EQ(jobs.started, (QList<qsizetype>{0, 1, 2, 3}));
 }
 
 TEST(Detached, AFailureIsLoggedNotThrown) {

@@ -205,6 +205,33 @@ TEST_F(FinanceViewTest, AFailedLoadSaysWhatFailedAndKeepsTheRowsShown) {
     EXPECT_EQ(tileTexts(view).at(3), QStringLiteral("Movimentos: 1"));
 }
 
+// The tiles count every record, so the list is read page after page; a back end that ignores
+// the offset fails the load instead of being read for ever or counted twice.
+TEST_F(FinanceViewTest, TheTilesCountEveryPageOfTheList) {
+    Json first = Json::array();
+    Json second = Json::array();
+    for (int i = 0; i < 121; ++i) {
+        (i < 100 ? first : second)
+            .push_back(Json{{"id", ss(QStringLiteral("p-%1").arg(i))}, {"amount_cents", 100}});
+    }
+    road.backend.answer("GET", QStringLiteral("/payments?limit=100&offset=0"), data(first));
+    road.backend.answer("GET", QStringLiteral("/payments?limit=100&offset=100"), data(second));
+    FinanceView* view = open(QStringLiteral("Estornos"));
+    EXPECT_EQ(shownRows(view), 121);
+    EXPECT_EQ(tileTexts(view), (QStringList{"Total pago: 121,00 MT", "Pagamentos: 121",
+                                            "Já estornados: 0"}));
+    delete view;
+
+    road.backend.clearRequests();
+    road.repository->clearReadCache();
+    road.backend.answer("GET", QStringLiteral("/payments?limit=100&offset=100"), data(first));
+    view = open(QStringLiteral("Estornos"));
+    EXPECT_EQ(view->table()->failure(), QStringLiteral("Não foi possível carregar estornos."));
+    EXPECT_EQ(road.backend.count("GET", QStringLiteral("/payments")), 2);
+    EXPECT_EQ(tileTexts(view).at(1), QStringLiteral("Pagamentos: —"));
+    delete view;
+}
+
 TEST_F(FinanceViewTest, ControllerReadsInOrderAndToleratesTheAccountsFailing) {
     FinanceController controller(*road.repository);
     // "Ganhos" without dates: from the first of the month to today.

@@ -1,5 +1,6 @@
 #include "features/credit/application/credit_commands.h"
 
+#include "core/async/bounded_all.h"
 #include "core/domain/failures.h"
 #include "core/domain/money.h"
 #include "core/domain/reply_shape.h"
@@ -282,6 +283,35 @@ template <typename T, typename Make> QCoro::Task<T> deferred(Make makeTask) {
     co_return co_await makeTask();
 }
 
+// One loan with its instalment rows, which must all be objects.
+QCoro::Task<LoanPlan> planOf(Repository* repository, Json loan, QString id) {
+    const QList<Json> rows = co_await CreditCommands(*repository).installments(id);
+    for (const Json& row : rows) {
+        if (!row.is_object()) {
+            throw FormatError(QStringLiteral("Resposta inválida do servidor."));
+        }
+    }
+    co_return LoanPlan{std::move(loan), rows};
+}
+
+QCoro::Task<QList<LoanPlan>> loanPlans(Repository* repository, int inFlight) {
+    const Json reply = co_await repository->get(QStringLiteral("/loans?limit=100&offset=0"));
+    QList<Json> loans;
+    QStringList ids;
+    for (const Json& loan : recordsOf(reply)) {
+        const QString id = textForm(member(loan, "id"));
+        if (!id.isEmpty()) {
+            loans.append(loan);
+            ids.append(id);
+        }
+    }
+    std::function<QCoro::Task<LoanPlan>(qsizetype)> plan = [repository, loans,
+                                                             ids](qsizetype index) {
+        return planOf(repository, loans.at(index), ids.at(index));
+    };
+    co_return co_await boundedAll<LoanPlan>(loans.size(), inFlight, std::move(plan));
+}
+
 } // namespace
 
 QCoro::Task<QList<Json>> CreditCommands::installments(const QString& loanId) const {
@@ -292,25 +322,8 @@ QCoro::Task<QList<Json>> CreditCommands::installments(const QString& loanId) con
     });
 }
 
-QCoro::Task<QList<LoanPlan>> CreditCommands::loansWithInstallments() const {
-    Repository* repository = m_repository;
-    const Json reply = co_await repository->get(QStringLiteral("/loans?limit=100&offset=0"));
-    const QList<Json> loans = recordsOf(reply);
-    QList<LoanPlan> plans;
-    for (const Json& loan : loans) {
-        const QString id = textForm(member(loan, "id"));
-        if (id.isEmpty()) {
-            continue;
-        }
-        const QList<Json> rows = co_await CreditCommands(*repository).installments(id);
-        for (const Json& row : rows) {
-            if (!row.is_object()) {
-                throw FormatError(QStringLiteral("Resposta inválida do servidor."));
-            }
-        }
-        plans.append({loan, rows});
-    }
-    co_return plans;
+QCoro::Task<QList<LoanPlan>> CreditCommands::loansWithInstallments(int inFlight) const {
+    return loanPlans(m_repository, inFlight);
 }
 
 QCoro::Task<> CreditCommands::registerPayment(const QString& loanId, const Json& values) const {

@@ -32,10 +32,16 @@ public:
 
     // GET "/loans/<id>/installments"; fails unless the reply is a list.
     QCoro::Task<QList<Json>> installments(const QString& loanId) const;
+    // How many instalment plans are read at once: the connections the network layer keeps open
+    // to one host over HTTP/1.1; more would only queue behind them.
+    static constexpr int kPlanReadsInFlight = 6;
+
     // The first 100 loans ("/loans?limit=100&offset=0") that carry an "id", in reply order, each
-    // with its instalments, read one loan after another (the back end is not asked for a hundred
-    // plans at once). Fails when a read fails or a reply is not a list of objects.
-    QCoro::Task<QList<LoanPlan>> loansWithInstallments() const;
+    // with its instalments. The plans are read `inFlight` at a time, never a hundred at once;
+    // they come back in loan order whatever order the replies arrive in. Fails when a read fails
+    // or a reply is not a list of objects: with the failure of the first such loan in loan order,
+    // and no further plan is asked for once one has failed.
+    QCoro::Task<QList<LoanPlan>> loansWithInstallments(int inFlight = kPlanReadsInFlight) const;
     // POST "/payments" with the values in their order and "loanId" last (see paymentBody).
     QCoro::Task<> registerPayment(const QString& loanId, const Json& values) const;
     // registerPayment for the case's loan.

@@ -1,6 +1,7 @@
 #include "features/finance/application/finance_controller.h"
 
 #include "core/api/api_failure.h"
+#include "core/application/paged_reads.h"
 #include "core/domain/clock.h"
 #include "core/domain/failures.h"
 #include "core/domain/formatters.h"
@@ -14,11 +15,10 @@
 
 namespace {
 
-const QString kAccounts = QStringLiteral("/accounts?limit=100&offset=0");
-
+// Every record of a list: the tiles count and total them, so a first page alone would pass a
+// part for the whole. Each page must be a list of objects.
 QCoro::Task<QList<Json>> listOf(Repository* repository, QString path) {
-    const Json reply = co_await repository->get(path);
-    co_return recordsOf(reply);
+    co_return co_await readAllPages(repository, std::move(path), recordsOf);
 }
 
 QCoro::Task<QList<Json>> dueRows(Repository* repository, bool overdue) {
@@ -78,16 +78,16 @@ QCoro::Task<> FinanceController::write(QString method, QString path, Json body) 
 
 QCoro::Task<QList<Json>> FinanceController::rowsOf(Repository* repository, QString area) {
     if (area == QLatin1String("Saldos") || area == QLatin1String("Ativos")) {
-        co_return co_await listOf(repository, kAccounts);
+        co_return co_await listOf(repository, QStringLiteral("/accounts"));
     }
     if (area == QLatin1String("Estornos") || area == QLatin1String("Reembolsos")) {
-        co_return co_await listOf(repository, QStringLiteral("/payments?limit=100&offset=0"));
+        co_return co_await listOf(repository, QStringLiteral("/payments"));
     }
     if (area == QLatin1String("Receitas") || area == QLatin1String("Despesas")) {
-        co_return co_await listOf(repository, QStringLiteral("/cash-entries?limit=100&offset=0"));
+        co_return co_await listOf(repository, QStringLiteral("/cash-entries"));
     }
     if (area == QLatin1String("Desembolsos")) {
-        co_return co_await listOf(repository, QStringLiteral("/loans?limit=100&offset=0"));
+        co_return co_await listOf(repository, QStringLiteral("/loans"));
     }
     if (area == QLatin1String("Vencidos") || area == QLatin1String("A vencer")) {
         co_return co_await dueRows(repository, area == QLatin1String("Vencidos"));
@@ -101,7 +101,7 @@ FinanceController::fetch(Repository* repository, QPointer<FinanceController> con
                          int generation) {
     QList<Json> accounts;
     try {
-        accounts = co_await listOf(repository, kAccounts);
+        accounts = co_await listOf(repository, QStringLiteral("/accounts"));
     } catch (const std::exception&) {
         // Accounts only name the rows' accounts: without them the identifiers show.
         accounts.clear();

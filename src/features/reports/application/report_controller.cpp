@@ -1,7 +1,7 @@
 #include "features/reports/application/report_controller.h"
 
+#include "core/application/paged_reads.h"
 #include "core/async/shared_task.h"
-#include "core/domain/failures.h"
 
 #include <memory>
 
@@ -42,39 +42,15 @@ void ReportController::rebuild() {
     m_rows = buildReportRows(m_kind, *m_lists, period);
 }
 
-QCoro::Task<QList<Json>> ReportController::readAllPages(Repository* repository, QString path) {
-    QList<Json> records;
-    Json previousFirst;
-    for (qint64 offset = 0;; offset += kPageSize) {
-        Json page = co_await repository->get(
-            path + QStringLiteral("?limit=%1&offset=%2").arg(kPageSize).arg(offset));
-        if (!page.is_array()) {
-            break;
-        }
-        const bool full = page.size() >= std::size_t(kPageSize);
-        // A back end that ignores the offset would send the same page for ever.
-        if (offset > 0 && !page.empty() && page.front() == previousFirst) {
-            throw FormatError(QStringLiteral("Resposta inválida do servidor."));
-        }
-        if (full) {
-            previousFirst = page.front();
-        }
-        records += reportMaps(std::move(page));
-        if (!full) {
-            break;
-        }
-    }
-    co_return records;
-}
-
 QCoro::Task<ResourceController::ApplyStep>
 ReportController::fetch(Repository* repository, QString kind,
                         QPointer<ReportController> controller) {
     const ReportSources sources = reportSources(kind);
-    // The lists are read side by side; each one page after page.
+    // The lists are read side by side; each one page after page. A reply that is not a list
+    // holds no records.
     const auto start = [repository](bool needed, const char* path) {
         return needed ? SharedTask<QList<Json>>::start(
-                            readAllPages(repository, QString::fromLatin1(path)))
+                            readAllPages(repository, QString::fromLatin1(path), reportMaps))
                       : SharedTask<QList<Json>>();
     };
     const SharedTask<QList<Json>> reads[] = {

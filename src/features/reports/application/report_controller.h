@@ -14,8 +14,6 @@
 class ReportController : public ResourceController {
     Q_OBJECT
 public:
-    static constexpr int kPageSize = 100;
-
     explicit ReportController(Repository& repository, QObject* parent = nullptr);
 
     // The rows of the kind last loaded whose records lie in the period.
@@ -29,10 +27,6 @@ public:
     void setPeriod(QDate first, QDate last);
     // Forgets the rows and the records read, without a notification (a new kind was chosen).
     void clearRows();
-
-    // Every record of a list: "<path>?limit=100&offset=0", then 100, 200 … until a page holds
-    // fewer than 100 items. A reply that is not a list holds none.
-    static QCoro::Task<QList<Json>> readAllPages(Repository* repository, QString path);
 
 private:
     static QCoro::Task<ApplyStep> fetch(Repository* repository, QString kind,
