@@ -46,20 +46,19 @@ QCoro::Task<QList<Json>> ReportController::readAllPages(Repository* repository, 
     QList<Json> records;
     Json previousFirst;
     for (qint64 offset = 0;; offset += kPageSize) {
-        Json page = co_await repository->get(
+        const Json reply = co_await repository->get(
             path + QStringLiteral("?limit=%1&offset=%2").arg(kPageSize).arg(offset));
-        if (!page.is_array()) {
-            break;
-        }
-        const bool full = page.size() >= std::size_t(kPageSize);
+        // A page of the wrong shape fails the read: it never reads as a short, empty page.
+        QList<Json> page = reportMaps(reply);
+        const bool full = page.size() >= kPageSize;
         // A back end that ignores the offset would send the same page for ever.
-        if (offset > 0 && !page.empty() && page.front() == previousFirst) {
+        if (offset > 0 && !page.isEmpty() && page.front() == previousFirst) {
             throw FormatError(QStringLiteral("Resposta inválida do servidor."));
         }
         if (full) {
             previousFirst = page.front();
         }
-        records += reportMaps(std::move(page));
+        records += std::move(page);
         if (!full) {
             break;
         }

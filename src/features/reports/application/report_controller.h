@@ -31,7 +31,7 @@ public:
     void clearRows();
 
     // Every record of a list: "<path>?limit=100&offset=0", then 100, 200 … until a page holds
-    // fewer than 100 items. A reply that is not a list holds none.
+    // fewer than 100 items. A page that is not a list of records fails the read (FormatError).
     static QCoro::Task<QList<Json>> readAllPages(Repository* repository, QString path);
 
 private:
