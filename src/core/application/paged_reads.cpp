@@ -8,18 +8,20 @@ QCoro::Task<QList<Json>> readAllPages(Repository* repository, QString path,
     QList<Json> all;
     Json previousFirst;
     for (qint64 offset = 0;; offset += kPageSize) {
-        Json page = co_await repository->get(
+        const Json reply = co_await repository->get(
             path + QStringLiteral("?limit=%1&offset=%2").arg(kPageSize).arg(offset));
-        const bool list = page.is_array();
-        const bool full = list && page.size() >= std::size_t(kPageSize);
+        // A page of the wrong shape fails the read (the records function throws): it never reads
+        // as a short, empty page.
+        QList<Json> page = records(reply);
+        const bool full = page.size() >= kPageSize;
         // A back end that ignores the offset would send the same page for ever.
-        if (list && offset > 0 && !page.empty() && page.front() == previousFirst) {
+        if (offset > 0 && !page.isEmpty() && page.front() == previousFirst) {
             throw FormatError(QStringLiteral("Resposta inválida do servidor."));
         }
         if (full) {
             previousFirst = page.front();
         }
-        all += records(std::move(page));
+        all += std::move(page);
         if (!full) {
             break;
         }

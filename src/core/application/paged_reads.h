@@ -19,8 +19,9 @@ using PageRecords = std::function<QList<Json>(Json)>;
 } // namespace paged_reads
 
 // Every record of a list: "<path>?limit=100&offset=0", then offset 100, 200 … until a page holds
-// fewer than 100 items or is not a list. `records` turns each page into its records. A back end
-// that ignores the offset (a full page that starts with the previous page's first item) fails
-// the read with FormatError "Resposta inválida do servidor." instead of reading for ever.
+// fewer than 100 records. `records` turns each page into its records and throws for a page of the
+// wrong shape, which fails the read. A back end that ignores the offset (a full page that starts
+// with the previous page's first item) fails the read with FormatError "Resposta inválida do
+// servidor." instead of reading for ever.
 QCoro::Task<QList<Json>> readAllPages(Repository* repository, QString path,
                                       paged_reads::PageRecords records);

@@ -3,12 +3,13 @@
 #include "core/domain/failures.h"
 
 QList<Json> recordsOf(const Json& reply) {
-    if (!reply.is_array()) {
+    const Json& list = reply.is_object() ? member(reply, "data") : reply;
+    if (!list.is_array()) {
         throw FormatError(QStringLiteral("Resposta inválida do servidor."));
     }
     QList<Json> records;
-    records.reserve(qsizetype(reply.size()));
-    for (const Json& item : reply) {
+    records.reserve(qsizetype(list.size()));
+    for (const Json& item : list) {
         if (!item.is_object()) {
             throw FormatError(QStringLiteral("Resposta inválida do servidor."));
         }

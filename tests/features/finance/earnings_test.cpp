@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QStackedWidget>
 
+#include <limits>
+
 // The periods at month and year ends and across leap days.
 TEST(Earnings, PeriodRanges) {
     struct Case {
@@ -47,7 +49,7 @@ TEST(Earnings, FiguresCategoriesAndTheMissingServer) {
     const Json e{{"a", "12.5"}, {"b", 7}, {"c", "x"}, {"d", nullptr}, {"e", -2.5}};
     EXPECT_EQ(earningsFigure(e, "a"), 13);
     EXPECT_EQ(earningsFigure(e, "b"), 7);
-    EXPECT_EQ(earningsFigure(e, "c"), 0);
+    EXPECT_EQ(earningsFigure(e, "c"), std::nullopt); // sent but unreadable: shown as a dash
     EXPECT_EQ(earningsFigure(e, "d"), 0);
     EXPECT_EQ(earningsFigure(e, "absent"), 0);
     EXPECT_EQ(earningsFigure(e, "e"), -3);
@@ -169,6 +171,44 @@ TEST_F(EarningsViewTest, TheHeadlineAndFourSectionsOfThePeriodChosen) {
         return lastEarningsTarget() ==
                QStringLiteral("/finance/earnings?from=2024-03-16&to=2025-03-15");
     }));
+}
+
+// Hostile figures: what the back end sent and cannot be read shows "—", a missing member keeps
+// 0,00 MT, and the most negative net has no magnitude to show, so it is no wrapped amount.
+TEST_F(EarningsViewTest, FiguresThatCannotBeReadShowADash) {
+    road.backend.answer(
+        "GET", QStringLiteral("/finance/earnings"),
+        ScriptedReply::json(Json{
+            {"netCents", std::numeric_limits<qint64>::min()},
+            {"grossCents", "NaN"},
+            {"expensesCents", "inf"},
+            {"interestCents", 1e308},
+            {"lateInterestCents", "1e308"},
+            {"penaltyCents", "abc"},
+            {"collectedCents", 18446744073709551615ULL},
+            {"reversedCents", 45000},
+            {"reversedCount", "abc"},
+            {"expensesByCategory", Json::array({{{"category", "Energia"}, {"cents", "NaN"}}})}}));
+    EarningsView* view = open();
+    EXPECT_EQ(label(view, "earnings-headline-value"), QStringLiteral("—"));
+    EXPECT_EQ(label(view, "earnings-headline-detail"),
+              QStringLiteral("— ganhos (juros, mora, multas e outras receitas) − "
+                             "— despesas da instituição"));
+    const struct {
+        const char* tile;
+        const char* shown;
+    } cases[] = {
+        {"earnings-tile-interestCents", "Juros recebidos: —"},
+        {"earnings-tile-lateInterestCents", "Juros de mora: —"},
+        {"earnings-tile-penaltyCents", "Multas e comissões: —"},
+        {"earnings-tile-otherIncomeCents", "Outras receitas: 0,00 MT"},
+        {"earnings-tile-collectedCents", "Recebido de clientes: —"},
+        {"earnings-tile-reversedCents", "Estornos: 450,00 MT · —"},
+        {"earnings-category-0", "Energia: —"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tile(view, QString::fromUtf8(c.tile)), QString::fromUtf8(c.shown)) << c.tile;
+    }
 }
 
 // A back end without the earnings answers 404, whatever its message says: the screen says the

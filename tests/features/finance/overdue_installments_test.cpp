@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 Json loan() {
@@ -143,4 +145,51 @@ TEST(FinanceRows, StatusLabels) {
     for (const auto& [code, label] : cases) {
         EXPECT_EQ(financeStatusLabel(QString::fromUtf8(code)), QString::fromUtf8(label)) << code;
     }
+}
+
+// Hostile figures in the finance records: a cell or tile over a figure that cannot be read shows
+// "—" (a missing one 0,00 MT), and so does a sum past the 64-bit range, never a wrapped amount.
+TEST(FinanceRows, HostileFiguresShowADash) {
+    const struct {
+        Json value; // null: the member is missing
+        const char* cell;
+        const char* tile; // the row's figure beside one of 1,00 MT
+    } cases[] = {
+        {Json("NaN"), "—", "—"},
+        {Json("inf"), "—", "—"},
+        {Json("1e308"), "—", "—"},
+        {Json(1e308), "—", "—"},
+        {Json("abc"), "—", "—"},
+        {Json(std::numeric_limits<qint64>::min()), "—", "—"}, // no magnitude in 64 bits
+        {Json(), "0,00 MT", "1,00 MT"},
+        {Json("12.5"), "0,13 MT", "1,13 MT"},
+    };
+    for (const auto& c : cases) {
+        Json row = Json::object();
+        if (!c.value.is_null()) {
+            row["amount_cents"] = c.value;
+            row["principal_cents"] = c.value;
+        }
+        const QString cell = QString::fromUtf8(c.cell);
+        EXPECT_EQ(financeCell(QStringLiteral("Estornos"), row, QStringLiteral("amount"), {}), cell)
+            << c.value.dump();
+        EXPECT_EQ(financeCell(QStringLiteral("Desembolsos"), row, QStringLiteral("principal"), {}),
+                  c.value.is_number_integer() ? QStringLiteral("-92.233.720.368.547.758,08 MT")
+                                              : cell)
+            << c.value.dump();
+        const QList<Json> rows{row, Json{{"amount_cents", 100}, {"principal_cents", 100}}};
+        EXPECT_EQ(financeMetrics(QStringLiteral("Estornos"), rows, {}).first().value,
+                  QString::fromUtf8(c.tile))
+            << c.value.dump();
+        EXPECT_EQ(financeMetrics(QStringLiteral("Desembolsos"), rows, {}).first().value,
+                  QString::fromUtf8(c.tile))
+            << c.value.dump();
+    }
+    const qint64 max = std::numeric_limits<qint64>::max();
+    const QList<Json> huge{Json{{"balance_cents", max}}, Json{{"balance_cents", max}}};
+    EXPECT_EQ(financeMetrics(QStringLiteral("Saldos"), huge, {}).first(),
+              (FinanceMetric{QStringLiteral("Total"), QStringLiteral("—")}));
+    const QList<Json> paid{Json{{"amount_cents", max}}, Json{{"amount_cents", -max}}};
+    EXPECT_EQ(financeMetrics(QStringLiteral("Estornos"), paid, {}).first(),
+              (FinanceMetric{QStringLiteral("Total pago"), QStringLiteral("—")}));
 }

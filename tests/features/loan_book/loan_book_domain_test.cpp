@@ -1,9 +1,13 @@
 #include "core/domain/json.h"
+#include "core/domain/figures.h"
+#include "core/domain/money.h"
 #include "features/credit/domain/loan_payments.h"
 #include "features/loan_book/domain/collection_case.h"
 #include "features/loan_book/domain/portfolio_loan.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -20,6 +24,8 @@ TEST(CollectionCase, RemainingCentsFollowOneRule) {
     struct Case {
         Json row;
         qint64 remaining;
+        // What the collections desk shows: nothing for a figure sent but unreadable.
+        std::optional<qint64> figure = remaining;
     };
     const Case cases[] = {
         // A stated 0 settles the instalment whatever principal, interest and paid say.
@@ -29,10 +35,11 @@ TEST(CollectionCase, RemainingCentsFollowOneRule) {
         {{{"remaining_cents", "12.5"}}, 13},
         {{{"remaining_cents", -12.5}}, -13},
         {{{"remaining_cents", nullptr}, {"principal_cents", "300"}}, 300},
-        {{{"remaining_cents", "abc"}, {"principal_cents", 300}}, 0},
+        {{{"remaining_cents", "abc"}, {"principal_cents", 300}}, 0, std::nullopt},
+        {{{"principal_cents", "NaN"}, {"interest_cents", 300}}, 300, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CollectionCase::remainingOf(c.row), c.remaining) << c.row.dump();
+        EXPECT_EQ(CollectionCase::remainingOf(c.row), c.figure) << c.row.dump();
         // The credit workflow's plan reads the same rule.
         EXPECT_EQ(InstallmentRow::fromJson(c.row).remainingCents, c.remaining) << c.row.dump();
     }
@@ -118,7 +125,7 @@ TEST(PortfolioLoan, ReadsStatusAmountsAndClient) {
         {"id", "L1"}, {"status", "paid"}, {"principal_cents", "12.5"}, {"balance_cents", "x"}});
     EXPECT_EQ(paid.stateLabel, PortfolioLoan::settled());
     EXPECT_EQ(paid.principalCents, 13);
-    EXPECT_EQ(paid.balanceCents, 0);
+    EXPECT_EQ(paid.balanceCents, std::nullopt); // a word: shown "—", not 0,00 MT
     EXPECT_EQ(paid.clientName, QStringLiteral("Cliente"));
     EXPECT_EQ(PortfolioLoan::fromJson(Json{{"status", "settled"}}).stateLabel,
               PortfolioLoan::settled());
@@ -165,4 +172,60 @@ TEST(PortfolioLoan, SearchIsLowerCasedAndUntrimmed) {
     EXPECT_FALSE(portfolioMatches(loan, QStringLiteral("  "), all));
     EXPECT_TRUE(portfolioMatches(loan, QString(), PortfolioLoan::overdue()));
     EXPECT_FALSE(portfolioMatches(loan, QString(), PortfolioLoan::settled()));
+}
+
+// Hostile figures on the loan book: a figure sent that cannot be read shows "—" in its cell and in
+// every total it is part of (a missing one counts 0), and a total past the 64-bit range shows
+// "—", never a wrapped negative amount.
+TEST(LoanBookFigures, HostileRepliesShowADash) {
+    const qint64 max = std::numeric_limits<qint64>::max();
+    const struct {
+        Json value; // null: missing
+        const char* one;   // the figure of that loan or instalment
+        const char* total; // beside another of 1,00 MT
+    } cases[] = {
+        {Json("NaN"), "—", "—"},          {Json("inf"), "—", "—"},
+        {Json("1e308"), "—", "—"},        {Json(1e308), "—", "—"},
+        {Json("abc"), "—", "—"},          {Json(max), "92.233.720.368.547.758,07 MT", "—"},
+        {Json(), "0,00 MT", "1,00 MT"},
+    };
+    for (const auto& c : cases) {
+        Json row{{"status", "active"}};
+        if (!c.value.is_null()) {
+            row["principal_cents"] = c.value;
+            row["balance_cents"] = c.value;
+        }
+        const PortfolioLoan lent = PortfolioLoan::fromJson(row);
+        EXPECT_EQ(moneyFigure(lent.balanceCents), QString::fromUtf8(c.one)) << c.value.dump();
+        const PortfolioFigures figures = portfolioFigures(
+            {lent, PortfolioLoan::fromJson(Json{{"principal_cents", 100}, {"balance_cents", 100}})});
+        EXPECT_EQ(moneyFigure(figures.principalCents), QString::fromUtf8(c.total))
+            << c.value.dump();
+        EXPECT_EQ(moneyFigure(figures.balanceCents), QString::fromUtf8(c.total)) << c.value.dump();
+
+        // The same figure as an instalment's remaining amount: a missing one means nothing is
+        // owed (no case); one that cannot be read is listed with "—" and makes its totals "—".
+        Json instalment{{"number", 1}, {"due_date", "2025-03-01"}};
+        if (!c.value.is_null()) {
+            instalment["remaining_cents"] = c.value;
+        }
+        const QList<CollectionCase> listed = collectionCases(
+            {loan("L1"), loan("L2")},
+            {{instalment}, {Json{{"number", 1}, {"due_date", "2025-03-01"}, {"remaining_cents", 100}}}},
+            kNow);
+        const CollectionTotals totals = collectionTotals(listed);
+        EXPECT_EQ(moneyFigure(totals.overdueCents), QString::fromUtf8(c.total)) << c.value.dump();
+        EXPECT_EQ(moneyFigure(totals.totalCents), QString::fromUtf8(c.total)) << c.value.dump();
+        EXPECT_EQ(moneyFigure(totals.dueTodayCents), QStringLiteral("0,00 MT"));
+        if (!c.value.is_null()) {
+            ASSERT_EQ(listed.size(), 2) << c.value.dump();
+            EXPECT_EQ(moneyFigure(listed[0].remainingCents), QString::fromUtf8(c.one));
+        }
+    }
+    // The fallback of principal + interest - paid never wraps either.
+    EXPECT_EQ(CollectionCase::remainingOf(Json{{"principal_cents", max}, {"interest_cents", 1}}),
+              std::nullopt);
+    EXPECT_EQ(InstallmentRow::fromJson(Json{{"principal_cents", max}, {"interest_cents", 1}})
+                  .remainingCents,
+              0);
 }

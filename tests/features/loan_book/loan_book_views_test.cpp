@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace credit_dialogs;
@@ -257,4 +259,62 @@ TEST_F(LoanBookViewsTest, AFailedListReadOffersRetryAndKeepsTheFigures) {
     auto* table = view->findChild<DataTable*>(QStringLiteral("portfolio-table"));
     EXPECT_TRUE(table->failure());
     EXPECT_EQ(tileValue(view, "portfolio-tile-active"), QStringLiteral("02"));
+}
+
+// Hostile replies on both screens: a figure that cannot be read shows "—" in its cell and in the
+// tiles that sum it, a sum past the 64-bit range shows "—"; a missing figure keeps 0,00 MT.
+TEST_F(LoanBookViewsTest, HostileFiguresShowADashOnTheTilesAndCells) {
+    const struct {
+        Json value; // the second loan's figures and its first instalment's remaining amount
+        const char* cell;
+        const char* tile;
+    } cases[] = {
+        {Json("NaN"), "—", "—"},
+        {Json("inf"), "—", "—"},
+        {Json("1e308"), "—", "—"},
+        {Json("abc"), "—", "—"},
+        {Json(std::numeric_limits<qint64>::max()), "92.233.720.368.547.758,07 MT", "—"},
+    };
+    for (const auto& c : cases) {
+        road.backend.answer("GET", QStringLiteral("/loans"),
+                            data(Json::array({{{"id", kLoanA},
+                                               {"client_name", "Zita Cossa"},
+                                               {"principal_cents", 100},
+                                               {"balance_cents", 100}},
+                                              {{"id", kLoanB},
+                                               {"client_name", "Hugo Sitoe"},
+                                               {"principal_cents", c.value},
+                                               {"balance_cents", c.value}}})));
+        road.backend.answer(
+            "GET", QStringLiteral("/loans/%1/installments").arg(QLatin1String(kLoanA)),
+            ScriptedReply::json(Json::array(
+                {{{"number", 1}, {"due_date", "2025-03-09"}, {"remaining_cents", 100}}})));
+        road.backend.answer(
+            "GET", QStringLiteral("/loans/%1/installments").arg(QLatin1String(kLoanB)),
+            ScriptedReply::json(Json::array(
+                {{{"number", 1}, {"due_date", "2025-03-01"}, {"remaining_cents", c.value}}})));
+
+        auto* portfolio = show<PortfolioView>();
+        ASSERT_TRUE(waitUntil([&] { return !portfolio->controller().loading(); }));
+        EXPECT_EQ(tileValue(portfolio, "portfolio-tile-capital"), QString::fromUtf8(c.tile))
+            << c.value.dump();
+        EXPECT_EQ(tileValue(portfolio, "portfolio-tile-balance"), QString::fromUtf8(c.tile));
+        QAbstractItemModel* loans =
+            portfolio->findChild<DataTable*>(QStringLiteral("portfolio-table"))->model();
+        ASSERT_EQ(loans->rowCount(), 2);
+        EXPECT_EQ(loans->index(1, 1).data().toString(), QString::fromUtf8(c.cell));
+        delete portfolio;
+
+        auto* collections = show<CollectionsView>();
+        ASSERT_TRUE(waitUntil([&] { return !collections->controller().loading(); }));
+        EXPECT_EQ(tileValue(collections, "collections-tile-overdue"), QString::fromUtf8(c.tile))
+            << c.value.dump();
+        EXPECT_EQ(tileValue(collections, "collections-tile-total"), QString::fromUtf8(c.tile));
+        EXPECT_EQ(tileValue(collections, "collections-tile-today"), QStringLiteral("0,00 MT"));
+        QAbstractItemModel* open =
+            collections->findChild<DataTable*>(QStringLiteral("collections-table"))->model();
+        ASSERT_EQ(open->rowCount(), 2) << c.value.dump();
+        EXPECT_EQ(open->index(0, 3).data().toString(), QString::fromUtf8(c.cell));
+        delete collections;
+    }
 }

@@ -205,3 +205,50 @@ TEST_F(SimulatorPanelTest, AFailedReadShowsItsTextUnderTheProduct) {
     part("simulator-amount")->setText(QStringLiteral("100,00"));
     EXPECT_EQ(text("simulator-total"), "100,00 MT");
 }
+
+// A products reply of the wrong shape is a failed read, shown with "Tentar novamente", never an
+// empty list of products; the list itself and an object whose "data" is the list stay valid.
+TEST_F(SimulatorPanelTest, AProductsReplyOfTheWrongShapeIsAFailedRead) {
+    const struct {
+        Json reply;
+        bool fails;
+    } cases[] = {
+        {Json("abc"), true},
+        {Json(), true},
+        {Json{{"message", "ok"}}, true},
+        {Json{{"data", "x"}}, true},
+        {Json::array({1, 2, 3}), true},
+        {Json::array({consumer()}), false},
+        {Json{{"data", Json::array({consumer()})}}, false},
+    };
+    for (const auto& c : cases) {
+        open(c.reply);
+        auto* retry = part<QPushButton>("simulator-product-retry");
+        ASSERT_NE(retry, nullptr);
+        if (c.fails) {
+            EXPECT_EQ(text("simulator-product-error"),
+                      QStringLiteral("Resposta inválida do servidor."))
+                << c.reply.dump();
+            EXPECT_TRUE(retry->isVisible()) << c.reply.dump();
+            EXPECT_EQ(retry->text(), QStringLiteral("Tentar novamente"));
+            EXPECT_EQ(part<QComboBox>("simulator-product")->count(), 0);
+        } else {
+            EXPECT_FALSE(retry->isVisible()) << c.reply.dump();
+            EXPECT_EQ(part<QComboBox>("simulator-product")->currentText(),
+                      QStringLiteral("Consumo"));
+        }
+        delete panel;
+        panel = nullptr;
+    }
+
+    // "Tentar novamente" reads the products again.
+    open(Json("abc"));
+    backend.answer("GET", "/products?limit=100&offset=0",
+                   ScriptedReply::json(Json::array({consumer()})));
+    part<QPushButton>("simulator-product-retry")->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return !panel->loading() && part<QComboBox>("simulator-product")->count() == 1;
+    }));
+    EXPECT_FALSE(part<QWidget>("simulator-product-failure")->isVisible());
+    EXPECT_EQ(part<QComboBox>("simulator-product")->currentText(), QStringLiteral("Consumo"));
+}

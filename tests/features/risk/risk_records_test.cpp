@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 QString u(const char* text) {
@@ -117,6 +119,30 @@ TEST(PortfolioRisk, TheSummaryDecidesWhenThereIsOne) {
                                     {{"outstandingCents", 500}, {"par30Cents", "x"}}})}};
     EXPECT_EQ(PortfolioRisk::summaryFrom(dashboard, QStringLiteral("MZN")),
               (PortfolioSummary{1500, 200, 0, 0}));
+}
+
+// The first card's sums past the 64-bit range show "—", from the summary as from the rows, and the
+// PAR figures over them are no wrapped percentages either.
+TEST(PortfolioRisk, SumsPastTheRangeShowADash) {
+    const qint64 max = std::numeric_limits<qint64>::max();
+    const Json entry{{"outstandingCents", max}, {"par30Cents", max}, {"par90Cents", 0}};
+    const auto summary = PortfolioRisk::summaryFrom(
+        Json{{"currencies", Json::array({entry, entry})}}, QStringLiteral("MZN"));
+    ASSERT_TRUE(summary);
+    const QList<Json> none;
+    const PortfolioRisk fromSummary(none, summary, QStringLiteral("MZN"));
+    EXPECT_EQ(fromSummary.outstandingLabel(), u("—"));
+    EXPECT_EQ(fromSummary.par30(), u("—"));
+
+    const QList<Json> rows{scoreRow(45, max), scoreRow(120, max)};
+    const PortfolioRisk fromRows(rows, std::nullopt, QStringLiteral("MZN"));
+    EXPECT_EQ(fromRows.outstandingLabel(), u("—"));
+    EXPECT_EQ(fromRows.par30(), u("—"));
+    // One row of the largest balance is still a figure, and its share needs no 64-bit product.
+    const QList<Json> one{scoreRow(45, max)};
+    const PortfolioRisk single(one, std::nullopt, QStringLiteral("MZN"));
+    EXPECT_EQ(single.outstandingLabel(), u("92.233.720.368.547.758,07 MT"));
+    EXPECT_EQ(single.par30(), u("100,0%"));
 }
 
 // Amounts of other currencies are counted apart, never added to the institution's cents.

@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/domain/clock.h"
 #include "core/domain/failures.h"
+#include "core/domain/figures.h"
 #include "core/domain/record_code.h"
 #include "core/domain/reply_shape.h"
 #include "core/domain/url_encoding.h"
@@ -160,13 +161,7 @@ StageIndicators CreditStagesController::indicators() const {
     for (const CreditCase& creditCase : m_cases) {
         ++tiles.activeCount;
         tiles.attentionCount += creditCase.attention ? 1 : 0;
-        qint64 sum = 0;
-        if (tiles.amountInFlowCents &&
-            !__builtin_add_overflow(*tiles.amountInFlowCents, creditCase.amountCents, &sum)) {
-            tiles.amountInFlowCents = sum;
-        } else {
-            tiles.amountInFlowCents.reset();
-        }
+        tiles.amountInFlowCents = checkedAdd(tiles.amountInFlowCents, creditCase.amountCents);
         completed += creditCase.label == QStringLiteral("Concluído") ? 1 : 0;
     }
     if (tiles.activeCount > 0) {

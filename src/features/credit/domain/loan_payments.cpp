@@ -1,5 +1,9 @@
 #include "features/credit/domain/loan_payments.h"
 
+#include "core/domain/figures.h"
+
+#include <limits>
+
 Json PaymentForm::toJson() const {
     Json json{{"accountId", ss(accountId)}, {"amountCents", amountCents}, {"method", ss(method)}};
     if (externalReference && !externalReference->trimmed().isEmpty()) {
@@ -15,13 +19,37 @@ Json paymentBody(const Json& values, const QString& loanId) {
     return body;
 }
 
+namespace {
+
+// principal + interest - paid over figures already read; nothing past the 64-bit range.
+std::optional<qint64> owed(const std::optional<qint64>& principal,
+                           const std::optional<qint64>& interest,
+                           const std::optional<qint64>& paid) {
+    if (!paid || *paid == std::numeric_limits<qint64>::min()) {
+        return std::nullopt;
+    }
+    return checkedAdd(checkedAdd(principal, interest), -*paid);
+}
+
+} // namespace
+
 qint64 installmentRemainingCents(const Json& row) {
     const Json& remaining = member(row, "remaining_cents");
     if (!remaining.is_null()) {
         return intOf(remaining);
     }
-    return intOf(member(row, "principal_cents")) + intOf(member(row, "interest_cents")) -
-           intOf(member(row, "paid_cents"));
+    return owed(intOf(member(row, "principal_cents")), intOf(member(row, "interest_cents")),
+                intOf(member(row, "paid_cents")))
+        .value_or(0);
+}
+
+std::optional<qint64> installmentRemainingFigure(const Json& row) {
+    const Json& remaining = member(row, "remaining_cents");
+    if (!remaining.is_null()) {
+        return figureIn(remaining);
+    }
+    return owed(figureIn(member(row, "principal_cents")), figureIn(member(row, "interest_cents")),
+                figureIn(member(row, "paid_cents")));
 }
 
 InstallmentRow InstallmentRow::fromJson(const Json& row) {

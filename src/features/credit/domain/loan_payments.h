@@ -37,6 +37,10 @@ Json paymentBody(const Json& values, const QString& loanId);
 // principal + interest - paid. Amounts are whole cents, a decimal rounded half away from zero.
 // Every screen that tells open instalments from settled ones asks this.
 qint64 installmentRemainingCents(const Json& row);
+// The same as a figure on show: nothing when a member it needs was sent but cannot be read, or
+// when principal + interest - paid leaves the 64-bit range (installmentRemainingCents reads an
+// unreadable member as 0 and such a sum as 0).
+std::optional<qint64> installmentRemainingFigure(const Json& row);
 
 // One instalment of a loan's plan. Amounts are read from numbers or numeric texts; a missing or
 // unreadable amount is 0.

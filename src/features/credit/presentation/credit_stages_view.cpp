@@ -5,6 +5,7 @@
 #include "app/theme/icon_fonts.h"
 #include "app/theme/theme_follow.h"
 #include "core/async/detached.h"
+#include "core/domain/figures.h"
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/elided_label.h"
@@ -503,7 +504,7 @@ void CreditStagesView::sync() {
     m_tiles.at(0)->valueView()->setText(QString::number(tiles.activeCount));
     m_tiles.at(1)->valueView()->setText(QString::number(tiles.attentionCount));
     m_tiles.at(2)->valueView()->setText(
-        tiles.amountInFlowCents ? moneyText(*tiles.amountInFlowCents) : QStringLiteral("—"));
+        moneyFigure(tiles.amountInFlowCents));
     m_tiles.at(3)->valueView()->setText(QString::number(tiles.completionPercent) +
                                         QStringLiteral("%"));
 

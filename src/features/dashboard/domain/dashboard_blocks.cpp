@@ -1,30 +1,34 @@
 #include "features/dashboard/domain/dashboard_blocks.h"
 
+#include "core/domain/figures.h"
+
 namespace {
 
 QString moneyOf(const DashboardMetrics& metrics, std::string_view key) {
-    return Money(metrics.count(key)).toString();
+    return moneyFigure(metrics.figure(key));
 }
 
 QString countOf(const DashboardMetrics& metrics, std::string_view key) {
-    return QString::number(metrics.count(key));
+    return countFigure(metrics.figure(key));
 }
 
+// The four rows and their total. A member that cannot be read shows "—" and so does the total it
+// is part of, as does a total past the 64-bit range; without a total the bars stay empty.
 ProjectionSpec projection(const DashboardMetrics& metrics, QString title, DashboardAccent accent,
                           const QList<std::pair<QString, std::string_view>>& members,
                           QString totalLabel) {
-    qint64 total = 0;
+    std::optional<qint64> total = 0;
     for (const auto& entry : members) {
-        total += metrics.count(entry.second);
+        total = checkedAdd(total, metrics.figure(entry.second));
     }
+    const bool shares = total && *total != 0;
     ProjectionSpec spec{std::move(title), accent, {}};
     for (const auto& [label, key] : members) {
-        const qint64 cents = metrics.count(key);
-        spec.rows.append(
-            {label, Money(cents).toString(), total == 0 ? 0.0 : double(cents) / double(total)});
+        const std::optional<qint64> cents = metrics.figure(key);
+        spec.rows.append({label, moneyFigure(cents),
+                          shares && cents ? double(*cents) / double(*total) : 0.0});
     }
-    spec.rows.append(
-        {std::move(totalLabel), Money(total).toString(), total == 0 ? 0.0 : 1.0, true});
+    spec.rows.append({std::move(totalLabel), moneyFigure(total), shares ? 1.0 : 0.0, true});
     return spec;
 }
 

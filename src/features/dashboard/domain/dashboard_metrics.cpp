@@ -1,5 +1,6 @@
 #include "features/dashboard/domain/dashboard_metrics.h"
 
+#include "core/domain/figures.h"
 #include "core/domain/formatters.h"
 #include "features/dashboard/domain/dashboard_period.h"
 
@@ -94,24 +95,31 @@ AgeingSeverity ageingSeverity(const QString& band) {
     return AgeingSeverity::critical;
 }
 
-qint64 wholeCount(const Json& value) {
-    if (value.is_number_integer()) {
-        return value.get<qint64>();
-    }
-    if (value.is_number_unsigned()) {
-        const auto unsignedValue = value.get<quint64>();
-        return unsignedValue > quint64(std::numeric_limits<qint64>::max()) ? 0
-                                                                           : qint64(unsignedValue);
-    }
+std::optional<qint64> wholeFigure(const Json& value) {
     if (value.is_null()) {
         return 0;
+    }
+    // Readable by the shared reader at all (in range, finite, a number)?
+    if (!integerIn(value)) {
+        return std::nullopt;
+    }
+    if (value.is_number_integer()) {
+        return value.get<qint64>();
     }
     // 12.0 is written with a fraction, so it is no count.
     return wholeText(textForm(value)).value_or(0);
 }
 
+qint64 wholeCount(const Json& value) {
+    return wholeFigure(value).value_or(0);
+}
+
 qint64 DashboardMetrics::count(std::string_view key) const {
     return wholeCount(member(m_data, key));
+}
+
+std::optional<qint64> DashboardMetrics::figure(std::string_view key) const {
+    return wholeFigure(member(m_data, key));
 }
 
 QList<Json> DashboardMetrics::trends() const {
@@ -141,9 +149,9 @@ QList<AgeingBand> DashboardMetrics::ageingBands() const {
     for (const auto& entry : order) {
         bands.append(arrived[entry.second]);
     }
-    qint64 total = 0;
+    std::optional<qint64> total = 0;
     for (const Json& band : bands) {
-        total += wholeCount(member(band, "loans"));
+        total = checkedAdd(total, wholeCount(member(band, "loans")));
     }
     QList<AgeingBand> result;
     result.reserve(bands.size());
@@ -151,7 +159,7 @@ QList<AgeingBand> DashboardMetrics::ageingBands() const {
         const qint64 loans = wholeCount(member(band, "loans"));
         result.append({.band = readText(band, "band"),
                        .outstanding = Money(readCents(band, "outstandingCents")),
-                       .share = total == 0 ? 0.0 : double(loans) / double(total),
+                       .share = !total || *total == 0 ? 0.0 : double(loans) / double(*total),
                        .loans = loans});
     }
     return result;

@@ -48,6 +48,9 @@ public:
 
     // A whole decimal number (a JSON integer or its text); anything else, 12.0 included, is 0.
     qint64 count(std::string_view key) const;
+    // `count` of a figure on show: nothing when the member is there but cannot be read at all
+    // ("NaN", "inf", 1e308, "abc"), so the screen says "—" rather than 0.
+    std::optional<qint64> figure(std::string_view key) const;
     // The trend points of "period", else "12", "6" or "3" (the first that is not missing or null).
     QList<Json> trends() const;
     QList<AgeingBand> ageingBands() const;
@@ -62,6 +65,8 @@ private:
 
 // The whole-number reading of `count` on one value.
 qint64 wholeCount(const Json& value);
+// The same, or nothing for a value that is no number at all (a fraction is a number: it reads 0).
+std::optional<qint64> wholeFigure(const Json& value);
 
 QString distributionLabel(const QString& code);
 

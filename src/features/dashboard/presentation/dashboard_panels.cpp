@@ -3,6 +3,7 @@
 #include "app/theme/app_theme.h"
 #include "app/theme/design_tokens.h"
 #include "app/theme/fluent_design.h"
+#include "core/domain/figures.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/status_pill.h"
@@ -261,13 +262,13 @@ RiskPanel::RiskPanel(QWidget* parent) : QWidget(parent) {
 
 void RiskPanel::setBands(const QList<AgeingBand>& bands) {
     m_bands = bands;
-    qint64 total = 0;
+    std::optional<qint64> total = 0;
     for (const AgeingBand& band : bands) {
-        total += band.loans;
+        total = checkedAdd(total, band.loans);
     }
     QString subtitle = QStringLiteral("6 faixas monitorizadas");
     if (total != 0) {
-        subtitle += QStringLiteral(" · ") + QString::number(total) + QStringLiteral(" créditos");
+        subtitle += QStringLiteral(" · ") + countFigure(total) + QStringLiteral(" créditos");
     }
     m_header->setSubtitle(subtitle);
     m_header->setColor(kOrange);

@@ -1,5 +1,7 @@
 #include "features/finance/domain/earnings.h"
 
+#include "core/domain/figures.h"
+
 QString earningsPeriodLabel(EarningsPeriod period) {
     switch (period) {
     case EarningsPeriod::thisMonth:
@@ -38,8 +40,8 @@ EarningsRange earningsRange(EarningsPeriod period, const QDateTime& now) {
     return {monthStart, today};
 }
 
-qint64 earningsFigure(const Json& earnings, std::string_view key) {
-    return intOf(member(earnings, key));
+std::optional<qint64> earningsFigure(const Json& earnings, std::string_view key) {
+    return figureIn(member(earnings, key));
 }
 
 QList<ExpenseCategoryFigure> expenseCategoryFigures(const Json& earnings) {
@@ -50,7 +52,7 @@ QList<ExpenseCategoryFigure> expenseCategoryFigures(const Json& earnings) {
     }
     for (const Json& entry : entries) {
         if (entry.is_object()) {
-            figures.append({textForm(member(entry, "category")), intOf(member(entry, "cents"))});
+            figures.append({textForm(member(entry, "category")), figureIn(member(entry, "cents"))});
         }
     }
     return figures;

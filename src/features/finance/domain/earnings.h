@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <string_view>
 
 // The periods the earnings screen offers, in chip order.
@@ -27,12 +28,12 @@ struct EarningsRange {
 EarningsRange earningsRange(EarningsPeriod period, const QDateTime& now);
 
 // A member of the earnings summary in whole cents: a number or the text of one, rounded half
-// away from zero; 0 when absent or not a number.
-qint64 earningsFigure(const Json& earnings, std::string_view key);
+// away from zero; 0 when absent, nothing when sent but not a number (shown "—").
+std::optional<qint64> earningsFigure(const Json& earnings, std::string_view key);
 
 struct ExpenseCategoryFigure {
     QString category;
-    qint64 cents = 0;
+    std::optional<qint64> cents = 0;
     bool operator==(const ExpenseCategoryFigure&) const = default;
 };
 // The entries of "expensesByCategory" in reply order; entries that are not objects are skipped,

@@ -1,5 +1,6 @@
 #include "features/finance/domain/finance_rows.h"
 
+#include "core/domain/figures.h"
 #include "core/domain/formatters.h"
 #include "core/domain/ledger_labels.h"
 #include "core/domain/money.h"
@@ -10,8 +11,6 @@
 
 #include <QHash>
 #include <QSet>
-
-#include <cstdlib>
 
 namespace {
 
@@ -28,12 +27,14 @@ bool paymentArea(const QString& area) {
     return area == QLatin1String("Estornos") || area == QLatin1String("Reembolsos");
 }
 
-qint64 sumOf(const QList<Json>& rows, std::string_view key,
-             const std::function<bool(const Json&)>& keep = {}) {
-    qint64 sum = 0;
+// The sum of the magnitudes of a figure; nothing when one row's figure cannot be read or the sum
+// leaves the 64-bit range, so the tile shows "—".
+std::optional<qint64> sumOf(const QList<Json>& rows, std::string_view key,
+                            const std::function<bool(const Json&)>& keep = {}) {
+    std::optional<qint64> sum = 0;
     for (const Json& row : rows) {
         if (!keep || keep(row)) {
-            sum += std::llabs(cents(row, key));
+            sum = checkedAdd(sum, checkedAbs(figureIn(member(row, key))));
         }
     }
     return sum;
@@ -59,8 +60,8 @@ QString sourceOf(const Json& row) {
     return textForm(member(row, "source"));
 }
 
-FinanceMetric amount(const QString& label, qint64 sum) {
-    return {label, Money(sum).toString()};
+FinanceMetric amount(const QString& label, const std::optional<qint64>& sum) {
+    return {label, moneyFigure(sum)};
 }
 
 FinanceMetric count(const QString& label, qsizetype n) {
@@ -154,16 +155,16 @@ QString financeCell(const QString& area, const Json& row, const QString& key,
                                   accounts);
     }
     if (key == QLatin1String("balance")) {
-        return Money(cents(row, "balance_cents")).toString();
+        return moneyFigure(member(row, "balance_cents"));
     }
     if (key == QLatin1String("amount")) {
-        return Money(std::llabs(cents(row, "amount_cents"))).toString();
+        return moneyFigure(checkedAbs(figureIn(member(row, "amount_cents"))));
     }
     if (key == QLatin1String("principal")) {
-        return Money(cents(row, "principal_cents")).toString();
+        return moneyFigure(member(row, "principal_cents"));
     }
     if (key == QLatin1String("remaining")) {
-        return Money(cents(row, "remaining_cents")).toString();
+        return moneyFigure(member(row, "remaining_cents"));
     }
     if (key == QLatin1String("client")) {
         return textOr(row, "client_name", QStringLiteral("—"));

@@ -6,6 +6,7 @@
 #include "app/theme/widgets/tolvenar_progress_indicator.h"
 #include "core/async/detached.h"
 #include "core/domain/clock.h"
+#include "core/domain/figures.h"
 #include "core/domain/formatters.h"
 #include "core/domain/money.h"
 #include "core/widgets/elided_label.h"
@@ -262,20 +263,24 @@ void EarningsView::applyFigures() {
     }
     const Json& e = m_controller->earnings();
     const ThemeTokens& t = activeTokens();
-    const qint64 net = earningsFigure(e, "netCents");
-    m_headlineLabel->setText(net >= 0 ? QStringLiteral("Ganho líquido do período")
-                                      : QStringLiteral("Prejuízo do período"));
-    m_headlineValue->setText(moneyText(net < 0 ? -net : net));
-    setLabelColor(m_headlineValue, net >= 0 ? QColor::fromRgba(0xFF34C759) : t.scheme.error);
-    m_headlineDetail->setText(moneyText(earningsFigure(e, "grossCents")) +
+    // A net figure that cannot be read is neither a gain nor a loss: "—" in the plain ink.
+    const std::optional<qint64> net = earningsFigure(e, "netCents");
+    const bool loss = net && *net < 0;
+    m_headlineLabel->setText(loss ? QStringLiteral("Prejuízo do período")
+                                  : QStringLiteral("Ganho líquido do período"));
+    m_headlineValue->setText(moneyFigure(checkedAbs(net)));
+    setLabelColor(m_headlineValue, !net  ? t.ink
+                                   : loss ? t.scheme.error
+                                          : QColor::fromRgba(0xFF34C759));
+    m_headlineDetail->setText(moneyFigure(earningsFigure(e, "grossCents")) +
                               QStringLiteral(" ganhos (juros, mora, multas e outras receitas) − ") +
-                              moneyText(earningsFigure(e, "expensesCents")) +
+                              moneyFigure(earningsFigure(e, "expensesCents")) +
                               QStringLiteral(" despesas da instituição"));
     for (auto it = m_tiles.begin(); it != m_tiles.end(); ++it) {
         const std::string key = it.key().toStdString();
-        QString value = moneyText(earningsFigure(e, key));
+        QString value = moneyFigure(earningsFigure(e, key));
         if (it.key() == QLatin1String("reversedCents")) {
-            value += QStringLiteral(" · ") + QString::number(earningsFigure(e, "reversedCount"));
+            value += QStringLiteral(" · ") + countFigure(earningsFigure(e, "reversedCount"));
         }
         it.value()->valueView()->setText(value);
     }
@@ -292,6 +297,6 @@ void EarningsView::applyFigures() {
     }
     for (int i = 0; i < categories.size(); ++i) {
         m_categories.at(i)->labelView()->setText(categories.at(i).category);
-        m_categories.at(i)->valueView()->setText(moneyText(categories.at(i).cents));
+        m_categories.at(i)->valueView()->setText(moneyFigure(categories.at(i).cents));
     }
 }

@@ -1,5 +1,6 @@
 #include "features/loan_book/domain/collection_case.h"
 
+#include "core/domain/figures.h"
 #include "core/domain/formatters.h"
 #include "core/domain/money.h"
 #include "core/domain/record_code.h"
@@ -25,12 +26,13 @@ QString normalized(const QString& text) {
 
 } // namespace
 
-qint64 CollectionCase::remainingOf(const Json& instalment) {
-    return installmentRemainingCents(instalment);
+std::optional<qint64> CollectionCase::remainingOf(const Json& instalment) {
+    return installmentRemainingFigure(instalment);
 }
 
 CollectionCase CollectionCase::fromJson(const Json& loan, const Json& instalment,
-                                        qint64 remainingCents, const QDateTime& now) {
+                                        std::optional<qint64> remainingCents,
+                                        const QDateTime& now) {
     CollectionCase item;
     item.loanId = textForm(member(loan, "id"));
     item.code = recordCode(loan);
@@ -51,8 +53,8 @@ QList<CollectionCase> collectionCases(const QList<Json>& loans,
     QList<CollectionCase> cases;
     for (qsizetype i = 0; i < loans.size() && i < instalments.size(); ++i) {
         for (const Json& row : instalments[i]) {
-            const qint64 remaining = CollectionCase::remainingOf(row);
-            if (remaining > 0) {
+            const std::optional<qint64> remaining = CollectionCase::remainingOf(row);
+            if (!remaining || *remaining > 0) {
                 cases.append(CollectionCase::fromJson(loans[i], row, remaining, now));
             }
         }
@@ -85,7 +87,7 @@ bool collectionMatches(const CollectionCase& item, const QString& search, const 
                             item.status,
                             QStringLiteral("prestacao %1").arg(item.number),
                             formatDate(item.dueDate),
-                            Money(item.remainingCents).toString()};
+                            moneyFigure(item.remainingCents)};
     return normalized(texts.join(QLatin1Char(' '))).contains(wanted);
 }
 
@@ -93,13 +95,13 @@ CollectionTotals collectionTotals(const QList<CollectionCase>& cases) {
     CollectionTotals totals;
     for (const CollectionCase& item : cases) {
         if (item.status == CollectionCase::overdue()) {
-            totals.overdueCents += item.remainingCents;
+            totals.overdueCents = checkedAdd(totals.overdueCents, item.remainingCents);
         } else if (item.status == CollectionCase::dueToday()) {
-            totals.dueTodayCents += item.remainingCents;
+            totals.dueTodayCents = checkedAdd(totals.dueTodayCents, item.remainingCents);
         } else if (item.status == CollectionCase::upcoming()) {
             ++totals.upcomingCount;
         }
-        totals.totalCents += item.remainingCents;
+        totals.totalCents = checkedAdd(totals.totalCents, item.remainingCents);
     }
     return totals;
 }

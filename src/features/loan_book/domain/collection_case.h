@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // One open instalment of one loan, as the collections desk lists it: classified by its due date
 // against the day of the load.
 struct CollectionCase {
@@ -17,8 +19,9 @@ struct CollectionCase {
     // `overdue()`, `dueToday()` or `upcoming()`.
     QString status;
     qint64 number = 0;
-    // Always above 0: settled instalments are not cases.
-    qint64 remainingCents = 0;
+    // Above 0: settled instalments are not cases. Nothing when the back end's figure cannot be
+    // read: the instalment is listed, its amount shows "—", never a made-up 0,00 MT.
+    std::optional<qint64> remainingCents = 0;
     QDate dueDate;
 
     static QString overdue() { return QStringLiteral("Em atraso"); }
@@ -27,12 +30,13 @@ struct CollectionCase {
     // The queue that keeps every case.
     static QString allQueues() { return QStringLiteral("Todos"); }
 
-    // The cents still owed on an instalment row (the shared rule of the loan book and finance).
-    static qint64 remainingOf(const Json& instalment);
+    // The cents still owed on an instalment row (the shared rule of the loan book and finance);
+    // nothing when a figure it needs cannot be read.
+    static std::optional<qint64> remainingOf(const Json& instalment);
     // A case of `loan`'s instalment; a due date that is missing or unreadable counts as `now`'s
     // day, so it reads as due today.
-    static CollectionCase fromJson(const Json& loan, const Json& instalment, qint64 remainingCents,
-                                   const QDateTime& now);
+    static CollectionCase fromJson(const Json& loan, const Json& instalment,
+                                   std::optional<qint64> remainingCents, const QDateTime& now);
 
     bool operator==(const CollectionCase&) const = default;
 };
@@ -47,12 +51,13 @@ QList<CollectionCase> collectionCases(const QList<Json>& loans,
 // status, "prestacao <number>", due date (dd/MM/yyyy) and amount ("1.234,56 MT").
 bool collectionMatches(const CollectionCase& item, const QString& search, const QString& queue);
 
-// The four totals of the collections screen, over every case.
+// The four totals of the collections screen, over every case. An amount is nothing when one of
+// its cases has no readable amount or the sum leaves the 64-bit range.
 struct CollectionTotals {
-    qint64 overdueCents = 0;
-    qint64 dueTodayCents = 0;
+    std::optional<qint64> overdueCents = 0;
+    std::optional<qint64> dueTodayCents = 0;
     int upcomingCount = 0;
-    qint64 totalCents = 0;
+    std::optional<qint64> totalCents = 0;
 
     bool operator==(const CollectionTotals&) const = default;
 };

@@ -1,5 +1,7 @@
 #include "features/loan_book/domain/portfolio_loan.h"
 
+#include "core/domain/figures.h"
+#include "core/domain/money.h"
 #include "core/domain/record_code.h"
 
 PortfolioLoan PortfolioLoan::fromJson(const Json& row) {
@@ -13,8 +15,8 @@ PortfolioLoan PortfolioLoan::fromJson(const Json& row) {
                           ? settled()
                       : status == QLatin1String("overdue") ? overdue()
                                                            : active();
-    loan.principalCents = intOf(member(row, "principal_cents"));
-    loan.balanceCents = intOf(member(row, "balance_cents"));
+    loan.principalCents = figureIn(member(row, "principal_cents"));
+    loan.balanceCents = figureIn(member(row, "balance_cents"));
     return loan;
 }
 
@@ -30,8 +32,8 @@ PortfolioFigures portfolioFigures(const QList<PortfolioLoan>& loans) {
     PortfolioFigures figures;
     int overdue = 0;
     for (const PortfolioLoan& loan : loans) {
-        figures.principalCents += loan.principalCents;
-        figures.balanceCents += loan.balanceCents;
+        figures.principalCents = checkedAdd(figures.principalCents, loan.principalCents);
+        figures.balanceCents = checkedAdd(figures.balanceCents, loan.balanceCents);
         if (loan.stateLabel != PortfolioLoan::settled()) {
             ++figures.activeCount;
         }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // One loan of the portfolio screen.
 struct PortfolioLoan {
     QString id;
@@ -13,8 +15,9 @@ struct PortfolioLoan {
     QString clientName;
     // "Liquidado", "Em atraso" or "Activo".
     QString stateLabel;
-    qint64 principalCents = 0;
-    qint64 balanceCents = 0;
+    // Nothing when the back end sent a figure that cannot be read (shown "—").
+    std::optional<qint64> principalCents = 0;
+    std::optional<qint64> balanceCents = 0;
 
     static QString settled() { return QStringLiteral("Liquidado"); }
     static QString overdue() { return QStringLiteral("Em atraso"); }
@@ -29,8 +32,9 @@ struct PortfolioLoan {
 
 // The four portfolio figures, over every loan loaded.
 struct PortfolioFigures {
-    qint64 principalCents = 0;
-    qint64 balanceCents = 0;
+    // Nothing when a loan's figure is unreadable or the sum leaves the 64-bit range.
+    std::optional<qint64> principalCents = 0;
+    std::optional<qint64> balanceCents = 0;
     // Overdue loans per hundred loans not settled; 0 without such loans.
     double overdueRate = 0.0;
     int activeCount = 0;

@@ -5,6 +5,7 @@
 #include "app/theme/theme_follow.h"
 #include "core/application/failure_message.h"
 #include "core/async/detached.h"
+#include "core/domain/figures.h"
 #include "core/domain/formatters.h"
 #include "core/domain/money.h"
 #include "core/widgets/app_dropdown.h"
@@ -57,7 +58,7 @@ QList<RecordColumn> columns() {
     due.format = [](const Json& row) { return readText(row, "due"); };
     RecordColumn remaining{QStringLiteral("remaining"), QStringLiteral("Em dívida"), {}, {}};
     remaining.format = [](const Json& row) {
-        return Money(intOf(member(row, "remaining"))).toString();
+        return moneyFigure(member(row, "remaining"));
     };
     RecordColumn status{QStringLiteral("status"), QStringLiteral("Estado"), {}, {}};
     status.format = [](const Json& row) { return readText(row, "status"); };
@@ -84,7 +85,7 @@ Json rowOf(const CollectionCase& item) {
                 {"code", ss(item.code)},
                 {"number", item.number},
                 {"due", ss(formatDate(item.dueDate))},
-                {"remaining", item.remainingCents},
+                {"remaining", figureValue(item.remainingCents)},
                 {"status", ss(item.status)}};
 }
 
@@ -220,10 +221,10 @@ void CollectionsView::applyState() {
     }
     const CollectionsController& c = *m_controller;
     const CollectionTotals totals = collectionTotals(c.rows());
-    m_tiles.at(0)->valueView()->setText(Money(totals.overdueCents).toString());
-    m_tiles.at(1)->valueView()->setText(Money(totals.dueTodayCents).toString());
+    m_tiles.at(0)->valueView()->setText(moneyFigure(totals.overdueCents));
+    m_tiles.at(1)->valueView()->setText(moneyFigure(totals.dueTodayCents));
     m_tiles.at(2)->valueView()->setText(QString::number(totals.upcomingCount));
-    m_tiles.at(3)->valueView()->setText(Money(totals.totalCents).toString());
+    m_tiles.at(3)->valueView()->setText(moneyFigure(totals.totalCents));
     m_refresh->setEnabled(!c.loading() && !c.refreshing());
     m_progress->setVisible(c.refreshing());
 

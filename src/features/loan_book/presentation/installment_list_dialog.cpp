@@ -2,6 +2,7 @@
 
 #include "app/theme/icon_fonts.h"
 #include "core/application/failure_message.h"
+#include "core/domain/figures.h"
 #include "core/domain/money.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/operation_feedback.h"
@@ -23,7 +24,7 @@ QList<RecordColumn> columns() {
     due.format = [](const Json& row) { return textForm(member(row, "due_date")); };
     RecordColumn remaining{QStringLiteral("remaining_cents"), QStringLiteral("Em dívida"), {}, {}};
     remaining.format = [](const Json& row) {
-        return Money(intOf(member(row, "remaining_cents"))).toString();
+        return moneyFigure(member(row, "remaining_cents"));
     };
     return {number, due, remaining};
 }

@@ -5,6 +5,7 @@
 #include "app/theme/theme_follow.h"
 #include "core/application/failure_message.h"
 #include "core/async/detached.h"
+#include "core/domain/figures.h"
 #include "core/domain/money.h"
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/data_table.h"
@@ -47,11 +48,11 @@ QList<RecordColumn> columns() {
     };
     RecordColumn capital{QStringLiteral("capital"), QStringLiteral("Capital"), {}, {}};
     capital.format = [](const Json& row) {
-        return Money(intOf(member(row, "capital"))).toString();
+        return moneyFigure(member(row, "capital"));
     };
     RecordColumn balance{QStringLiteral("balance"), QStringLiteral("Saldo por receber"), {}, {}};
     balance.format = [](const Json& row) {
-        return Money(intOf(member(row, "balance"))).toString();
+        return moneyFigure(member(row, "balance"));
     };
     RecordColumn state{QStringLiteral("state"), QStringLiteral("Estado"), {}, {}};
     state.format = [](const Json& row) { return readText(row, "state"); };
@@ -67,8 +68,8 @@ Json rowOf(const PortfolioLoan& loan, int index) {
     return Json{{"id", ss(key)},
                 {"client", ss(loan.clientName)},
                 {"code", ss(loan.code)},
-                {"capital", loan.principalCents},
-                {"balance", loan.balanceCents},
+                {"capital", figureValue(loan.principalCents)},
+                {"balance", figureValue(loan.balanceCents)},
                 {"state", ss(loan.stateLabel)}};
 }
 
@@ -207,8 +208,8 @@ void PortfolioView::applyState() {
     }
     const PortfolioController& c = *m_controller;
     const PortfolioFigures figures = portfolioFigures(c.loans());
-    m_tiles.at(0)->valueView()->setText(Money(figures.principalCents).toString());
-    m_tiles.at(1)->valueView()->setText(Money(figures.balanceCents).toString());
+    m_tiles.at(0)->valueView()->setText(moneyFigure(figures.principalCents));
+    m_tiles.at(1)->valueView()->setText(moneyFigure(figures.balanceCents));
     m_tiles.at(2)->valueView()->setText(figures.overdueRateText());
     m_tiles.at(3)->valueView()->setText(figures.activeCountText());
     m_progress->setVisible(c.refreshing());

@@ -2,6 +2,7 @@
 
 #include "core/api/api_failure.h"
 #include "core/domain/failures.h"
+#include "core/domain/reply_shape.h"
 #include "core/domain/url_encoding.h"
 
 namespace {
@@ -69,10 +70,9 @@ QCoro::Task<CreditType> CreditProductCommands::createType(QString code, QString 
 QCoro::Task<QList<SimulationProduct>> CreditProductCommands::activeForSimulation() const {
     const Json reply = co_await m_repository->get(listPath());
     QList<SimulationProduct> products;
-    for (const Json& row : listOf(reply)) {
-        if (!row.is_object()) {
-            continue;
-        }
+    // A reply of another shape (a text, null, a list of scalars) is a failed read, never an empty
+    // list of products.
+    for (const Json& row : recordsOf(reply)) {
         SimulationProduct product = SimulationProduct::fromJson(row);
         if (product.active) {
             products.append(std::move(product));

@@ -30,7 +30,8 @@ public:
     // "Produto de crédito não encontrado." when the product is not among the page.
     QCoro::Task<> refresh(CreditProduct product) const;
     QCoro::Task<CreditType> createType(QString code, QString name, QString description) const;
-    // The products that may be simulated, in reply order.
+    // The products that may be simulated, in reply order. FormatError when the reply is not a
+    // list of product records.
     QCoro::Task<QList<SimulationProduct>> activeForSimulation() const;
 
 private:

@@ -12,6 +12,7 @@
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/date_picker_field.h"
+#include "core/widgets/failure_notice.h"
 #include "core/widgets/field_grid.h"
 #include "core/widgets/form_dialog.h"
 #include "core/widgets/icon_input.h"
@@ -287,8 +288,20 @@ QWidget* SimulatorPanel::buildForm() {
     productColumn->addWidget(formCaption(QStringLiteral("Produto de crédito"),
                                          QStringLiteral("simulator-product-caption"), productCell));
     productColumn->addWidget(m_product);
-    m_productError = formErrorLabel(QStringLiteral("simulator-product-error"), productCell);
-    productColumn->addWidget(m_productError);
+    m_productFailure = new FailureNotice(FailureNotice::Shape::stacked, productCell);
+    m_productFailure->setObjectName(QStringLiteral("simulator-product-failure"));
+    m_productFailure->setPartNames(QStringLiteral("simulator-product-error"),
+                                   QStringLiteral("simulator-product-retry"));
+    m_productFailure->setMessageStyle(12, 500, QColor::fromRgba(0xFFFF3B30));
+    m_productFailure->hide();
+    productColumn->addWidget(m_productFailure);
+    connect(m_productFailure, &FailureNotice::retryRequested, this, [this] {
+        m_loading = true;
+        m_error.reset();
+        m_productFailure->hide();
+        showProduct();
+        detached(loadProducts(), QStringLiteral("simulator products"));
+    });
     productColumn->addStretch(1);
     connect(m_product, &QComboBox::activated, this,
             [this](int index) { choose(m_product->itemData(index).toString()); });
@@ -410,8 +423,8 @@ QCoro::Task<> SimulatorPanel::loadProducts() {
             m_product->addItem(product.name, product.id);
         }
     }
-    m_productError->setText(m_error.value_or(QString()));
-    m_productError->setVisible(m_error.has_value());
+    m_productFailure->setMessage(m_error.value_or(QString()));
+    m_productFailure->setVisible(m_error.has_value());
     choose(m_wanted);
 }
 

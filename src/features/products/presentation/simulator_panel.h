@@ -14,6 +14,7 @@
 
 class AppDropdownBox;
 class DataTable;
+class FailureNotice;
 class FieldGrid;
 class QBoxLayout;
 class QLabel;
@@ -102,7 +103,8 @@ private:
     QWidget* m_formCard = nullptr;
     QWidget* m_summaryCard = nullptr;
     AppDropdownBox* m_product = nullptr;
-    QLabel* m_productError = nullptr;
+    // The failed product read, with "Tentar novamente"; hidden while the products are read.
+    FailureNotice* m_productFailure = nullptr;
     QWidget* m_tierBox = nullptr;
     WrapLayout* m_tierChips = nullptr;
     QList<QPushButton*> m_chips;

@@ -1,5 +1,6 @@
 #include "features/reports/application/reports_page_rules.h"
 
+#include "core/domain/figures.h"
 #include "core/domain/money.h"
 #include "core/domain/url_encoding.h"
 
@@ -7,13 +8,7 @@ namespace {
 
 QString metricText(const Json& metrics, const QString& key) {
     const Json& value = member(metrics, ss(key));
-    if (key.endsWith(QLatin1String("_cents"))) {
-        return moneyFigure(value);
-    }
-    if (value.is_null()) {
-        return QStringLiteral("0");
-    }
-    return textForm(value);
+    return key.endsWith(QLatin1String("_cents")) ? moneyFigure(value) : countFigure(value);
 }
 
 } // namespace

@@ -14,8 +14,8 @@ struct ReportMetricCard {
 };
 
 // The four figures of the reports page, in their order. A member whose key ends in "_cents" is
-// money ("0,00 MT" when absent, "—" when it is not a number); the others show their text ("0"
-// when absent).
+// money ("0,00 MT" when absent), the others a count ("0" when absent; a number sent as text shows
+// its digits); either shows "—" when the back end sent something that is not a number.
 QList<ReportMetricCard> reportMetricCards(const Json& metrics);
 
 // One report the back end produces, as one button of a card.

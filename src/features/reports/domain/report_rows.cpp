@@ -1,8 +1,10 @@
 #include "features/reports/domain/report_rows.h"
 
+#include "core/domain/figures.h"
 #include "core/domain/formatters.h"
 #include "core/domain/money.h"
 #include "core/domain/record_code.h"
+#include "core/domain/reply_shape.h"
 #include "core/domain/status_labels.h"
 #include "core/domain/text_folding.h"
 #include "features/reports/domain/report_kinds.h"
@@ -16,6 +18,11 @@
 namespace {
 
 const QString kDash = QStringLiteral("—");
+
+// Cents as a report cell: "1.000,00 MZN", or "—" for none.
+QString reportCents(const std::optional<qint64>& cents) {
+    return cents ? moneyAmount(*cents) + QStringLiteral(" MZN") : kDash;
+}
 
 // The first of `keys` whose value is present (not null); null when none is.
 const Json& firstPresent(const Json& record, std::initializer_list<std::string_view> keys) {
@@ -221,10 +228,11 @@ QList<ReportRow> financialRows(const ReportLists& lists, const Period& period) {
     return rows;
 }
 
-// How many records lie in the period, and the sum of their cents under `key`, read leniently.
+// How many records lie in the period, and the sum of their cents under `key` (a missing one
+// counts 0); no sum when one cannot be read or the sum leaves the 64-bit range.
 struct Tally {
     qsizetype count = 0;
-    qint64 cents = 0;
+    std::optional<qint64> cents = 0;
 };
 
 Tally tally(const QList<Json>& records, DateKeys keys, std::string_view key, const Period& period) {
@@ -232,7 +240,9 @@ Tally tally(const QList<Json>& records, DateKeys keys, std::string_view key, con
     for (const Json& record : records) {
         if (inside(record, keys, period)) {
             ++total.count;
-            total.cents += key.empty() ? 0 : readInt(record, key);
+            if (!key.empty()) {
+                total.cents = checkedAdd(total.cents, figureIn(member(record, key)));
+            }
         }
     }
     return total;
@@ -248,13 +258,13 @@ QList<ReportRow> indicatorRows(const ReportLists& lists, const Period& period) {
         {columns, {QStringLiteral("Clientes registados"), QString::number(clients.count), kDash}},
         {columns,
          {QStringLiteral("Pedidos de crédito"), QString::number(requests.count),
-          reportMoney(Json(requests.cents))}},
+          reportCents(requests.cents)}},
         {columns,
          {QStringLiteral("Créditos"), QString::number(loans.count),
-          reportMoney(Json(loans.cents))}},
+          reportCents(loans.cents)}},
         {columns,
          {QStringLiteral("Pagamentos"), QString::number(payments.count),
-          reportMoney(Json(payments.cents))}},
+          reportCents(payments.cents)}},
     };
 }
 
@@ -332,22 +342,12 @@ QStringList reportColumns(const QString& kind, const QList<ReportRow>& rows) {
     return rows.isEmpty() ? reportSpec(kind).defaultColumns : rows.first().columns;
 }
 
-QList<Json> reportMaps(Json value) {
-    QList<Json> records;
-    if (!value.is_array()) {
-        return records;
-    }
-    records.reserve(qsizetype(value.size()));
-    for (Json& element : value) {
-        if (element.is_object()) {
-            records.append(std::move(element));
-        }
-    }
-    return records;
+QList<Json> reportMaps(const Json& value) {
+    return recordsOf(value);
 }
 
 QString reportMoney(const Json& value) {
-    return moneyAmount(intOf(value)) + QStringLiteral(" MZN");
+    return reportCents(figureIn(value));
 }
 
 QString reportRate(const Json& value) {

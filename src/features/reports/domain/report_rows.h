@@ -59,10 +59,13 @@ QList<ReportRow> buildReportRows(const QString& kind, const ReportLists& lists,
 // The columns of a set of rows: the first row's, else the kind's default columns.
 QStringList reportColumns(const QString& kind, const QList<ReportRow>& rows);
 
-// The records of a read result: the maps of a list, in order; nothing for anything else.
-QList<Json> reportMaps(Json value);
+// The records of a read result: a list of maps, or an object whose "data" is one, in order.
+// Anything else throws FormatError: a report read as a text, null or a list of scalars failed,
+// it does not hold "no records in this period".
+QList<Json> reportMaps(const Json& value);
 
-// Whole cents (rounded, halves away from zero; unreadable or null as 0) as "1.000,00 MZN".
+// Whole cents (rounded, halves away from zero; null as 0) as "1.000,00 MZN"; "—" for a value the
+// back end sent that cannot be read ("NaN", "inf", 1e308, "abc").
 QString reportMoney(const Json& value);
 // A rate of unknown unit: above 100 it is basis points, else percent; "24.00%".
 QString reportRate(const Json& value);

@@ -1,5 +1,6 @@
 #include "features/risk/domain/portfolio_risk.h"
 
+#include "core/domain/figures.h"
 #include "core/domain/money.h"
 #include "core/localization/app_locale.h"
 #include "features/risk/domain/risk_observation.h"
@@ -63,9 +64,9 @@ std::optional<PortfolioSummary> PortfolioRisk::summaryFrom(const Json& dashboard
             ++summary.otherCurrencies;
             continue;
         }
-        summary.outstanding += wholeOf(entry, "outstandingCents");
-        summary.par30 += wholeOf(entry, "par30Cents");
-        summary.par90 += wholeOf(entry, "par90Cents");
+        summary.outstanding = checkedAdd(summary.outstanding, wholeOf(entry, "outstandingCents"));
+        summary.par30 = checkedAdd(summary.par30, wholeOf(entry, "par30Cents"));
+        summary.par90 = checkedAdd(summary.par90, wholeOf(entry, "par90Cents"));
     }
     return summary;
 }
@@ -97,7 +98,8 @@ QList<Json> PortfolioRisk::filtered(const QString& band, bool priorityOnly,
 }
 
 QString PortfolioRisk::percent(qint64 part, qint64 whole) {
-    const double share = double(part * 100) / double(whole);
+    // In floating point: part × 100 may leave the 64-bit range.
+    const double share = double(part) * 100.0 / double(whole);
     return QString::number(share, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) +
            QLatin1Char('%');
 }
@@ -109,24 +111,27 @@ bool PortfolioRisk::balancesKnown() const {
            });
 }
 
-qint64 PortfolioRisk::total() const {
-    qint64 sum = 0;
+std::optional<qint64> PortfolioRisk::total() const {
+    std::optional<qint64> sum = 0;
     for (const Json* row : m_summed) {
-        sum += RiskObservation(*row).balanceCents().value_or(0);
+        sum = checkedAdd(sum, RiskObservation(*row).balanceCents().value_or(0));
     }
     return sum;
 }
 
 QString PortfolioRisk::outstandingLabel() const {
     if (m_summary) {
-        return Money(m_summary->outstanding).toString();
+        return moneyFigure(m_summary->outstanding);
     }
-    return balancesKnown() ? Money(total()).toString() : kDash;
+    return balancesKnown() ? moneyFigure(total()) : kDash;
 }
 
-QString PortfolioRisk::summaryPar(qint64 value) const {
-    return m_summary->outstanding == 0 ? QStringLiteral("0,0%")
-                                       : percent(value, m_summary->outstanding);
+QString PortfolioRisk::summaryPar(const std::optional<qint64>& value) const {
+    const std::optional<qint64>& whole = m_summary->outstanding;
+    if (whole == 0) {
+        return QStringLiteral("0,0%");
+    }
+    return whole && value ? percent(*value, *whole) : kDash;
 }
 
 QString PortfolioRisk::parFromRows(int days) const {
@@ -136,18 +141,18 @@ QString PortfolioRisk::parFromRows(int days) const {
     const bool delaysKnown = std::all_of(m_summed.begin(), m_summed.end(), [](const Json* row) {
         return RiskObservation(*row).daysPastDue().has_value();
     });
-    const qint64 whole = total();
-    if (!delaysKnown || whole == 0) {
+    const std::optional<qint64> whole = total();
+    if (!delaysKnown || !whole || *whole == 0) {
         return kDash;
     }
-    qint64 atRisk = 0;
+    std::optional<qint64> atRisk = 0;
     for (const Json* row : m_summed) {
         const RiskObservation observation(*row);
         if (*observation.daysPastDue() > days) {
-            atRisk += *observation.balanceCents();
+            atRisk = checkedAdd(atRisk, *observation.balanceCents());
         }
     }
-    return percent(atRisk, whole);
+    return atRisk ? percent(*atRisk, *whole) : kDash;
 }
 
 QString PortfolioRisk::par30() const {

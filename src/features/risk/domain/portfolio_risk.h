@@ -10,9 +10,10 @@
 // The back end's portfolio figures of the institution's currency, in cents, from "/dashboard".
 // Amounts in other currencies are never added to them: they are only counted.
 struct PortfolioSummary {
-    qint64 outstanding = 0;
-    qint64 par30 = 0;
-    qint64 par90 = 0;
+    // Nothing when a sum leaves the 64-bit range (shown "—", never a wrapped amount).
+    std::optional<qint64> outstanding = 0;
+    std::optional<qint64> par30 = 0;
+    std::optional<qint64> par90 = 0;
     // Entries of "currencies" in a currency other than the institution's.
     int otherCurrencies = 0;
 
@@ -52,10 +53,11 @@ public:
     static QString percent(qint64 part, qint64 whole);
 
 private:
-    QString summaryPar(qint64 value) const;
+    QString summaryPar(const std::optional<qint64>& value) const;
     QString parFromRows(int days) const;
     bool balancesKnown() const;
-    qint64 total() const;
+    // Nothing when the sum leaves the 64-bit range.
+    std::optional<qint64> total() const;
 
     const QList<Json>& m_rows;
     std::optional<PortfolioSummary> m_summary;

@@ -85,6 +85,56 @@ TEST(DashboardBlocks, Projections) {
                                                {"Total pago", "0,00 MT", 0.0, true}}));
 }
 
+// Hostile replies: a figure that cannot be read shows "—" (a missing one 0), and a total past
+// the 64-bit range shows "—", never a wrapped negative amount.
+TEST(DashboardBlocks, HostileFiguresShowADashNeverAMadeUpOrWrappedAmount) {
+    const struct {
+        const char* member;
+        const char* value; // JSON text
+        const char* shown; // the projection row and the indicator's text
+        const char* total;
+    } cases[] = {
+        {"pending_principal_cents", R"("NaN")", "—", "—"},
+        {"pending_principal_cents", R"("inf")", "—", "—"},
+        {"pending_principal_cents", R"("1e308")", "—", "—"},
+        {"pending_principal_cents", "1e308", "—", "—"},
+        {"pending_principal_cents", R"("abc")", "—", "—"},
+        {"pending_principal_cents", "18446744073709551615", "—", "—"},
+        {"pending_principal_cents", "9223372036854775807", "92.233.720.368.547.758,07 MT", "—"},
+        {"pending_principal_cents", "null", "0,00 MT", "500,00 MT"},
+    };
+    for (const auto& c : cases) {
+        Json data = *parseJson(R"({"pending_interest_cents": 50000})");
+        if (std::string_view(c.value) != "null") {
+            data[c.member] = *parseJson(QByteArray(c.value));
+        }
+        const ProjectionSpec pending = pendingProjection(DashboardMetrics(data));
+        EXPECT_EQ(pending.rows[0].amount, QString::fromUtf8(c.shown)) << c.value;
+        EXPECT_EQ(pending.rows[4].amount, QString::fromUtf8(c.total)) << c.value;
+        // Without a total there are no shares to draw.
+        if (std::string_view(c.total) == "—") {
+            EXPECT_EQ(pending.rows[1].share, 0.0) << c.value;
+        }
+    }
+    const Json junk = *parseJson(R"({"disbursed_this_month_cents": "NaN", "active_loans": "inf",
+        "overdue_cents": 1e308, "clients": "abc", "pending_requests": "1e308",
+        "collected_this_month_cents": "18446744073709551616"})");
+    const QList<KpiCardSpec> cards = kpiCards(DashboardMetrics(junk));
+    EXPECT_EQ(cards[0].value, QStringLiteral("—"));
+    EXPECT_EQ(cards[0].caption, QStringLiteral("— créditos activos"));
+    EXPECT_EQ(cards[1].value, QStringLiteral("—"));
+    EXPECT_EQ(cards[2].value, QStringLiteral("0,00 MT")); // missing: the default
+    EXPECT_EQ(cards[4].value, QStringLiteral("—"));
+    EXPECT_EQ(cards[6].value, QStringLiteral("—"));
+    EXPECT_EQ(cards[8].value, QStringLiteral("—"));
+
+    const Json bands = *parseJson(R"({"ageing": [{"band": "Em dia", "loans": 9223372036854775807},
+        {"band": "1 até 30 dias", "loans": 9223372036854775807}]})");
+    for (const AgeingBand& band : DashboardMetrics(bands).ageingBands()) {
+        EXPECT_EQ(band.share, 0.0);
+    }
+}
+
 TEST(DashboardBlocks, Breakpoints) {
     const struct {
         int width;

@@ -23,9 +23,10 @@ TEST(ReportsPageRules, FourFiguresWithMoneyForCentsAndTextOtherwise) {
         (QStringList{QStringLiteral("Clientes activos=42"), QStringLiteral("Pedidos pendentes=3"),
                      QStringLiteral("Saldo em dívida=1.234.567,89 MT"),
                      QStringLiteral("Montante vencido=50,00 MT")}));
-    // Absent members read as zero; a text is shown as it came.
+    // Absent members read as zero; a count sent as text shows its digits, a word is no count.
+    EXPECT_EQ(values(Json{{"pending_requests", "7"}}).at(1), QStringLiteral("Pedidos pendentes=7"));
     EXPECT_EQ(values(Json{{"clients", "mais de 40"}}),
-              (QStringList{QStringLiteral("Clientes activos=mais de 40"),
+              (QStringList{QStringLiteral("Clientes activos=—"),
                            QStringLiteral("Pedidos pendentes=0"),
                            QStringLiteral("Saldo em dívida=0,00 MT"),
                            QStringLiteral("Montante vencido=0,00 MT")}));
@@ -50,6 +51,19 @@ TEST(ReportsPageRules, MoneyThatIsNotANumberShowsADash) {
               QStringLiteral("—"));
     EXPECT_EQ(reportMetricCards(Json{{"overdue_cents", 9223372036854775807LL}}).at(3).value,
               QStringLiteral("92.233.720.368.547.758,07 MT"));
+}
+
+// A hostile reply: a count that is not a number shows "—", never "NaN", "inf" or "1e+308".
+TEST(ReportsPageRules, CountsThatAreNotNumbersShowADash) {
+    for (const Json& figure : {Json("NaN"), Json("inf"), Json("1e308"), Json(1e308), Json("abc"),
+                               Json::array(), Json(18446744073709551615ULL)}) {
+        const QList<ReportMetricCard> cards =
+            reportMetricCards(Json{{"clients", figure}, {"pending_requests", figure}});
+        EXPECT_EQ(cards.at(0).value, QStringLiteral("—")) << figure.dump();
+        EXPECT_EQ(cards.at(1).value, QStringLiteral("—")) << figure.dump();
+    }
+    EXPECT_EQ(reportMetricCards(Json{{"clients", 9223372036854775807LL}}).at(0).value,
+              QStringLiteral("9223372036854775807"));
 }
 
 TEST(ReportsPageRules, TheFourDownloadsAndTheirFileNames) {

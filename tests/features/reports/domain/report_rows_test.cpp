@@ -3,9 +3,12 @@
 #include "features/reports/domain/report_period.h"
 #include "features/reports/domain/report_rows.h"
 
+#include "core/domain/failures.h"
 #include "core/domain/formatters.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -184,7 +187,7 @@ TEST(ReportRows, CellFunctions) {
     EXPECT_EQ(reportMoney(Json()), QStringLiteral("0,00 MZN"));
     EXPECT_EQ(reportMoney(Json("12.5")), QStringLiteral("0,13 MZN"));
     EXPECT_EQ(reportMoney(Json(-12.5)), QStringLiteral("-0,13 MZN"));
-    EXPECT_EQ(reportMoney(Json("abc")), QStringLiteral("0,00 MZN"));
+    EXPECT_EQ(reportMoney(Json("abc")), QStringLiteral("—"));
     EXPECT_EQ(reportRate(Json(2400)), QStringLiteral("24.00%"));
     EXPECT_EQ(reportRate(Json(18.5)), QStringLiteral("18.50%"));
     EXPECT_EQ(reportRate(Json(100)), QStringLiteral("100.00%"));
@@ -195,8 +198,59 @@ TEST(ReportRows, CellFunctions) {
     EXPECT_EQ(reportDate(Json()), QStringLiteral("—"));
     EXPECT_EQ(reportDate(Json("ontem")), QStringLiteral("—"));
     EXPECT_EQ(reportSearchText(QStringLiteral("Ação Crédito")), QStringLiteral("acao credito"));
-    EXPECT_EQ(reportMaps(Json::array({Json{{"a", 1}}, 3, "x", Json{{"b", 2}}})).size(), 2);
+    EXPECT_EQ(reportMaps(Json::array({Json{{"a", 1}}, Json{{"b", 2}}})).size(), 2);
+    EXPECT_EQ(reportMaps(Json{{"data", Json::array({Json{{"a", 1}}})}}).size(), 1);
     EXPECT_TRUE(reportMaps(Json{{"data", Json::array()}}).isEmpty());
+}
+
+// A read of the wrong shape is a failed read, never "no records in this period".
+TEST(ReportRows, ReadsOfTheWrongShapeFail) {
+    for (const Json& reply :
+         {Json("abc"), Json(), Json::object(), Json{{"data", "x"}}, Json{{"rows", Json::array()}},
+          Json::array({1, 2}), Json::array({Json{{"a", 1}}, "x"})}) {
+        EXPECT_THROW(reportMaps(reply), FormatError) << reply.dump();
+    }
+}
+
+// Hostile figures in the cells and sums: what cannot be read shows "—", a missing one 0,00 MZN,
+// and a sum past the 64-bit range "—", never a wrapped amount.
+TEST(ReportRows, HostileFiguresShowADash) {
+    const struct {
+        Json value;
+        const char* shown;
+    } cases[] = {
+        {Json("NaN"), "—"},  {Json("inf"), "—"},  {Json("1e308"), "—"},
+        {Json(1e308), "—"}, {Json("abc"), "—"},  {Json(), "0,00 MZN"},
+    };
+    for (const auto& c : cases) {
+        ReportLists lists;
+        Json account{{"name", "Caixa"}};
+        Json entry{{"type", "deposit"}};
+        if (!c.value.is_null()) {
+            account["balance_cents"] = c.value;
+            entry["amount_cents"] = c.value;
+        }
+        lists.accounts = {account};
+        lists.cashEntries = {entry};
+        const QList<ReportRow> rows = buildReportRows(QStringLiteral("Financeiros"), lists);
+        ASSERT_EQ(rows.size(), 2);
+        for (const ReportRow& row : rows) {
+            EXPECT_EQ(row.value(QStringLiteral("Montante")), QString::fromUtf8(c.shown))
+                << c.value.dump();
+        }
+        lists.payments = {Json{{"amount_cents", c.value}}, Json{{"amount_cents", 100}}};
+        const QList<ReportRow> misc = buildReportRows(QStringLiteral("Diversos"), lists);
+        EXPECT_EQ(misc.at(3).value(QStringLiteral("Montante")),
+                  c.value.is_null() ? QStringLiteral("1,00 MZN") : QString::fromUtf8(c.shown))
+            << c.value.dump();
+    }
+    const qint64 max = std::numeric_limits<qint64>::max();
+    ReportLists lists;
+    lists.loans = {Json{{"principal_cents", max}}, Json{{"principal_cents", max}}};
+    EXPECT_EQ(buildReportRows(QStringLiteral("Diversos"), lists)
+                  .at(2)
+                  .value(QStringLiteral("Montante")),
+              QStringLiteral("—"));
 }
 
 // The report's own date reader agrees with the shared ISO-8601 reader on every form.

@@ -313,6 +313,46 @@ TEST_F(ReportViewTest, AFailedLoadIsShownAndTheRowsStay) {
     EXPECT_FALSE(table(view)->failure());
 }
 
+// A list read as a text, null, an object without a list under "data" or a list of scalars is a
+// failed read with "Tentar novamente", never an empty report that reads as "no records in this
+// period". The list itself and an object whose "data" is the list stay valid.
+TEST_F(ReportViewTest, AReplyOfTheWrongShapeIsAFailedReadNotAnEmptyReport) {
+    const Json loans = Json::array({Json{{"code", "CR-2025/0009"},
+                                         {"client_id", "c1"},
+                                         {"disbursed_at", "2025-03-06"}}});
+    const struct {
+        Json reply;
+        bool fails;
+    } cases[] = {
+        {Json("abc"), true},
+        {Json(), true},
+        {Json{{"message", "ok"}}, true},
+        {Json{{"data", "x"}}, true},
+        {Json::array({1, 2, 3}), true},
+        {loans, false},
+        {Json{{"data", loans}}, false},
+    };
+    for (const auto& c : cases) {
+        repository.reply(page("/loans"), c.reply);
+        ReportView* view = show(QStringLiteral("Créditos"));
+        DataTable* shown = table(view);
+        if (c.fails) {
+            EXPECT_EQ(shown->failure(), QStringLiteral("Resposta inválida do servidor."))
+                << c.reply.dump();
+            auto* retry = shown->findChild<QPushButton*>(QStringLiteral("data-table-retry"));
+            ASSERT_NE(retry, nullptr);
+            EXPECT_TRUE(retry->isVisible()) << c.reply.dump();
+            EXPECT_EQ(retry->text(), QStringLiteral("Tentar novamente"));
+            EXPECT_FALSE(
+                shown->findChild<QWidget*>(QStringLiteral("data-table-empty"))->isVisible());
+        } else {
+            EXPECT_FALSE(shown->failure()) << c.reply.dump();
+            EXPECT_EQ(column(view, 0), QStringList{QStringLiteral("CR-2025/0009")});
+        }
+        delete view;
+    }
+}
+
 TEST_F(ReportViewTest, Screenshots) {
     ReportView* view = show(QStringLiteral("Carta para BM"), {1280, 760});
     ASSERT_TRUE(waitUntil([&] { return table(view)->view()->model()->rowCount() == 2; }));
