@@ -22,5 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(url.host() == QLatin1String("api.tolvenar.example"));
     FUZZ_CHECK(url.port() == -1 && url.userInfo().isEmpty());
     FUZZ_CHECK(url.adjusted(QUrl::NormalizePathSegments).path().startsWith(QLatin1String("/v1/")));
+    // The path as it goes out (QUrl decodes "%2E" to "."): every segment names something, so no
+    // identifier can be dropped or climbed over on the way to the endpoint the caller built.
+    const QString wirePath = url.path(QUrl::FullyEncoded);
+    for (const QStringView segment : QStringView(wirePath).sliced(1).split(QLatin1Char('/'))) {
+        FUZZ_CHECK(!segment.isEmpty() && segment != QLatin1String(".") &&
+                   segment != QLatin1String(".."));
+    }
     return 0;
 }

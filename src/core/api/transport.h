@@ -9,7 +9,7 @@
 #include <optional>
 
 // The only way to the own back end over HTTP. Every failure is an ApiFailure with the user's
-// text, except a refused path (ArgumentError "Caminho inválido.").
+// text, except a refused path (an ArgumentError, see `validateApiPath`).
 class Transport {
 public:
     virtual ~Transport() = default;
@@ -34,7 +34,8 @@ QString connectionFailureMessage();
 
 // Refuses, with ArgumentError "Caminho inválido.", a path that could leave the base URL: one
 // not starting with "/", starting with "//", or containing "://" or ".." (in its path part also
-// when percent-encoded).
+// when percent-encoded). A path with a segment that is empty, "." or ".." once decoded would
+// reach another endpoint than the one named: it is refused with `invalidIdentifierMessage()`.
 void validateApiPath(const QString& path);
 
 // `path` as the developer log may show it: without its query, which carries search texts such

@@ -14,13 +14,14 @@ qsizetype digitRun(QStringView text, qsizetype from) {
     return at - from;
 }
 
-// What a spreadsheet would run as a formula when the cell is opened.
+// What a spreadsheet would run as a formula when the cell is opened. A leading tab or carriage
+// return is stripped on import and whatever follows is read as typed, so those count too.
 bool startsLikeFormula(QStringView cell) {
     if (cell.isEmpty()) {
         return false;
     }
     const QChar first = cell.front();
-    if (first == u'=' || first == u'@') {
+    if (first == u'=' || first == u'@' || first == u'\t' || first == u'\r') {
         return true;
     }
     return (first == u'+' || first == u'-') && !isPlainNumber(cell);

@@ -22,9 +22,9 @@ struct CsvFormat {
 };
 
 // Writes rows of cell texts as comma-separated UTF-8 bytes, for the files that users open in a
-// spreadsheet. A text cell that starts with "=", "+", "-" or "@" gets a leading apostrophe, so
-// that the spreadsheet shows it instead of running it as a formula; a plain number keeps its
-// sign (`isPlainNumber`).
+// spreadsheet. A text cell that starts with "=", "+", "-", "@", a tab or a carriage return gets a
+// leading apostrophe, so that the spreadsheet shows it instead of running it as a formula; a
+// plain number keeps its sign (`isPlainNumber`).
 class CsvWriter {
 public:
     explicit CsvWriter(CsvFormat format = {});

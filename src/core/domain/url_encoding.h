@@ -9,5 +9,7 @@
 // A value after "=" in a query: a blank becomes "+" (form encoding), a "+" becomes "%2B".
 QString encodeQueryComponent(const QString& text);
 
-// A value between two "/" of a path: a blank becomes "%20" ("+" would stay a plus there).
+// A value between two "/" of a path: a blank becomes "%20" ("+" would stay a plus there). A value
+// that is empty, "." or ".." has no form that stays one segment ("%2E" is decoded back to "."
+// before a request goes out): the transport refuses such a path (`validateApiPath`).
 QString encodePathSegment(const QString& text);

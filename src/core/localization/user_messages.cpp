@@ -96,7 +96,12 @@ QString userMessage(const Json& message, int status) {
         return pick("O registo solicitado não foi encontrado ou já não está disponível.",
                     "The requested record was not found or is no longer available.");
     }
-    if (status == 409 || containsAny(t, {"conflict", "noutra máquina"})) {
+    // A 409 that gives its own reason (a loan with nothing owed, a closed period) is shown with
+    // it: refreshing the data cannot help there. Only a bare 409, or one that speaks of a version
+    // or a conflict, is the record changed by another operation.
+    const bool versionConflict =
+        status == 409 && (m.isEmpty() || containsAny(t, {"version", "versão", "conflito"}));
+    if (versionConflict || containsAny(t, {"conflict", "noutra máquina"})) {
         return pick("Este registo foi alterado por outra operação. Actualize os dados e tente "
                     "novamente.",
                     "This record was changed by another operation. Refresh the data and try "
@@ -155,4 +160,9 @@ QString userMessage(const Json& message, int status) {
 
 QString userMessage(const QString& message, int status) {
     return userMessage(message.isNull() ? Json() : Json(ss(message)), status);
+}
+
+QString invalidIdentifierMessage() {
+    return QStringLiteral("O registo seleccionado não possui um identificador válido. Actualize a "
+                          "lista e tente novamente.");
 }

@@ -12,6 +12,11 @@
 QString userMessage(const Json& message, int status = 0);
 QString userMessage(const QString& message, int status = 0);
 
+// A request refused before it is sent because an identifier in its path is empty, "." or "..":
+// "O registo seleccionado não possui um identificador válido. Actualize a lista e tente
+// novamente."
+QString invalidIdentifierMessage();
+
 namespace user_messages_detail {
 QString flatten(const Json& value);
 std::optional<QString> invalidUuidField(const QString& text);

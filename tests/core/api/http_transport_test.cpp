@@ -45,16 +45,36 @@ Json nestedLists(int depth) {
 } // namespace
 
 TEST_F(HttpTransportTest, PathsThatCouldLeaveTheBaseAreRefusedBeforeAnythingIsSent) {
-    for (const QString& path :
-         {QStringLiteral("//evil.example/x"), QStringLiteral("/a/../b"),
-          QStringLiteral("/redirect?to=https://evil.example"), QStringLiteral("loans"), QString(),
-          QStringLiteral("/.."), QStringLiteral("/%2e%2E/admin")}) {
+    const QString invalidPath = QStringLiteral("Caminho inválido.");
+    const QString noIdentifier = invalidIdentifierMessage();
+    // A segment that is empty, "." or ".." once decoded names another endpoint: QUrl decodes
+    // "%2E" before the request goes out.
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("//evil.example/x"), invalidPath},
+        {QStringLiteral("/redirect?to=https://evil.example"), invalidPath},
+        {QStringLiteral("loans"), invalidPath},
+        {QString(), invalidPath},
+        {QStringLiteral("/a..b"), invalidPath},
+        {QStringLiteral("/a%2E%2Eb"), invalidPath},
+        {QStringLiteral("/a/../b"), noIdentifier},
+        {QStringLiteral("/.."), noIdentifier},
+        {QStringLiteral("/%2e%2E/admin"), noIdentifier},
+        {QStringLiteral("/backups/./verify"), noIdentifier},
+        {QStringLiteral("/backups/%2E/verify"), noIdentifier},
+        {QStringLiteral("/backups/%2e"), noIdentifier},
+        {QStringLiteral("/backups//verify"), noIdentifier},
+        {QStringLiteral("/users/"), noIdentifier},
+        {QStringLiteral("/users/?limit=1"), noIdentifier},
+        {QStringLiteral("/backups/.#x"), noIdentifier},
+        {QStringLiteral("/"), noIdentifier},
+    };
+    for (const auto& [path, message] : cases) {
         SCOPED_TRACE(path.toStdString());
         try {
             runSync(transport->request(QStringLiteral("GET"), path));
             ADD_FAILURE() << "request accepted";
         } catch (const ArgumentError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Caminho inválido."));
+            EXPECT_EQ(e.message(), message);
         }
         EXPECT_THROW(runSync(transport->requestBytes(path)), ArgumentError);
         EXPECT_THROW(

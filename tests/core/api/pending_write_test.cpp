@@ -2,6 +2,7 @@
 
 #include "core/api/api_activity.h"
 #include "core/domain/clock.h"
+#include "core/localization/user_messages.h"
 
 #include <QElapsedTimer>
 
@@ -531,19 +532,27 @@ TEST_F(PendingWriteTest, NothingIsSentWhenTheWriteCannotBeStored) {
     EXPECT_TRUE(stored().isEmpty());
 }
 
-// The key of a stored write comes from the device: one that holds path characters never sends
-// the request elsewhere; the path check refuses it before anything goes out.
+// The key of a stored write comes from the device: one that holds path characters, or is only
+// dots, never sends the request elsewhere; the path check refuses it before anything goes out.
 TEST_F(PendingWriteTest, AStoredKeyWithPathCharactersSendsNothing) {
-    const PendingWrite write = storedWrite(QStringLiteral("k0/../../clients?limit=1"),
-                                           QStringLiteral("2026-12-01T08:00:00.000Z"));
-    seed(write);
-    const qsizetype before = road.backend.requests().size();
-    try {
-        runSync(repo().cancel(write));
-        ADD_FAILURE() << "the cancel was sent";
-    } catch (const std::exception& refused) {
-        EXPECT_EQ(QString::fromUtf8(refused.what()), QStringLiteral("Caminho inválido."));
+    const std::pair<const char*, QString> cases[] = {
+        {"k0/../../clients?limit=1", QStringLiteral("Caminho inválido.")},
+        {".", invalidIdentifierMessage()},
+        {"..", invalidIdentifierMessage()},
+    };
+    for (const auto& [key, message] : cases) {
+        SCOPED_TRACE(key);
+        const PendingWrite write = storedWrite(QString::fromUtf8(key),
+                                               QStringLiteral("2026-12-01T08:00:00.000Z"));
+        seed(write);
+        const qsizetype before = road.backend.requests().size();
+        try {
+            runSync(repo().cancel(write));
+            ADD_FAILURE() << "the cancel was sent";
+        } catch (const std::exception& refused) {
+            EXPECT_EQ(QString::fromUtf8(refused.what()), message);
+        }
+        EXPECT_EQ(road.backend.requests().size(), before);
+        EXPECT_EQ(stored(), QList<PendingWrite>{write});
     }
-    EXPECT_EQ(road.backend.requests().size(), before);
-    EXPECT_EQ(stored(), QList<PendingWrite>{write});
 }

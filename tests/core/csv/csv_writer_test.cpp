@@ -66,6 +66,12 @@ TEST(CsvWriter, FormulaCellsGetAnApostropheAndPlainNumbersStay) {
         {"-1.234,56 MT", "\"'-1.234,56 MT\""},
         {"=SUM(A1,B1)", "\"'=SUM(A1,B1)\""},
         {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        // A leading tab or carriage return is stripped on import and the rest runs.
+        {"\t=1+1", "'\t=1+1"},
+        {"\r=1+1", "\"'\r=1+1\""},
+        {"\t-12", "'\t-12"},
+        {"\r\n=1", "\"'\r\n=1\""},
+        {"a\t=1", "a\t=1"},
         {"-12", "-12"},
         {"-1.5", "-1.5"},
         {"+3", "+3"},
@@ -80,6 +86,8 @@ TEST(CsvWriter, FormulaCellsGetAnApostropheAndPlainNumbersStay) {
         EXPECT_EQ(csvField(u(cell), CsvQuoting::WhenNeeded), u(field)) << cell;
     }
     EXPECT_EQ(csvField(u("=1+1"), CsvQuoting::Always), u("\"'=1+1\""));
+    EXPECT_EQ(csvField(u("\t=1+1"), CsvQuoting::Always), u("\"'\t=1+1\""));
+    EXPECT_EQ(csvField(u("\r=1+1"), CsvQuoting::Always), u("\"'\r=1+1\""));
     EXPECT_EQ(csvField(u("-12"), CsvQuoting::Always), u("\"-12\""));
 }
 

@@ -2,6 +2,7 @@
 #include "core/api/road_support.h"
 #include "core/domain/clock.h"
 #include "core/domain/formatters.h"
+#include "core/localization/user_messages.h"
 #include "core/widgets/premium_dialog.h"
 #include "core/widgets/snack_bar.h"
 #include "features/administration/application/admin_records_controller.h"
@@ -333,6 +334,41 @@ TEST_F(AdminActionsTest, AFailedWriteKeepsTheFormOpenAndSaysWhy) {
     click(form, QStringLiteral("record-form-cancel"));
     finish(std::move(running));
     EXPECT_EQ(road.backend.count("PATCH", QStringLiteral("/aml-alerts/al-1")), 1);
+}
+
+// A row whose id is dots would reach the collection once the dot segment is dropped on the way
+// out: the write is refused with a reason and nothing is sent.
+TEST_F(AdminActionsTest, ARowIdOfDotsIsRefusedAndSendsNothing) {
+    const std::pair<const char*, QString> rows[] = {
+        {"aml", QStringLiteral("Actualizar alerta AML")},
+        {"sync", QStringLiteral("Actualizar sincronização")},
+    };
+    for (const auto& [rowKind, title] : rows) {
+        for (const char* id : {".", ".."}) {
+            SCOPED_TRACE(std::string(rowKind) + ' ' + id);
+            kind = QString::fromUtf8(rowKind);
+            QCoro::Task<> running = actions->rowAction(Json{{"id", id}});
+            RecordForm* form = recordForm(window(), title);
+            ASSERT_NE(form, nullptr);
+            submit(form);
+            const Outcome shown = outcome(window());
+            EXPECT_EQ(shown.title, kNotDone);
+            EXPECT_TRUE(shown.message.contains(invalidIdentifierMessage()))
+                << shown.message.toStdString();
+            click(form, QStringLiteral("record-form-cancel"));
+            finish(std::move(running));
+        }
+    }
+    const QStringList buttons{QStringLiteral("Cancelar"), QStringLiteral("Remover utilizador")};
+    kind = QStringLiteral("users");
+    QCoro::Task<> running = actions->removeUser(Json{{"id", "."}, {"name", "Ana"}});
+    answerAlert(window(), QStringLiteral("Remover utilizador?"),
+                QStringLiteral("A conta de Ana será eliminada definitivamente, incluindo o acesso "
+                               "ao Tolvenar. Esta acção não está disponível para gestores."),
+                buttons, 1);
+    EXPECT_EQ(outcome(window()).message, invalidIdentifierMessage());
+    finish(std::move(running));
+    EXPECT_EQ(writes(), 0);
 }
 
 // A kind outside the five has no write behind its row action: it shows the record's details.

@@ -191,6 +191,29 @@ TEST_F(LoanBookViewsTest, APaymentPostsTheFormValuesForTheLoanAndReloadsBeforeIt
     EXPECT_EQ(listReads, 1);
 }
 
+// A 409 that says why (a written-off loan owes nothing) is shown with that reason: the
+// version-conflict sentence would send the user to refresh, which cannot help.
+TEST_F(LoanBookViewsTest, APaymentRefusedWithAReasonShowsThatReason) {
+    road.backend.answer("POST", QStringLiteral("/payments"),
+                        ScriptedReply::json(
+                            Json{{"message", "O crédito não tem valores em dívida."}}, 409));
+    auto* view = show<CollectionsView>();
+    ASSERT_TRUE(waitUntil([&] { return !view->controller().loading(); }));
+    auto* table = view->findChild<DataTable*>(QStringLiteral("collections-table"));
+    auto pay = paintedAction(table, 1, QStringLiteral("collections-row-pay"));
+    ASSERT_NE(pay, nullptr);
+    pay->click();
+    RecordForm* form = recordForm(window.get(), QStringLiteral("Receber pagamento"));
+    ASSERT_NE(form, nullptr);
+    pick(window.get(), form, QStringLiteral("accountId"), QStringLiteral("Caixa central"));
+    choose(form, QStringLiteral("method"), QStringLiteral("mpesa"));
+    submit(form);
+    EXPECT_EQ(outcome(window.get()),
+              (Outcome{QStringLiteral("Operação não confirmada"),
+                       QStringLiteral("O crédito não tem valores em dívida.")}));
+    EXPECT_EQ(road.backend.count("POST", QStringLiteral("/payments")), 1);
+}
+
 TEST_F(LoanBookViewsTest, AFailedPlanReadIsToldToTheUser) {
     auto* view = show<CollectionsView>();
     ASSERT_TRUE(waitUntil([&] { return !view->controller().loading(); }));

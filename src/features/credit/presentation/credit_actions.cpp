@@ -5,6 +5,7 @@
 #include "core/domain/payment_channels.h"
 #include "core/domain/record_display.h"
 #include "core/domain/url_encoding.h"
+#include "core/localization/user_messages.h"
 #include "core/widgets/record_form.h"
 #include "features/credit/application/credit_commands.h"
 #include "features/credit/domain/loan_payments.h"
@@ -57,10 +58,8 @@ std::optional<QString> rowSegment(const Json& row) {
 
 QCoro::Task<> refuseRow(ScreenHostRef host) {
     if (host.mounted()) {
-        co_await host->feedback(QStringLiteral("O registo seleccionado não possui um "
-                                               "identificador válido. Actualize a lista e "
-                                               "tente novamente."),
-                                false, QStringLiteral("Operação não concluída"));
+        co_await host->feedback(invalidIdentifierMessage(), false,
+                                QStringLiteral("Operação não concluída"));
     }
 }
 

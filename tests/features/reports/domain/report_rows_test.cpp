@@ -372,7 +372,8 @@ TEST(ReportFiles, CsvCellsNeverRunAsFormulas) {
                           Case{"+258 84", "\"'+258 84\""}, Case{"-1+1", "\"'-1+1\""},
                           Case{"@SUM(A1)", "\"'@SUM(A1)\""}, Case{"-12", "\"-12\""},
                           Case{"-1.234,56", "\"-1.234,56\""}, Case{"+3.5", "\"+3.5\""},
-                          Case{"-25,00 MZN", "\"'-25,00 MZN\""}, Case{"a=b", "\"a=b\""}}) {
+                          Case{"-25,00 MZN", "\"'-25,00 MZN\""}, Case{"a=b", "\"a=b\""},
+                          Case{"\t=1+1", "\"'\t=1+1\""}, Case{"\r=1+1", "\"'\r=1+1\""}}) {
         const QByteArray csv =
             reportCsv(QStringLiteral("Clientes"), {{columns, {QString::fromUtf8(c.cell)}}});
         EXPECT_EQ(csv.mid(3).split('\n').last(), QByteArray(c.field)) << c.cell;
