@@ -22,8 +22,6 @@
 # A file belongs to the first layer that names it (folder or file pattern), so files added to an
 # existing folder land in that folder's layer; a file no layer names stops the configure step.
 
-option(TOLVENAR_UNITY "Compile each static layer in batches of sources (unity build)" OFF)
-set(TOLVENAR_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 set(TOLVENAR_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
 file(REMOVE_RECURSE ${TOLVENAR_LAYER_ROOTS})
 set_property(GLOBAL PROPERTY TOLVENAR_CLAIMED_SOURCES "")
@@ -85,10 +83,6 @@ function(tolvenar_layer name)
         add_library(${name} STATIC ${sources})
         set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
         set_property(GLOBAL APPEND PROPERTY TOLVENAR_STATIC_LAYERS ${name})
-        if(TOLVENAR_UNITY)
-            set_target_properties(${name} PROPERTIES UNITY_BUILD ON
-                                  UNITY_BUILD_BATCH_SIZE ${TOLVENAR_UNITY_BATCH})
-        endif()
     endif()
     target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
