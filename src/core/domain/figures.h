@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/domain/json.h"
+// moneyFigure of a record value: seen beside the overload below, so that a Json never converts
+// silently into an optional figure.
+#include "core/domain/money.h"
 
 #include <QString>
 

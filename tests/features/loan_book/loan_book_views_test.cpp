@@ -318,7 +318,10 @@ TEST_F(LoanBookViewsTest, HostileFiguresShowADashOnTheTilesAndCells) {
                 {{{"number", 1}, {"due_date", "2025-03-01"}, {"remaining_cents", c.value}}})));
 
         auto* portfolio = show<PortfolioView>();
-        ASSERT_TRUE(waitUntil([&] { return !portfolio->controller().loading(); }));
+        // The memory cache paints the previous case first: wait for this case's own reply.
+        ASSERT_TRUE(waitUntil([&] {
+            return !portfolio->controller().loading() && !portfolio->controller().refreshing();
+        }));
         EXPECT_EQ(tileValue(portfolio, "portfolio-tile-capital"), QString::fromUtf8(c.tile))
             << c.value.dump();
         EXPECT_EQ(tileValue(portfolio, "portfolio-tile-balance"), QString::fromUtf8(c.tile));
@@ -329,7 +332,9 @@ TEST_F(LoanBookViewsTest, HostileFiguresShowADashOnTheTilesAndCells) {
         delete portfolio;
 
         auto* collections = show<CollectionsView>();
-        ASSERT_TRUE(waitUntil([&] { return !collections->controller().loading(); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return !collections->controller().loading() && !collections->controller().refreshing();
+        }));
         EXPECT_EQ(tileValue(collections, "collections-tile-overdue"), QString::fromUtf8(c.tile))
             << c.value.dump();
         EXPECT_EQ(tileValue(collections, "collections-tile-total"), QString::fromUtf8(c.tile));

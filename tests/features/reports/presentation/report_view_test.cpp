@@ -335,6 +335,7 @@ TEST_F(ReportViewTest, AReplyOfTheWrongShapeIsAFailedReadNotAnEmptyReport) {
     for (const auto& c : cases) {
         repository.reply(page("/loans"), c.reply);
         ReportView* view = show(QStringLiteral("Créditos"));
+        view->show(); // the window is already up after the first case
         DataTable* shown = table(view);
         if (c.fails) {
             EXPECT_EQ(shown->failure(), QStringLiteral("Resposta inválida do servidor."))
