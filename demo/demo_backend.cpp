@@ -359,6 +359,10 @@ ScriptedReply DemoBackend::list(const QString& collection, const RecordedRequest
             return descending ? before(b, a) : before(a, b);
         });
     }
+    if (m_unpaged.contains(collection)) {
+        offset = 0;
+        limit = int(kept.size());
+    }
     Json page = Json::array();
     for (int i = offset; i < kept.size() && i < offset + limit; ++i) {
         page.push_back(kept.at(i));

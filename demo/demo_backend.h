@@ -30,6 +30,11 @@ public:
 
     // Fills the collections with the institution's data and adds its members.
     void seed();
+    // For trying the screens at a large institution's size, after `seed`: `rows` more clients
+    // (registered this month), `rows` more anti-money-laundering alerts, answered whole whatever
+    // page is asked for (a back end that ignores paging), and 100 loans, first in the list, whose
+    // open instalments number `rows` in all.
+    void seedVolume(int rows);
     const QList<Member>& members() const { return m_members; }
     // Collections seen by the requests that nobody serves ("GET /dashboard" and the like).
     const QSet<QString>& unserved() const { return m_unserved; }
@@ -74,6 +79,8 @@ private:
     QHash<QString, Json> m_profiles; // by authentication user id
     QList<Member> m_members;
     QSet<QString> m_unserved;
+    // Collections whose lists are answered whole, whatever limit and offset ask.
+    QSet<QString> m_unpaged;
     int m_contracts = 0;
     int m_requestCodes = 0;
 };

@@ -16,6 +16,7 @@ class DemoSeed {
 public:
     explicit DemoSeed(DemoBackend& backend) : m_backend(backend) {}
     void run();
+    void volume(int rows);
 
 private:
     void members();
@@ -67,6 +68,10 @@ std::string stamp(const QDate& date, int hour = 9) {
 
 void DemoBackend::seed() {
     DemoSeed(*this).run();
+}
+
+void DemoBackend::seedVolume(int rows) {
+    DemoSeed(*this).volume(rows);
 }
 
 void DemoSeed::run() {
@@ -596,4 +601,83 @@ void DemoSeed::settings() {
         m_backend.m_collections[QStringLiteral("organization-settings")].append(
             Json{{"id", ss(uuidText())}, {"key", key}, {"value", value}, {"version", 1}});
     }
+}
+
+void DemoSeed::volume(int rows) {
+    if (rows <= 0) {
+        return;
+    }
+    const QDate first(m_today.year(), m_today.month(), 1);
+    const int days = int(first.daysTo(m_today)) + 1;
+    const int start = int(m_backend.records(QStringLiteral("clients")).size());
+    QList<std::pair<Json, Json>> people; // id and name of each new client
+    people.reserve(rows);
+    for (int i = 0; i < rows; ++i) {
+        const int n = start + i;
+        const QString name = QStringLiteral("%1 %2 %3 %4")
+                                 .arg(QString::fromUtf8(kGiven[n % kGiven.size()]),
+                                      QString::fromUtf8(kFamily[(n * 7) % kFamily.size()]),
+                                      QString::fromUtf8(kFamily[(n / 7 + 3) % kFamily.size()]))
+                                 .arg(i + 1)
+                                 .toUpper();
+        const QDate registered = first.addDays(i % days);
+        Json& client = m_backend.add(
+            QStringLiteral("clients"),
+            Json{{"name", ss(name)},
+                 {"document", ss(QStringLiteral("1102%1B").arg(i, 8, 10, QLatin1Char('0')))},
+                 {"document_type", "BI"},
+                 {"nuit", ss(QString::number(500000000 + i))},
+                 {"phone", ss(QStringLiteral("+25882%1").arg(1000000 + i))},
+                 {"city", kCities[n % kCities.size()]},
+                 {"occupation", kOccupations[n % kOccupations.size()]},
+                 {"status", n % 11 == 4 ? "Em risco" : n % 3 == 0 ? "Bom" : "Regular"},
+                 {"registration_date", ss(isoDate(registered))},
+                 {"created_at", stamp(registered, 0)},
+                 {"updated_at", stamp(registered, 0)}});
+        people.append(std::pair{client["id"], client["name"]});
+    }
+
+    constexpr std::array severities{"low", "medium", "high"};
+    constexpr std::array statuses{"open", "investigating", "resolved", "dismissed"};
+    constexpr std::array reasons{"Depósito ou pagamento em numerário elevado",
+                                 "Pagamento feito por terceiros sem relação aparente",
+                                 "Pagamentos fraccionados para evitar limites",
+                                 "Reembolso antecipado sem origem de fundos clara"};
+    for (int i = 0; i < rows; ++i) {
+        const QDate date = m_today.addDays(-(i % 365));
+        m_backend.add(QStringLiteral("aml-alerts"),
+                      Json{{"reference", ss(QStringLiteral("AML%1-%2")
+                                                .arg(date.toString(QStringLiteral("yyyyMMdd")))
+                                                .arg(i + 1, 6, 10, QLatin1Char('0')))},
+                           {"client_id", people.at(i).first},
+                           {"client_name", people.at(i).second},
+                           {"severity", severities[i % severities.size()]},
+                           {"reason", reasons[(i / 3) % reasons.size()]},
+                           {"status", statuses[(i / 2) % statuses.size()]},
+                           {"created_at", stamp(date)}});
+    }
+    m_backend.m_unpaged.insert(QStringLiteral("aml-alerts"));
+
+    // The collections screen reads the first 100 loans and each one's instalments.
+    constexpr int kLoans = 100;
+    const int months = (rows + kLoans - 1) / kLoans;
+    const Json& product = m_backend.records(QStringLiteral("products")).first();
+    QList<Json>& loans = m_backend.m_collections[QStringLiteral("loans")];
+    const qsizetype before = loans.size();
+    for (int i = 0; i < kLoans; ++i) {
+        const auto& [client, name] = people.at(i % people.size());
+        const Json request{{"id", ss(uuidText())},
+                           {"client_id", client},
+                           {"client_name", name},
+                           {"product_id", product["id"]},
+                           {"product_name", product["name"]},
+                           {"amount_cents", 1000000LL * months},
+                           {"months", months}};
+        // Half the plan fallen due, none of it paid.
+        m_backend.addLoan(request, m_today.addMonths(-months / 2), 0, QStringLiteral("active"));
+    }
+    // The new loans go first, so that they are the ones the collections read.
+    QList<Json> added = loans.mid(before);
+    loans.remove(before, loans.size() - before);
+    loans = added + loans;
 }

@@ -113,6 +113,12 @@ int main(int argc, char** argv) {
     backend.server().useTls(tls);
     DemoBackend demo(backend, auth);
     demo.seed();
+    // TOLVENAR_DEMO_ROWS=20000: lists of a large institution's size (see seedVolume).
+    if (const int rows = qEnvironmentVariableIntValue("TOLVENAR_DEMO_ROWS"); rows > 0) {
+        demo.seedVolume(rows);
+        out << "Volume: " << rows << " clientes, alertas e prestações em aberto a mais."
+            << Qt::endl;
+    }
     if (parser.isSet(logOption)) {
         QObject::connect(&backend, &FakeBackend::requestArrived, [&backend, &err] {
             const RecordedRequest& request = backend.requests().last();

@@ -536,6 +536,46 @@ TEST_F(AdminViewTest, DetailsShowTheRecordWithoutIdentifiers) {
     }));
 }
 
+// A row's commands hold the row, not a copy of its record: one run after a reload (from a menu
+// opened before it) works on the record as it stands then, and on nothing once it has gone.
+TEST_F(AdminViewTest, ARowCommandReadsItsRecordWhenItRunsNotWhenItWasOffered) {
+    AdminView* view = open(QStringLiteral("users"));
+    ASSERT_EQ(shownRows(view), 3);
+    const QList<DataTableAction> offered = view->table()->rowActions(1);
+    ASSERT_FALSE(offered.isEmpty());
+    ASSERT_EQ(offered.first().name, QStringLiteral("admin-row-details"));
+
+    Json renamed = users();
+    renamed[1]["name"] = "Hugo Sitoe Júnior";
+    host->repository.reply(QStringLiteral("/users"), renamed);
+    QTest::mouseClick(child<QPushButton>(view, "admin-refresh"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return text(view, 1, 0) == QStringLiteral("Hugo Sitoe Júnior"); }));
+    settle(view);
+    offered.first().run();
+    auto* dialog = waitForVisible<PremiumDialog>(host->window.get());
+    ASSERT_NE(dialog, nullptr);
+    QStringList texts;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        texts.append(label->text());
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("Hugo Sitoe Júnior"))) << texts.join(u'|').toStdString();
+    QTest::mouseClick(child<QPushButton>(dialog, "admin-details-done"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return host->window->findChild<PremiumDialog*>(QStringLiteral("admin-details")) == nullptr;
+    }));
+
+    // The record leaves the list: the command offered for it does nothing.
+    Json gone = users();
+    gone.erase(1);
+    host->repository.reply(QStringLiteral("/users"), gone);
+    QTest::mouseClick(child<QPushButton>(view, "admin-refresh"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shownRows(view) == 2; }));
+    settle(view);
+    offered.first().run();
+    pumpEvents(20);
+    EXPECT_EQ(host->window->findChild<PremiumDialog*>(QStringLiteral("admin-details")), nullptr);
+}
+
 TEST_F(AdminViewTest, OutsideTextIsShownLiterallyInTheTableAndTheDetails) {
     MarkupProbe probe;
     ASSERT_TRUE(probe.ready());

@@ -16,6 +16,7 @@
 
 #include <QAbstractItemModel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 
 #include <limits>
@@ -128,21 +129,35 @@ TEST_F(LoanBookViewsTest, CollectionsListClassifyAndSumTheOpenInstalments) {
     EXPECT_EQ(road.backend.requests().size(), 3);
 
     auto* table = view->findChild<DataTable*>(QStringLiteral("collections-table"));
-    EXPECT_EQ(table->model()->rowCount(), 4);
+    QAbstractItemModel* shown = table->view()->model();
+    EXPECT_EQ(shown->rowCount(), 4);
+    // Search and queue only filter the rows of the load: they are never rebuilt per keystroke.
+    QSignalSpy removed(table->model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(table->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(table->model(), &QAbstractItemModel::modelReset);
     // The queue narrows the list, not the totals; an empty queue says so.
     auto* queue = view->findChild<AppDropdownBox*>(QStringLiteral("collections-queue"));
     queue->setCurrentText(CollectionCase::dueToday());
-    EXPECT_EQ(table->model()->rowCount(), 1);
+    EXPECT_EQ(shown->rowCount(), 1);
+    EXPECT_EQ(view->visible().value(0).remainingCents, 100000);
     auto* search = view->findChild<QLineEdit*>(QStringLiteral("collections-search"));
     ASSERT_TRUE(clickToFocus(search));
     ASSERT_TRUE(typeText(search, QStringLiteral("sitoe")));
-    EXPECT_EQ(table->model()->rowCount(), 0);
+    EXPECT_EQ(shown->rowCount(), 0);
     EXPECT_EQ(table->state().emptyText, QStringLiteral("Não existem prestações pendentes."));
     EXPECT_EQ(tileValue(view, "collections-tile-total"), QStringLiteral("3.050,00 MT"));
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("collections-clear")),
                       Qt::LeftButton);
-    EXPECT_EQ(table->model()->rowCount(), 4);
+    EXPECT_EQ(shown->rowCount(), 4);
     EXPECT_TRUE(search->text().isEmpty());
+    // Accents, capitals and blanks of the search fold away; the queue keeps its cases.
+    ASSERT_TRUE(clickToFocus(search));
+    ASSERT_TRUE(typeText(search, QStringLiteral("  SITOE   ct-102 a VENCER prestacao 2")));
+    EXPECT_EQ(shown->rowCount(), 1);
+    EXPECT_EQ(view->visible().value(0).number, 2);
+    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("collections-clear")),
+                      Qt::LeftButton);
+    EXPECT_EQ(removed.count() + inserted.count() + reset.count(), 0);
 
     for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
         applyAppTheme(appTheme(brightness));

@@ -29,6 +29,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -239,10 +240,10 @@ AdminView::AdminView(ScreenHost& host, const QString& kind, QWidget* parent)
         applyState();
         m_table->view()->viewport()->update();
     });
+    // A keystroke only filters: the rows, tiles and statuses are those of the load.
     connect(m_search, &QLineEdit::textChanged, this, [this, clearSearch](const QString& text) {
         clearSearch->setVisible(!text.isEmpty());
         m_filter->setQuery(text.trimmed());
-        applyState();
     });
     connect(clearSearch, &QAction::triggered, m_search, &QLineEdit::clear);
     connect(m_status, &QComboBox::activated, this, [this](int index) {
@@ -356,57 +357,73 @@ void AdminView::setRowActions() {
             if (sourceRow < 0 || sourceRow >= m_model->rowCount()) {
                 return actions;
             }
-            const Json row = m_model->recordAt(sourceRow);
+            // The commands hold their row, not a copy of its record: the record is read when a
+            // command runs, from the row it stands on then (nothing when it has gone).
+            const Json& row = m_model->recordAt(sourceRow);
+            const QPersistentModelIndex at(m_model->index(sourceRow, 0));
             const ThemeTokens& t = activeTokens();
             const bool idle = !busy();
             QPointer<AdminView> self(this);
-            const auto run = [self](auto act) {
-                return [self, act] {
-                    if (self) {
-                        act(self.data());
+            using RowCommand = void (*)(AdminView*, Json);
+            const auto run = [self, at](RowCommand act) -> std::function<void()> {
+                return [self, at, act] {
+                    if (self && at.isValid() && at.model() == self->m_model) {
+                        act(self.data(), self->m_model->recordAt(at.row()));
                     }
                 };
             };
-            actions.append(iconAction(
-                QStringLiteral("admin-row-details"), QStringLiteral("Ver detalhes"),
-                QStringLiteral("Eye24Regular"), t.ink2, true, run([row](AdminView* view) {
-                    detached(view->details(row), QStringLiteral("admin details"));
-                })));
+            actions.append(iconAction(QStringLiteral("admin-row-details"),
+                                      QStringLiteral("Ver detalhes"),
+                                      QStringLiteral("Eye24Regular"), t.ink2, true,
+                                      run([](AdminView* view, Json record) {
+                                          detached(view->details(std::move(record)),
+                                                   QStringLiteral("admin details"));
+                                      })));
             const bool journal = m_kind == QLatin1String("accounting");
             // A resolved or dismissed alert is final: it is offered no update.
             const bool decided = m_kind == QLatin1String("aml") && !adminAlertOpen(row);
-            // A command of the actions on this row, idle-only.
-            using RowWrite = QCoro::Task<> (AdminActions::*)(Json);
-            const auto write = [&](const char* name, const QString& tip, const char* icon,
-                                   const QColor& color, RowWrite command) {
-                actions.append(iconAction(QString::fromLatin1(name), tip, QString::fromLatin1(icon),
-                                          color, idle, run([row, command, name](AdminView* view) {
-                                              detached((view->m_actions->*command)(row),
-                                                       QString::fromLatin1(name));
-                                          })));
-            };
             if (!journal && !decided) {
                 actions.append(iconAction(QStringLiteral("admin-row-action"), spec().rowActionLabel,
                                           spec().rowActionIcon, t.primary, idle,
-                                          run([row](AdminView* view) {
-                                              detached(view->m_actions->rowAction(row),
+                                          run([](AdminView* view, Json record) {
+                                              detached(view->m_actions->rowAction(std::move(record)),
                                                        QStringLiteral("admin row action"));
                                           })));
             }
             if (m_kind == QLatin1String("backup")) {
-                write("admin-backup-download",
-                      QStringLiteral("Descarregar cópia para este computador"),
-                      "ArrowDownload24Regular", t.ink2, &AdminActions::downloadBackup);
-                write("admin-backup-verify",
-                      QStringLiteral("Verificar se a cópia abre correctamente"),
-                      "ShieldCheckmark24Regular", t.ink2, &AdminActions::verifyBackup);
-                write("admin-backup-delete", QStringLiteral("Apagar esta cópia"), "Delete24Regular",
-                      t.scheme.error, &AdminActions::deleteBackup);
+                actions.append(iconAction(
+                    QStringLiteral("admin-backup-download"),
+                    QStringLiteral("Descarregar cópia para este computador"),
+                    QStringLiteral("ArrowDownload24Regular"), t.ink2, idle,
+                    run([](AdminView* view, Json record) {
+                        detached(view->m_actions->downloadBackup(std::move(record)),
+                                 QStringLiteral("admin-backup-download"));
+                    })));
+                actions.append(iconAction(
+                    QStringLiteral("admin-backup-verify"),
+                    QStringLiteral("Verificar se a cópia abre correctamente"),
+                    QStringLiteral("ShieldCheckmark24Regular"), t.ink2, idle,
+                    run([](AdminView* view, Json record) {
+                        detached(view->m_actions->verifyBackup(std::move(record)),
+                                 QStringLiteral("admin-backup-verify"));
+                    })));
+                actions.append(iconAction(
+                    QStringLiteral("admin-backup-delete"), QStringLiteral("Apagar esta cópia"),
+                    QStringLiteral("Delete24Regular"), t.scheme.error, idle,
+                    run([](AdminView* view, Json record) {
+                        detached(view->m_actions->deleteBackup(std::move(record)),
+                                 QStringLiteral("admin-backup-delete"));
+                    })));
             }
             if (m_kind == QLatin1String("users") &&
                 readText(row, "role") != QLatin1String("manager")) {
-                write("admin-remove-user", QStringLiteral("Remover utilizador"), "Delete24Regular",
-                      t.scheme.error, &AdminActions::removeUser);
+                actions.append(iconAction(
+                    QStringLiteral("admin-remove-user"), QStringLiteral("Remover utilizador"),
+                    QStringLiteral("Delete24Regular"), t.scheme.error, idle,
+                    run([](AdminView* view, Json record) {
+                        detached(view->m_actions->removeUser(std::move(record)),
+                                 QStringLiteral("admin-remove-user"));
+                    })));
             }
             return actions;
         },

@@ -297,30 +297,18 @@ ClientsView::ClientsView(WorkspaceHost& host, ClientChoices& choices, ClientActi
     m_table->setRowHeight(56);
     m_table->setVisibleRowLimit(10);
     m_table->setFramed(true);
-    // The rows' commands are asked for at every paint: their icons are drawn once per colour.
-    auto icons = std::make_shared<QHash<QString, QIcon>>();
     m_table->setRowActions(
-        [this, icons](int row) {
+        [this](int row) {
             const bool individuals = m_model->individuals();
             const QString& route = m_model->route();
             const ThemeTokens& t = activeTokens();
-            const auto action = [this, row, icons](const char* name, const QString& tip,
-                                                   const char* icon, const QColor& color,
-                                                   const char* value) {
-                DataTableAction entry;
-                entry.name = QString::fromUtf8(name);
-                entry.toolTip = tip;
-                const QString key = QString::fromUtf8(icon) + color.name(QColor::HexArgb);
-                auto cached = icons->constFind(key);
-                if (cached == icons->constEnd()) {
-                    cached =
-                        icons->insert(key, iconOf(fluentIcon(QString::fromUtf8(icon)), color, 18));
-                }
-                entry.icon = *cached;
-                entry.run = [this, row, value = QString::fromUtf8(value)] {
-                    detached(runRowAction(value, row), QStringLiteral("clients row action"));
-                };
-                return entry;
+            const auto action = [this, row](const char* name, const QString& tip, const char* icon,
+                                            const QColor& color, const char* value) {
+                return iconAction(QString::fromUtf8(name), tip, QString::fromUtf8(icon), color,
+                                  true, [this, row, value = QString::fromUtf8(value)] {
+                                      detached(runRowAction(value, row),
+                                               QStringLiteral("clients row action"));
+                                  });
             };
             QList<DataTableAction> entries;
             entries.append(action("client-details", QStringLiteral("Ver resumo"), "Eye24Regular",

@@ -74,21 +74,32 @@ QList<CollectionCase> collectionCases(const QList<Json>& loans,
     return cases;
 }
 
-bool collectionMatches(const CollectionCase& item, const QString& search, const QString& queue) {
-    if (queue != CollectionCase::allQueues() && queue != item.status) {
-        return false;
-    }
-    const QString wanted = normalized(search);
-    if (wanted.isEmpty()) {
-        return true;
-    }
+QString collectionSearchText(const CollectionCase& item) {
     const QStringList texts{item.clientName,
                             item.code,
                             item.status,
                             QStringLiteral("prestacao %1").arg(item.number),
                             formatDate(item.dueDate),
                             moneyFigure(item.remainingCents)};
-    return normalized(texts.join(QLatin1Char(' '))).contains(wanted);
+    return normalized(texts.join(QLatin1Char(' ')));
+}
+
+QString collectionSearchKey(const QString& search) {
+    return normalized(search);
+}
+
+bool collectionMatches(const QString& searchText, const QString& status, const QString& searchKey,
+                       const QString& queue) {
+    if (queue != CollectionCase::allQueues() && queue != status) {
+        return false;
+    }
+    return searchKey.isEmpty() || searchText.contains(searchKey);
+}
+
+bool collectionMatches(const CollectionCase& item, const QString& search, const QString& queue) {
+    const QString key = collectionSearchKey(search);
+    return collectionMatches(key.isEmpty() ? QString() : collectionSearchText(item), item.status,
+                             key, queue);
 }
 
 CollectionTotals collectionTotals(const QList<CollectionCase>& cases) {

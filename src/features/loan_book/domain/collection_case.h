@@ -50,6 +50,12 @@ QList<CollectionCase> collectionCases(const QList<Json>& loans,
 // is compared accent-folded, lower-cased and with single blanks against the client name, code,
 // status, "prestacao <number>", due date (dd/MM/yyyy) and amount ("1.234,56 MT").
 bool collectionMatches(const CollectionCase& item, const QString& search, const QString& queue);
+// The same test in two halves, for a list that keeps each case's searched text: the normalised
+// text a search is looked for in, the normalised search, and the test over both.
+QString collectionSearchText(const CollectionCase& item);
+QString collectionSearchKey(const QString& search);
+bool collectionMatches(const QString& searchText, const QString& status, const QString& searchKey,
+                       const QString& queue);
 
 // The four totals of the collections screen, over every case. An amount is nothing when one of
 // its cases has no readable amount or the sum leaves the 64-bit range.

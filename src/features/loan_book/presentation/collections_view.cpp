@@ -11,6 +11,7 @@
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/folded_filter_proxy.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/metric_tile.h"
 #include "core/widgets/operation_feedback.h"
@@ -85,8 +86,15 @@ Json rowOf(const CollectionCase& item) {
                 {"code", ss(item.code)},
                 {"number", item.number},
                 {"due", ss(formatDate(item.dueDate))},
+<<<<<<< HEAD
                 {"remaining", figureValue(item.remainingCents)},
                 {"status", ss(item.status)}};
+=======
+                {"remaining", item.remainingCents},
+                {"status", ss(item.status)},
+                // What the search looks in, normalised once per load.
+                {"search", ss(collectionSearchText(item))}};
+>>>>>>> table
 }
 
 } // namespace
@@ -145,8 +153,15 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
     column->addWidget(m_progress);
 
     m_model = new RecordTableModel(columns(), this);
+    m_filter = new FoldedFilterProxy(this);
+    m_filter->setSourceModel(m_model);
+    m_filter->setRowTest([this](int sourceRow) {
+        const Json& row = m_model->recordAt(sourceRow);
+        return collectionMatches(readText(row, "search"), readText(row, "status"), m_searchKey,
+                                 m_filteredQueue);
+    });
     m_table = addLoanBookTable(column, m_model, QStringLiteral("collections-table"),
-                               {0, 110, 130, 150, 150});
+                               {0, 110, 130, 150, 150}, m_filter);
     column->addStretch(1);
 
     connect(m_table, &DataTable::retryRequested, this,
@@ -171,10 +186,10 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
         m_table->setRowActions(
             [this, pay, plan](int row) {
                 QList<DataTableAction> actions;
-                if (row < 0 || row >= m_visible.size()) {
+                if (row < 0 || row >= m_cases.size()) {
                     return actions;
                 }
-                const CollectionCase item = m_visible.at(row);
+                const CollectionCase& item = m_cases.at(row);
                 actions.append({QStringLiteral("collections-row-pay"), QString(),
                                 QStringLiteral("Registar pagamento"), pay, [this, item] {
                                     detached(registerPayment(item),
@@ -197,6 +212,15 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
 
 CollectionsView::~CollectionsView() {
     m_binding.dispose();
+}
+
+QList<CollectionCase> CollectionsView::visible() const {
+    QList<CollectionCase> cases;
+    cases.reserve(m_filter->rowCount());
+    for (int row = 0; row < m_filter->rowCount(); ++row) {
+        cases.append(m_cases.at(m_filter->mapToSource(m_filter->index(row, 0)).row()));
+    }
+    return cases;
 }
 
 QCoro::Task<bool> CollectionsView::load() {
@@ -228,15 +252,21 @@ void CollectionsView::applyState() {
     m_refresh->setEnabled(!c.loading() && !c.refreshing());
     m_progress->setVisible(c.refreshing());
 
-    m_visible.clear();
-    QList<Json> rows;
-    for (const CollectionCase& item : c.rows()) {
-        if (collectionMatches(item, m_search, m_queue)) {
-            m_visible.append(item);
+    if (c.rows() != m_cases) {
+        m_cases = c.rows();
+        QList<Json> rows;
+        rows.reserve(m_cases.size());
+        for (const CollectionCase& item : std::as_const(m_cases)) {
             rows.append(rowOf(item));
         }
+        m_model->setRows(std::move(rows));
     }
-    m_model->setRows(std::move(rows));
+    const QString key = collectionSearchKey(m_search);
+    if (key != m_searchKey || m_queue != m_filteredQueue) {
+        m_searchKey = key;
+        m_filteredQueue = m_queue;
+        m_filter->refilterRows();
+    }
     DataTableState state;
     state.loading = c.loading();
     state.loadingText = QStringLiteral("A carregar a carteira de cobranças…");

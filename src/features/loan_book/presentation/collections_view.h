@@ -10,6 +10,7 @@
 class AppDropdownBox;
 class CollectionsController;
 class DataTable;
+class FoldedFilterProxy;
 class MetricTile;
 class QLineEdit;
 class QProgressBar;
@@ -29,7 +30,7 @@ public:
 
     CollectionsController& controller() const { return *m_controller; }
     // The cases that pass the search and the queue, in due-date order.
-    const QList<CollectionCase>& visible() const { return m_visible; }
+    QList<CollectionCase> visible() const;
 
     QCoro::Task<bool> load();
     // The plan of a case's loan; a failed read says so.
@@ -46,7 +47,11 @@ private:
     CollectionsController* m_controller = nullptr;
     QString m_search;
     QString m_queue = CollectionCase::allQueues();
-    QList<CollectionCase> m_visible;
+    // The cases the model holds, one per row, and the search and queue the filter applies. The
+    // rows change only with the loaded cases: a keystroke refilters them.
+    QList<CollectionCase> m_cases;
+    QString m_searchKey;
+    QString m_filteredQueue = CollectionCase::allQueues();
 
     QPushButton* m_refresh = nullptr;
     QList<MetricTile*> m_tiles;
@@ -55,4 +60,5 @@ private:
     QProgressBar* m_progress = nullptr;
     DataTable* m_table = nullptr;
     RecordTableModel* m_model = nullptr;
+    FoldedFilterProxy* m_filter = nullptr;
 };
