@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
@@ -95,6 +96,9 @@ class DataTableDelegate : public QStyledItemDelegate {
 public:
     DataTableDelegate(DataTable* table, DataTableColumns* columns)
         : QStyledItemDelegate(table), m_table(table), m_columns(columns) {}
+
+    // Told the room a painted row's buttons needed, from the cell's left edge.
+    std::function<void(int width)> onActionsPainted;
 
     void clearHover() {
         if (m_hoverRow >= 0) {
@@ -302,6 +306,9 @@ private:
         if (buttons.isEmpty()) {
             return;
         }
+        if (onActionsPainted) {
+            onActionsPainted(buttons.last().rect.right() + 1 + 4 - option.rect.left());
+        }
         const ThemeTokens& tokens = activeTokens();
         const bool tableEnabled = m_table->isEnabled();
         painter->save();
@@ -461,7 +468,14 @@ DataTableAction iconAction(QString name, QString toolTip, const QString& iconNam
     DataTableAction entry;
     entry.name = std::move(name);
     entry.toolTip = std::move(toolTip);
-    entry.icon = iconOf(fluentIcon(iconName), color, 18);
+    // Rows ask for their commands whenever they are painted: each glyph is drawn once per colour.
+    const QString key = QStringLiteral("data-table-action:%1:%2").arg(iconName).arg(color.rgba());
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = iconPixmap(fluentIcon(iconName), 18, color, 2.0);
+        QPixmapCache::insert(key, pixmap);
+    }
+    entry.icon = QIcon(pixmap);
     entry.enabled = enabled;
     entry.run = std::move(run);
     return entry;
@@ -734,6 +748,7 @@ DataTable::DataTable(QWidget* parent) : QFrame(parent) {
     m_view->horizontalHeader()->setMinimumHeight(44);
     m_view->horizontalHeader()->setStretchLastSection(true);
     auto* delegate = new DataTableDelegate(this, m_columns);
+    delegate->onActionsPainted = [this](int width) { notePaintedActionsWidth(width); };
     view->delegate = delegate;
     m_view->setItemDelegate(delegate);
     m_pages->addWidget(m_view);
@@ -753,10 +768,14 @@ DataTable::DataTable(QWidget* parent) : QFrame(parent) {
     m_pages->addWidget(m_failureBox);
 
     m_view->setModel(m_columns);
-    // Row counts change the state shown and the table's height.
+    // Row counts change the state shown and the table's height. Rows that replace all others
+    // may be offered other commands: their buttons are measured afresh.
     connect(m_columns, &QAbstractItemModel::rowsInserted, this, &DataTable::updateState);
     connect(m_columns, &QAbstractItemModel::rowsRemoved, this, &DataTable::updateState);
-    connect(m_columns, &QAbstractItemModel::modelReset, this, &DataTable::updateState);
+    connect(m_columns, &QAbstractItemModel::modelReset, this, [this] {
+        forgetActionsWidth();
+        updateState();
+    });
     connect(m_columns, &QAbstractItemModel::layoutChanged, this, &DataTable::updateState);
     updateState();
 }
@@ -769,6 +788,7 @@ void DataTable::setModel(QAbstractItemModel* model, QSortFilterProxyModel* filte
     QAbstractItemModel* shown =
         filter != nullptr ? static_cast<QAbstractItemModel*>(filter) : model;
     m_columns->setSourceModel(shown);
+    forgetActionsWidth();
     setColumnWidths(m_widths);
     updateState();
 }
@@ -777,6 +797,7 @@ void DataTable::setRowActions(RowActions actions, QString title, int inlineLimit
     m_actions = std::move(actions);
     m_inlineLimit = inlineLimit;
     m_columns->setActionsColumn(bool(m_actions), std::move(title));
+    forgetActionsWidth();
     setColumnWidths(m_widths);
     m_view->viewport()->update();
 }
@@ -804,22 +825,66 @@ void DataTable::setColumnWidths(const QList<int>& widths) {
     fitColumns();
 }
 
+int DataTable::actionsWidthOf(int viewRow, const QFont& font) const {
+    const QList<ActionSlot> buttons = actionSlots(QRect(0, 0, 100000, m_rowHeight),
+                                                  rowActions(viewRow), m_inlineLimit, m_cellInset,
+                                                  font);
+    return buttons.isEmpty() ? 0 : buttons.last().rect.right() + 1 + 4;
+}
+
 int DataTable::actionsWidth() const {
     if (m_columns->actionsColumn() < 0 || m_columns->rowCount() == 0) {
         return 0;
     }
-    // The buttons of the row that has the most, laid out from the cell's left edge, and as much
-    // room after them as before: rows may be offered different commands.
-    const QFont font = buttonFont(m_view->font());
-    int widest = 0;
-    for (int row = 0; row < m_columns->rowCount(); ++row) {
-        const QList<ActionSlot> buttons = actionSlots(
-            QRect(0, 0, 100000, m_rowHeight), rowActions(row), m_inlineLimit, m_cellInset, font);
-        if (!buttons.isEmpty()) {
-            widest = std::max(widest, buttons.last().rect.right() + 1 + 4);
-        }
+    // Rows may be offered different commands: the buttons of the rows in view, laid out from the
+    // cell's left edge, and the widest seen before. Rows out of view are measured when painted.
+    constexpr int kUnlaidRows = 40;
+    const int rows = m_columns->rowCount();
+    int first = 0;
+    int last = std::min(rows, kUnlaidRows) - 1;
+    const int height = m_view->viewport()->height();
+    if (m_view->isVisible() && height > 0) {
+        first = std::max(0, m_view->rowAt(0));
+        const int bottom = m_view->rowAt(height - 1);
+        last = bottom >= 0 ? bottom : rows - 1;
+        last = std::min(last, first + height / std::max(1, m_rowHeight) + 1);
     }
-    return widest;
+    const QFont font = buttonFont(m_view->font());
+    for (int row = first; row <= last; ++row) {
+        m_actionsSeen = std::max(m_actionsSeen, actionsWidthOf(row, font));
+    }
+    return m_actionsSeen;
+}
+
+void DataTable::notePaintedActionsWidth(int width) {
+    if (width <= m_actionsSeen) {
+        return;
+    }
+    m_actionsSeen = width;
+    const int column = m_columns->actionsColumn();
+    if (column >= 0 && width > m_view->horizontalHeader()->sectionSize(column)) {
+        scheduleFit();
+    }
+}
+
+void DataTable::forgetActionsWidth() {
+    m_actionsSeen = 0;
+}
+
+void DataTable::scheduleFit() {
+    if (m_fitPending) {
+        return;
+    }
+    m_fitPending = true;
+    QMetaObject::invokeMethod(this, [this] { flushFit(); }, Qt::QueuedConnection);
+}
+
+void DataTable::flushFit() const {
+    if (m_fitPending) {
+        auto* self = const_cast<DataTable*>(this);
+        self->m_fitPending = false;
+        self->fitColumns();
+    }
 }
 
 void DataTable::fitColumns() {
@@ -827,6 +892,7 @@ void DataTable::fitColumns() {
         return;
     }
     m_fitting = true;
+    m_fitPending = false;
     QHeaderView* header = m_view->horizontalHeader();
     const int count = m_columns->columnCount();
     const int actionsColumn = m_columns->actionsColumn();
@@ -890,6 +956,9 @@ void DataTable::setFramed(bool framed) {
 
 void DataTable::setCellInset(int inset) {
     m_cellInset = std::max(0, inset);
+    // The inset moves the buttons too: they are measured afresh.
+    forgetActionsWidth();
+    scheduleFit();
     m_view->viewport()->update();
 }
 
@@ -912,6 +981,7 @@ QRect DataTable::actionRect(int viewRow, const QString& name) const {
     if (column < 0) {
         return {};
     }
+    flushFit();
     const QRect cell = m_view->visualRect(m_columns->index(viewRow, column));
     const QList<ActionSlot> buttons = actionSlots(cell, rowActions(viewRow), m_inlineLimit,
                                                   m_cellInset, buttonFont(m_view->font()));
@@ -944,7 +1014,11 @@ QMenu* DataTable::openRowMenu(int viewRow, const QPoint& globalPos) {
 
 void DataTable::updateState() {
     const bool rows = m_columns->rowCount() > 0;
-    fitColumns();
+    if (!rows) {
+        // The rows that come next are measured afresh.
+        forgetActionsWidth();
+    }
+    scheduleFit();
     if (rows) {
         m_pages->setCurrentWidget(m_view);
     } else if (m_state.failure) {

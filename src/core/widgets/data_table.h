@@ -141,8 +141,11 @@ public:
     // Widths of the source columns, in order; a zero leaves a column to stretch. The actions
     // column keeps the width its buttons need: a view too narrow for all scrolls sideways.
     void setColumnWidths(const QList<int>& widths);
-    // The width the actions column needs for the buttons of the row that has the most; 0 without
-    // actions or rows.
+    // The width the actions column needs for the buttons of the row that has the most, among the
+    // rows in view (the first few dozen before the view is laid out) and every row painted since
+    // the rows were last replaced; 0 without actions or rows. A row painted later that needs more
+    // widens the column on the next pass, so no row's commands are ever cut, while a change of
+    // rows never asks every row for its commands.
     int actionsWidth() const;
     // The table grows with its rows up to this many, then scrolls inside.
     void setVisibleRowLimit(int rows);
@@ -176,6 +179,17 @@ private:
     void updateState();
     void fitHeight();
     void fitColumns();
+    // Row changes arrive one range at a time (a filter over thousands of rows sends hundreds):
+    // the columns are fitted once for all of them, when the event loop next turns, or earlier
+    // when something reads where the buttons stand.
+    void scheduleFit();
+    void flushFit() const;
+    // The room a row's buttons take from the cell's left edge, and as much after them.
+    int actionsWidthOf(int viewRow, const QFont& font) const;
+    // A painted row's buttons needed `width`: the column widens on the next pass when that is
+    // more than it has.
+    void notePaintedActionsWidth(int width);
+    void forgetActionsWidth();
 
     QAbstractItemModel* m_source = nullptr;
     QPointer<QSortFilterProxyModel> m_filter;
@@ -193,4 +207,7 @@ private:
     int m_rowHeight = 56;
     DataTableState m_state;
     bool m_fitting = false;
+    bool m_fitPending = false;
+    // The widest buttons seen since the rows or their commands were last replaced.
+    mutable int m_actionsSeen = 0;
 };

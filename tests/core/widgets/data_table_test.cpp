@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -327,4 +328,105 @@ TEST(DataTableTest, TheActionsColumnFitsTheRowWithTheMostCommands) {
     EXPECT_GT(shown.table.actionsWidth(),
               shown.table.actionRect(0, QStringLiteral("row-edit")).right() -
                   view->columnViewportPosition(column));
+}
+
+namespace {
+
+// A shown table of `count` branches behind a filter, whose rows are offered one icon command,
+// and the rows of `wide` a second one with a long text; counting how often it was asked.
+struct FilteredTable {
+    explicit FilteredTable(int count, QSet<QString> wideCodes = {}) : wide(std::move(wideCodes)) {
+        model = new Branches(&owner);
+        model->setRecords(count);
+        filter.setSourceModel(model);
+        filter.setFilterKeyColumn(0);
+        table.setModel(model, &filter);
+        table.setRowActions(
+            [this](int row) {
+                ++asked;
+                QList<DataTableAction> actions{{QStringLiteral("row-edit"), QString(),
+                                                QStringLiteral("Editar"), QIcon(), [] {}}};
+                if (wide.contains(model->item(row, 0)->text())) {
+                    actions.append({QStringLiteral("row-approve"),
+                                    QStringLiteral("Aprovar o crédito pendente"), QString(),
+                                    QIcon(), [] {}});
+                }
+                return actions;
+            },
+            QStringLiteral("Acções"), 2);
+        EXPECT_TRUE(showExposed(&table, QSize(900, 500)));
+        pumpEvents(10);
+    }
+    // Whether `name` of a view row is drawn whole inside its cell, as far as the column goes.
+    bool wholeInColumn(int viewRow, const QString& name) const {
+        QTableView* view = table.view();
+        const int column = view->model()->columnCount() - 1;
+        const QRect button = table.actionRect(viewRow, name);
+        return !button.isEmpty() &&
+               button.right() < view->columnViewportPosition(column) + view->columnWidth(column);
+    }
+
+    QObject owner;
+    Branches* model = nullptr;
+    QSortFilterProxyModel filter;
+    DataTable table;
+    QSet<QString> wide;
+    int asked = 0;
+};
+
+} // namespace
+
+// A keystroke in a search box over thousands of rows changes them in hundreds of ranges: the
+// table asks for the commands of the rows it shows, not of every row once per range.
+TEST(DataTableTest, AFilterOverManyRangesAsksOnlyTheShownRowsForTheirCommands) {
+    FilteredTable shown(2000);
+    const int visible = shown.table.view()->viewport()->height() / 56 + 2;
+    // Every other branch stays: a thousand ranges removed, and as many inserted back.
+    for (const QString& pattern : {QStringLiteral("[02468]$"), QString()}) {
+        SCOPED_TRACE(pattern.toStdString());
+        shown.asked = 0;
+        shown.filter.setFilterRegularExpression(pattern);
+        pumpEvents(10);
+        shown.table.view()->viewport()->repaint();
+        EXPECT_EQ(shown.table.view()->model()->rowCount(), pattern.isEmpty() ? 2000 : 1000);
+        EXPECT_GT(shown.asked, 0);
+        EXPECT_LE(shown.asked, 6 * visible);
+    }
+    // The state follows at once: no rows shows the empty text, rows again the view.
+    shown.filter.setFilterFixedString(QStringLiteral("nenhuma"));
+    EXPECT_TRUE(shown.table.findChild<QLabel*>(QStringLiteral("data-table-empty"))->isVisible());
+    shown.filter.setFilterFixedString(QString());
+    EXPECT_TRUE(shown.table.view()->isVisible());
+}
+
+// The actions column is measured over the rows in view; a row with more commands further down
+// widens it once it is scrolled into view or inserted, so its buttons are never cut, and the
+// column keeps that width while a filter hides the row again.
+TEST(DataTableTest, TheActionsColumnWidensForAWiderRowScrolledIntoViewOrInserted) {
+    FilteredTable shown(300, {QStringLiteral("A250")});
+    QTableView* view = shown.table.view();
+    const int narrow = shown.table.actionsWidth();
+    ASSERT_GT(narrow, 0);
+    EXPECT_TRUE(shown.wholeInColumn(0, QStringLiteral("row-edit")));
+
+    view->scrollTo(view->model()->index(250, 0));
+    ASSERT_TRUE(waitUntil([&] { return shown.wholeInColumn(250, QStringLiteral("row-approve")); }));
+    const int wide = shown.table.actionsWidth();
+    EXPECT_GT(wide, narrow);
+
+    shown.filter.setFilterFixedString(QStringLiteral("A1"));
+    pumpEvents(10);
+    EXPECT_EQ(shown.table.actionsWidth(), wide);
+
+    // New rows replace the old: the column is measured afresh, then widens for an inserted row
+    // with the wider command.
+    shown.filter.setFilterFixedString(QString());
+    shown.model->setRecords(300);
+    view->scrollToTop();
+    ASSERT_TRUE(waitUntil([&] { return shown.table.actionsWidth() == narrow; }));
+    shown.wide.insert(QStringLiteral("N0"));
+    shown.model->insertRow(1, {new QStandardItem(QStringLiteral("N0")),
+                               new QStandardItem(QStringLiteral("Agência nova"))});
+    ASSERT_TRUE(waitUntil([&] { return shown.wholeInColumn(1, QStringLiteral("row-approve")); }));
+    EXPECT_EQ(shown.table.actionsWidth(), wide);
 }
