@@ -71,8 +71,10 @@ void prepare() {
 const char* const kNames[] = {"Solange Macuacua", "Hugo Sitoe",  "Ana Cossa",  "Rosa Nhaca",
                               "João Tembe",       "Marta Sol",   "Ilda Mondlane", "Carlos Muianga"};
 
+// Names that come round in another order every eight records, so that any stride of the records
+// (the even ones, say) meets them all.
 std::string nameOf(int i) {
-    return std::string(kNames[i % 8]) + " " + std::to_string(i);
+    return std::string(kNames[(i + i / 8) % 8]) + " " + std::to_string(i);
 }
 
 std::string idOf(const char* prefix, int i) {
@@ -140,7 +142,7 @@ void scriptInstalments(FakeRepository& repository, int rows, int firstDay, int s
 }
 
 Json accounts(int count) {
-    static const char* const kinds[] = {"bank", "cash", "mobile"};
+    static const char* const kinds[] = {"bank", "mobile", "till"};
     Json rows = Json::array();
     for (int i = 0; i < count; ++i) {
         rows.push_back(Json{{"id", idOf("acc", i)},
@@ -155,7 +157,7 @@ Json accounts(int count) {
 }
 
 Json payments(int count) {
-    static const char* const methods[] = {"cash", "mpesa", "bank_transfer", "emola", "bci"};
+    static const char* const methods[] = {"mpesa", "bank_transfer", "emola", "bci", "bim"};
     Json rows = Json::array();
     for (int i = 0; i < count; ++i) {
         rows.push_back(Json{{"id", idOf("p", i)},
@@ -174,7 +176,7 @@ Json payments(int count) {
 // Cash entries, half of them income and half outflow.
 Json cashEntries(int count) {
     static const char* const incomes[] = {"payment", "manual.deposit"};
-    static const char* const outflows[] = {"disbursement", "manual.withdrawal", "payment.reversal"};
+    static const char* const outflows[] = {"disbursement", "loan.topup", "payment.reversal"};
     Json rows = Json::array();
     for (int i = 0; i < count; ++i) {
         const bool income = i % 2 == 0;
@@ -184,7 +186,7 @@ Json cashEntries(int count) {
                             {"reference_code", "MV-" + std::to_string(i)},
                             {"account_id", idOf("acc", i % 10)},
                             {"client_name", nameOf(i)},
-                            {"description", i % 6 == 1 ? "Renda: escritório de Xai-Xai" : ""},
+                            {"description", i % 6 == 1 ? "Renda do escritório de Xai-Xai" : ""},
                             {"created_at", marchDay(i)}});
     }
     return rows;
@@ -215,12 +217,12 @@ Json adminRows(const QString& kind, int count) {
             row.update(Json{{"operation", "POST /payments"},
                             {"reference", "4f1c2a7e-9b3d-4c5e-8f6a-" + std::to_string(100000 + i)},
                             {"status", states[i % 3]},
-                            {"payload_hash", "sha256:" + std::to_string(9000000 + 7 * i)}});
+                            {"payload_hash", "e3b0c442" + std::to_string(9000000 + 7 * i)}});
         } else if (kind == QLatin1String("accounting")) {
             static const char* const sources[] = {"payment", "disbursement", "manual.withdrawal"};
             row.update(Json{{"reference", "LD-" + std::to_string(i)},
                             {"source", sources[i % 3]},
-                            {"lines", Json::array({Json{{"account", "cash"}, {"debit", 50000 + i}},
+                            {"lines", Json::array({Json{{"account", "till"}, {"debit", 50000 + i}},
                                                    Json{{"account", "loans"},
                                                         {"credit", 50000 + i}}})}});
         } else {
@@ -421,8 +423,10 @@ QList<ListCase> listCases() {
                   })});
     for (const char* kind : {"aml", "users", "sync", "accounting", "backup"}) {
         const QString name = QString::fromLatin1(kind);
+        // The journal names no people: a digit of its references and sums narrows it.
+        const Qt::Key key = name == QLatin1String("accounting") ? Qt::Key_7 : Qt::Key_H;
         cases.append({QStringLiteral("admin-") + name, QStringLiteral("admin-search"),
-                      QStringLiteral("admin-table"), Qt::Key_H,
+                      QStringLiteral("admin-table"), key,
                       [name](FakeWorkspaceHost& host, int rows) {
                           host.repository.reply(QLatin1Char('/') + adminSpec(name).path +
                                                     QStringLiteral("?limit=100&offset=0"),
@@ -439,7 +443,8 @@ QList<ListCase> listCases() {
          [](FakeWorkspaceHost& host, int rows) {
              const QList<Json> events = auditEvents(rows);
              const int page = AuditLogsController::pageSize;
-             for (int offset = 0; offset < rows; offset += page) {
+             // Every page the screen may ask for: past the last event, an empty one.
+             for (int offset = 0; offset < AuditLogsController::defaultLimit; offset += page) {
                  host.repository.reply(AuditLogsController::eventsPath(page, offset),
                                        Json(events.mid(offset, page)));
              }
@@ -535,6 +540,9 @@ struct Stage {
         if (list.serverSearch && (host.controller().loading() || host.controller().refreshing())) {
             return false;
         }
+        if (table->failure()) {
+            return true; // a read the replies do not cover: told by `failed`
+        }
         return !table->state().loading && (!opening || table->view()->model()->rowCount() > 0);
     }
 
@@ -568,6 +576,8 @@ struct Stage {
         }
         settle();
     }
+
+    bool failed() const { return table == nullptr || search == nullptr || table->failure(); }
 
     int shownRows() const { return table ? table->view()->model()->rowCount() : 0; }
 
@@ -669,7 +679,7 @@ struct Reference {
 Reference referenceOf(Stage& stage, int rows) {
     stage.open();
     Reference reference;
-    if (stage.table == nullptr || stage.search == nullptr) {
+    if (stage.failed()) {
         return reference;
     }
     reference.texts = stage.list.texts ? stage.list.texts(stage.host, rows) : stage.tableTexts();
@@ -684,7 +694,7 @@ void listOpen(benchmark::State& state, const ListCase& item) {
     Stage stage(item, rows);
     const Reference reference = referenceOf(stage, rows);
     if (reference.texts.isEmpty()) {
-        state.SkipWithError("the screen shows no table, search or rows");
+        state.SkipWithError("the screen shows no table, no search or a failed read");
         return;
     }
     const int held = int(reference.texts.size());
@@ -714,7 +724,7 @@ void listKeystroke(benchmark::State& state, const ListCase& item) {
     Stage stage(item, rows);
     const Reference reference = referenceOf(stage, rows);
     if (reference.texts.isEmpty()) {
-        state.SkipWithError("the screen shows no table, search or rows");
+        state.SkipWithError("the screen shows no table, no search or a failed read");
         return;
     }
     Bare bare(reference.texts, reference.size, reference.rowHeight);

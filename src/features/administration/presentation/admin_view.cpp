@@ -239,10 +239,10 @@ AdminView::AdminView(ScreenHost& host, const QString& kind, QWidget* parent)
         applyState();
         m_table->view()->viewport()->update();
     });
+    // The search narrows the table alone: the tiles and the status choices count every row.
     connect(m_search, &QLineEdit::textChanged, this, [this, clearSearch](const QString& text) {
         clearSearch->setVisible(!text.isEmpty());
         m_filter->setQuery(text.trimmed());
-        applyState();
     });
     connect(clearSearch, &QAction::triggered, m_search, &QLineEdit::clear);
     connect(m_status, &QComboBox::activated, this, [this](int index) {
