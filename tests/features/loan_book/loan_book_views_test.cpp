@@ -126,20 +126,20 @@ TEST_F(LoanBookViewsTest, CollectionsListClassifyAndSumTheOpenInstalments) {
     EXPECT_EQ(road.backend.requests().size(), 3);
 
     auto* table = view->findChild<DataTable*>(QStringLiteral("collections-table"));
-    EXPECT_EQ(table->model()->rowCount(), 4);
+    EXPECT_EQ(table->view()->model()->rowCount(), 4);
     // The queue narrows the list, not the totals; an empty queue says so.
     auto* queue = view->findChild<AppDropdownBox*>(QStringLiteral("collections-queue"));
     queue->setCurrentText(CollectionCase::dueToday());
-    EXPECT_EQ(table->model()->rowCount(), 1);
+    EXPECT_EQ(table->view()->model()->rowCount(), 1);
     auto* search = view->findChild<QLineEdit*>(QStringLiteral("collections-search"));
     ASSERT_TRUE(clickToFocus(search));
     ASSERT_TRUE(typeText(search, QStringLiteral("sitoe")));
-    EXPECT_EQ(table->model()->rowCount(), 0);
+    EXPECT_EQ(table->view()->model()->rowCount(), 0);
     EXPECT_EQ(table->state().emptyText, QStringLiteral("Não existem prestações pendentes."));
     EXPECT_EQ(tileValue(view, "collections-tile-total"), QStringLiteral("3.050,00 MT"));
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("collections-clear")),
                       Qt::LeftButton);
-    EXPECT_EQ(table->model()->rowCount(), 4);
+    EXPECT_EQ(table->view()->model()->rowCount(), 4);
     EXPECT_TRUE(search->text().isEmpty());
 
     for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
@@ -212,17 +212,17 @@ TEST_F(LoanBookViewsTest, PortfolioFiguresFilterAndContractDialog) {
     EXPECT_EQ(tileValue(view, "portfolio-tile-overdue"), QStringLiteral("50.0%"));
     EXPECT_EQ(tileValue(view, "portfolio-tile-active"), QStringLiteral("02"));
     auto* table = view->findChild<DataTable*>(QStringLiteral("portfolio-table"));
-    EXPECT_EQ(table->model()->rowCount(), 3);
+    EXPECT_EQ(table->view()->model()->rowCount(), 3);
     auto* status = view->findChild<AppDropdownBox*>(QStringLiteral("portfolio-status"));
     status->setCurrentIndex(status->findData(PortfolioLoan::settled()));
-    EXPECT_EQ(table->model()->rowCount(), 1);
+    EXPECT_EQ(table->view()->model()->rowCount(), 1);
     auto* search = view->findChild<QLineEdit*>(QStringLiteral("portfolio-search"));
     ASSERT_TRUE(clickToFocus(search));
     ASSERT_TRUE(typeText(search, QStringLiteral("cliente")));
-    EXPECT_EQ(table->model()->rowCount(), 1);
+    EXPECT_EQ(table->view()->model()->rowCount(), 1);
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("portfolio-clear")),
                       Qt::LeftButton);
-    EXPECT_EQ(table->model()->rowCount(), 3);
+    EXPECT_EQ(table->view()->model()->rowCount(), 3);
 
     for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
         applyAppTheme(appTheme(brightness));

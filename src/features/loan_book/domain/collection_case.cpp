@@ -76,17 +76,22 @@ bool collectionMatches(const CollectionCase& item, const QString& search, const 
     if (queue != CollectionCase::allQueues() && queue != item.status) {
         return false;
     }
-    const QString wanted = normalized(search);
-    if (wanted.isEmpty()) {
-        return true;
-    }
+    const QString wanted = collectionSearchKey(search);
+    return wanted.isEmpty() || collectionSearchText(item).contains(wanted);
+}
+
+QString collectionSearchText(const CollectionCase& item) {
     const QStringList texts{item.clientName,
                             item.code,
                             item.status,
                             QStringLiteral("prestacao %1").arg(item.number),
                             formatDate(item.dueDate),
                             Money(item.remainingCents).toString()};
-    return normalized(texts.join(QLatin1Char(' '))).contains(wanted);
+    return normalized(texts.join(QLatin1Char(' ')));
+}
+
+QString collectionSearchKey(const QString& search) {
+    return normalized(search);
 }
 
 CollectionTotals collectionTotals(const QList<CollectionCase>& cases) {

@@ -46,6 +46,11 @@ QList<CollectionCase> collectionCases(const QList<Json>& loans,
 // is compared accent-folded, lower-cased and with single blanks against the client name, code,
 // status, "prestacao <number>", due date (dd/MM/yyyy) and amount ("1.234,56 MT").
 bool collectionMatches(const CollectionCase& item, const QString& search, const QString& queue);
+// The two halves of that search, for a screen that folds each case's texts once per load and the
+// search text once per keystroke: a case passes when its text contains the key (an empty key
+// passes every case).
+QString collectionSearchText(const CollectionCase& item);
+QString collectionSearchKey(const QString& search);
 
 // The four totals of the collections screen, over every case.
 struct CollectionTotals {

@@ -10,6 +10,7 @@
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/folded_filter_proxy.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/metric_tile.h"
 #include "core/widgets/operation_feedback.h"
@@ -32,6 +33,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The member of a row that holds the case's search text.
+constexpr const char* kSearch = "search";
 
 QColor badgeColor(const QString& status) {
     if (status == CollectionCase::overdue()) {
@@ -85,7 +89,8 @@ Json rowOf(const CollectionCase& item) {
                 {"number", item.number},
                 {"due", ss(formatDate(item.dueDate))},
                 {"remaining", item.remainingCents},
-                {"status", ss(item.status)}};
+                {"status", ss(item.status)},
+                {kSearch, ss(collectionSearchText(item))}};
 }
 
 } // namespace
@@ -144,19 +149,29 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
     column->addWidget(m_progress);
 
     m_model = new RecordTableModel(columns(), this);
+    m_filter = new FoldedFilterProxy(this);
+    m_filter->setSourceModel(m_model);
+    m_filter->setRowTest([this](int row) {
+        const Json& record = m_model->recordAt(row);
+        return (m_queue == CollectionCase::allQueues() || readText(record, "status") == m_queue) &&
+               (m_wanted.isEmpty() || readText(record, kSearch).contains(m_wanted));
+    });
     m_table = addLoanBookTable(column, m_model, QStringLiteral("collections-table"),
-                               {0, 110, 130, 150, 150});
+                               {0, 110, 130, 150, 150}, m_filter);
     column->addStretch(1);
 
     connect(m_table, &DataTable::retryRequested, this,
             [this] { detached(load(), QStringLiteral("collections load")); });
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_search = text;
-        applyState();
+        const QString wanted = collectionSearchKey(text);
+        if (wanted != m_wanted) {
+            m_wanted = wanted;
+            m_filter->refilterRows();
+        }
     });
     connect(m_queueBox, &QComboBox::currentTextChanged, this, [this](const QString& queue) {
         m_queue = queue.isEmpty() ? CollectionCase::allQueues() : queue;
-        applyState();
+        m_filter->refilterRows();
     });
     connect(clear, &QPushButton::clicked, this, &CollectionsView::clearFilters);
 
@@ -170,10 +185,10 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
         m_table->setRowActions(
             [this, pay, plan](int row) {
                 QList<DataTableAction> actions;
-                if (row < 0 || row >= m_visible.size()) {
+                if (row < 0 || row >= m_cases.size()) {
                     return actions;
                 }
-                const CollectionCase item = m_visible.at(row);
+                const CollectionCase item = m_cases.at(row);
                 actions.append({QStringLiteral("collections-row-pay"), QString(),
                                 QStringLiteral("Registar pagamento"), pay, [this, item] {
                                     detached(registerPayment(item),
@@ -209,9 +224,9 @@ void CollectionsView::clearFilters() {
         m_searchField->clear();
         m_queueBox->setCurrentIndex(0);
     }
-    m_search.clear();
+    m_wanted.clear();
     m_queue = CollectionCase::allQueues();
-    applyState();
+    m_filter->refilterRows();
 }
 
 void CollectionsView::applyState() {
@@ -227,15 +242,16 @@ void CollectionsView::applyState() {
     m_refresh->setEnabled(!c.loading() && !c.refreshing());
     m_progress->setVisible(c.refreshing());
 
-    m_visible.clear();
-    QList<Json> rows;
-    for (const CollectionCase& item : c.rows()) {
-        if (collectionMatches(item, m_search, m_queue)) {
-            m_visible.append(item);
+    // The rows are made again only when the controller holds other cases.
+    if (c.rows().constData() != m_cases.constData() || c.rows().size() != m_cases.size()) {
+        m_cases = c.rows();
+        QList<Json> rows;
+        rows.reserve(m_cases.size());
+        for (const CollectionCase& item : std::as_const(m_cases)) {
             rows.append(rowOf(item));
         }
+        m_model->setRows(std::move(rows));
     }
-    m_model->setRows(std::move(rows));
     DataTableState state;
     state.loading = c.loading();
     state.loadingText = QStringLiteral("A carregar a carteira de cobranças…");

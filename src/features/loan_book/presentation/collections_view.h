@@ -10,6 +10,7 @@
 class AppDropdownBox;
 class CollectionsController;
 class DataTable;
+class FoldedFilterProxy;
 class MetricTile;
 class QLineEdit;
 class QProgressBar;
@@ -20,7 +21,8 @@ class Repository;
 // "Cobranças": every open instalment of the first 100 loans, classified by its due date, with
 // four totals, a search and a queue filter; from each line the loan's instalment plan or a
 // payment on the loan. Loads once when built; reloads on "Actualizar", on "Tentar novamente"
-// and after a payment.
+// and after a payment. The table holds every case, each with its search text made when the
+// cases are loaded; the search and the queue only filter it.
 class CollectionsView : public QWidget {
     Q_OBJECT
 public:
@@ -28,8 +30,6 @@ public:
     ~CollectionsView() override;
 
     CollectionsController& controller() const { return *m_controller; }
-    // The cases that pass the search and the queue, in due-date order.
-    const QList<CollectionCase>& visible() const { return m_visible; }
 
     QCoro::Task<bool> load();
     // The plan of a case's loan; a failed read says so.
@@ -44,9 +44,11 @@ private:
     Repository* m_repository;
     ControllerBinding m_binding;
     CollectionsController* m_controller = nullptr;
-    QString m_search;
+    // The search key (`collectionSearchKey`) and the queue; the filter reads them.
+    QString m_wanted;
     QString m_queue = CollectionCase::allQueues();
-    QList<CollectionCase> m_visible;
+    // The cases the model holds, row for row.
+    QList<CollectionCase> m_cases;
 
     QPushButton* m_refresh = nullptr;
     QList<MetricTile*> m_tiles;
@@ -55,4 +57,5 @@ private:
     QProgressBar* m_progress = nullptr;
     DataTable* m_table = nullptr;
     RecordTableModel* m_model = nullptr;
+    FoldedFilterProxy* m_filter = nullptr;
 };

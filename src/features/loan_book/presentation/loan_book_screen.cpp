@@ -68,10 +68,10 @@ QWidget* loanBookFilters(const QString& name, const QList<QWidget*>& controls) {
 }
 
 DataTable* addLoanBookTable(QVBoxLayout* column, QAbstractItemModel* model, const QString& name,
-                            const QList<int>& widths) {
+                            const QList<int>& widths, QSortFilterProxyModel* filter) {
     auto* table = new DataTable();
     table->setObjectName(name);
-    table->setModel(model);
+    table->setModel(model, filter);
     table->setMaximumWidth(1100);
     table->setRowHeight(54);
     table->setVisibleRowLimit(12);

@@ -11,6 +11,7 @@ class MetricTile;
 class QAbstractItemModel;
 class QLineEdit;
 class QPushButton;
+class QSortFilterProxyModel;
 class QVBoxLayout;
 class QWidget;
 
@@ -34,6 +35,6 @@ QLineEdit* loanBookSearch(const QString& name, const QString& placeholder);
 // The filter controls in a wrapping line.
 QWidget* loanBookFilters(const QString& name, const QList<QWidget*>& controls);
 
-// The table at most 1100 wide, centred in the column.
+// The table at most 1100 wide, centred in the column; `filter`, when given, narrows `model`.
 DataTable* addLoanBookTable(QVBoxLayout* column, QAbstractItemModel* model, const QString& name,
-                            const QList<int>& widths);
+                            const QList<int>& widths, QSortFilterProxyModel* filter = nullptr);
