@@ -192,4 +192,29 @@ TEST(FinanceRows, HostileFiguresShowADash) {
     const QList<Json> paid{Json{{"amount_cents", max}}, Json{{"amount_cents", -max}}};
     EXPECT_EQ(financeMetrics(QStringLiteral("Estornos"), paid, {}).first(),
               (FinanceMetric{QStringLiteral("Total pago"), QStringLiteral("—")}));
+// An account is named by the first account of its identifier; an unknown one by the identifier,
+// an empty one by a dash. The search text is the row's values in key order, then its cells.
+TEST(FinanceRows, AccountNamesAndSearchText) {
+    const FinanceAccountNames names(QList<Json>{
+        Json{{"id", "a-1"}, {"name", "Caixa central"}},
+        Json{{"id", 7}, {"name", "BCI"}},
+        Json{{"id", "a-1"}, {"name", "Caixa repetida"}},
+    });
+    EXPECT_EQ(names.nameOf(QStringLiteral("a-1")), QStringLiteral("Caixa central"));
+    EXPECT_EQ(names.nameOf(QStringLiteral("7")), QStringLiteral("BCI"));
+    EXPECT_EQ(names.nameOf(QStringLiteral("a-9")), QStringLiteral("a-9"));
+    EXPECT_EQ(names.nameOf(QString()), QStringLiteral("—"));
+
+    const Json payment{{"account_id", "a-1"}, {"amount_cents", -12345}, {"reversed", true}};
+    const QStringList cells = financeCells(QStringLiteral("Estornos"), payment, names);
+    ASSERT_EQ(cells.size(), 8);
+    EXPECT_EQ(cells.at(4), QStringLiteral("Caixa central"));
+    EXPECT_EQ(cells.at(6), QStringLiteral("123,45 MT"));
+    EXPECT_EQ(cells.at(7), QStringLiteral("Estornado"));
+    // A row without an account is named by its own identifier (an account of "Saldos").
+    EXPECT_EQ(financeCell(QStringLiteral("Saldos"), Json{{"id", 7}}, QStringLiteral("account"),
+                          names),
+              QStringLiteral("BCI"));
+    EXPECT_EQ(financeSearchText(payment, cells),
+              QStringLiteral("a-1 -12345 true ") + cells.join(QLatin1Char(' ')));
 }

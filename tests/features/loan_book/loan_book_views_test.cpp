@@ -252,17 +252,17 @@ TEST_F(LoanBookViewsTest, PortfolioFiguresFilterAndContractDialog) {
     EXPECT_EQ(tileValue(view, "portfolio-tile-overdue"), QStringLiteral("50.0%"));
     EXPECT_EQ(tileValue(view, "portfolio-tile-active"), QStringLiteral("02"));
     auto* table = view->findChild<DataTable*>(QStringLiteral("portfolio-table"));
-    EXPECT_EQ(table->model()->rowCount(), 3);
+    EXPECT_EQ(table->view()->model()->rowCount(), 3);
     auto* status = view->findChild<AppDropdownBox*>(QStringLiteral("portfolio-status"));
     status->setCurrentIndex(status->findData(PortfolioLoan::settled()));
-    EXPECT_EQ(table->model()->rowCount(), 1);
+    EXPECT_EQ(table->view()->model()->rowCount(), 1);
     auto* search = view->findChild<QLineEdit*>(QStringLiteral("portfolio-search"));
     ASSERT_TRUE(clickToFocus(search));
     ASSERT_TRUE(typeText(search, QStringLiteral("cliente")));
-    EXPECT_EQ(table->model()->rowCount(), 1);
+    EXPECT_EQ(table->view()->model()->rowCount(), 1);
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("portfolio-clear")),
                       Qt::LeftButton);
-    EXPECT_EQ(table->model()->rowCount(), 3);
+    EXPECT_EQ(table->view()->model()->rowCount(), 3);
 
     for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
         applyAppTheme(appTheme(brightness));

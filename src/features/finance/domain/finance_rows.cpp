@@ -86,11 +86,20 @@ QList<Json> financeAreaRows(const QString& area, const QList<Json>& rows) {
     return kept;
 }
 
-QString financeAccountName(const QString& id, const QList<Json>& accounts) {
+FinanceAccountNames::FinanceAccountNames(const QList<Json>& accounts) {
+    m_names.reserve(accounts.size());
     for (const Json& account : accounts) {
-        if (textForm(member(account, "id")) == id) {
-            return textForm(member(account, "name"));
+        const QString id = textForm(member(account, "id"));
+        if (!m_names.contains(id)) {
+            m_names.insert(id, textForm(member(account, "name")));
         }
+    }
+}
+
+QString FinanceAccountNames::nameOf(const QString& id) const {
+    const auto found = m_names.constFind(id);
+    if (found != m_names.constEnd()) {
+        return *found;
     }
     return id.isEmpty() ? QStringLiteral("—") : id;
 }
@@ -148,11 +157,10 @@ QString financeDetail(const Json& row) {
 }
 
 QString financeCell(const QString& area, const Json& row, const QString& key,
-                    const QList<Json>& accounts) {
+                    const FinanceAccountNames& accounts) {
     if (key == QLatin1String("account")) {
         const Json& account = member(row, "account_id");
-        return financeAccountName(textForm(account.is_null() ? member(row, "id") : account),
-                                  accounts);
+        return accounts.nameOf(textForm(account.is_null() ? member(row, "id") : account));
     }
     if (key == QLatin1String("balance")) {
         return moneyFigure(member(row, "balance_cents"));
@@ -219,16 +227,25 @@ QString financeCell(const QString& area, const Json& row, const QString& key,
     return textOr(row, ss(key), QStringLiteral("—"));
 }
 
-QString financeSearchText(const QString& area, const Json& row, const QList<Json>& accounts) {
+QStringList financeCells(const QString& area, const Json& row,
+                         const FinanceAccountNames& accounts) {
+    QStringList cells;
+    const auto& columns = financeSpec(area).columns;
+    cells.reserve(columns.size());
+    for (const auto& [label, key] : columns) {
+        cells.append(financeCell(area, row, key, accounts));
+    }
+    return cells;
+}
+
+QString financeSearchText(const Json& row, const QStringList& cells) {
     QStringList parts;
     if (row.is_object()) {
         for (const auto& [key, value] : row.items()) {
             parts.append(textForm(value));
         }
     }
-    for (const auto& [label, key] : financeSpec(area).columns) {
-        parts.append(financeCell(area, row, key, accounts));
-    }
+    parts += cells;
     return parts.join(QLatin1Char(' '));
 }
 

@@ -2,8 +2,10 @@
 
 #include "core/domain/json.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // How the finance screen reads its records (accounts, payments, cash entries, loans, annotated
 // instalments): the rows an area shows, the text of each cell, the search text and the tiles.
@@ -12,9 +14,18 @@
 // "Despesas" those of a negative one (an entry of 0 is in neither), the others keep all.
 QList<Json> financeAreaRows(const QString& area, const QList<Json>& rows);
 
-// The name of an account identifier among `accounts`; the identifier itself when none has it,
-// "—" when it is empty.
-QString financeAccountName(const QString& id, const QList<Json>& accounts);
+// The names of the accounts by identifier, looked up once per row and column: a list of
+// thousands of rows must not scan the accounts for each of them.
+class FinanceAccountNames {
+public:
+    explicit FinanceAccountNames(const QList<Json>& accounts);
+    // The name of the first account with the identifier; the identifier itself when none has
+    // it, "—" when it is empty.
+    QString nameOf(const QString& id) const;
+
+private:
+    QHash<QString, QString> m_names;
+};
 // "active" "Activo", "settled" and "paid" "Liquidado", …; the empty code "Confirmado"; any other
 // code as it is.
 QString financeStatusLabel(const QString& code);
@@ -26,10 +37,12 @@ QString financeDetail(const Json& row);
 
 // The text of one cell of an area's table under a column key.
 QString financeCell(const QString& area, const Json& row, const QString& key,
-                    const QList<Json>& accounts);
+                    const FinanceAccountNames& accounts);
+// The texts of all the area's cells of a row, in column order.
+QStringList financeCells(const QString& area, const Json& row, const FinanceAccountNames& accounts);
 // What the search compares: every value of the row as text, in key order, then the texts of
-// the area's cells.
-QString financeSearchText(const QString& area, const Json& row, const QList<Json>& accounts);
+// the area's cells (`financeCells`).
+QString financeSearchText(const Json& row, const QStringList& cells);
 
 // One tile of an area: its label and its value as shown (money with " MT", or a count).
 struct FinanceMetric {

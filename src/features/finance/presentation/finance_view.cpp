@@ -316,16 +316,18 @@ void FinanceView::applyState() {
     }
     const FinanceController& c = *m_controller;
     const QList<Json> rows = financeAreaRows(m_area, c.rows());
+    const FinanceAccountNames accounts(c.accounts());
     QList<Json> shown;
     shown.reserve(rows.size());
     for (const Json& row : rows) {
         Json display = row.is_object() ? row : Json::object();
+        const QStringList texts = financeCells(m_area, row, accounts);
         Json cells = Json::array();
-        for (const auto& [label, key] : spec().columns) {
-            cells.push_back(ss(financeCell(m_area, row, key, c.accounts())));
+        for (const QString& text : texts) {
+            cells.push_back(ss(text));
         }
         display[kCells] = std::move(cells);
-        display[kSearch] = ss(financeSearchText(m_area, row, c.accounts()));
+        display[kSearch] = ss(financeSearchText(row, texts));
         shown.append(std::move(display));
     }
     m_model->setRows(std::move(shown));

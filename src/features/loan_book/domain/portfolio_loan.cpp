@@ -49,6 +49,9 @@ bool portfolioMatches(const PortfolioLoan& loan, const QString& search, const QS
     if (state != PortfolioLoan::allStates() && state != loan.stateLabel) {
         return false;
     }
-    return search.isEmpty() ||
-           (loan.clientName + QLatin1Char(' ') + loan.code).toLower().contains(search.toLower());
+    return search.isEmpty() || portfolioSearchText(loan).contains(search.toLower());
+}
+
+QString portfolioSearchText(const PortfolioLoan& loan) {
+    return (loan.clientName + QLatin1Char(' ') + loan.code).toLower();
 }

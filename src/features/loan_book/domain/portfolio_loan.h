@@ -49,3 +49,5 @@ PortfolioFigures portfolioFigures(const QList<PortfolioLoan>& loans);
 // The status filter ("Todos" or a state label) and the search: the lower-cased "<client> <code>"
 // contains the lower-cased search text as typed (not trimmed).
 bool portfolioMatches(const PortfolioLoan& loan, const QString& search, const QString& state);
+// What that search compares, made once per load: the lower-cased "<client> <code>".
+QString portfolioSearchText(const PortfolioLoan& loan);

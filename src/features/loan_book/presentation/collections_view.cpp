@@ -86,15 +86,10 @@ Json rowOf(const CollectionCase& item) {
                 {"code", ss(item.code)},
                 {"number", item.number},
                 {"due", ss(formatDate(item.dueDate))},
-<<<<<<< HEAD
                 {"remaining", figureValue(item.remainingCents)},
-                {"status", ss(item.status)}};
-=======
-                {"remaining", item.remainingCents},
                 {"status", ss(item.status)},
                 // What the search looks in, normalised once per load.
                 {"search", ss(collectionSearchText(item))}};
->>>>>>> table
 }
 
 } // namespace

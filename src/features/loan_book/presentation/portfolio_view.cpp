@@ -10,6 +10,7 @@
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/elided_label.h"
+#include "core/widgets/folded_filter_proxy.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/metric_tile.h"
 #include "core/widgets/operation_feedback.h"
@@ -30,6 +31,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The member of a row that holds the loan's search text.
+constexpr const char* kSearch = "search";
 
 QColor stateColor(const QString& state) {
     if (state == PortfolioLoan::overdue()) {
@@ -70,7 +74,8 @@ Json rowOf(const PortfolioLoan& loan, int index) {
                 {"code", ss(loan.code)},
                 {"capital", figureValue(loan.principalCents)},
                 {"balance", figureValue(loan.balanceCents)},
-                {"state", ss(loan.stateLabel)}};
+                {"state", ss(loan.stateLabel)},
+                {kSearch, ss(portfolioSearchText(loan))}};
 }
 
 } // namespace
@@ -140,20 +145,30 @@ PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
     column->addWidget(m_progress);
 
     m_model = new RecordTableModel(columns(), this);
-    m_table =
-        addLoanBookTable(column, m_model, QStringLiteral("portfolio-table"), {0, 170, 170, 150});
+    m_filter = new FoldedFilterProxy(this);
+    m_filter->setSourceModel(m_model);
+    m_filter->setRowTest([this](int row) {
+        const Json& record = m_model->recordAt(row);
+        return (m_status == PortfolioLoan::allStates() || readText(record, "state") == m_status) &&
+               (m_search.isEmpty() || readText(record, kSearch).contains(m_search));
+    });
+    m_table = addLoanBookTable(column, m_model, QStringLiteral("portfolio-table"),
+                               {0, 170, 170, 150}, m_filter);
     column->addStretch(1);
 
     connect(m_table, &DataTable::retryRequested, this,
             [this] { detached(load(), QStringLiteral("portfolio load")); });
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_search = text;
-        applyState();
+        const QString search = text.toLower();
+        if (search != m_search) {
+            m_search = search;
+            m_filter->refilterRows();
+        }
     });
     connect(m_statusBox, &QComboBox::currentIndexChanged, this, [this](int index) {
         const QString state = m_statusBox->itemData(index).toString();
         m_status = state.isEmpty() ? PortfolioLoan::allStates() : state;
-        applyState();
+        m_filter->refilterRows();
     });
     connect(clear, &QPushButton::clicked, this, &PortfolioView::clearFilters);
 
@@ -163,10 +178,10 @@ PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
         m_table->setRowActions(
             [this, open](int row) {
                 QList<DataTableAction> actions;
-                if (row < 0 || row >= m_visible.size()) {
+                if (row < 0 || row >= m_loans.size()) {
                     return actions;
                 }
-                const PortfolioLoan loan = m_visible.at(row);
+                const PortfolioLoan loan = m_loans.at(row);
                 actions.append({QStringLiteral("portfolio-row-open"), QString(),
                                 QStringLiteral("Abrir contrato"), open, [this, loan] {
                                     detached(openContract(loan),
@@ -199,7 +214,7 @@ void PortfolioView::clearFilters() {
     }
     m_search.clear();
     m_status = PortfolioLoan::allStates();
-    applyState();
+    m_filter->refilterRows();
 }
 
 void PortfolioView::applyState() {
@@ -214,15 +229,16 @@ void PortfolioView::applyState() {
     m_tiles.at(3)->valueView()->setText(figures.activeCountText());
     m_progress->setVisible(c.refreshing());
 
-    m_visible.clear();
-    QList<Json> rows;
-    for (const PortfolioLoan& loan : c.loans()) {
-        if (portfolioMatches(loan, m_search, m_status)) {
-            rows.append(rowOf(loan, int(m_visible.size())));
-            m_visible.append(loan);
+    // The rows are made again only when the controller holds other loans.
+    if (c.loans().constData() != m_loans.constData() || c.loans().size() != m_loans.size()) {
+        m_loans = c.loans();
+        QList<Json> rows;
+        rows.reserve(m_loans.size());
+        for (const PortfolioLoan& loan : std::as_const(m_loans)) {
+            rows.append(rowOf(loan, int(rows.size())));
         }
+        m_model->setRows(std::move(rows));
     }
-    m_model->setRows(std::move(rows));
     DataTableState state;
     state.loading = c.loading();
     state.loadingText = QStringLiteral("A carregar contratos da carteira…");

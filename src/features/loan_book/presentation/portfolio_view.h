@@ -9,6 +9,7 @@
 
 class AppDropdownBox;
 class DataTable;
+class FoldedFilterProxy;
 class MetricTile;
 class PortfolioController;
 class QLineEdit;
@@ -17,7 +18,8 @@ class RecordTableModel;
 class Repository;
 
 // "Carteira de crédito": the first 100 loans with four portfolio figures, a search and a status
-// filter; each loan opens its instalment plan. Writes nothing.
+// filter; each loan opens its instalment plan. Writes nothing. The table holds every loan, each
+// with its search text made when the loans are loaded; the search and the status only filter it.
 class PortfolioView : public QWidget {
     Q_OBJECT
 public:
@@ -25,7 +27,6 @@ public:
     ~PortfolioView() override;
 
     PortfolioController& controller() const { return *m_controller; }
-    const QList<PortfolioLoan>& visible() const { return m_visible; }
 
     QCoro::Task<bool> load();
     // The loan's instalments in the contract dialog; a failed read is shown as an error.
@@ -38,9 +39,11 @@ private:
     Repository* m_repository;
     ControllerBinding m_binding;
     PortfolioController* m_controller = nullptr;
+    // The search lower-cased as typed, and the status; the filter reads them.
     QString m_search;
     QString m_status = PortfolioLoan::allStates();
-    QList<PortfolioLoan> m_visible;
+    // The loans the model holds, row for row.
+    QList<PortfolioLoan> m_loans;
 
     QList<MetricTile*> m_tiles;
     QLineEdit* m_searchField = nullptr;
@@ -48,4 +51,5 @@ private:
     QWidget* m_progress = nullptr;
     DataTable* m_table = nullptr;
     RecordTableModel* m_model = nullptr;
+    FoldedFilterProxy* m_filter = nullptr;
 };
