@@ -348,13 +348,14 @@ TEST_F(AdminActionsTest, ARowIdOfDotsIsRefusedAndSendsNothing) {
             SCOPED_TRACE(std::string(rowKind) + ' ' + id);
             kind = QString::fromUtf8(rowKind);
             QCoro::Task<> running = actions->rowAction(Json{{"id", id}});
-            RecordForm* form = recordForm(window(), title);
+            QPointer<RecordForm> form = recordForm(window(), title);
             ASSERT_NE(form, nullptr);
             submit(form);
             const Outcome shown = outcome(window());
             EXPECT_EQ(shown.title, kNotDone);
             EXPECT_TRUE(shown.message.contains(invalidIdentifierMessage()))
                 << shown.message.toStdString();
+            ASSERT_TRUE(form) << "the form closed as after a write";
             click(form, QStringLiteral("record-form-cancel"));
             finish(std::move(running));
         }
