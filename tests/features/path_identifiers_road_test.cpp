@@ -53,68 +53,99 @@ CreditCase loanCase() {
 
 const QList<Command>& commands() {
     static const QList<Command> table = {
-        {"backup verify", "POST", {QStringLiteral("/backups/%1/verify")},
+        {"backup verify",
+         "POST",
+         {QStringLiteral("/backups/%1/verify")},
          [](Repository* r, QString id) -> QCoro::Task<> { co_await backups(r).verify(id); }},
-        {"backup restore", "POST", {QStringLiteral("/backups/%1/restore")},
+        {"backup restore",
+         "POST",
+         {QStringLiteral("/backups/%1/restore")},
          [](Repository* r, QString id) -> QCoro::Task<> { co_await backups(r).restore(id); }},
-        {"backup file", "GET", {QStringLiteral("/backups/%1/file")},
+        {"backup file",
+         "GET",
+         {QStringLiteral("/backups/%1/file")},
          [](Repository* r, QString id) -> QCoro::Task<> { co_await backups(r).file(id); }},
-        {"backup delete", "DELETE", {QStringLiteral("/backups/%1")},
+        {"backup delete",
+         "DELETE",
+         {QStringLiteral("/backups/%1")},
          [](Repository* r, QString id) -> QCoro::Task<> { co_await backups(r).remove(id); }},
-        {"risk explanation", "GET", {QStringLiteral("/risk-scores/%1/explain")},
-         [](Repository* r, QString id) -> QCoro::Task<> {
-             co_await RiskCommands(*r).explain(id);
-         }},
-        {"notification read", "PATCH", {QStringLiteral("/notifications/%1/read")},
+        {"risk explanation",
+         "GET",
+         {QStringLiteral("/risk-scores/%1/explain")},
+         [](Repository* r, QString id) -> QCoro::Task<> { co_await RiskCommands(*r).explain(id); }},
+        {"notification read",
+         "PATCH",
+         {QStringLiteral("/notifications/%1/read")},
          [](Repository* r, QString id) -> QCoro::Task<> {
              co_await NotificationCommands(*r).markReadById(id);
          }},
-        {"notification archive", "PATCH", {QStringLiteral("/notifications/%1/archive")},
+        {"notification archive",
+         "PATCH",
+         {QStringLiteral("/notifications/%1/archive")},
          [](Repository* r, QString id) -> QCoro::Task<> {
              co_await NotificationCommands(*r).archive(Json{{"id", ss(id)}});
          }},
-        {"client record", "GET", {QStringLiteral("/clients/%1")},
-         [](Repository* r, QString id) -> QCoro::Task<> { co_await ClientCommands(*r).client(id); }},
-        {"product activation", "PATCH", {QStringLiteral("/products/%1")},
+        {"client record",
+         "GET",
+         {QStringLiteral("/clients/%1")},
+         [](Repository* r, QString id) -> QCoro::Task<> {
+             co_await ClientCommands(*r).client(id);
+         }},
+        {"product activation",
+         "PATCH",
+         {QStringLiteral("/products/%1")},
          [](Repository* r, QString id) -> QCoro::Task<> {
              co_await CreditProductCommands(*r).setActive(CreditProduct(Json{{"id", ss(id)}}),
                                                           true);
          }},
-        {"loan instalments", "GET", {QStringLiteral("/loans/%1/installments")},
+        {"loan instalments",
+         "GET",
+         {QStringLiteral("/loans/%1/installments")},
          [](Repository* r, QString id) -> QCoro::Task<> {
              co_await CreditCommands(*r).installments(id);
          }},
-        {"request terms", "GET", {QStringLiteral("/requests/%1/terms")},
+        {"request terms",
+         "GET",
+         {QStringLiteral("/requests/%1/terms")},
          [](Repository* r, QString id) -> QCoro::Task<> {
              co_await CreditCommands(*r).requestTerms(id);
          }},
-        {"loan document", "GET", {QStringLiteral("/loans/%1/documents/receipt")},
+        {"loan document",
+         "GET",
+         {QStringLiteral("/loans/%1/documents/receipt")},
          [](Repository* r, QString id) -> QCoro::Task<> {
              co_await CreditCommands(*r).loanDocument(id, QStringLiteral("receipt"));
          }},
-        {"loan document kind", "GET",
+        {"loan document kind",
+         "GET",
          {QStringLiteral("/loans/%1/documents/%2").arg(QLatin1String(kLoan), QStringLiteral("%1"))},
          [](Repository* r, QString kind) -> QCoro::Task<> {
              co_await CreditCommands(*r).loanDocument(QString::fromLatin1(kLoan), kind);
          }},
-        {"client risk", "GET", {QStringLiteral("/clients/%1/risk")},
+        {"client risk",
+         "GET",
+         {QStringLiteral("/clients/%1/risk")},
          [](Repository* r, QString id) -> QCoro::Task<> {
              co_await CreditCommands(*r).clientRisk(id);
          }},
-        {"resolution reversal", "POST",
+        {"resolution reversal",
+         "POST",
          {QStringLiteral("/loans/%1/resolutions/%2/reverse")
               .arg(QLatin1String(kLoan), QStringLiteral("%1"))},
          [](Repository* r, QString id) -> QCoro::Task<> {
              co_await CreditCommands(*r).reverseResolution(loanCase(), id,
                                                            Json{{"reason", "Erro"}});
          }},
-        {"contract loan", "GET",
+        {"contract loan",
+         "GET",
          {QStringLiteral("/loans/%1/360"), QStringLiteral("/loans/%1/installments")},
          [](Repository* r, QString id) -> QCoro::Task<> {
              co_await CreditContractData::load(*r, id);
          }},
         // The client's identifier comes from the loan's reply.
-        {"contract client", "GET", {QStringLiteral("/clients/%1/360")},
+        {"contract client",
+         "GET",
+         {QStringLiteral("/clients/%1/360")},
          [](Repository* r, QString) -> QCoro::Task<> {
              co_await CreditContractData::load(*r, QString::fromLatin1(kLoan));
          },

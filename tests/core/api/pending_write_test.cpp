@@ -542,8 +542,8 @@ TEST_F(PendingWriteTest, AStoredKeyWithPathCharactersSendsNothing) {
     };
     for (const auto& [key, message] : cases) {
         SCOPED_TRACE(key);
-        const PendingWrite write = storedWrite(QString::fromUtf8(key),
-                                               QStringLiteral("2026-12-01T08:00:00.000Z"));
+        const PendingWrite write =
+            storedWrite(QString::fromUtf8(key), QStringLiteral("2026-12-01T08:00:00.000Z"));
         seed(write);
         const qsizetype before = road.backend.requests().size();
         try {

@@ -209,9 +209,8 @@ TEST_F(LoanBookViewsTest, APaymentPostsTheFormValuesForTheLoanAndReloadsBeforeIt
 // A 409 that says why (a written-off loan owes nothing) is shown with that reason: the
 // version-conflict sentence would send the user to refresh, which cannot help.
 TEST_F(LoanBookViewsTest, APaymentRefusedWithAReasonShowsThatReason) {
-    road.backend.answer("POST", QStringLiteral("/payments"),
-                        ScriptedReply::json(
-                            Json{{"message", "O crédito não tem valores em dívida."}}, 409));
+    const Json refusal{{"message", "O crédito não tem valores em dívida."}};
+    road.backend.answer("POST", QStringLiteral("/payments"), ScriptedReply::json(refusal, 409));
     auto* view = show<CollectionsView>();
     ASSERT_TRUE(waitUntil([&] { return !view->controller().loading(); }));
     auto* table = view->findChild<DataTable*>(QStringLiteral("collections-table"));
