@@ -15,8 +15,13 @@ TEST(Figures, CheckedSumsAndCountFigures) {
         std::optional<qint64> sum;
     };
     const Case cases[] = {
-        {1, 2, 3},           {kMax, 0, kMax},     {kMax, 1, std::nullopt}, {kMin, -1, std::nullopt},
-        {kMax, kMin, -1},    {std::nullopt, 1, std::nullopt},             {1, std::nullopt, std::nullopt},
+        {1, 2, 3},
+        {kMax, 0, kMax},
+        {kMax, 1, std::nullopt},
+        {kMin, -1, std::nullopt},
+        {kMax, kMin, -1},
+        {std::nullopt, 1, std::nullopt},
+        {1, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(checkedAdd(c.a, c.b), c.sum);

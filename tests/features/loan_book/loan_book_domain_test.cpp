@@ -1,5 +1,5 @@
-#include "core/domain/json.h"
 #include "core/domain/figures.h"
+#include "core/domain/json.h"
 #include "core/domain/money.h"
 #include "features/credit/domain/loan_payments.h"
 #include "features/loan_book/domain/collection_case.h"
@@ -180,13 +180,13 @@ TEST(PortfolioLoan, SearchIsLowerCasedAndUntrimmed) {
 TEST(LoanBookFigures, HostileRepliesShowADash) {
     const qint64 max = std::numeric_limits<qint64>::max();
     const struct {
-        Json value; // null: missing
+        Json value;        // null: missing
         const char* one;   // the figure of that loan or instalment
         const char* total; // beside another of 1,00 MT
     } cases[] = {
-        {Json("NaN"), "—", "—"},          {Json("inf"), "—", "—"},
-        {Json("1e308"), "—", "—"},        {Json(1e308), "—", "—"},
-        {Json("abc"), "—", "—"},          {Json(max), "92.233.720.368.547.758,07 MT", "—"},
+        {Json("NaN"), "—", "—"},        {Json("inf"), "—", "—"},
+        {Json("1e308"), "—", "—"},      {Json(1e308), "—", "—"},
+        {Json("abc"), "—", "—"},        {Json(max), "92.233.720.368.547.758,07 MT", "—"},
         {Json(), "0,00 MT", "1,00 MT"},
     };
     for (const auto& c : cases) {
@@ -198,7 +198,8 @@ TEST(LoanBookFigures, HostileRepliesShowADash) {
         const PortfolioLoan lent = PortfolioLoan::fromJson(row);
         EXPECT_EQ(moneyFigure(lent.balanceCents), QString::fromUtf8(c.one)) << c.value.dump();
         const PortfolioFigures figures = portfolioFigures(
-            {lent, PortfolioLoan::fromJson(Json{{"principal_cents", 100}, {"balance_cents", 100}})});
+            {lent,
+             PortfolioLoan::fromJson(Json{{"principal_cents", 100}, {"balance_cents", 100}})});
         EXPECT_EQ(moneyFigure(figures.principalCents), QString::fromUtf8(c.total))
             << c.value.dump();
         EXPECT_EQ(moneyFigure(figures.balanceCents), QString::fromUtf8(c.total)) << c.value.dump();
@@ -211,7 +212,8 @@ TEST(LoanBookFigures, HostileRepliesShowADash) {
         }
         const QList<CollectionCase> listed = collectionCases(
             {loan("L1"), loan("L2")},
-            {{instalment}, {Json{{"number", 1}, {"due_date", "2025-03-01"}, {"remaining_cents", 100}}}},
+            {{instalment},
+             {Json{{"number", 1}, {"due_date", "2025-03-01"}, {"remaining_cents", 100}}}},
             kNow);
         const CollectionTotals totals = collectionTotals(listed);
         EXPECT_EQ(moneyFigure(totals.overdueCents), QString::fromUtf8(c.total)) << c.value.dump();

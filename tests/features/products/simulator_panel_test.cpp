@@ -246,9 +246,8 @@ TEST_F(SimulatorPanelTest, AProductsReplyOfTheWrongShapeIsAFailedRead) {
     backend.answer("GET", "/products?limit=100&offset=0",
                    ScriptedReply::json(Json::array({consumer()})));
     part<QPushButton>("simulator-product-retry")->click();
-    ASSERT_TRUE(waitUntil([&] {
-        return !panel->loading() && part<QComboBox>("simulator-product")->count() == 1;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !panel->loading() && part<QComboBox>("simulator-product")->count() == 1; }));
     EXPECT_FALSE(part<QWidget>("simulator-product-failure")->isVisible());
     EXPECT_EQ(part<QComboBox>("simulator-product")->currentText(), QStringLiteral("Consumo"));
 }

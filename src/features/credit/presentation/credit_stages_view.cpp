@@ -503,8 +503,7 @@ void CreditStagesView::sync() {
     const StageIndicators tiles = c.indicators();
     m_tiles.at(0)->valueView()->setText(QString::number(tiles.activeCount));
     m_tiles.at(1)->valueView()->setText(QString::number(tiles.attentionCount));
-    m_tiles.at(2)->valueView()->setText(
-        moneyFigure(tiles.amountInFlowCents));
+    m_tiles.at(2)->valueView()->setText(moneyFigure(tiles.amountInFlowCents));
     m_tiles.at(3)->valueView()->setText(QString::number(tiles.completionPercent) +
                                         QStringLiteral("%"));
 

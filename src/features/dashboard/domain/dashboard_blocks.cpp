@@ -25,8 +25,8 @@ ProjectionSpec projection(const DashboardMetrics& metrics, QString title, Dashbo
     ProjectionSpec spec{std::move(title), accent, {}};
     for (const auto& [label, key] : members) {
         const std::optional<qint64> cents = metrics.figure(key);
-        spec.rows.append({label, moneyFigure(cents),
-                          shares && cents ? double(*cents) / double(*total) : 0.0});
+        spec.rows.append(
+            {label, moneyFigure(cents), shares && cents ? double(*cents) / double(*total) : 0.0});
     }
     spec.rows.append({std::move(totalLabel), moneyFigure(total), shares ? 1.0 : 0.0, true});
     return spec;

@@ -269,7 +269,7 @@ void EarningsView::applyFigures() {
     m_headlineLabel->setText(loss ? QStringLiteral("Prejuízo do período")
                                   : QStringLiteral("Ganho líquido do período"));
     m_headlineValue->setText(moneyFigure(checkedAbs(net)));
-    setLabelColor(m_headlineValue, !net  ? t.ink
+    setLabelColor(m_headlineValue, !net   ? t.ink
                                    : loss ? t.scheme.error
                                           : QColor::fromRgba(0xFF34C759));
     m_headlineDetail->setText(moneyFigure(earningsFigure(e, "grossCents")) +

@@ -6,8 +6,8 @@
 #include "core/domain/record_code.h"
 #include "core/domain/text_folding.h"
 #include "features/credit/domain/credit_numbers.h"
-#include "features/credit/domain/loan_payments.h"
 #include "features/credit/domain/instalment_dates.h"
+#include "features/credit/domain/loan_payments.h"
 
 #include <algorithm>
 #include <numeric>

@@ -58,9 +58,7 @@ QList<RecordColumn> columns() {
     RecordColumn due{QStringLiteral("due"), QStringLiteral("Vencimento"), {}, {}};
     due.format = [](const Json& row) { return readText(row, "due"); };
     RecordColumn remaining{QStringLiteral("remaining"), QStringLiteral("Em dívida"), {}, {}};
-    remaining.format = [](const Json& row) {
-        return moneyFigure(member(row, "remaining"));
-    };
+    remaining.format = [](const Json& row) { return moneyFigure(member(row, "remaining")); };
     RecordColumn status{QStringLiteral("status"), QStringLiteral("Estado"), {}, {}};
     status.format = [](const Json& row) { return readText(row, "status"); };
     status.pill = [](const Json& row) -> std::optional<QColor> {

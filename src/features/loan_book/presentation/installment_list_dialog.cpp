@@ -23,9 +23,7 @@ QList<RecordColumn> columns() {
     RecordColumn due{QStringLiteral("due_date"), QStringLiteral("Vencimento"), {}, {}};
     due.format = [](const Json& row) { return textForm(member(row, "due_date")); };
     RecordColumn remaining{QStringLiteral("remaining_cents"), QStringLiteral("Em dívida"), {}, {}};
-    remaining.format = [](const Json& row) {
-        return moneyFigure(member(row, "remaining_cents"));
-    };
+    remaining.format = [](const Json& row) { return moneyFigure(member(row, "remaining_cents")); };
     return {number, due, remaining};
 }
 

@@ -51,13 +51,9 @@ QList<RecordColumn> columns() {
         return readText(row, "client") + QStringLiteral(" · ") + readText(row, "code");
     };
     RecordColumn capital{QStringLiteral("capital"), QStringLiteral("Capital"), {}, {}};
-    capital.format = [](const Json& row) {
-        return moneyFigure(member(row, "capital"));
-    };
+    capital.format = [](const Json& row) { return moneyFigure(member(row, "capital")); };
     RecordColumn balance{QStringLiteral("balance"), QStringLiteral("Saldo por receber"), {}, {}};
-    balance.format = [](const Json& row) {
-        return moneyFigure(member(row, "balance"));
-    };
+    balance.format = [](const Json& row) { return moneyFigure(member(row, "balance")); };
     RecordColumn state{QStringLiteral("state"), QStringLiteral("Estado"), {}, {}};
     state.format = [](const Json& row) { return readText(row, "state"); };
     state.pill = [](const Json& row) -> std::optional<QColor> {

@@ -25,11 +25,11 @@ TEST(ReportsPageRules, FourFiguresWithMoneyForCentsAndTextOtherwise) {
                      QStringLiteral("Montante vencido=50,00 MT")}));
     // Absent members read as zero; a count sent as text shows its digits, a word is no count.
     EXPECT_EQ(values(Json{{"pending_requests", "7"}}).at(1), QStringLiteral("Pedidos pendentes=7"));
-    EXPECT_EQ(values(Json{{"clients", "mais de 40"}}),
-              (QStringList{QStringLiteral("Clientes activos=—"),
-                           QStringLiteral("Pedidos pendentes=0"),
-                           QStringLiteral("Saldo em dívida=0,00 MT"),
-                           QStringLiteral("Montante vencido=0,00 MT")}));
+    EXPECT_EQ(
+        values(Json{{"clients", "mais de 40"}}),
+        (QStringList{QStringLiteral("Clientes activos=—"), QStringLiteral("Pedidos pendentes=0"),
+                     QStringLiteral("Saldo em dívida=0,00 MT"),
+                     QStringLiteral("Montante vencido=0,00 MT")}));
     // Money given as a numeric text is still money.
     EXPECT_EQ(reportMetricCards(Json{{"overdue_cents", "250"}}).at(3).value,
               QStringLiteral("2,50 MT"));

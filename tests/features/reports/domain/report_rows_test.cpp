@@ -219,8 +219,8 @@ TEST(ReportRows, HostileFiguresShowADash) {
         Json value;
         const char* shown;
     } cases[] = {
-        {Json("NaN"), "—"},  {Json("inf"), "—"},  {Json("1e308"), "—"},
-        {Json(1e308), "—"}, {Json("abc"), "—"},  {Json(), "0,00 MZN"},
+        {Json("NaN"), "—"}, {Json("inf"), "—"}, {Json("1e308"), "—"},
+        {Json(1e308), "—"}, {Json("abc"), "—"}, {Json(), "0,00 MZN"},
     };
     for (const auto& c : cases) {
         ReportLists lists;
@@ -247,10 +247,9 @@ TEST(ReportRows, HostileFiguresShowADash) {
     const qint64 max = std::numeric_limits<qint64>::max();
     ReportLists lists;
     lists.loans = {Json{{"principal_cents", max}}, Json{{"principal_cents", max}}};
-    EXPECT_EQ(buildReportRows(QStringLiteral("Diversos"), lists)
-                  .at(2)
-                  .value(QStringLiteral("Montante")),
-              QStringLiteral("—"));
+    EXPECT_EQ(
+        buildReportRows(QStringLiteral("Diversos"), lists).at(2).value(QStringLiteral("Montante")),
+        QStringLiteral("—"));
 }
 
 // The report's own date reader agrees with the shared ISO-8601 reader on every form.

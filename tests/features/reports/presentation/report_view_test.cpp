@@ -317,9 +317,8 @@ TEST_F(ReportViewTest, AFailedLoadIsShownAndTheRowsStay) {
 // failed read with "Tentar novamente", never an empty report that reads as "no records in this
 // period". The list itself and an object whose "data" is the list stay valid.
 TEST_F(ReportViewTest, AReplyOfTheWrongShapeIsAFailedReadNotAnEmptyReport) {
-    const Json loans = Json::array({Json{{"code", "CR-2025/0009"},
-                                         {"client_id", "c1"},
-                                         {"disbursed_at", "2025-03-06"}}});
+    const Json loans = Json::array(
+        {Json{{"code", "CR-2025/0009"}, {"client_id", "c1"}, {"disbursed_at", "2025-03-06"}}});
     const struct {
         Json reply;
         bool fails;
