@@ -150,6 +150,7 @@ TEST(FinanceRows, StatusLabels) {
 // Hostile figures in the finance records: a cell or tile over a figure that cannot be read shows
 // "—" (a missing one 0,00 MT), and so does a sum past the 64-bit range, never a wrapped amount.
 TEST(FinanceRows, HostileFiguresShowADash) {
+    const FinanceAccountNames kNoAccounts{QList<Json>{}};
     const struct {
         Json value; // null: the member is missing
         const char* cell;
@@ -171,9 +172,9 @@ TEST(FinanceRows, HostileFiguresShowADash) {
             row["principal_cents"] = c.value;
         }
         const QString cell = QString::fromUtf8(c.cell);
-        EXPECT_EQ(financeCell(QStringLiteral("Estornos"), row, QStringLiteral("amount"), {}), cell)
+        EXPECT_EQ(financeCell(QStringLiteral("Estornos"), row, QStringLiteral("amount"), kNoAccounts), cell)
             << c.value.dump();
-        EXPECT_EQ(financeCell(QStringLiteral("Desembolsos"), row, QStringLiteral("principal"), {}),
+        EXPECT_EQ(financeCell(QStringLiteral("Desembolsos"), row, QStringLiteral("principal"), kNoAccounts),
                   c.value.is_number_integer() ? QStringLiteral("-92.233.720.368.547.758,08 MT")
                                               : cell)
             << c.value.dump();
@@ -192,6 +193,8 @@ TEST(FinanceRows, HostileFiguresShowADash) {
     const QList<Json> paid{Json{{"amount_cents", max}}, Json{{"amount_cents", -max}}};
     EXPECT_EQ(financeMetrics(QStringLiteral("Estornos"), paid, {}).first(),
               (FinanceMetric{QStringLiteral("Total pago"), QStringLiteral("—")}));
+}
+
 // An account is named by the first account of its identifier; an unknown one by the identifier,
 // an empty one by a dash. The search text is the row's values in key order, then its cells.
 TEST(FinanceRows, AccountNamesAndSearchText) {
