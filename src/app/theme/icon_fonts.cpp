@@ -237,8 +237,9 @@ void configureFonts() {
     reg.located = true;
     reg.folder = folder;
     for (IconFont font : {IconFont::Regular, IconFont::Filled}) {
-        slot(font).family = addToFontConfiguration(
-            folder + QLatin1Char('/') + QLatin1String(baseName(font)) + QStringLiteral(".ttf"));
+        slot(font).family = addToFontConfiguration(folder + QLatin1Char('/') +
+                                                   QLatin1String(baseName(font)) +
+                                                   QStringLiteral(".ttf"));
     }
     reg.configured =
         !slot(IconFont::Regular).family.isEmpty() && !slot(IconFont::Filled).family.isEmpty();
