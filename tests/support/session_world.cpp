@@ -107,5 +107,5 @@ std::optional<ScriptedReply> SessionWorld::serve(const RecordedRequest& request)
         profiles[*user]["active"] = true;
         return ScriptedReply::json(Json{{"activated", true}});
     }
-    return std::nullopt;
+    return records ? records(request) : std::nullopt;
 }

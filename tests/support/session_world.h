@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -59,6 +61,9 @@ public:
     std::shared_ptr<MemoryKeyValueStore> preferences = std::make_shared<MemoryKeyValueStore>();
     // What "/me" answers, by user id.
     QHash<QString, Json> profiles;
+    // Answers what the world itself does not serve (the records of a test's lists); nothing by
+    // default.
+    std::function<std::optional<ScriptedReply>(const RecordedRequest&)> records;
     // How long a password update waits for the session of a link.
     std::chrono::milliseconds callbackSessionWait{300};
 

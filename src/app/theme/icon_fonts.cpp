@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QPainter>
 
@@ -381,7 +382,25 @@ QPixmap iconPixmap(const IconGlyph& glyph, int size, const QColor& color, qreal 
 }
 
 QIcon iconOf(const IconGlyph& glyph, const QColor& color, int size) {
-    QIcon icon;
-    icon.addPixmap(iconPixmap(glyph, size, color, 2.0));
-    return icon;
+    // One icon per glyph, font, colour and size for the whole program. The toolkit keeps every
+    // icon pixmap it scales in its pixmap cache under the pixmap's own key, so a screen that drew
+    // fresh icons each time it opened would leave a new set of scaled copies behind at every
+    // opening; shared icons reuse the copies already made.
+    static QHash<QString, QIcon>* icons = [] {
+        auto* made = new QHash<QString, QIcon>();
+        // Pixmaps go before the application does.
+        qAddPostRoutine([] { icons->clear(); });
+        return made;
+    }();
+    const QString key = IconFonts::family(glyph.font) + QLatin1Char('/') +
+                        QString::number(glyph.codePoint, 16) + QLatin1Char('/') +
+                        QString::number(color.rgba(), 16) + QLatin1Char('/') +
+                        QString::number(size);
+    auto found = icons->constFind(key);
+    if (found == icons->constEnd()) {
+        QIcon icon;
+        icon.addPixmap(iconPixmap(glyph, size, color, 2.0));
+        found = icons->insert(key, icon);
+    }
+    return *found;
 }
