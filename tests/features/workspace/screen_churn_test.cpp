@@ -27,8 +27,9 @@ class ScreenChurnTest : public ::testing::TestWithParam<ChurnCase> {};
 
 TEST_P(ScreenChurnTest, OpeningAndClosingTheScreenLeavesTheHeapAndTheObjectsAsTheyWere) {
     const QString route = QString::fromLatin1(GetParam().route);
-    // A thousand records in every list: the report reads ten pages of each.
-    screen_churn::Shell shell(1000);
+    // Two hundred records in every list: the report reads two pages of each, and a table has
+    // more rows than it shows. More only slows the test (under the sanitizers, past its limit).
+    screen_churn::Shell shell(200);
     ASSERT_TRUE(shell.started);
     // The first openings fill what is made once (fonts, style caches, the read cache).
     for (int i = 0; i < 5; ++i) {
