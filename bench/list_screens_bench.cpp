@@ -1,4 +1,5 @@
 #include "app/theme/app_theme.h"
+#include "screen_bench_setup.h"
 #include "core/api/cached_reads.h"
 #include "core/async/detached.h"
 #include "core/domain/clock.h"
@@ -59,13 +60,7 @@ int rowCount() {
 }
 
 void prepare() {
-    static bool done = false;
-    if (!done) {
-        applyAppTheme(appTheme(Brightness::Light));
-        setHasCachedReads(false);
-        Clock::pin(kNow);
-        done = true;
-    }
+    prepareScreenBench(kNow);
 }
 
 const char* const kNames[] = {"Solange Macuacua", "Hugo Sitoe",  "Ana Cossa",  "Rosa Nhaca",

@@ -1,4 +1,5 @@
 #include "app/theme/app_theme.h"
+#include "screen_bench_setup.h"
 #include "core/api/cached_reads.h"
 #include "core/domain/clock.h"
 #include "core/widgets/data_table.h"
@@ -72,13 +73,7 @@ FakeRepository& repository() {
 }
 
 void prepare() {
-    static bool done = false;
-    if (!done) {
-        applyAppTheme(appTheme(Brightness::Light));
-        setHasCachedReads(false);
-        Clock::pin(kNow);
-        done = true;
-    }
+    prepareScreenBench(kNow);
 }
 
 void paintNow(QTableView* view) {
