@@ -11,8 +11,13 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <atomic>
 #include <cstddef>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_set>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
@@ -49,7 +54,8 @@ inline std::size_t heapInUse() {
 class LiveObjects {
 public:
     LiveObjects() {
-        s_count = 0;
+        s_net = 0;
+        s_live.clear();
         qtHookData[kAdd] = reinterpret_cast<quintptr>(&added);
         qtHookData[kRemove] = reinterpret_cast<quintptr>(&removed);
     }
@@ -60,15 +66,51 @@ public:
     LiveObjects(const LiveObjects&) = delete;
     LiveObjects& operator=(const LiveObjects&) = delete;
 
-    // Made minus gone since this counter began.
-    long count() const { return s_count; }
+    // Made minus gone since this counter began, leaving out the worker threads the toolkit's
+    // pools start and let expire on their own time (each a thread and its event dispatcher).
+    long count() const {
+        const std::lock_guard lock(s_mutex);
+        long workers = 0;
+        for (QObject* object : s_live) {
+            if (object->inherits("QThread") || object->inherits("QAbstractEventDispatcher")) {
+                ++workers;
+            }
+        }
+        return s_net.load() - workers;
+    }
+
+    // The classes of the objects made since this counter began and still alive, for a failure's
+    // message (a page made in place of one that went before the count began is among them).
+    std::string classes() const {
+        const std::lock_guard lock(s_mutex);
+        std::map<std::string, int> byClass;
+        for (QObject* object : s_live) {
+            ++byClass[object->metaObject()->className()];
+        }
+        std::string text;
+        for (const auto& [name, n] : byClass) {
+            text += name + " x" + std::to_string(n) + "; ";
+        }
+        return text;
+    }
 
 private:
     static constexpr int kAdd = 3;
     static constexpr int kRemove = 4;
-    static void added(QObject*) { ++s_count; }
-    static void removed(QObject*) { --s_count; }
-    static inline long s_count = 0;
+    // Objects made on any thread (a pool's worker, the network's) are counted too.
+    static void added(QObject* object) {
+        ++s_net;
+        const std::lock_guard lock(s_mutex);
+        s_live.insert(object);
+    }
+    static void removed(QObject* object) {
+        --s_net;
+        const std::lock_guard lock(s_mutex);
+        s_live.erase(object);
+    }
+    static inline std::atomic<long> s_net = 0;
+    static inline std::mutex s_mutex;
+    static inline std::unordered_set<QObject*> s_live;
 };
 
 // Every list the back end is asked for holds `rows` records, served page by page.

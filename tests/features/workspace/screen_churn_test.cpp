@@ -44,8 +44,8 @@ TEST_P(ScreenChurnTest, OpeningAndClosingTheScreenLeavesTheHeapAndTheObjectsAsTh
     }
     const std::size_t after = screen_churn::heapInUse();
 
-    // The shell starts a thread of its pool now and then; a screen kept alive would be dozens.
-    EXPECT_LE(objects.count(), 4) << "objects left behind by " << kCycles << " openings";
+    // A screen kept alive would be dozens of objects per opening.
+    EXPECT_LE(objects.count(), 4) << "objects left behind by " << kCycles << " openings: " << objects.classes();
     const double perCycle = (double(after) - double(before)) / kCycles;
     EXPECT_LT(perCycle, kBytesPerCycle) << "bytes kept per opening";
 }
