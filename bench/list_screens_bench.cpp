@@ -1,6 +1,7 @@
 #include "app/theme/app_theme.h"
 #include "screen_bench_setup.h"
 #include "core/api/cached_reads.h"
+#include "core/application/paged_reads.h"
 #include "core/async/detached.h"
 #include "core/domain/clock.h"
 #include "core/widgets/data_table.h"
@@ -126,10 +127,28 @@ Json instalments(int count, int firstDay, int step) {
     return rows;
 }
 
+// `records` served as the back end pages them: `path?limit=100&offset=…`, a page of 100 at a time,
+// and a short (or empty) last page.
+void replyPaged(FakeRepository& repository, const QString& path, const Json& records) {
+    constexpr int page = paged_reads::kPageSize;
+    const int count = int(records.size());
+    for (int offset = 0;; offset += page) {
+        Json part = Json::array();
+        for (int i = offset; i < std::min(count, offset + page); ++i) {
+            part.push_back(records[std::size_t(i)]);
+        }
+        repository.reply(path + QStringLiteral("?limit=%1&offset=%2").arg(page).arg(offset),
+                         std::move(part));
+        if (offset + page > count) {
+            break;
+        }
+    }
+}
+
 // `rows` instalments spread over 100 loans (the first 100, as the instalment screens read).
 void scriptInstalments(FakeRepository& repository, int rows, int firstDay, int step) {
     const int perLoan = std::max(1, rows / 100);
-    repository.reply(QStringLiteral("/loans?limit=100&offset=0"), loans(100));
+    replyPaged(repository, QStringLiteral("/loans"), loans(100));
     for (int i = 0; i < 100; ++i) {
         repository.reply(QStringLiteral("/loans/L-%1/installments").arg(i),
                          instalments(perLoan, firstDay - (i % 7), step));
@@ -378,18 +397,18 @@ QList<ListCase> listCases() {
              [name](FakeWorkspaceHost& host, int rows) {
                  const bool accountArea = name == QLatin1String("Saldos") ||
                                           name == QLatin1String("Ativos");
-                 host.repository.reply(QStringLiteral("/accounts?limit=100&offset=0"),
+                 replyPaged(host.repository, QStringLiteral("/accounts"),
                                        accounts(accountArea ? rows : 10));
                  if (name == QLatin1String("Estornos") || name == QLatin1String("Reembolsos")) {
-                     host.repository.reply(QStringLiteral("/payments?limit=100&offset=0"),
+                     replyPaged(host.repository, QStringLiteral("/payments"),
                                            payments(rows));
                  } else if (name == QLatin1String("Receitas") ||
                             name == QLatin1String("Despesas")) {
                      // Half the entries are of the area: twice as many come.
-                     host.repository.reply(QStringLiteral("/cash-entries?limit=100&offset=0"),
+                     replyPaged(host.repository, QStringLiteral("/cash-entries"),
                                            cashEntries(2 * rows));
                  } else if (name == QLatin1String("Desembolsos")) {
-                     host.repository.reply(QStringLiteral("/loans?limit=100&offset=0"),
+                     replyPaged(host.repository, QStringLiteral("/loans"),
                                            loans(rows));
                  } else if (name == QLatin1String("Vencidos")) {
                      scriptInstalments(host.repository, rows, -1, -1);

@@ -21,7 +21,13 @@ QStringList wordsOf(const QString& text) {
 
 } // namespace
 
-FoldedFilterProxy::FoldedFilterProxy(QObject* parent) : QSortFilterProxyModel(parent) {}
+FoldedFilterProxy::FoldedFilterProxy(QObject* parent) : QSortFilterProxyModel(parent) {
+    connect(this, &QSortFilterProxyModel::sortRoleChanged, this, [this] {
+        for (KeptRow& row : m_rows) {
+            row.sortKey.reset();
+        }
+    });
+}
 
 void FoldedFilterProxy::setSourceModel(QAbstractItemModel* source) {
     for (const QMetaObject::Connection& connection : std::as_const(m_sourceConnections)) {
@@ -75,12 +81,12 @@ void FoldedFilterProxy::setQuery(const QString& query) {
         return;
     }
     m_words = std::move(words);
-    invalidateRowsFilter();
+    filterChanged();
 }
 
 void FoldedFilterProxy::setRowTest(std::function<bool(int sourceRow)> test) {
     m_test = std::move(test);
-    invalidateRowsFilter();
+    filterChanged();
 }
 
 bool FoldedFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
@@ -133,11 +139,52 @@ QString FoldedFilterProxy::foldedRow(int sourceRow) const {
             return foldedText(searchText(sourceRow, {}));
         }
     }
-    std::optional<QString>& kept = m_rows[std::size_t(sourceRow)];
+    std::optional<QString>& kept = m_rows[std::size_t(sourceRow)].folded;
     if (!kept) {
         kept = foldedText(searchText(sourceRow, {}));
     }
     return *kept;
+}
+
+void FoldedFilterProxy::sort(int column, Qt::SortOrder order) {
+    if (column != sortColumn()) {
+        for (KeptRow& row : m_rows) {
+            row.sortKey.reset();
+        }
+    }
+    QSortFilterProxyModel::sort(column, order);
+}
+
+const QVariant& FoldedFilterProxy::sortKey(const QModelIndex& sourceIndex) const {
+    const std::size_t row = std::size_t(sourceIndex.row());
+    // Keys are kept for the sort column of a flat model only; any other cell is read as asked.
+    if (sourceIndex.parent().isValid() || sourceIndex.column() != sortColumn()) {
+        static thread_local QVariant read;
+        read = sourceIndex.data(sortRole());
+        return read;
+    }
+    if (row >= m_rows.size()) {
+        m_rows.resize(std::size_t(sourceModel()->rowCount()));
+    }
+    std::optional<QVariant>& kept = m_rows[row].sortKey;
+    if (!kept) {
+        kept = sourceIndex.data(sortRole());
+    }
+    return *kept;
+}
+
+bool FoldedFilterProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    // As the base class compares: texts by the proxy's case rule (or the locale's), other values
+    // by their own order.
+    const QVariant l = sortKey(left);
+    const QVariant& r = sortKey(right);
+    if (l.userType() == QMetaType::QString && r.userType() == QMetaType::QString) {
+        const QString& a = *static_cast<const QString*>(l.constData());
+        const QString& b = *static_cast<const QString*>(r.constData());
+        return isSortLocaleAware() ? a.localeAwareCompare(b) < 0
+                                   : a.compare(b, sortCaseSensitivity()) < 0;
+    }
+    return QVariant::compare(l, r) == QPartialOrdering::Less;
 }
 
 void FoldedFilterProxy::forgetRows() {
@@ -147,7 +194,7 @@ void FoldedFilterProxy::forgetRows() {
 void FoldedFilterProxy::forgetRows(int first, int last) {
     const std::size_t end = std::min(m_rows.size(), std::size_t(last) + 1);
     for (std::size_t row = std::size_t(first); row < end; ++row) {
-        m_rows[row].reset();
+        m_rows[row] = {};
     }
 }
 
@@ -159,7 +206,7 @@ void FoldedFilterProxy::rowsInsertedInSource(const QModelIndex& parent, int firs
         forgetRows();
         return;
     }
-    m_rows.insert(m_rows.begin() + first, std::size_t(last - first + 1), std::nullopt);
+    m_rows.insert(m_rows.begin() + first, std::size_t(last - first + 1), KeptRow{});
 }
 
 void FoldedFilterProxy::rowsRemovedFromSource(const QModelIndex& parent, int first, int last) {
@@ -172,6 +219,42 @@ void FoldedFilterProxy::rowsRemovedFromSource(const QModelIndex& parent, int fir
 
 void FoldedFilterProxy::refilter() {
     if (!m_words.isEmpty()) {
+        filterChanged();
+    }
+}
+
+// The base class tells the views of a filter change range by range, and a view pays for each
+// range in proportion to its rows: a key that leaves every fourth row of 20,000 would cost
+// thousands of passes. When the change is scattered over many ranges, one layout change tells it
+// once (the rows kept stay selected and current, as with the ranges).
+void FoldedFilterProxy::filterChanged() {
+    if (changesScatteredRows()) {
+        invalidate();
+    } else {
         invalidateRowsFilter();
     }
+}
+
+bool FoldedFilterProxy::changesScatteredRows() const {
+    // Below this many ranges the base class's own way is as quick, and keeps the rows in place.
+    constexpr int kManyRanges = 32;
+    const QAbstractItemModel* source = sourceModel();
+    if (!source || source->columnCount() == 0 || source->rowCount() < kManyRanges * 2) {
+        return false;
+    }
+    const int rows = source->rowCount();
+    int ranges = 0;
+    bool inRange = false;
+    for (int row = 0; row < rows; ++row) {
+        // The rows shown are those of the filter before this change: its mapping already
+        // exists (were it not made yet, it is made now, with the new filter, and nothing
+        // changes).
+        const bool shown = mapFromSource(source->index(row, 0)).isValid();
+        const bool changes = shown != filterAcceptsRow(row, {});
+        if (changes && !inRange && ++ranges > kManyRanges) {
+            return true;
+        }
+        inRange = changes;
+    }
+    return false;
 }

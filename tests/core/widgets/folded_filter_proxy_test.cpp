@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 
 namespace {
@@ -180,4 +181,102 @@ TEST_F(FoldedFilterProxyTest, ARowTestNarrowsTheRowsBesideTheQuery) {
     EXPECT_EQ(shown(proxy), QStringList{u("João Tembe")});
     proxy.setRowTest({});
     EXPECT_EQ(shown(proxy), (QStringList{u("João Tembe"), u("JOAO Sitoe")}));
+}
+
+namespace {
+
+// `count` cases numbered from 0, whose client is "Par" on even rows and "Impar" on odd ones.
+void fillAlternating(Cases& cases, int count) {
+    for (int n = 0; n < count; ++n) {
+        const QByteArray code = "CR-" + QByteArray::number(n).rightJustified(4, '0');
+        cases.add(code.constData(), n % 2 == 0 ? "Par" : "Impar", "Activo");
+    }
+}
+
+} // namespace
+
+TEST(FoldedFilterProxy, AChangeScatteredOverTheListIsOneLayoutChangeAndKeepsTheSelection) {
+    Cases cases;
+    fillAlternating(cases, 400);
+    FoldedFilterProxy proxy;
+    proxy.setSourceModel(&cases);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    // The row the user stands on, which the filter keeps, and one it hides.
+    const QPersistentModelIndex stays = proxy.index(201, 0);
+    const QPersistentModelIndex goes = proxy.index(200, 0);
+    ASSERT_EQ(stays.data().toString(), QStringLiteral("CR-0201"));
+
+    QSignalSpy layouts(&proxy, &QAbstractItemModel::layoutChanged);
+    QSignalSpy removals(&proxy, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy insertions(&proxy, &QAbstractItemModel::rowsInserted);
+    // "par" is in "impar" too: every row stays, and nothing is told.
+    proxy.setQuery(QStringLiteral("par"));
+    EXPECT_EQ(proxy.rowCount(), 400);
+    EXPECT_EQ(layouts.count() + removals.count(), 0);
+
+    // Two hundred ranges of one row each: one layout change, no range.
+    proxy.setQuery(QStringLiteral("impar"));
+    EXPECT_EQ(proxy.rowCount(), 200);
+    EXPECT_EQ(layouts.count(), 1);
+    EXPECT_EQ(removals.count(), 0);
+    EXPECT_EQ(stays.data().toString(), QStringLiteral("CR-0201"));
+    EXPECT_EQ(stays.row(), 100);
+    EXPECT_FALSE(goes.isValid());
+
+    // And back: the rows return to their places, again at once.
+    proxy.setQuery(QString());
+    EXPECT_EQ(proxy.rowCount(), 400);
+    EXPECT_EQ(layouts.count(), 2);
+    EXPECT_EQ(insertions.count(), 0);
+    EXPECT_EQ(proxy.index(200, 0).data().toString(), QStringLiteral("CR-0200"));
+    EXPECT_EQ(stays.row(), 201);
+}
+
+TEST(FoldedFilterProxy, AChangeInOneBlockIsToldAsRangesAsBefore) {
+    Cases cases;
+    fillAlternating(cases, 400);
+    for (int row = 0; row < 100; ++row) {
+        cases.item(row, 2)->setText(QStringLiteral("Pago"));
+    }
+    FoldedFilterProxy proxy;
+    proxy.setSourceModel(&cases);
+    ASSERT_EQ(proxy.rowCount(), 400);
+    QSignalSpy layouts(&proxy, &QAbstractItemModel::layoutChanged);
+    QSignalSpy removals(&proxy, &QAbstractItemModel::rowsRemoved);
+    proxy.setQuery(QStringLiteral("pago"));
+    EXPECT_EQ(proxy.rowCount(), 100);
+    EXPECT_EQ(layouts.count(), 0);
+    EXPECT_EQ(removals.count(), 1);
+}
+
+TEST(FoldedFilterProxy, SortingReadsEachRowOnceAndFollowsChangedCells) {
+    Cases cases;
+    for (int n = 0; n < 1000; ++n) {
+        // An order unlike the rows': 7 is prime to 1000.
+        const QByteArray code = "CR-" + QByteArray::number((n * 7) % 1000).rightJustified(4, '0');
+        cases.add(code.constData(), "Cliente", "Activo");
+    }
+    FoldedFilterProxy proxy;
+    proxy.setSourceModel(&cases);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    cases.reads = 0;
+    proxy.sort(0);
+    // Once a row, and the few cells the model tester checks; comparing cells as asked reads
+    // about twenty thousand.
+    EXPECT_LE(cases.reads, 1100);
+    for (int row = 1; row < proxy.rowCount(); ++row) {
+        ASSERT_LT(proxy.index(row - 1, 0).data().toString(), proxy.index(row, 0).data().toString());
+    }
+
+    // A cell that changes moves to its new place; a new row sorts into its place.
+    cases.item(0, 0)->setText(QStringLiteral("CR-9999"));
+    EXPECT_EQ(proxy.index(999, 0).data().toString(), QStringLiteral("CR-9999"));
+    cases.add("CR-0000a", "Cliente", "Activo", 0);
+    EXPECT_EQ(proxy.index(0, 0).data().toString(), QStringLiteral("CR-0000a"));
+    EXPECT_EQ(proxy.index(1, 0).data().toString(), QStringLiteral("CR-0001"));
+
+    // Another column and order.
+    proxy.sort(2, Qt::DescendingOrder);
+    cases.item(5, 2)->setText(QStringLiteral("Zeta"));
+    EXPECT_EQ(proxy.index(0, 2).data().toString(), QStringLiteral("Zeta"));
 }

@@ -81,6 +81,11 @@ CreditProduct::CreditProduct(std::shared_ptr<Json> json)
 
 CreditProduct::CreditProduct(Json json) : m_json(std::make_shared<Json>(std::move(json))) {}
 
+CreditProduct CreditProduct::reading(const Json& row) {
+    // A pointer that owns nothing: the row stays its holder's.
+    return CreditProduct(std::shared_ptr<Json>(std::shared_ptr<Json>(), const_cast<Json*>(&row)));
+}
+
 QString CreditProduct::name() const {
     return readText(*m_json, "name");
 }

@@ -41,6 +41,9 @@ public:
     explicit CreditProduct(std::shared_ptr<Json> json);
     // Wraps a row of its own.
     explicit CreditProduct(Json json);
+    // Reads a row held elsewhere without copying it (a table cell asked for its text): the row
+    // outlives the product, and nothing is written through `json()`.
+    static CreditProduct reading(const Json& row);
 
     Json& json() const { return *m_json; }
     const std::shared_ptr<Json>& shared() const { return m_json; }

@@ -48,7 +48,7 @@ QPushButton* button(const QString& text, const QString& name, const QString& kin
 }
 
 QList<RecordColumn> productColumns() {
-    const auto product = [](const Json& row) { return CreditProduct(row); };
+    const auto product = [](const Json& row) { return CreditProduct::reading(row); };
     QList<RecordColumn> columns;
     columns.append({QStringLiteral("name"),
                     QStringLiteral("PRODUTO"),
@@ -156,7 +156,7 @@ CreditProductsView::CreditProductsView(ScreenHost& host, QWidget* parent)
 
     m_model = new RecordTableModel(productColumns(), this);
     m_model->setSearchText([](const Json& row) {
-        const CreditProduct product(row);
+        const CreditProduct product = CreditProduct::reading(row);
         return product.name() + QLatin1Char(' ') + product.code() + QLatin1Char(' ') +
                readText(row, kTypeLabel) + QLatin1Char(' ') + product.description();
     });
@@ -165,7 +165,7 @@ CreditProductsView::CreditProductsView(ScreenHost& host, QWidget* parent)
     m_filter->setSearchRole(RecordTableModel::SearchRole);
     m_filter->setRowTest([this](int row) {
         return m_statusFilter == QLatin1String("Todos") ||
-               CreditProduct(m_model->recordAt(row)).status() == m_statusFilter;
+               CreditProduct::reading(m_model->recordAt(row)).status() == m_statusFilter;
     });
     m_table = new DataTable();
     m_table->setObjectName(QStringLiteral("products-table"));
