@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Enough openings for a loss of a few kilobytes each to stand far above the allocator's noise.
@@ -38,15 +41,21 @@ TEST_P(ScreenChurnTest, OpeningAndClosingTheScreenLeavesTheHeapAndTheObjectsAsTh
     ASSERT_EQ(shell.workspace->route(), screen_churn::Shell::kHome);
 
     screen_churn::LiveObjects objects;
-    const std::size_t before = screen_churn::heapInUse();
+    // The heap after each opening. What is held for a while (a worker thread's buffers, a reply
+    // not yet let go) comes and goes; what a screen leaves behind only grows. So the least of
+    // the last few openings is weighed against the least of the first few.
+    std::vector<std::size_t> heap;
     for (int i = 0; i < kCycles; ++i) {
         ASSERT_TRUE(shell.cycle(route)) << "opening " << i;
+        heap.push_back(screen_churn::heapInUse());
     }
-    const std::size_t after = screen_churn::heapInUse();
+    constexpr int kWindow = 5;
+    const std::size_t before = *std::min_element(heap.begin(), heap.begin() + kWindow);
+    const std::size_t after = *std::min_element(heap.end() - kWindow, heap.end());
 
     // A screen kept alive would be dozens of objects per opening.
     EXPECT_LE(objects.count(), 4) << "objects left behind by " << kCycles << " openings: " << objects.classes();
-    const double perCycle = (double(after) - double(before)) / kCycles;
+    const double perCycle = (double(after) - double(before)) / (kCycles - kWindow);
     EXPECT_LT(perCycle, kBytesPerCycle) << "bytes kept per opening";
 }
 
