@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMessageBox>
+#ifdef Q_OS_MACOS
+#include "host/macos/application_delegate.h"
+#endif
 
 namespace {
 
@@ -33,6 +36,9 @@ void configureApplication() {
     // Lets the desktop match the window to the installed tolvenar.desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("tolvenar"));
     QApplication::setQuitOnLastWindowClosed(true);
+#ifdef Q_OS_MACOS
+    declareSecureRestorableState();
+#endif
 }
 
 ApplicationLibraryLoad::ApplicationLibraryLoad() {

@@ -53,6 +53,42 @@ int pdfPageCount(const QByteArray& pdf) {
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
+PdfInformation pdfInformation(const QByteArray& pdf) {
+    QTemporaryDir dir;
+    const QString path = writeTemporary(dir, pdf);
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"),
+                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
+    PdfInformation information;
+    if (!process.waitForStarted(30000)) {
+        information.problem = QStringLiteral("pdfinfo could not be started (is poppler-utils "
+                                             "installed?): ") +
+                              process.errorString();
+        return information;
+    }
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        information.problem = QStringLiteral("pdfinfo did not finish");
+        return information;
+    }
+    const QString errors = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||
+        !errors.isEmpty()) {
+        information.problem =
+            QStringLiteral("pdfinfo ended with %1: %2").arg(process.exitCode()).arg(errors);
+        return information;
+    }
+    static const QRegularExpression line(QStringLiteral("^([A-Za-z][A-Za-z ]*):\\s*(.*)$"));
+    for (const QString& text :
+         QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (match.hasMatch()) {
+            information.fields.insert(match.captured(1), match.captured(2));
+        }
+    }
+    return information;
+}
+
 bool renderPdfPage(const QByteArray& pdf, int page, const QString& pngPath, int dpi) {
     QTemporaryDir dir;
     const QString path = writeTemporary(dir, pdf);

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,15 @@ QStringList pdfPageTexts(const QByteArray& pdf);
 // The output of pdfinfo, pdffonts or pdfimages -list for the document.
 QString pdfTool(const QString& tool, const QByteArray& pdf, const QStringList& arguments = {});
 int pdfPageCount(const QByteArray& pdf);
+
+// The document information as pdfinfo lists it (in UTF-8), by field name ("Title", "Author",
+// "Creator", "Pages"). `problem` says why there is none: pdfinfo could not be started
+// (poppler-utils is missing), ended with a failure, or complained about the file.
+struct PdfInformation {
+    QMap<QString, QString> fields;
+    QString problem;
+};
+PdfInformation pdfInformation(const QByteArray& pdf);
 // Renders one page to a PNG file at `dpi`; true when the file was written.
 bool renderPdfPage(const QByteArray& pdf, int page, const QString& pngPath, int dpi = 80);
 

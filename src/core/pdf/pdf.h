@@ -245,8 +245,11 @@ struct Document {
     PageBuilder header; // at the top of every page's margin box
     PageBuilder footer; // at the bottom of it
     QList<Block> body;
-    QString title;  // document information
-    QString author; // document information, in the document's XMP metadata
+    // Document information, in the information dictionary and the XMP metadata alike.
+    QString title;
+    QString author;
+    // The program or institution that made the document.
+    QString creator = QStringLiteral("Tolvenar");
 };
 
 // The finished PDF. The page count is known before the first page is drawn (the header and footer

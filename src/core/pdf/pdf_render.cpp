@@ -1,3 +1,4 @@
+#include "core/pdf/pdf_information.h"
 #include "core/pdf/pdf_node.h"
 
 #include <QBuffer>
@@ -151,23 +152,22 @@ QByteArray xmpMetadata(const Document& document) {
                "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
                "</rdf:Description>\n"
                "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
-               "xmp:CreatorTool=\"Tolvenar\"/>\n"
+               "xmp:CreatorTool=\"%3\"/>\n"
                "</rdf:RDF>\n"
                "</x:xmpmeta>\n"
                "<?xpacket end='w'?>")
-        .arg(xmlEscaped(document.title), xmlEscaped(document.author))
+        .arg(xmlEscaped(document.title), xmlEscaped(document.author), xmlEscaped(document.creator))
         .toUtf8();
 }
 
 void setUp(QPdfWriter& writer, const Document& document) {
     // 72 dots per inch: one device unit is one point.
     writer.setResolution(72);
-    writer.setCreator(QStringLiteral("Tolvenar"));
+    writer.setCreator(document.creator);
     writer.setTitle(document.title);
-    if (!document.author.isEmpty()) {
-        // The writer has no author entry of its own: the author travels in the XMP metadata.
-        writer.setDocumentXmpMetadata(xmpMetadata(document));
-    }
+    // The writer has no author entry of its own: the XMP metadata carries it, and render() adds
+    // it to the information dictionary, where most readers look.
+    writer.setDocumentXmpMetadata(xmpMetadata(document));
     const PageFormat& format = document.theme.format;
     const QSizeF portrait(std::min(format.size.width(), format.size.height()),
                           std::max(format.size.width(), format.size.height()));
@@ -198,7 +198,7 @@ QByteArray render(const Document& document) {
         }
         painter.end();
     }
-    return bytes;
+    return withDocumentInformation(bytes, {document.title, document.author, document.creator});
 }
 
 int pageCount(const Document& document) {

@@ -203,8 +203,13 @@ TEST_F(LoanDocumentsPdfTest, TheCreditContractOfARealisticLoan) {
     EXPECT_EQ(text.count(QStringLiteral("Documento n.º 110100123456B")), 2);
     EXPECT_FALSE(text.contains(QStringLiteral("Assinatura e carimbo")));
 
-    const QString info = pdfTool(QStringLiteral("pdfinfo"), bytes);
-    EXPECT_TRUE(info.contains(QStringLiteral("Contrato de concessão de crédito")));
+    const PdfInformation info = pdfInformation(bytes);
+    ASSERT_EQ(info.problem, QString());
+    EXPECT_EQ(info.fields.value(QStringLiteral("Title")),
+              QStringLiteral("Contrato de concessão de crédito"));
+    EXPECT_EQ(info.fields.value(QStringLiteral("Author")),
+              QStringLiteral("Caixa Comunitária de Crédito, SA"));
+    EXPECT_EQ(info.fields.value(QStringLiteral("Creator")), QStringLiteral("Tolvenar"));
     EXPECT_TRUE(pdfTool(QStringLiteral("pdfinfo"), bytes, {QStringLiteral("-meta")})
                     .contains(QStringLiteral("Caixa Comunitária de Crédito, SA")));
     EXPECT_TRUE(
@@ -243,8 +248,11 @@ TEST_F(LoanDocumentsPdfTest, TheDebtConfessionOfARealisticLoan) {
     EXPECT_TRUE(text.contains(QStringLiteral("O(A) Devedor(a)")));
     EXPECT_TRUE(text.contains(QStringLiteral("Ana Tembe")));
     EXPECT_FALSE(text.contains(QStringLiteral("Rui Matsinhe")));
-    EXPECT_TRUE(
-        pdfTool(QStringLiteral("pdfinfo"), bytes).contains(QStringLiteral("Confissão de dívida")));
+    const PdfInformation info = pdfInformation(bytes);
+    ASSERT_EQ(info.problem, QString());
+    EXPECT_EQ(info.fields.value(QStringLiteral("Title")), QStringLiteral("Confissão de dívida"));
+    EXPECT_EQ(info.fields.value(QStringLiteral("Author")),
+              QStringLiteral("Caixa Comunitária de Crédito, SA"));
     EXPECT_TRUE(
         renderPdfPage(bytes, 1, screenshotPath(QStringLiteral("debt_confession_page1.png")), 80));
 }

@@ -240,6 +240,10 @@ QList<double> interleaveSeries(const QList<double>& first, const QList<double>& 
 }
 
 QString dashboardGreeting(const QDateTime& now, const QString& name) {
+    return dashboardGreetingWords(now, name) + QStringLiteral(" \U0001F44B");
+}
+
+QString dashboardGreetingWords(const QDateTime& now, const QString& name) {
     const int hour = now.time().hour();
     QString text = hour < 12   ? QStringLiteral("Bom dia")
                    : hour < 19 ? QStringLiteral("Boa tarde")
@@ -249,7 +253,7 @@ QString dashboardGreeting(const QDateTime& now, const QString& name) {
         static const QRegularExpression blank(QStringLiteral("\\s"));
         text += QStringLiteral(", ") + trimmed.section(blank, 0, 0);
     }
-    return text + QStringLiteral(" \U0001F44B");
+    return text;
 }
 
 QString activityLabel(const QString& code) {

@@ -79,5 +79,8 @@ QList<double> interleaveSeries(const QList<double>& first, const QList<double>& 
 
 // "Bom dia, Ana 👋" by the hour of `now` and the first word of the profile's name.
 QString dashboardGreeting(const QDateTime& now, const QString& name);
+// The greeting without its closing wave ("Bom dia, Ana"): the screen draws the wave from the
+// shipped icon font, since a system without an emoji font draws U+1F44B as an empty box.
+QString dashboardGreetingWords(const QDateTime& now, const QString& name);
 // "Crédito desembolsado" for loans.disburse.
 QString activityLabel(const QString& code);

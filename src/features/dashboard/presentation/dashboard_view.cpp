@@ -416,6 +416,21 @@ DashboardView::DashboardView(WorkspaceSession& session, Json metrics, DashboardP
     m_greeting = kitLabel(QString(), 15, 600, t.muted, Qt::AlignLeft | Qt::AlignVCenter,
                           std::nullopt, m_header);
     m_greeting->setObjectName(QStringLiteral("dashboard-greeting"));
+    m_greeting->setWordWrap(false);
+    // The wave comes from the icon font the program ships: drawn from the system's fonts, it is an
+    // empty box wherever no emoji font is installed.
+    m_wave = kitLabel(fluentIcon(QStringLiteral("HandWave20Filled")).text(), 18, 400, t.accentText,
+                      Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, m_header);
+    m_wave->setObjectName(QStringLiteral("dashboard-greeting-wave"));
+    m_wave->setWordWrap(false);
+    m_wave->setFont(IconFonts::font(IconFont::Filled, 18));
+    m_wave->setAccessibleName(QStringLiteral("\U0001F44B"));
+    auto* greetingRow = new QHBoxLayout;
+    greetingRow->setContentsMargins(0, 0, 0, 0);
+    greetingRow->setSpacing(6);
+    greetingRow->addWidget(m_greeting, 0, Qt::AlignVCenter);
+    greetingRow->addWidget(m_wave, 0, Qt::AlignVCenter);
+    greetingRow->addStretch(1);
     m_title = kitLabel(QStringLiteral("Aqui está o resumo da sua carteira"), 34, 700, t.ink,
                        Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, m_header);
     m_title->setObjectName(QStringLiteral("dashboard-title"));
@@ -425,7 +440,7 @@ DashboardView::DashboardView(WorkspaceSession& session, Json metrics, DashboardP
                       14, 400, t.muted, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, m_header);
     m_lead->setObjectName(QStringLiteral("dashboard-lead"));
     m_lead->setWordWrap(true);
-    lines->addWidget(m_greeting);
+    lines->addLayout(greetingRow);
     lines->addWidget(m_title);
     lines->addWidget(m_lead);
     m_chip = new PeriodChip(m_content);
@@ -564,7 +579,7 @@ void DashboardView::refresh() {
     const DashboardMetrics metrics(m_metrics);
     const std::optional<Json>& profile = m_session->profile();
     m_greeting->setText(
-        dashboardGreeting(Clock::now(), profile ? readText(*profile, "name") : QString()));
+        dashboardGreetingWords(Clock::now(), profile ? readText(*profile, "name") : QString()));
     m_chip->setText(dashboardPeriodLabel(m_period));
 
     const QList<KpiCardSpec> specs = kpiCards(metrics);

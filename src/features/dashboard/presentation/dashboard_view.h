@@ -139,6 +139,8 @@ private:
     QWidget* m_content;
     QWidget* m_header;
     QLabel* m_greeting;
+    // The greeting's closing wave, a glyph of the shipped icon font.
+    QLabel* m_wave;
     QLabel* m_title;
     QLabel* m_lead;
     PeriodChip* m_chip;

@@ -205,6 +205,7 @@ pdf::Document reportDocument(const ReportDocumentContent& content, SettingsRef s
     const QStringList columns = reportColumns(content.kind, content.rows);
     pdf::Document doc;
     doc.author = name;
+    doc.creator = name;
     if (content.kind == ReportKinds::centralBank()) {
         const QByteArray emblem = centralBankEmblem();
         doc.title = centralBankDocumentTitle(content.periodicity);

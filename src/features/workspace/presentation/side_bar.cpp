@@ -693,8 +693,9 @@ void SideBar::collapseGroups() {
 void SideBar::setRoute(const QString& route) {
     m_route = route;
     m_area = areaForRoute(route);
+    const int current = sideBarCurrentEntry(route);
     for (SideBarEntryButton* button : m_buttons) {
-        button->setSelected(sideBarEntrySelected(button->entry(), m_area, m_route));
+        button->setSelected(button->index() == current);
     }
 }
 

@@ -198,15 +198,65 @@ QList<SideBarRow> visibleSideBarRows(const RouteAccessTest& allows) {
     return rows;
 }
 
-bool sideBarEntrySelected(const SideBarEntry& entry, Area currentArea, const QString& route) {
-    switch (entry.kind) {
-    case SideBarEntryKind::item:
-        return entry.area == currentArea;
-    case SideBarEntryKind::sub:
-        return !entry.route.isEmpty() && entry.route == route;
-    case SideBarEntryKind::group:
-    case SideBarEntryKind::heading:
-        return false;
+namespace {
+
+// The group whose screens an area's routes without an entry of their own sit under.
+QString groupOfArea(Area area) {
+    switch (area) {
+    case Area::applications:
+        return QStringLiteral("Etapas do crédito");
+    case Area::clients:
+        return QStringLiteral("Clientes");
+    case Area::reports:
+        return QStringLiteral("Relatórios");
+    case Area::accounts:
+    case Area::treasury:
+        return QStringLiteral("Financeiro");
+    default:
+        return QString();
     }
-    return false;
+}
+
+int findEntry(const std::function<bool(const SideBarEntry&)>& matches) {
+    const QList<SideBarEntry>& entries = sideBarEntries();
+    for (int i = 0; i < entries.size(); ++i) {
+        if (matches(entries.at(i))) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+int sideBarCurrentEntry(const QString& route) {
+    if (route.isEmpty()) {
+        return -1;
+    }
+    const int own = findEntry([&](const SideBarEntry& entry) { return entry.route == route; });
+    if (own >= 0) {
+        return own;
+    }
+    // Every key nobody gave an area falls back on the dashboard's: such a route is no place of
+    // the navigation, and lighting "Início" would tell the user they are on the dashboard.
+    const Area area = areaForRoute(route);
+    if (area == Area::dashboard) {
+        return -1;
+    }
+    const int item = findEntry([&](const SideBarEntry& entry) {
+        return entry.kind == SideBarEntryKind::item && entry.area == area;
+    });
+    if (item >= 0) {
+        return item;
+    }
+    const QString areaRoute = routeForArea(area);
+    const int opener =
+        findEntry([&](const SideBarEntry& entry) { return entry.route == areaRoute; });
+    if (opener >= 0) {
+        return opener;
+    }
+    const QString group = groupOfArea(area);
+    return findEntry([&](const SideBarEntry& entry) {
+        return entry.kind == SideBarEntryKind::group && entry.label == group;
+    });
 }

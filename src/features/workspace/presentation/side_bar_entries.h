@@ -68,6 +68,9 @@ using RouteAccessTest = std::function<bool(const QString& route)>;
 // and the management heading only above at least one shown member.
 QList<SideBarRow> visibleSideBarRows(const RouteAccessTest& allows);
 
-// Items are current by area ("Início" for every route without an area of its own); sub-entries
-// by exact route; groups and the heading never.
-bool sideBarEntrySelected(const SideBarEntry& entry, Area currentArea, const QString& route);
+// The one entry that shows where the user is on `route` (an index into sideBarEntries()), -1
+// for none: the entry that opens the route itself; else, for a route of an area other than the
+// dashboard's, the area's item, else the entry that opens the area's route, else the group the
+// area's screens sit under ("Relatórios" for a report the side bar does not list). "Início" is
+// lit on the dashboard only, never for a route without an area of its own.
+int sideBarCurrentEntry(const QString& route);

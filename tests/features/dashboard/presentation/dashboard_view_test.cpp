@@ -2,6 +2,7 @@
 
 #include "app/theme/app_theme.h"
 #include "app/theme/fluent_design.h"
+#include "app/theme/icon_fonts.h"
 #include "core/domain/clock.h"
 #include "features/dashboard/presentation/dashboard_charts.h"
 #include "features/dashboard/presentation/dashboard_panels.h"
@@ -17,9 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScrollArea>
 #include <QTest>
 
@@ -115,9 +119,8 @@ TEST_F(DashboardShellTest, AManagerSeesEveryBlockOfTheReply) {
     EXPECT_EQ(world.backend.requestsTo("GET", QStringLiteral("/dashboard")).first().target,
               QStringLiteral("/dashboard?from=2025-03-01&to=2025-03-31"));
     EXPECT_EQ(shownCards(view).size(), 9);
-    EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("dashboard-greeting"))
-                    ->text()
-                    .startsWith(QStringLiteral("Bom dia, Ana")));
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("dashboard-greeting"))->text(),
+              QStringLiteral("Bom dia, Ana"));
     EXPECT_EQ(card(view, "disbursed")->spec().value, QStringLiteral("990.000,00 MT"));
     EXPECT_EQ(card(view, "portfolio")->spec().value, QStringLiteral("48.765.432,10 MT"));
     // No measured zero for what the back end does not report.
@@ -438,4 +441,32 @@ TEST(DashboardScreen, CardsTakeANewThemeAtOnce) {
                 << widget->objectName().toStdString() << (brightness == Brightness::Dark);
         }
     }
+}
+
+// The greeting's wave is a glyph of the icon font the program ships, which has it: a system
+// without an emoji font would draw U+1F44B as an empty box.
+TEST_F(DashboardShellTest, TheGreetingWavesWithAGlyphOfTheShippedIconFont) {
+    DashboardView* view = start(QStringLiteral("manager"));
+    ASSERT_NE(view, nullptr);
+    const auto* greeting = view->findChild<QLabel*>(QStringLiteral("dashboard-greeting"));
+    const auto* wave = view->findChild<QLabel*>(QStringLiteral("dashboard-greeting-wave"));
+    ASSERT_NE(greeting, nullptr);
+    ASSERT_NE(wave, nullptr);
+    EXPECT_FALSE(greeting->text().contains(QStringLiteral("\U0001F44B")));
+    EXPECT_TRUE(wave->isVisible());
+    const QList<uint> glyph = wave->text().toUcs4();
+    ASSERT_EQ(glyph.size(), 1);
+    ASSERT_TRUE(IconFonts::load());
+    EXPECT_EQ(IconFonts::codePoint(QStringLiteral("HandWave20Filled"), IconFont::Filled),
+              char32_t(glyph.first()));
+    // The label is set in the shipped font itself (no fallback to a system font) and that font
+    // has the glyph.
+    const QString shipped = IconFonts::family(IconFont::Filled);
+    ASSERT_FALSE(shipped.isEmpty());
+    EXPECT_EQ(QFontInfo(wave->font()).family(), shipped);
+    EXPECT_TRUE(QFontMetrics(wave->font()).inFontUcs4(glyph.first()));
+    const QRawFont raw = QRawFont::fromFont(wave->font());
+    EXPECT_EQ(raw.familyName(), shipped);
+    EXPECT_TRUE(raw.supportsCharacter(glyph.first()));
+    EXPECT_NE(raw.glyphIndexesForString(wave->text()).value(0), 0u);
 }

@@ -118,6 +118,14 @@ TEST(ReportDocuments, AStandardReportPrintsTitlePeriodTableNotesAndSignature) {
         pdfTool(QStringLiteral("pdfinfo"), pdf).contains(QStringLiteral("Relatórios de créditos")));
     EXPECT_TRUE(pdfTool(QStringLiteral("pdfinfo"), pdf, {QStringLiteral("-meta")})
                     .contains(QStringLiteral("Caixa Comunitária de Crédito, SA")));
+    // The institution is the report's author and creator, where every reader looks.
+    const PdfInformation info = pdfInformation(pdf);
+    ASSERT_EQ(info.problem, QString());
+    EXPECT_EQ(info.fields.value(QStringLiteral("Title")), QStringLiteral("Relatórios de créditos"));
+    EXPECT_EQ(info.fields.value(QStringLiteral("Author")),
+              QStringLiteral("Caixa Comunitária de Crédito, SA"));
+    EXPECT_EQ(info.fields.value(QStringLiteral("Creator")),
+              QStringLiteral("Caixa Comunitária de Crédito, SA"));
     ASSERT_TRUE(renderPdfPage(pdf, 1, screenshotPath(QStringLiteral("report_credits_pdf.png"))));
 }
 
@@ -188,8 +196,14 @@ TEST(ReportDocuments, TheCentralBankLetterHasItsOwnLayout) {
     EXPECT_FALSE(text.contains(QStringLiteral("01/03/2025")));
     const QSizeF page = firstPageSize(pdf);
     EXPECT_NEAR(page.width(), 841.89, 1.0);
-    const QString info = pdfTool(QStringLiteral("pdfinfo"), pdf);
-    EXPECT_TRUE(info.contains(QStringLiteral("Relatório trimestral para o Banco de Moçambique")));
+    const PdfInformation info = pdfInformation(pdf);
+    ASSERT_EQ(info.problem, QString());
+    EXPECT_EQ(info.fields.value(QStringLiteral("Title")),
+              QStringLiteral("Relatório trimestral para o Banco de Moçambique"));
+    EXPECT_EQ(info.fields.value(QStringLiteral("Author")),
+              QStringLiteral("Caixa Comunitária de Crédito, SA"));
+    EXPECT_EQ(info.fields.value(QStringLiteral("Creator")),
+              QStringLiteral("Caixa Comunitária de Crédito, SA"));
     // The emblem is drawn.
     EXPECT_GE(pdfTool(QStringLiteral("pdfimages"), pdf, {QStringLiteral("-list")})
                   .count(QStringLiteral("image")),

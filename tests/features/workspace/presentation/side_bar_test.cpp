@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/side_bar.h"
 
 #include "app/theme/brand.h"
+#include "core/widgets/route_registry.h"
 #include "features/workspace/domain/route_access.h"
 #include "features/workspace/presentation/area_routes.h"
 #include "support/qt_printers.h"
@@ -216,27 +217,69 @@ TEST(SideBarEntries, WithoutTheSimulatorItsDividersGoToo) {
                         QStringLiteral("group:Gestão de logs"), QStringLiteral("sub:Auditoria")}));
 }
 
-TEST(SideBar, HighlightsByAreaAndRoute) {
+TEST(SideBar, HighlightsTheEntryOfTheOpenScreen) {
     SideBarFixture fixture(accessOf(WorkspaceRole::manager));
     const std::pair<const char*, QStringList> cases[] = {
         {"dashboard", {QStringLiteral("item:Início")}},
-        {"finance-overdue", {QStringLiteral("item:Início"), QStringLiteral("sub:Vencidos")}},
+        {"finance-overdue", {QStringLiteral("sub:Vencidos")}},
+        {"finance-reversals", {QStringLiteral("sub:Estornos")}},
+        {"finance-income", {QStringLiteral("sub:Receitas")}},
         {"loans", {QStringLiteral("item:Carteira de crédito")}},
         {"payments", {QStringLiteral("item:Cobranças")}},
         {"receipts", {QStringLiteral("item:Cobranças")}},
         {"documents", {QStringLiteral("item:Central de risco")}},
         {"aml-alerts", {QStringLiteral("item:Central de risco")}},
         {"organization-settings", {QStringLiteral("sub:Definições institucionais")}},
-        {"settings", {}},
+        // The institution settings by their other key.
+        {"settings", {QStringLiteral("sub:Definições institucionais")}},
         {"report-clients", {QStringLiteral("sub:Clientes")}},
-        {"admin-users", {QStringLiteral("item:Início"), QStringLiteral("sub:Gerir utilizadores")}},
+        // Report screens the side bar does not list sit under "Relatórios".
+        {"reports", {QStringLiteral("group:Relatórios")}},
+        {"report-nobody-knows", {QStringLiteral("group:Relatórios")}},
+        {"requests", {QStringLiteral("group:Etapas do crédito")}},
+        {"journal", {QStringLiteral("group:Financeiro")}},
+        {"account-transfers", {QStringLiteral("group:Financeiro")}},
+        {"admin-users", {QStringLiteral("sub:Gerir utilizadores")}},
+        {"admin-backup", {QStringLiteral("sub:Cópias de segurança")}},
         {"credit-approval", {QStringLiteral("sub:Aprovar crédito")}},
         {"general-settings", {QStringLiteral("item:Definições gerais")}},
+        // Places of no entry light none, never "Início".
+        {"pending", {}},
+        {"accounting-periods", {}},
+        {"admin-nobody-knows", {}},
+        {"", {}},
     };
     for (const auto& [route, expected] : cases) {
         fixture.bar->setRoute(QString::fromUtf8(route));
         EXPECT_EQ(fixture.selected(), expected) << route;
         EXPECT_EQ(fixture.bar->currentArea(), areaForRoute(QString::fromUtf8(route)));
+    }
+}
+
+// Every route of the side bar lights its own entry and that one alone; no registered route but the
+// dashboard lights "Início".
+TEST(SideBar, EveryRouteLightsOneEntryOfItsOwn) {
+    SideBarFixture fixture(accessOf(WorkspaceRole::manager));
+    int walked = 0;
+    for (const SideBarEntry& entry : sideBarEntries()) {
+        if (entry.route.isEmpty()) {
+            continue;
+        }
+        fixture.bar->setRoute(entry.route);
+        EXPECT_EQ(fixture.selected(),
+                  QStringList{kindName(entry.kind) + QLatin1Char(':') + entry.label})
+            << entry.route.toStdString();
+        ++walked;
+    }
+    EXPECT_EQ(walked, 43);
+    ASSERT_FALSE(routeRegistry().routes().isEmpty());
+    for (const RouteSpec& spec : routeRegistry().routes()) {
+        fixture.bar->setRoute(spec.key);
+        const QStringList lit = fixture.selected();
+        EXPECT_LE(lit.size(), 1) << spec.key.toStdString();
+        EXPECT_EQ(lit.contains(QStringLiteral("item:Início")),
+                  spec.key == QLatin1String("dashboard"))
+            << spec.key.toStdString();
     }
 }
 
