@@ -1,6 +1,8 @@
 #include "core/domain/formatters.h"
 
-#include <QRegularExpression>
+#include <QHash>
+
+#include <optional>
 
 namespace {
 
@@ -16,6 +18,63 @@ QString twoDigits(int value) {
 void appendTwoDigits(QChar*& out, int value) {
     *out++ = QChar(u'0' + value / 10);
     *out++ = QChar(u'0' + value % 10);
+}
+
+// The number written with `count` ASCII digits at `at`; -1 when the text has none there.
+int digitsAt(QStringView text, qsizetype at, int count) {
+    if (at < 0 || at + count > text.size()) {
+        return -1;
+    }
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const QChar c = text[i];
+        if (c < u'0' || c > u'9') {
+            return -1;
+        }
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+// The local clock's offset from UTC at an instant, as the C library gives it. Asking it reads
+// the zone file again each time, so offsets are kept per quarter of an hour of UTC (every zone's
+// offsets and changes fall on quarter hours), and forgotten when TZ changes.
+int localOffsetAt(qint64 utcSeconds) {
+    constexpr qint64 kQuarter = 15 * 60;
+    thread_local QByteArray setting;
+    thread_local bool read = false;
+    thread_local QHash<qint64, int> offsets;
+    const QByteArray now = qEnvironmentVariableIsSet("TZ") ? qgetenv("TZ") : QByteArray("\0", 1);
+    if (!read || now != setting) {
+        setting = now;
+        read = true;
+        offsets.clear();
+    }
+    const qint64 quarter =
+        utcSeconds >= 0 ? utcSeconds / kQuarter : -((-utcSeconds + kQuarter - 1) / kQuarter);
+    if (const auto kept = offsets.constFind(quarter); kept != offsets.constEnd()) {
+        return *kept;
+    }
+    if (offsets.size() > 100000) {
+        offsets.clear();
+    }
+    const int offset =
+        QDateTime::fromSecsSinceEpoch(quarter * kQuarter, Qt::UTC).toLocalTime().offsetFromUtc();
+    offsets.insert(quarter, offset);
+    return offset;
+}
+
+// A wall-clock time read from a record, in local time: as given when it names no offset from
+// UTC, converted from that offset when it does. The value carries the local offset in force then.
+QDateTime inLocalZone(QDate date, QTime time, std::optional<int> offsetFromUtc) {
+    const qint64 wall = QDateTime(date, time, Qt::UTC).toSecsSinceEpoch();
+    if (offsetFromUtc) {
+        const int local = localOffsetAt(wall - *offsetFromUtc);
+        return QDateTime(date, time, Qt::OffsetFromUTC, *offsetFromUtc).toOffsetFromUtc(local);
+    }
+    // The fields are the local clock's: the offset in force then, found from a first guess.
+    const int guess = localOffsetAt(wall);
+    return QDateTime(date, time, Qt::OffsetFromUTC, localOffsetAt(wall - guess));
 }
 
 } // namespace
@@ -118,40 +177,85 @@ QString formatReadableDateTime(const QDateTime& value) {
 }
 
 QDateTime parseIsoDateTime(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral(
-            R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?)"
-            R"(\s?(Z|([+-])(\d{2})(?::?(\d{2}))?)?)?$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto match = pattern.match(text.trimmed());
-    if (!match.hasMatch()) {
+    // Read by hand: lists and reports read thousands of dates, and the C library's local-time
+    // conversion reads the zone file again on each call.
+    const QStringView trimmed = QStringView(text).trimmed();
+    const int year = digitsAt(trimmed, 0, 4);
+    const int month = digitsAt(trimmed, 5, 2);
+    const int day = digitsAt(trimmed, 8, 2);
+    if (year < 0 || month < 0 || day < 0 || trimmed[4] != u'-' || trimmed[7] != u'-') {
         return {};
     }
-    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(),
-                     match.captured(3).toInt());
-    const int millis = match.captured(7).left(3).leftJustified(3, QLatin1Char('0')).toInt();
-    const QTime time = match.capturedLength(4) == 0
-                           ? QTime(0, 0)
-                           : QTime(match.captured(4).toInt(), match.captured(5).toInt(),
-                                   match.captured(6).toInt(), millis);
-    if (!date.isValid() || !time.isValid()) {
+    const QDate date(year, month, day);
+    if (!date.isValid()) {
         return {};
     }
-    const QString zone = match.captured(8);
-    if (zone.isEmpty()) {
-        return QDateTime(date, time, Qt::LocalTime);
+    if (trimmed.size() == 10) {
+        return inLocalZone(date, QTime(0, 0), std::nullopt);
     }
-    if (zone.compare(QLatin1String("Z"), Qt::CaseInsensitive) == 0) {
-        return QDateTime(date, time, Qt::UTC).toLocalTime();
-    }
-    const int hours = match.captured(10).toInt();
-    const int minutes = match.captured(11).toInt();
-    if (hours > 23 || minutes > 59) {
+    if (trimmed[10] != u'T' && trimmed[10] != u't' && trimmed[10] != u' ') {
         return {};
     }
-    const int sign = match.captured(9) == QLatin1String("-") ? -1 : 1;
-    return QDateTime(date, time, Qt::OffsetFromUTC, sign * (hours * 3600 + minutes * 60))
-        .toLocalTime();
+    const int hour = digitsAt(trimmed, 11, 2);
+    const int minute = digitsAt(trimmed, 14, 2);
+    if (hour < 0 || minute < 0 || trimmed[13] != u':') {
+        return {};
+    }
+    qsizetype at = 16;
+    int second = 0;
+    int millis = 0;
+    if (at < trimmed.size() && trimmed[at] == u':') {
+        second = digitsAt(trimmed, at + 1, 2);
+        if (second < 0) {
+            return {};
+        }
+        at += 3;
+        if (at < trimmed.size() && (trimmed[at] == u'.' || trimmed[at] == u',')) {
+            const qsizetype from = ++at;
+            while (at < trimmed.size() && trimmed[at] >= u'0' && trimmed[at] <= u'9') {
+                if (at - from < 3) {
+                    millis = millis * 10 + (trimmed[at].unicode() - u'0');
+                }
+                ++at;
+            }
+            if (at == from) {
+                return {};
+            }
+            for (qsizetype digits = at - from; digits < 3; ++digits) {
+                millis *= 10;
+            }
+        }
+    }
+    const QTime time(hour, minute, second, millis);
+    if (!time.isValid()) {
+        return {};
+    }
+    if (at < trimmed.size() && trimmed[at].isSpace()) {
+        ++at;
+    }
+    if (at == trimmed.size()) {
+        return inLocalZone(date, time, std::nullopt);
+    }
+    const QStringView zone = trimmed.sliced(at);
+    if (zone.compare(u"Z", Qt::CaseInsensitive) == 0) {
+        return inLocalZone(date, time, 0);
+    }
+    // "+HH", "+HHMM" or "+HH:MM" (or "-").
+    const int sign = zone[0] == u'-' ? -1 : (zone[0] == u'+' ? 1 : 0);
+    const int hours = digitsAt(zone, 1, 2);
+    int minutes = 0;
+    if (zone.size() == 5 || zone.size() == 6) {
+        minutes = digitsAt(zone, zone.size() - 2, 2);
+        if (zone.size() == 6 && zone[3] != u':') {
+            return {};
+        }
+    } else if (zone.size() != 3) {
+        return {};
+    }
+    if (sign == 0 || hours < 0 || minutes < 0 || hours > 23 || minutes > 59) {
+        return {};
+    }
+    return inLocalZone(date, time, sign * (hours * 3600 + minutes * 60));
 }
 
 QString readableDate(const Json& value, bool withTime) {

@@ -126,6 +126,32 @@ TEST(DateFormatters, ReadableDateOfRecordValues) {
     }
 }
 
+TEST(DateFormatters, RecordTimesFollowTheLocalClockAcrossItsChangesAndAChangeOfZone) {
+    // Times read from records are converted as the C library converts them, also around the
+    // changes of summer time and after the zone itself changes.
+    const auto check = [](const char* zone) {
+        TimeZoneGuard guard(zone);
+        const QDateTime start(QDate(2024, 3, 30), QTime(22, 0), Qt::UTC);
+        for (int minutes = 0; minutes < 8 * 60; minutes += 7) {
+            const QDateTime utc = start.addSecs(minutes * 60);
+            const QString text = utc.toString(Qt::ISODate);
+            const QDateTime expected = utc.toLocalTime();
+            EXPECT_EQ(readableDate(Json(text.toStdString()), true),
+                      formatReadableDateTime(expected))
+                << zone << " " << text.toStdString();
+            EXPECT_EQ(parseIsoDateTime(text), utc) << zone << " " << text.toStdString();
+            // A time without an offset is the local clock's, its fields kept.
+            const QString local = expected.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+            const QDateTime read = parseIsoDateTime(local);
+            EXPECT_EQ(read.date(), expected.date()) << zone << " " << local.toStdString();
+            EXPECT_EQ(read.time(), expected.time()) << zone << " " << local.toStdString();
+        }
+    };
+    check("WET0WEST,M3.5.0/1,M10.5.0"); // one hour forward at 01:00 UTC on 31 March 2024
+    check("UTC-2");
+    check("NPT-5:45");
+}
+
 TEST(DateOnly, PadsEveryPart) {
     EXPECT_EQ(dateOnly(QDate(2025, 3, 7)), QStringLiteral("2025-03-07"));
     EXPECT_EQ(dateOnly(QDate(987, 12, 31)), QStringLiteral("0987-12-31"));

@@ -10,7 +10,6 @@
 #include "features/reports/domain/report_kinds.h"
 
 #include <QHash>
-#include <QTimeZone>
 
 #include <initializer_list>
 #include <string_view>
@@ -267,27 +266,6 @@ QList<ReportRow> indicatorRows(const ReportLists& lists, const Period& period) {
     };
 }
 
-// `count` decimal digits at `at`, or -1.
-int digitsAt(QStringView text, qsizetype at, int count) {
-    if (at + count > text.size()) {
-        return -1;
-    }
-    int value = 0;
-    for (qsizetype i = at; i < at + count; ++i) {
-        const QChar c = text[i];
-        if (c < u'0' || c > u'9') {
-            return -1;
-        }
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value;
-}
-
-const QTimeZone& localZone() {
-    static const QTimeZone zone = QTimeZone::systemTimeZone();
-    return zone;
-}
-
 } // namespace
 
 std::optional<QString> ReportRow::value(const QString& column) const {
@@ -361,84 +339,12 @@ QString reportBasisPoints(const Json& value) {
     return QString::number(doubleOf(value) / 100, 'f', 2) + u'%';
 }
 
-// The ISO-8601 forms `parseIsoDateTime` reads, read by hand: reports read thousands of dates, and
-// a date without a zone needs no conversion (the local clock's rules are only consulted, from a
-// zone loaded once, for a time with a zone).
 std::optional<QDate> reportLocalDate(const Json& value) {
     if (value.is_null()) {
         return std::nullopt;
     }
-    const QString whole = textForm(value);
-    const QStringView text = QStringView(whole).trimmed();
-    const int year = digitsAt(text, 0, 4);
-    const int month = digitsAt(text, 5, 2);
-    const int day = digitsAt(text, 8, 2);
-    if (year < 0 || month < 0 || day < 0 || text[4] != u'-' || text[7] != u'-') {
-        return std::nullopt;
-    }
-    const QDate date(year, month, day);
-    if (!date.isValid()) {
-        return std::nullopt;
-    }
-    if (text.size() == 10) {
-        return date;
-    }
-    if (text[10] != u'T' && text[10] != u't' && text[10] != u' ') {
-        return std::nullopt;
-    }
-    const int hour = digitsAt(text, 11, 2);
-    const int minute = digitsAt(text, 14, 2);
-    if (hour < 0 || minute < 0 || text.size() < 16 || text[13] != u':') {
-        return std::nullopt;
-    }
-    qsizetype at = 16;
-    int second = 0;
-    if (at < text.size() && text[at] == u':') {
-        second = digitsAt(text, at + 1, 2);
-        if (second < 0) {
-            return std::nullopt;
-        }
-        at += 3;
-        if (at < text.size() && (text[at] == u'.' || text[at] == u',')) {
-            const qsizetype from = ++at;
-            while (at < text.size() && text[at] >= u'0' && text[at] <= u'9') {
-                ++at;
-            }
-            if (at == from) {
-                return std::nullopt;
-            }
-        }
-    }
-    const QTime time(hour, minute, second);
-    if (!time.isValid()) {
-        return std::nullopt;
-    }
-    if (at < text.size() && text[at] == u' ') {
-        ++at;
-    }
-    if (at == text.size()) {
-        return date;
-    }
-    int offset = 0;
-    const QStringView zone = text.sliced(at);
-    if (zone.compare(u"Z", Qt::CaseInsensitive) != 0) {
-        const int sign = zone[0] == u'-' ? -1 : (zone[0] == u'+' ? 1 : 0);
-        const int hours = digitsAt(zone, 1, 2);
-        int minutes = 0;
-        if (zone.size() == 5 || zone.size() == 6) {
-            minutes = digitsAt(zone, zone.size() - 2, 2);
-            if (zone.size() == 6 && zone[3] != u':') {
-                return std::nullopt;
-            }
-        } else if (zone.size() != 3) {
-            return std::nullopt;
-        }
-        if (sign == 0 || hours < 0 || minutes < 0 || hours > 23 || minutes > 59) {
-            return std::nullopt;
-        }
-        offset = sign * (hours * 3600 + minutes * 60);
-    }
-    return QDateTime(date, time, Qt::OffsetFromUTC, offset).toTimeZone(localZone()).date();
+    const QDateTime moment = parseIsoDateTime(textForm(value));
+    return moment.isValid() ? std::optional<QDate>(moment.date()) : std::nullopt;
 }
 
 QString reportDate(const Json& value) {
