@@ -16,6 +16,7 @@
 #include "support/typing.h"
 #include "support/widget_waits.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -123,6 +124,50 @@ TEST_F(RiskCentreViewTest, TwentyThreeRowsPageByTenAndFiltersReturnToTheFirstPag
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("risk-clear")), Qt::LeftButton);
     EXPECT_EQ(view->filtered().size(), 22);
     EXPECT_TRUE(search->text().isEmpty());
+}
+
+// "Apenas prioritários" is a chip: a checkable button reached with Tab and toggled with Space
+// as with the mouse; the filter follows it and "Limpar filtros" releases it. Under each client
+// the table shows the contract's code, else its identifier.
+TEST_F(RiskCentreViewTest, ThePriorityChipFiltersAndTheTableShowsTheContractCode) {
+    QList<Json> rows = scoreRows(3);
+    rows[0]["loan_id"] = "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d";
+    rows[0]["contract_number"] = "CT-2026/0007";
+    rows[1]["days_past_due"] = 45;
+    RiskCenterView* view = show(rows);
+    auto* chip = view->findChild<QPushButton*>(QStringLiteral("risk-priority"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->text(), QStringLiteral("Apenas prioritários"));
+    EXPECT_TRUE(chip->isCheckable());
+    EXPECT_EQ(chip->property("kind").toString(), QStringLiteral("outlined"));
+    EXPECT_NE(chip->focusPolicy() & Qt::TabFocus, 0);
+
+    auto* band = view->findChild<QComboBox*>(QStringLiteral("risk-band"));
+    band->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return band->hasFocus(); }));
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), chip);
+    pressKey(Qt::Key_Space);
+    EXPECT_TRUE(chip->isChecked());
+    EXPECT_EQ(chip->property("kind").toString(), QStringLiteral("filled"));
+    ASSERT_EQ(view->filtered().size(), 1);
+    EXPECT_EQ(readText(view->filtered().first(), "client_name"), QStringLiteral("Cliente 1"));
+
+    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("risk-clear")), Qt::LeftButton);
+    EXPECT_FALSE(chip->isChecked());
+    EXPECT_EQ(view->filtered().size(), 3);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    EXPECT_EQ(view->filtered().size(), 1);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    EXPECT_EQ(view->filtered().size(), 3);
+
+    QAbstractItemModel* model = view->findChild<DataTable*>(QStringLiteral("risk-table"))->model();
+    QStringList contracts;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        contracts.append(model->index(row, 0).data(DataTable::SubtitleRole).toString());
+    }
+    EXPECT_EQ(contracts, (QStringList{QStringLiteral("CT-1"), QStringLiteral("CT-2"),
+                                      QStringLiteral("CT-2026/0007")}));
 }
 
 TEST_F(RiskCentreViewTest, NoRowsShowDashesEmptyBarsAndNoPages) {
