@@ -397,6 +397,13 @@ TEST_F(RiskCentreViewTest, Screenshots) {
     rows[3]["days_past_due"] = 45;
     rows[4]["days_past_due"] = 120;
     rows[5].erase("days_past_due");
+    // Identifiers as the back end gives them, with the codes a person reads.
+    rows[4]["client_id"] = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
+    rows[4]["client_code"] = "CL-0042";
+    rows[4]["loan_id"] = "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d";
+    rows[4]["contract_number"] = "CT-2026/0007";
+    rows[4]["assessed_at"] = "2026-12-17T06:00:00Z";
+    rows[4]["officer_name"] = "Hugo Sitoe";
     rows.append(restructured);
     road.backend.answer("GET", QStringLiteral("/risk/clients"),
                         ScriptedReply::json(Json::array(
@@ -435,6 +442,22 @@ TEST_F(RiskCentreViewTest, Screenshots) {
         applyAppTheme(appTheme(Brightness::Light));
     };
     shoot(QStringLiteral("risk_centre_portfolio"));
+    // The exposures with the priority chip on.
+    auto* chip = view->findChild<QPushButton*>(QStringLiteral("risk-priority"));
+    chip->click();
+    ASSERT_TRUE(chip->isChecked());
+    for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
+        applyAppTheme(appTheme(brightness));
+        pumpEvents(20);
+        EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("risk-loans-panel"))
+                        ->grab()
+                        .save(screenshotPath(QStringLiteral("risk_centre_priority_") +
+                                             (brightness == Brightness::Dark
+                                                  ? QStringLiteral("dark.png")
+                                                  : QStringLiteral("light.png")))));
+    }
+    applyAppTheme(appTheme(Brightness::Light));
+    chip->click();
 
     view->findChild<QTabBar*>(QStringLiteral("risk-mode"))->setCurrentIndex(1);
     ASSERT_TRUE(waitUntil([&] {

@@ -346,6 +346,7 @@ void ReportView::applyState() {
     setButtonBusy(m_pdf, m_busy);
     m_failure->setMessage(c.error().value_or(QString()));
     m_failure->setVisible(c.error().has_value());
+    m_failure->retryButton()->setEnabled(!loading && !m_busy);
     DataTableState state;
     state.loading = c.loading();
     state.loadingText = QStringLiteral("A carregar registos…");

@@ -362,6 +362,14 @@ TEST_F(ReportViewTest, ThePdfButtonTurnsASpinnerWhileTheDocumentIsMade) {
     auto* pdf = view->findChild<QPushButton*>(QStringLiteral("report-pdf"));
     const qint64 idle = pdf->icon().cacheKey();
     EXPECT_FALSE(isButtonBusy(pdf));
+    // A failed refresh before: reading again waits for the export, as "Actualizar" does.
+    repository.fail(page("/loans"), QStringLiteral("Serviço indisponível."), 503);
+    ui::click(view, QStringLiteral("report-refresh"));
+    ASSERT_TRUE(waitUntil([&] {
+        return view->controller().error().has_value() && !view->controller().refreshing();
+    }));
+    auto* retry = view->findChild<QPushButton*>(QStringLiteral("report-failure-retry"));
+    EXPECT_TRUE(retry->isEnabled());
 
     ui::click(view, QStringLiteral("report-pdf"));
     ASSERT_TRUE(waitUntil([&] { return dialogs->suggestedNames.size() == 1; }));
@@ -374,6 +382,7 @@ TEST_F(ReportViewTest, ThePdfButtonTurnsASpinnerWhileTheDocumentIsMade) {
     const qint64 frame = pdf->icon().cacheKey();
     ASSERT_TRUE(waitUntil([&] { return pdf->icon().cacheKey() != frame; }));
     EXPECT_FALSE(view->findChild<QPushButton*>(QStringLiteral("report-csv"))->isEnabled());
+    EXPECT_FALSE(retry->isEnabled());
 
     dialogs->release();
     ASSERT_TRUE(waitUntil([&] { return !view->busy(); }));
@@ -381,6 +390,7 @@ TEST_F(ReportViewTest, ThePdfButtonTurnsASpinnerWhileTheDocumentIsMade) {
     EXPECT_FALSE(isButtonBusy(pdf));
     EXPECT_EQ(pdf->icon().cacheKey(), idle);
     EXPECT_TRUE(pdf->isEnabled());
+    EXPECT_TRUE(retry->isEnabled());
 }
 
 // A list read as a text, null, an object without a list under "data" or a list of scalars is a
@@ -439,4 +449,25 @@ TEST_F(ReportViewTest, Screenshots) {
                                .arg(brightness == Brightness::Dark ? QStringLiteral("dark")
                                                                    : QStringLiteral("light")))));
     }
+
+    // A refresh that failed, said under the period, while a PDF is being made.
+    auto dialogs = std::make_shared<HeldSaveDialogs>();
+    ScopedFileDialogs scoped(dialogs);
+    repository.fail(page("/loans"), QStringLiteral("Serviço indisponível."), 503);
+    ui::click(view, QStringLiteral("report-refresh"));
+    ASSERT_TRUE(waitUntil([&] {
+        return view->controller().error().has_value() && !view->controller().refreshing();
+    }));
+    ui::click(view, QStringLiteral("report-pdf"));
+    ASSERT_TRUE(waitUntil([&] { return dialogs->suggestedNames.size() == 1; }));
+    for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
+        applyAppTheme(appTheme(brightness));
+        pumpEvents(30);
+        EXPECT_TRUE(window->grab().save(screenshotPath(
+            QStringLiteral("report_view_busy_%1.png")
+                .arg(brightness == Brightness::Dark ? QStringLiteral("dark")
+                                                    : QStringLiteral("light")))));
+    }
+    dialogs->release();
+    ASSERT_TRUE(waitUntil([&] { return !view->busy(); }));
 }
