@@ -59,8 +59,9 @@ IconGlyph icon(const Field& field);
 } // namespace RecordFormRules
 
 // The form's dialog. Its inputs are named after their keys: "field-<key>" (a line edit, a
-// plain text edit for a field of several lines, or a drop-down for fields with options), with "field-<key>-caption" and "field-<key>-error";
-// the actions are "record-form-cancel" and "record-form-submit".
+// plain text edit for a field of several lines, or a drop-down for fields with options), with
+// "field-<key>-caption" and "field-<key>-error"; the actions are "record-form-cancel" and
+// "record-form-submit".
 class RecordForm : public KitDialog {
     Q_OBJECT
 public:

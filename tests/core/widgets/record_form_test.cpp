@@ -1,5 +1,4 @@
 #include "app/theme/app_theme.h"
-#include "support/screenshots.h"
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/color_picker.h"
 #include "core/widgets/date_picker_field.h"
@@ -7,10 +6,11 @@
 #include "core/widgets/picker.h"
 #include "core/widgets/record_form.h"
 #include "core/widgets/snack_bar.h"
-#include "support/widget_waits.h"
 #include "support/fake_repository.h"
 #include "support/run_sync.h"
+#include "support/screenshots.h"
 #include "support/typing.h"
+#include "support/widget_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -256,8 +256,9 @@ TEST_F(RecordFormTest, AFieldOfSeveralLinesAndANamedConfirmation) {
     click(dialog, QStringLiteral("record-form-submit"));
     const std::optional<Json> values = runSync(std::move(answer), 15s);
     ASSERT_TRUE(values.has_value());
-    EXPECT_EQ(dumpJson(*values),
-              QByteArray(R"({"typeName":"Salário","description":"Para assalariados\ncom recibo"})"));
+    EXPECT_EQ(
+        dumpJson(*values),
+        QByteArray(R"({"typeName":"Salário","description":"Para assalariados\ncom recibo"})"));
 
     auto plain = form(DialogContext(&host), repository, QStringLiteral("Motivo"),
                       {field(QStringLiteral("reason"), QStringLiteral("Motivo"))});

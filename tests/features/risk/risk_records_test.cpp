@@ -78,11 +78,14 @@ TEST(RiskObservation, MatchesNameIdAndContract) {
 TEST(RiskTexts, CodesAndAReadableAssessmentTime) {
     const char* client = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
     const char* loan = "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d";
-    const Json coded{{"client_id", client},           {"client_code", "CL-0042"},
-                     {"loan_id", loan},               {"contract_number", "CT-2026/0007"},
-                     {"assessed_at", "2026-12-17T06:00:00"}, {"days_past_due", 0}};
-    const Json bare{{"client_id", client}, {"loan_id", loan}, {"loan_code", "  "},
-                    {"assessed_at", "mensal"}};
+    const Json coded{{"client_id", client},
+                     {"client_code", "CL-0042"},
+                     {"loan_id", loan},
+                     {"contract_number", "CT-2026/0007"},
+                     {"assessed_at", "2026-12-17T06:00:00"},
+                     {"days_past_due", 0}};
+    const Json bare{
+        {"client_id", client}, {"loan_id", loan}, {"loan_code", "  "}, {"assessed_at", "mensal"}};
     const Json missing{{"client_name", "Ana"}};
     const auto value = [](const Json& row, const char* label) {
         for (const auto& [name, text] : riskAnalysisFields(row, std::nullopt)) {

@@ -87,10 +87,10 @@ bool RiskObservation::matches(const QString& query) const {
     if (query.isEmpty()) {
         return true;
     }
-    const QString text = QStringList{textForm(member(*m_row, "client_name")),
-                                     textForm(member(*m_row, "client_id")),
-                                     textForm(member(*m_row, "loan_id")), clientCode(), loanCode()}
-                             .join(QLatin1Char(' '));
+    const QString text =
+        QStringList{textForm(member(*m_row, "client_name")), textForm(member(*m_row, "client_id")),
+                    textForm(member(*m_row, "loan_id")), clientCode(), loanCode()}
+            .join(QLatin1Char(' '));
     return text.toLower().contains(query);
 }
 

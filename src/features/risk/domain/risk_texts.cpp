@@ -63,7 +63,8 @@ QList<QPair<QString, QString>> riskAnalysisFields(const Json& row,
             : (restructured.is_boolean() && restructured.get<bool>() ? QStringLiteral("Sim")
                                                                      : QStringLiteral("Não"));
     const Json& assessedAt = member(row, "assessed_at");
-    const QString assessed = assessedAt.is_null() ? kNotGiven : readableDateOrText(assessedAt, true);
+    const QString assessed =
+        assessedAt.is_null() ? kNotGiven : readableDateOrText(assessedAt, true);
     QList<QPair<QString, QString>> fields{
         {QStringLiteral("Cliente"), riskRowValue(row, "client_name")},
         {QStringLiteral("Referência"), riskClientReference(row)},

@@ -1,6 +1,6 @@
 #include "app/theme/app_theme.h"
-#include "core/async/notifier.h"
 #include "core/api/cached_reads.h"
+#include "core/async/notifier.h"
 #include "core/domain/clock.h"
 #include "core/pdf/institution_identity.h"
 #include "core/widgets/app_dropdown.h"
@@ -463,10 +463,10 @@ TEST_F(ReportViewTest, Screenshots) {
     for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
         applyAppTheme(appTheme(brightness));
         pumpEvents(30);
-        EXPECT_TRUE(window->grab().save(screenshotPath(
-            QStringLiteral("report_view_busy_%1.png")
-                .arg(brightness == Brightness::Dark ? QStringLiteral("dark")
-                                                    : QStringLiteral("light")))));
+        EXPECT_TRUE(window->grab().save(
+            screenshotPath(QStringLiteral("report_view_busy_%1.png")
+                               .arg(brightness == Brightness::Dark ? QStringLiteral("dark")
+                                                                   : QStringLiteral("light")))));
     }
     dialogs->release();
     ASSERT_TRUE(waitUntil([&] { return !view->busy(); }));
