@@ -265,3 +265,13 @@ QString readableDate(const Json& value, bool withTime) {
     }
     return withTime ? formatReadableDateTime(parsed) : formatReadableDate(parsed);
 }
+
+QString readableDateOrText(const Json& value, bool withTime) {
+    const QString text = textForm(value);
+    if (!parseIsoDateTime(text).isValid()) {
+        return text;
+    }
+    // A calendar date alone has no time of day to show.
+    const bool hasTime = text.trimmed().size() > 10;
+    return readableDate(value, withTime && hasTime);
+}

@@ -57,6 +57,9 @@ QString formatReadableDateTime(const QDateTime& value);
 // optional seconds and fraction, and an optional "Z" or offset; no offset means local time) as
 // a readable local date, with the time when asked; "—" when the value is not such a text.
 QString readableDate(const Json& value, bool withTime = false);
+// `readableDate` of a value that reads as a date, with the time when asked and the value has one;
+// any other value keeps its own text.
+QString readableDateOrText(const Json& value, bool withTime = false);
 
 // The ISO-8601 reading behind `readableDate`, in local time; an invalid QDateTime when the text
 // is not a date.

@@ -11,7 +11,7 @@ using FieldOptions = QList<std::pair<QString, QString>>;
 
 // One input of the record form. Which control it gets: `options` give a drop-down (whatever the
 // type); else `resource` gives a picker of a back-end record; else type "date" gives a calendar
-// field; else a text input.
+// field; else a text input, of several lines for a "text" field with `lines` above one.
 struct Field {
     // Key of the value in the result; also selects the rules tied to well-known keys.
     QString key;
@@ -32,6 +32,9 @@ struct Field {
     std::optional<FieldOptions> options;
     // The collection a record is picked from ("clients", "loans", "payment-accounts", ...).
     std::optional<QString> resource;
+    // Visible lines of a free text input; above one the input takes several lines, Enter starts a
+    // new line and Tab moves on.
+    int lines = 1;
 };
 
 // Keys whose values are always upper-cased.

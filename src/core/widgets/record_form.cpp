@@ -25,6 +25,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -39,9 +40,15 @@ QString selectedRecordText() {
     return QStringLiteral("Registo seleccionado");
 }
 
+// A free text of several lines.
+bool isMultiLine(const Field& field) {
+    return field.lines > 1 && field.type == QLatin1String("text") && !field.options &&
+           !field.resource;
+}
+
 bool isShort(const Field& field) {
-    return field.type != QLatin1String("text") || field.options.has_value() ||
-           isShortTextKey(field.key);
+    return !isMultiLine(field) && (field.type != QLatin1String("text") ||
+                                   field.options.has_value() || isShortTextKey(field.key));
 }
 
 std::optional<qint64> parseInteger(const QString& text) {
@@ -333,7 +340,7 @@ RecordForm::RecordForm(const DialogContext& context, Repository& repository, QSt
     cancel->setObjectName(QStringLiteral("record-form-cancel"));
     cancel->setAutoDefault(false);
     cancel->setCursor(Qt::PointingHandCursor);
-    auto* proceed = new QPushButton(QStringLiteral("Continuar"), panel);
+    auto* proceed = new QPushButton(defaultConfirmText(), panel);
     proceed->setObjectName(QStringLiteral("record-form-submit"));
     proceed->setProperty("kind", "filled");
     proceed->setAutoDefault(false);
@@ -356,6 +363,14 @@ RecordForm::RecordForm(const DialogContext& context, Repository& repository, QSt
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(panel);
     fitHeight();
+}
+
+QString RecordForm::defaultConfirmText() {
+    return QStringLiteral("Continuar");
+}
+
+void RecordForm::setConfirmText(const QString& text) {
+    m_proceed->setText(text.isEmpty() ? defaultConfirmText() : text);
 }
 
 void RecordForm::fitHeight() {
@@ -407,6 +422,19 @@ QWidget* RecordForm::buildField(int index) {
         dropdown->setCurrentIndex(field.initial.isEmpty() ? -1 : dropdown->findData(field.initial));
         caption->setBuddy(dropdown);
         input.control = dropdown;
+    } else if (isMultiLine(field)) {
+        auto* text = new QPlainTextEdit(box);
+        text->setObjectName(name);
+        text->setTabChangesFocus(true);
+        text->setPlaceholderText(field.hint.value_or(QString()));
+        text->setPlainText(field.initial);
+        // The height of its lines inside the input's padding and border, as the style sets them.
+        text->ensurePolished();
+        const QFontMetrics metrics(text->font());
+        const int margin = static_cast<int>(text->document()->documentMargin());
+        text->setFixedHeight(metrics.lineSpacing() * field.lines + 2 * (8 + 1 + margin));
+        caption->setBuddy(text);
+        input.control = text;
     } else {
         const bool date = !field.resource && field.type == QLatin1String("date");
         // Date fields end in a chevron; read-only inputs open their chooser on a click.
@@ -476,6 +504,9 @@ QString RecordForm::valueOf(const Input& input) const {
     }
     if (auto* line = qobject_cast<QLineEdit*>(input.control)) {
         return line->text();
+    }
+    if (auto* text = qobject_cast<QPlainTextEdit*>(input.control)) {
+        return text->toPlainText();
     }
     return {};
 }
@@ -577,10 +608,12 @@ QCoro::Task<> RecordForm::pickDate(QPointer<QLineEdit> target, QString label) {
 }
 
 QCoro::Task<std::optional<Json>> form(DialogContext context, Repository& repository, QString title,
-                                      QList<Field> fields, RecordFormSave save) {
+                                      QList<Field> fields, RecordFormSave save,
+                                      QString confirmText) {
     QPointer<RecordForm> dialog(
         new RecordForm(context, repository, std::move(title), std::move(fields)));
     dialog->setSave(std::move(save));
+    dialog->setConfirmText(confirmText);
     const int result = co_await presentDialog(dialog);
     if (!dialog || result != QDialog::Accepted) {
         co_return std::nullopt;

@@ -32,9 +32,11 @@ using RecordFormSave = std::function<QCoro::Task<bool>(Json values)>;
 // whole numbers, flags, dates as YYYY-MM-DD, picked records as identifiers, option values;
 // empty optional fields left out), in field order; none when the user pressed "Cancelar".
 // With `save`, confirmed values go to it first, and the form closes with them only once it
-// reports them done. `repository` serves only the pickers' reads.
+// reports them done. `repository` serves only the pickers' reads. The confirming button reads
+// `confirmText`, "Continuar" when none is given.
 QCoro::Task<std::optional<Json>> form(DialogContext context, Repository& repository, QString title,
-                                      QList<Field> fields, RecordFormSave save = {});
+                                      QList<Field> fields, RecordFormSave save = {},
+                                      QString confirmText = {});
 
 // The fixed rules of the form.
 namespace RecordFormRules {
@@ -56,9 +58,10 @@ std::optional<QString> validateResult(const Json& result);
 IconGlyph icon(const Field& field);
 } // namespace RecordFormRules
 
-// The form's dialog. Its inputs are named after their keys: "field-<key>" (a line edit, or a
-// drop-down for fields with options), with "field-<key>-caption" and "field-<key>-error";
-// the actions are "record-form-cancel" and "record-form-submit".
+// The form's dialog. Its inputs are named after their keys: "field-<key>" (a line edit, a
+// plain text edit for a field of several lines, or a drop-down for fields with options), with
+// "field-<key>-caption" and "field-<key>-error"; the actions are "record-form-cancel" and
+// "record-form-submit".
 class RecordForm : public KitDialog {
     Q_OBJECT
 public:
@@ -75,6 +78,9 @@ public:
     QString resourceId(const QString& key) const { return m_resourceIds.value(key); }
 
     void setSave(RecordFormSave save) { m_save = std::move(save); }
+    // The confirming button's text; empty gives back "Continuar".
+    void setConfirmText(const QString& text);
+    static QString defaultConfirmText();
     // Validates every input; when all pass, hands the result to the save (the form stays open
     // meanwhile) and closes with it once saved; without a save, closes with it at once.
     void submit();

@@ -152,6 +152,23 @@ TEST(DateFormatters, RecordTimesFollowTheLocalClockAcrossItsChangesAndAChangeOfZ
     check("NPT-5:45");
 }
 
+// A timestamp reads as a date a person reads; a value that is not one keeps its own text.
+TEST(DateFormatters, ReadableDateOrTheTextAsGiven) {
+    TimeZoneGuard zone("UTC-2");
+    const std::tuple<Json, bool, const char*> cases[] = {
+        {Json("2026-12-17T05:12:53Z"), true, "17 dez 2026, 07:12"},
+        {Json("2026-12-17T05:12:53Z"), false, "17 dez 2026"},
+        {Json("2026-12-17"), true, "17 dez 2026"},
+        {Json("2026-12-17 08:15"), true, "17 dez 2026, 08:15"},
+        {Json("ontem"), true, "ontem"},
+        {Json(""), true, ""},
+        {Json(), true, ""},
+    };
+    for (const auto& [value, withTime, expected] : cases) {
+        EXPECT_EQ(readableDateOrText(value, withTime), QString::fromUtf8(expected)) << value.dump();
+    }
+}
+
 TEST(DateOnly, PadsEveryPart) {
     EXPECT_EQ(dateOnly(QDate(2025, 3, 7)), QStringLiteral("2025-03-07"));
     EXPECT_EQ(dateOnly(QDate(987, 12, 31)), QStringLiteral("0987-12-31"));

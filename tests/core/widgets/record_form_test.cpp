@@ -1,5 +1,4 @@
 #include "app/theme/app_theme.h"
-#include "support/screenshots.h"
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/color_picker.h"
 #include "core/widgets/date_picker_field.h"
@@ -7,9 +6,11 @@
 #include "core/widgets/picker.h"
 #include "core/widgets/record_form.h"
 #include "core/widgets/snack_bar.h"
-#include "support/widget_waits.h"
 #include "support/fake_repository.h"
 #include "support/run_sync.h"
+#include "support/screenshots.h"
+#include "support/typing.h"
+#include "support/widget_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -221,6 +223,51 @@ TEST_F(RecordFormTest, RequiredFieldsLeftEmptyBlockTheSubmitWithTheirMessages) {
     // "Cancelar" gives nothing even with invalid inputs.
     click(dialog, QStringLiteral("record-form-cancel"));
     EXPECT_EQ(runSync(std::move(answer), 15s), std::nullopt);
+}
+
+// A field of several lines takes Enter as a new line and Tab as the way on; the confirming
+// button says what it does when the caller names it, "Continuar" otherwise.
+TEST_F(RecordFormTest, AFieldOfSeveralLinesAndANamedConfirmation) {
+    Field name = field(QStringLiteral("typeName"), QStringLiteral("Nome do tipo"));
+    Field description = field(QStringLiteral("description"), QStringLiteral("Descrição"));
+    description.optional = true;
+    description.lines = 2;
+    auto answer = form(DialogContext(&host), repository, QStringLiteral("Novo tipo"),
+                       {name, description}, {}, QStringLiteral("Criar tipo"));
+    RecordForm* dialog = waitFor<RecordForm>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("record-form-submit"))->text(),
+              QStringLiteral("Criar tipo"));
+    auto* text = dialog->findChild<QPlainTextEdit*>(QStringLiteral("field-description"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE(text->height(), 2 * text->fontMetrics().lineSpacing() + 16);
+    EXPECT_GT(text->height(), input(dialog, QStringLiteral("typeName"))->height());
+
+    ASSERT_TRUE(clickToFocus(input(dialog, QStringLiteral("typeName"))));
+    ASSERT_TRUE(typeText(input(dialog, QStringLiteral("typeName")), QStringLiteral("Salário")));
+    ASSERT_TRUE(clickToFocus(text));
+    ASSERT_TRUE(typeText(text, QStringLiteral("Para assalariados")));
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(typeText(text, QStringLiteral("com recibo ")));
+    EXPECT_TRUE(dialog->isVisible());
+    pressKey(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), text);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Para assalariados\ncom recibo "));
+    click(dialog, QStringLiteral("record-form-submit"));
+    const std::optional<Json> values = runSync(std::move(answer), 15s);
+    ASSERT_TRUE(values.has_value());
+    EXPECT_EQ(
+        dumpJson(*values),
+        QByteArray(R"({"typeName":"Salário","description":"Para assalariados\ncom recibo"})"));
+
+    auto plain = form(DialogContext(&host), repository, QStringLiteral("Motivo"),
+                      {field(QStringLiteral("reason"), QStringLiteral("Motivo"))});
+    dialog = waitFor<RecordForm>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("record-form-submit"))->text(),
+              QStringLiteral("Continuar"));
+    click(dialog, QStringLiteral("record-form-cancel"));
+    EXPECT_EQ(runSync(std::move(plain), 15s), std::nullopt);
 }
 
 TEST_F(RecordFormTest, EscapeAndClicksOutsideDoNotCloseIt) {

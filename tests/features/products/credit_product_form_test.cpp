@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace credit_dialogs;
 
@@ -204,6 +205,8 @@ TEST_F(ProductFormTest, ANewCreditTypeIsCreatedFromTheFormAndSelected) {
     credit_dialogs::click(f, QStringLiteral("product-new-type"));
     RecordForm* typeForm = recordForm(host.window.get(), QStringLiteral("Novo tipo de crédito"));
     ASSERT_NE(typeForm, nullptr);
+    EXPECT_EQ(part<QPushButton>(typeForm, "record-form-submit")->text(), "Criar tipo");
+    EXPECT_NE(typeForm->findChild<QPlainTextEdit*>(QStringLiteral("field-description")), nullptr);
     credit_dialogs::type(typeForm, QStringLiteral("typeName"), QStringLiteral("A"));
     submit(typeForm);
     ASSERT_TRUE(waitUntil([] { return SnackBar::current() != nullptr; }));

@@ -1,4 +1,5 @@
 #include "app/theme/app_theme.h"
+#include "core/widgets/record_form.h"
 #include "features/products/presentation/credit_product_form.h"
 #include "features/products/presentation/simulator_panel.h"
 #include "products_screen_support.h"
@@ -52,6 +53,13 @@ TEST_F(ProductsScreenTest, ScreenshotsInBothThemes) {
         ASSERT_NE(form, nullptr);
         pumpEvents(30);
         EXPECT_TRUE(form->grab().save(screenshotPath(shotName("form", brightness))));
+        credit_dialogs::click(form, QStringLiteral("product-new-type"));
+        RecordForm* typeForm = waitForVisible<RecordForm>(host.window.get());
+        ASSERT_NE(typeForm, nullptr);
+        pumpEvents(30);
+        EXPECT_TRUE(typeForm->grab().save(screenshotPath(shotName("credit_type", brightness))));
+        credit_dialogs::click(typeForm, QStringLiteral("record-form-cancel"));
+        ASSERT_TRUE(waitUntil([&] { return host.window->findChildren<RecordForm*>().isEmpty(); }));
         credit_dialogs::click(form, QStringLiteral("product-form-cancel"));
         ASSERT_TRUE(
             waitUntil([&] { return host.window->findChildren<CreditProductForm*>().isEmpty(); }));

@@ -16,6 +16,7 @@
 #include "support/typing.h"
 #include "support/widget_waits.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -123,6 +124,50 @@ TEST_F(RiskCentreViewTest, TwentyThreeRowsPageByTenAndFiltersReturnToTheFirstPag
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("risk-clear")), Qt::LeftButton);
     EXPECT_EQ(view->filtered().size(), 22);
     EXPECT_TRUE(search->text().isEmpty());
+}
+
+// "Apenas prioritários" is a chip: a checkable button reached with Tab and toggled with Space
+// as with the mouse; the filter follows it and "Limpar filtros" releases it. Under each client
+// the table shows the contract's code, else its identifier.
+TEST_F(RiskCentreViewTest, ThePriorityChipFiltersAndTheTableShowsTheContractCode) {
+    QList<Json> rows = scoreRows(3);
+    rows[0]["loan_id"] = "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d";
+    rows[0]["contract_number"] = "CT-2026/0007";
+    rows[1]["days_past_due"] = 45;
+    RiskCenterView* view = show(rows);
+    auto* chip = view->findChild<QPushButton*>(QStringLiteral("risk-priority"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->text(), QStringLiteral("Apenas prioritários"));
+    EXPECT_TRUE(chip->isCheckable());
+    EXPECT_EQ(chip->property("kind").toString(), QStringLiteral("outlined"));
+    EXPECT_NE(chip->focusPolicy() & Qt::TabFocus, 0);
+
+    auto* band = view->findChild<QComboBox*>(QStringLiteral("risk-band"));
+    band->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return band->hasFocus(); }));
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), chip);
+    pressKey(Qt::Key_Space);
+    EXPECT_TRUE(chip->isChecked());
+    EXPECT_EQ(chip->property("kind").toString(), QStringLiteral("filled"));
+    ASSERT_EQ(view->filtered().size(), 1);
+    EXPECT_EQ(readText(view->filtered().first(), "client_name"), QStringLiteral("Cliente 1"));
+
+    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("risk-clear")), Qt::LeftButton);
+    EXPECT_FALSE(chip->isChecked());
+    EXPECT_EQ(view->filtered().size(), 3);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    EXPECT_EQ(view->filtered().size(), 1);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    EXPECT_EQ(view->filtered().size(), 3);
+
+    QAbstractItemModel* model = view->findChild<DataTable*>(QStringLiteral("risk-table"))->model();
+    QStringList contracts;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        contracts.append(model->index(row, 0).data(DataTable::SubtitleRole).toString());
+    }
+    EXPECT_EQ(contracts, (QStringList{QStringLiteral("CT-1"), QStringLiteral("CT-2"),
+                                      QStringLiteral("CT-2026/0007")}));
 }
 
 TEST_F(RiskCentreViewTest, NoRowsShowDashesEmptyBarsAndNoPages) {
@@ -352,6 +397,13 @@ TEST_F(RiskCentreViewTest, Screenshots) {
     rows[3]["days_past_due"] = 45;
     rows[4]["days_past_due"] = 120;
     rows[5].erase("days_past_due");
+    // Identifiers as the back end gives them, with the codes a person reads.
+    rows[4]["client_id"] = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
+    rows[4]["client_code"] = "CL-0042";
+    rows[4]["loan_id"] = "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d";
+    rows[4]["contract_number"] = "CT-2026/0007";
+    rows[4]["assessed_at"] = "2026-12-17T06:00:00Z";
+    rows[4]["officer_name"] = "Hugo Sitoe";
     rows.append(restructured);
     road.backend.answer("GET", QStringLiteral("/risk/clients"),
                         ScriptedReply::json(Json::array(
@@ -390,6 +442,22 @@ TEST_F(RiskCentreViewTest, Screenshots) {
         applyAppTheme(appTheme(Brightness::Light));
     };
     shoot(QStringLiteral("risk_centre_portfolio"));
+    // The exposures with the priority chip on.
+    auto* chip = view->findChild<QPushButton*>(QStringLiteral("risk-priority"));
+    chip->click();
+    ASSERT_TRUE(chip->isChecked());
+    for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
+        applyAppTheme(appTheme(brightness));
+        pumpEvents(20);
+        EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("risk-loans-panel"))
+                        ->grab()
+                        .save(screenshotPath(QStringLiteral("risk_centre_priority_") +
+                                             (brightness == Brightness::Dark
+                                                  ? QStringLiteral("dark.png")
+                                                  : QStringLiteral("light.png")))));
+    }
+    applyAppTheme(appTheme(Brightness::Light));
+    chip->click();
 
     view->findChild<QTabBar*>(QStringLiteral("risk-mode"))->setCurrentIndex(1);
     ASSERT_TRUE(waitUntil([&] {

@@ -4,6 +4,7 @@
 #include "features/risk/domain/client_risk.h"
 #include "features/risk/domain/portfolio_risk.h"
 #include "features/risk/domain/risk_observation.h"
+#include "features/risk/domain/risk_texts.h"
 #include "support/fake_repository.h"
 #include "support/run_sync.h"
 
@@ -69,6 +70,48 @@ TEST(RiskObservation, MatchesNameIdAndContract) {
     EXPECT_TRUE(observation.matches(QStringLiteral("ana mussa c-77")));
     EXPECT_TRUE(observation.matches(QStringLiteral("ln-9")));
     EXPECT_FALSE(observation.matches(QStringLiteral("pedro")));
+}
+
+// Where a person reads the client and the contract, the codes show, and the last assessment
+// reads as a date; without a code the identifier stays, and a missing one says so. The search
+// finds a row by the codes it shows.
+TEST(RiskTexts, CodesAndAReadableAssessmentTime) {
+    const char* client = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
+    const char* loan = "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d";
+    const Json coded{{"client_id", client},
+                     {"client_code", "CL-0042"},
+                     {"loan_id", loan},
+                     {"contract_number", "CT-2026/0007"},
+                     {"assessed_at", "2026-12-17T06:00:00"},
+                     {"days_past_due", 0}};
+    const Json bare{
+        {"client_id", client}, {"loan_id", loan}, {"loan_code", "  "}, {"assessed_at", "mensal"}};
+    const Json missing{{"client_name", "Ana"}};
+    const auto value = [](const Json& row, const char* label) {
+        for (const auto& [name, text] : riskAnalysisFields(row, std::nullopt)) {
+            if (name == u(label)) {
+                return text;
+            }
+        }
+        return QStringLiteral("<none>");
+    };
+    const struct {
+        const Json* row;
+        QString reference, contract, assessed;
+    } cases[] = {
+        {&coded, u("CL-0042"), u("CT-2026/0007"), u("17 dez 2026, 06:00")},
+        {&bare, u(client), u(loan), u("mensal")},
+        {&missing, u("Não informado"), u("Não informado"), u("Não informado")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(value(*c.row, "Referência"), c.reference) << c.row->dump();
+        EXPECT_EQ(value(*c.row, "Contrato"), c.contract) << c.row->dump();
+        EXPECT_EQ(riskContract(*c.row), c.contract) << c.row->dump();
+        EXPECT_EQ(value(*c.row, "Última avaliação"), c.assessed) << c.row->dump();
+    }
+    EXPECT_TRUE(RiskObservation(coded).matches(QStringLiteral("ct-2026/0007")));
+    EXPECT_TRUE(RiskObservation(coded).matches(QStringLiteral("cl-0042")));
+    EXPECT_FALSE(RiskObservation(bare).matches(QStringLiteral("cl-0042")));
 }
 
 TEST(PortfolioRisk, ParFromRowsNeedsCompleteRows) {

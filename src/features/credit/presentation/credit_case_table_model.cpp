@@ -112,7 +112,7 @@ QString CreditCaseTableModel::text(const CreditCase& creditCase, int row, int co
     case 3:
         return m_lines.value(row, QStringLiteral("—"));
     case 4:
-        return creditCase.updated;
+        return updatedText(creditCase);
     default:
         return creditCase.label;
     }

@@ -157,8 +157,7 @@ void CreditDetailPanel::setCase(const CreditCase& creditCase, const CreditPermis
     m_details.value(QStringLiteral("amount"))->setText(moneyText(creditCase.amountCents));
     m_details.value(QStringLiteral("term"))->setText(monthsText(creditCase.months));
     m_details.value(QStringLiteral("officer"))->setText(creditCase.officer);
-    m_details.value(QStringLiteral("updated"))
-        ->setText(creditCase.updated.isEmpty() ? QStringLiteral("—") : creditCase.updated);
+    m_details.value(QStringLiteral("updated"))->setText(updatedText(creditCase));
     paintSteps();
 
     m_buttons.value(QStringLiteral("advance"))->setVisible(permissions.canAdvance(creditCase));

@@ -1,5 +1,6 @@
 #include "features/credit/presentation/credit_stage_texts.h"
 
+#include "core/domain/formatters.h"
 #include "core/domain/money.h"
 #include "features/credit/domain/credit_numbers.h"
 
@@ -123,4 +124,11 @@ QString monthsText(qint64 months) {
 
 QString moneyText(qint64 cents) {
     return Money(cents).toString();
+}
+
+QString updatedText(const CreditCase& creditCase) {
+    if (creditCase.updated.trimmed().isEmpty()) {
+        return QStringLiteral("—");
+    }
+    return readableDateOrText(Json(ss(creditCase.updated)), true);
 }

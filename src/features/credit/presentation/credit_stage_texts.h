@@ -29,3 +29,6 @@ QString recordCountText(qsizetype count);
 QString monthsText(qint64 months);
 // The money text of an amount in cents ("1.234,56 MT").
 QString moneyText(qint64 cents);
+// A case's last change as a person reads it ("17 dez 2026, 05:12"); a text that is not a time
+// stays as the back end wrote it, "—" when there is none.
+QString updatedText(const CreditCase& creditCase);

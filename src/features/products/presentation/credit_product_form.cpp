@@ -584,8 +584,10 @@ QCoro::Task<std::optional<QString>> createCreditType(DialogContext context,
     description.key = QStringLiteral("description");
     description.label = QStringLiteral("Descrição");
     description.optional = true;
-    const std::optional<Json> values = co_await form(
-        context, *repository, QStringLiteral("Novo tipo de crédito"), {name, description});
+    description.lines = 2;
+    const std::optional<Json> values =
+        co_await form(context, *repository, QStringLiteral("Novo tipo de crédito"),
+                      {name, description}, {}, QStringLiteral("Criar tipo"));
     if (!values || !context.mounted()) {
         co_return std::nullopt;
     }

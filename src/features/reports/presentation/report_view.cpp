@@ -11,6 +11,7 @@
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/date_picker_field.h"
+#include "core/widgets/failure_notice.h"
 #include "core/widgets/folded_filter_proxy.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/kit_button.h"
@@ -128,6 +129,18 @@ ReportView::ReportView(const QString& kind, Repository& repository, QWidget* par
     periodFlow->addWidget(labelled(QStringLiteral("Pesquisar nos resultados"), m_search));
     column->addWidget(periodCard);
 
+    // A failed load says so under the period, with a way to read again; rows shown stay.
+    m_failure = new FailureNotice(FailureNotice::Shape::inline_);
+    m_failure->setObjectName(QStringLiteral("report-failure"));
+    m_failure->setProperty("card", true);
+    m_failure->layout()->setContentsMargins(20, 12, 14, 12);
+    m_failure->layout()->setSpacing(12);
+    m_failure->setPartNames(QStringLiteral("report-failure-text"),
+                            QStringLiteral("report-failure-retry"));
+    m_failure->setMessageStyle(t.text.bodyMedium.size, 500, t.scheme.error);
+    m_failure->hide();
+    column->addWidget(m_failure);
+
     m_progress = new QProgressBar();
     m_progress->setObjectName(QStringLiteral("report-loading"));
     static_cast<QProgressBar*>(m_progress)->setRange(0, 0);
@@ -171,8 +184,11 @@ ReportView::ReportView(const QString& kind, Repository& repository, QWidget* par
 
     connect(m_refresh, &QPushButton::clicked, this,
             [this] { detached(load(), QStringLiteral("report load")); });
-    connect(m_table, &DataTable::retryRequested, this,
-            [this] { detached(load(), QStringLiteral("report load")); });
+    connect(m_failure, &FailureNotice::retryRequested, this, [this] {
+        if (!m_controller->loading() && !m_controller->refreshing()) {
+            detached(load(), QStringLiteral("report load"));
+        }
+    });
     connect(pickStart, &QPushButton::clicked, this,
             [this] { detached(pickDate(true), QStringLiteral("report start")); });
     connect(pickEnd, &QPushButton::clicked, this,
@@ -327,12 +343,17 @@ void ReportView::applyState() {
     m_csv->setEnabled(!loading && !m_busy);
     m_pdf->setEnabled(!loading && !m_busy);
     m_pdf->setText(m_busy ? QStringLiteral("A gerar…") : QStringLiteral("PDF"));
+    setButtonBusy(m_pdf, m_busy);
+    m_failure->setMessage(c.error().value_or(QString()));
+    m_failure->setVisible(c.error().has_value());
+    m_failure->retryButton()->setEnabled(!loading && !m_busy);
     DataTableState state;
     state.loading = c.loading();
     state.loadingText = QStringLiteral("A carregar registos…");
     state.emptyText = QStringLiteral("Sem registos para apresentar.");
-    state.failure = c.error();
     m_table->setState(state);
+    // The failure is said once, under the period; a failed first read is no empty list.
+    m_table->setVisible(!(c.error() && c.rows().isEmpty()));
     m_table->view()->viewport()->update();
 }
 

@@ -13,6 +13,7 @@
 
 class AppDropdownBox;
 class DataTable;
+class FailureNotice;
 class FoldedFilterProxy;
 class PageTitleRow;
 class QLabel;
@@ -71,6 +72,7 @@ private:
     QLineEdit* m_start = nullptr;
     QLineEdit* m_end = nullptr;
     QLineEdit* m_search = nullptr;
+    FailureNotice* m_failure = nullptr;
     QWidget* m_progress = nullptr;
     QLabel* m_previewTitle = nullptr;
     QPushButton* m_csv = nullptr;

@@ -1,5 +1,7 @@
 #include "features/risk/domain/risk_observation.h"
 
+#include "core/domain/record_code.h"
+
 namespace {
 
 const QString& inTime() {
@@ -85,8 +87,18 @@ bool RiskObservation::matches(const QString& query) const {
     if (query.isEmpty()) {
         return true;
     }
-    const QString text = textForm(member(*m_row, "client_name")) + QLatin1Char(' ') +
-                         textForm(member(*m_row, "client_id")) + QLatin1Char(' ') +
-                         textForm(member(*m_row, "loan_id"));
+    const QString text =
+        QStringList{textForm(member(*m_row, "client_name")), textForm(member(*m_row, "client_id")),
+                    textForm(member(*m_row, "loan_id")), clientCode(), loanCode()}
+            .join(QLatin1Char(' '));
     return text.toLower().contains(query);
+}
+
+QString RiskObservation::clientCode() const {
+    return recordCode(*m_row, {QStringLiteral("client_code")}, QString());
+}
+
+QString RiskObservation::loanCode() const {
+    return recordCode(*m_row, {QStringLiteral("loan_code"), QStringLiteral("contract_number")},
+                      QString());
 }

@@ -25,7 +25,12 @@ public:
     bool restructured() const;
     bool isPriority() const;
     QString recommendedAction() const;
-    // The query comes trimmed and lower-cased; the empty query matches every row.
+    // The codes a person reads for the client and the contract; empty when the row has none
+    // (an identifier is not a code).
+    QString clientCode() const;
+    QString loanCode() const;
+    // Over the client's name, identifier and code and the contract's identifier and code. The
+    // query comes trimmed and lower-cased; the empty query matches every row.
     bool matches(const QString& query) const;
 
     // The band filter's and the distribution's order.

@@ -1,5 +1,6 @@
 #include "features/risk/domain/risk_texts.h"
 
+#include "core/domain/formatters.h"
 #include "core/domain/money.h"
 #include "features/risk/domain/risk_observation.h"
 
@@ -15,6 +16,22 @@ const QString kDash = QStringLiteral("—");
 QString riskRowValue(const Json& row, std::string_view key) {
     const Json& value = member(row, key);
     return value.is_null() ? kNotGiven : textForm(value);
+}
+
+namespace {
+
+QString codeOr(const QString& code, const Json& row, std::string_view idKey) {
+    return code.isEmpty() ? riskRowValue(row, idKey) : code;
+}
+
+} // namespace
+
+QString riskClientReference(const Json& row) {
+    return codeOr(RiskObservation(row).clientCode(), row, "client_id");
+}
+
+QString riskContract(const Json& row) {
+    return codeOr(RiskObservation(row).loanCode(), row, "loan_id");
 }
 
 QString riskRowAmount(const Json& row) {
@@ -45,16 +62,19 @@ QList<QPair<QString, QString>> riskAnalysisFields(const Json& row,
             ? kNotGiven
             : (restructured.is_boolean() && restructured.get<bool>() ? QStringLiteral("Sim")
                                                                      : QStringLiteral("Não"));
+    const Json& assessedAt = member(row, "assessed_at");
+    const QString assessed =
+        assessedAt.is_null() ? kNotGiven : readableDateOrText(assessedAt, true);
     QList<QPair<QString, QString>> fields{
         {QStringLiteral("Cliente"), riskRowValue(row, "client_name")},
-        {QStringLiteral("Referência"), riskRowValue(row, "client_id")},
-        {QStringLiteral("Contrato"), riskRowValue(row, "loan_id")},
+        {QStringLiteral("Referência"), riskClientReference(row)},
+        {QStringLiteral("Contrato"), riskContract(row)},
         {QStringLiteral("Capital em aberto"), riskRowAmount(row)},
         {QStringLiteral("Atraso"), observation.band()},
         {QStringLiteral("Classificação interna"), riskRowValue(row, "band")},
         {QStringLiteral("Pontuação fornecida"), riskRowValue(row, "score")},
         {QStringLiteral("Responsável"), riskRowValue(row, "officer_name")},
-        {QStringLiteral("Última avaliação"), riskRowValue(row, "assessed_at")},
+        {QStringLiteral("Última avaliação"), assessed},
         {QStringLiteral("Reestruturado"), restructuredText},
         {QStringLiteral("Próxima acção sugerida"), observation.recommendedAction()},
     };

@@ -12,6 +12,10 @@
 
 // The member's text form; "Não informado" when missing.
 QString riskRowValue(const Json& row, std::string_view key);
+// The client's and the contract's code as a person reads them; the identifier where the row
+// carries no code; "Não informado" without either.
+QString riskClientReference(const Json& row);
+QString riskContract(const Json& row);
 // `money` of "balance_cents"; "Não informado" without a readable balance.
 QString riskRowAmount(const Json& row);
 // The alert column: restructured, overdue past 30 days, or no delay known.

@@ -7,6 +7,7 @@
 #include "core/async/detached.h"
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/data_table.h"
+#include "core/widgets/kit_button.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/operation_feedback.h"
 #include "core/widgets/page_title_row.h"
@@ -21,7 +22,6 @@
 #include "features/risk/presentation/risk_override_dialog.h"
 #include "features/risk/presentation/risk_widgets.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -58,7 +58,7 @@ QList<RecordColumn> exposureColumns() {
     RecordColumn client{
         QStringLiteral("client_name"), QStringLiteral("Cliente / contrato"), {}, {}};
     client.format = [](const Json& row) { return riskRowValue(row, "client_name"); };
-    client.subtitle = [](const Json& row) { return riskRowValue(row, "loan_id"); };
+    client.subtitle = [](const Json& row) { return riskContract(row); };
     RecordColumn amount{
         QStringLiteral("balance_cents"), QStringLiteral("Capital em aberto"), {}, {}};
     amount.format = [](const Json& row) { return riskRowAmount(row); };
@@ -221,8 +221,7 @@ RiskCenterView::RiskCenterView(QList<Json> rows, Repository& repository, Reload 
     }
     m_bandBox->setMaximumWidth(210);
     m_bandBox->setMinimumWidth(180);
-    m_priority = new QCheckBox(QStringLiteral("Apenas prioritários"));
-    m_priority->setObjectName(QStringLiteral("risk-priority"));
+    m_priority = kitChip(QStringLiteral("Apenas prioritários"), QStringLiteral("risk-priority"));
     auto* clear = new QPushButton(QStringLiteral("Limpar filtros"));
     clear->setObjectName(QStringLiteral("risk-clear"));
     clear->setProperty("kind", QStringLiteral("subtle"));
@@ -265,7 +264,7 @@ RiskCenterView::RiskCenterView(QList<Json> rows, Repository& repository, Reload 
         m_band = band.isEmpty() ? RiskObservation::allBands() : band;
         filtersChanged();
     });
-    connect(m_priority, &QCheckBox::toggled, this, [this](bool on) {
+    connect(m_priority, &QPushButton::toggled, this, [this](bool on) {
         m_priorityOnly = on;
         filtersChanged();
     });

@@ -16,11 +16,11 @@ class AppDropdownBox;
 
 class DataTable;
 class Pager;
-class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
 class QTabBar;
 class RecordTableModel;
 class Repository;
@@ -86,7 +86,7 @@ private:
     QList<QLabel*> m_bandCounts;
     QLineEdit* m_search = nullptr;
     AppDropdownBox* m_bandBox = nullptr;
-    QCheckBox* m_priority = nullptr;
+    QPushButton* m_priority = nullptr;
     DataTable* m_table = nullptr;
     RecordTableModel* m_model = nullptr;
     QLabel* m_empty = nullptr;

@@ -310,6 +310,32 @@ TEST_F(CreditStagesViewTest, TheLoanLineComesFromEachLoan) {
               QStringLiteral("3 / 12"));
 }
 
+// The last change of a loan reads as a date, in the table and in the case's details; a text
+// that is not a time stays as the back end wrote it.
+TEST_F(CreditStagesViewTest, TheLoanDateReadsAsADate) {
+    road.backend.answer("GET", QStringLiteral("/loans"),
+                        data(Json::array({loan(1, "active", "CT-100", "Solange Macuacua", 1200000,
+                                               Json{{"updated_at", "2026-12-17T05:12:53"}}),
+                                          loan(2, "overdue", "CT-101", "Hugo Sitoe", 800000),
+                                          loan(3, "active", "CT-102", "Ana Cossa", 100,
+                                               Json{{"updated_at", "ontem"}})})));
+    open(QStringLiteral("credit-status"));
+    const int date = 4;
+    ASSERT_EQ(model()->headerData(date, Qt::Horizontal).toString(), QStringLiteral("DATA"));
+    const auto cell = [&](const char* client) {
+        return model()->index(rowOf(QString::fromUtf8(client)), date).data().toString();
+    };
+    EXPECT_EQ(cell("Solange Macuacua"), QStringLiteral("17 dez 2026, 05:12"));
+    EXPECT_EQ(cell("Hugo Sitoe"), QStringLiteral("14 fev 2025"));
+    EXPECT_EQ(cell("Ana Cossa"), QStringLiteral("ontem"));
+    rowButton(rowOf(QStringLiteral("Solange Macuacua")), QStringLiteral("credit-row-open"))
+        ->click();
+    ASSERT_TRUE(
+        waitUntil([&] { return find<QWidget>(QStringLiteral("credit-detail"))->isVisible(); }));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("credit-detail-updated"))->text(),
+              QStringLiteral("17 dez 2026, 05:12"));
+}
+
 // Typing filters through the model: focus and text stay, nothing is rebuilt.
 TEST_F(CreditStagesViewTest, TypingInTheSearchFiltersWithoutRebuilding) {
     open(QStringLiteral("credit-approval"));

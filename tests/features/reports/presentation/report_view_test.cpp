@@ -1,10 +1,12 @@
 #include "app/theme/app_theme.h"
 #include "core/api/cached_reads.h"
+#include "core/async/notifier.h"
 #include "core/domain/clock.h"
 #include "core/pdf/institution_identity.h"
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/data_table.h"
 #include "core/widgets/date_picker_field.h"
+#include "core/widgets/kit_button.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/reports/application/report_controller.h"
 #include "features/reports/domain/report_files.h"
@@ -19,6 +21,7 @@
 
 #include <QAbstractItemModel>
 #include <QCalendarWidget>
+#include <QCoro/QCoroSignal>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +43,26 @@ Json identitySettings() {
                  {{"signature", {{"data", png.toBase64().toStdString()}}},
                   {"stamp", {{"data", png.toBase64().toStdString()}}}}}};
 }
+
+// A save dialog that answers only when the test releases it, so that the screen can be looked
+// at while its export runs.
+class HeldSaveDialogs : public FakeFileDialogs {
+public:
+    QCoro::Task<std::optional<QString>> saveFileName(QString suggestedName) override {
+        suggestedNames.append(suggestedName);
+        if (!released) {
+            co_await qCoro(&answer, &Notifier::changed);
+        }
+        co_return std::optional<QString>(savePath);
+    }
+    void release() {
+        released = true;
+        answer.notify();
+    }
+
+    bool released = false;
+    Notifier answer;
+};
 
 class ReportViewTest : public ::testing::Test {
 protected:
@@ -288,29 +311,86 @@ TEST_F(ReportViewTest, WithoutSignatureAndStampNothingIsBuilt) {
     EXPECT_TRUE(dialogs->suggestedNames.isEmpty());
 }
 
-TEST_F(ReportViewTest, AFailedLoadIsShownAndTheRowsStay) {
+// A failed load is said once, under the period card, with "Tentar novamente"; rows shown stay,
+// and without rows the table gives way rather than read as an empty report.
+TEST_F(ReportViewTest, AFailedLoadIsShownUnderThePeriodAndTheRowsStay) {
     ReportView* view = show(QStringLiteral("Créditos"));
     ASSERT_EQ(table(view)->view()->model()->rowCount(), 2);
+    auto* notice = view->findChild<QWidget*>(QStringLiteral("report-failure"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isVisible());
     repository.fail(page("/loans"), QStringLiteral("Serviço indisponível."), 503);
     ui::click(view, QStringLiteral("report-refresh"));
     ASSERT_TRUE(waitUntil([&] { return view->controller().error().has_value(); }));
     ASSERT_TRUE(waitUntil([&] { return !view->controller().refreshing(); }));
-    EXPECT_EQ(table(view)->failure(), QStringLiteral("Serviço indisponível."));
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(ui::labelText(view, QStringLiteral("report-failure-text")),
+              QStringLiteral("Serviço indisponível."));
+    const QWidget* period = view->findChild<QWidget*>(QStringLiteral("report-period-card"));
+    const QWidget* preview = view->findChild<QWidget*>(QStringLiteral("report-preview"));
+    EXPECT_GE(notice->geometry().top(), period->geometry().bottom());
+    EXPECT_LE(notice->geometry().bottom(), preview->geometry().top());
+    // Said once: not again in the table, whose rows stay.
+    EXPECT_FALSE(table(view)->failure());
+    EXPECT_TRUE(table(view)->isVisible());
     EXPECT_EQ(table(view)->view()->model()->rowCount(), 2);
 
-    // Without rows the failure takes the table's place, with "Tentar novamente".
+    // Without rows the failure stands alone, and "Tentar novamente" reads again.
     view->setKind(QStringLiteral("Exportações"));
     ASSERT_TRUE(waitUntil([&] { return !view->controller().loading(); }));
     EXPECT_EQ(table(view)->view()->model()->rowCount(), 0);
-    EXPECT_EQ(table(view)->failure(), QStringLiteral("Serviço indisponível."));
-    auto* retry = table(view)->findChild<QPushButton*>();
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(table(view)->isVisible());
+    auto* retry = view->findChild<QPushButton*>(QStringLiteral("report-failure-retry"));
     ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(retry->text(), QStringLiteral("Tentar novamente"));
     repository.reply(page("/loans"), Json::array());
-    emit table(view)->retryRequested();
+    QTest::mouseClick(retry, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !view->controller().error().has_value(); }));
     ASSERT_TRUE(waitUntil([&] { return !view->controller().loading(); }));
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_TRUE(table(view)->isVisible());
     EXPECT_EQ(table(view)->state().emptyText, QStringLiteral("Sem registos para apresentar."));
-    EXPECT_FALSE(table(view)->failure());
+}
+
+// While the document is made the PDF button reads "A gerar…" and turns the spinner where its
+// icon stands; afterwards it has its icon and its text back.
+TEST_F(ReportViewTest, ThePdfButtonTurnsASpinnerWhileTheDocumentIsMade) {
+    auto dialogs = std::make_shared<HeldSaveDialogs>();
+    ScopedFileDialogs scoped(dialogs);
+    ReportView* view = show(QStringLiteral("Créditos"));
+    auto* pdf = view->findChild<QPushButton*>(QStringLiteral("report-pdf"));
+    const qint64 idle = pdf->icon().cacheKey();
+    EXPECT_FALSE(isButtonBusy(pdf));
+    // A failed refresh before: reading again waits for the export, as "Actualizar" does.
+    repository.fail(page("/loans"), QStringLiteral("Serviço indisponível."), 503);
+    ui::click(view, QStringLiteral("report-refresh"));
+    ASSERT_TRUE(waitUntil([&] {
+        return view->controller().error().has_value() && !view->controller().refreshing();
+    }));
+    auto* retry = view->findChild<QPushButton*>(QStringLiteral("report-failure-retry"));
+    EXPECT_TRUE(retry->isEnabled());
+
+    ui::click(view, QStringLiteral("report-pdf"));
+    ASSERT_TRUE(waitUntil([&] { return dialogs->suggestedNames.size() == 1; }));
+    EXPECT_TRUE(view->busy());
+    EXPECT_EQ(pdf->text(), QStringLiteral("A gerar…"));
+    EXPECT_FALSE(pdf->isEnabled());
+    EXPECT_TRUE(isButtonBusy(pdf));
+    EXPECT_NE(pdf->icon().cacheKey(), idle);
+    // It turns: the frames follow one another.
+    const qint64 frame = pdf->icon().cacheKey();
+    ASSERT_TRUE(waitUntil([&] { return pdf->icon().cacheKey() != frame; }));
+    EXPECT_FALSE(view->findChild<QPushButton*>(QStringLiteral("report-csv"))->isEnabled());
+    EXPECT_FALSE(retry->isEnabled());
+
+    dialogs->release();
+    ASSERT_TRUE(waitUntil([&] { return !view->busy(); }));
+    EXPECT_EQ(pdf->text(), QStringLiteral("PDF"));
+    EXPECT_FALSE(isButtonBusy(pdf));
+    EXPECT_EQ(pdf->icon().cacheKey(), idle);
+    EXPECT_TRUE(pdf->isEnabled());
+    EXPECT_TRUE(retry->isEnabled());
 }
 
 // A list read as a text, null, an object without a list under "data" or a list of scalars is a
@@ -336,17 +416,21 @@ TEST_F(ReportViewTest, AReplyOfTheWrongShapeIsAFailedReadNotAnEmptyReport) {
         ReportView* view = show(QStringLiteral("Créditos"));
         view->show(); // the window is already up after the first case
         DataTable* shown = table(view);
+        auto* notice = view->findChild<QWidget*>(QStringLiteral("report-failure"));
         if (c.fails) {
-            EXPECT_EQ(shown->failure(), QStringLiteral("Resposta inválida do servidor."))
+            EXPECT_TRUE(notice->isVisible()) << c.reply.dump();
+            EXPECT_EQ(ui::labelText(view, QStringLiteral("report-failure-text")),
+                      QStringLiteral("Resposta inválida do servidor."))
                 << c.reply.dump();
-            auto* retry = shown->findChild<QPushButton*>(QStringLiteral("data-table-retry"));
+            auto* retry = view->findChild<QPushButton*>(QStringLiteral("report-failure-retry"));
             ASSERT_NE(retry, nullptr);
             EXPECT_TRUE(retry->isVisible()) << c.reply.dump();
             EXPECT_EQ(retry->text(), QStringLiteral("Tentar novamente"));
-            EXPECT_FALSE(
-                shown->findChild<QWidget*>(QStringLiteral("data-table-empty"))->isVisible());
+            // No empty table that reads as "no records in this period".
+            EXPECT_FALSE(shown->isVisible()) << c.reply.dump();
         } else {
-            EXPECT_FALSE(shown->failure()) << c.reply.dump();
+            EXPECT_FALSE(notice->isVisible()) << c.reply.dump();
+            EXPECT_TRUE(shown->isVisible()) << c.reply.dump();
             EXPECT_EQ(column(view, 0), QStringList{QStringLiteral("CR-2025/0009")});
         }
         delete view;
@@ -365,4 +449,25 @@ TEST_F(ReportViewTest, Screenshots) {
                                .arg(brightness == Brightness::Dark ? QStringLiteral("dark")
                                                                    : QStringLiteral("light")))));
     }
+
+    // A refresh that failed, said under the period, while a PDF is being made.
+    auto dialogs = std::make_shared<HeldSaveDialogs>();
+    ScopedFileDialogs scoped(dialogs);
+    repository.fail(page("/loans"), QStringLiteral("Serviço indisponível."), 503);
+    ui::click(view, QStringLiteral("report-refresh"));
+    ASSERT_TRUE(waitUntil([&] {
+        return view->controller().error().has_value() && !view->controller().refreshing();
+    }));
+    ui::click(view, QStringLiteral("report-pdf"));
+    ASSERT_TRUE(waitUntil([&] { return dialogs->suggestedNames.size() == 1; }));
+    for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
+        applyAppTheme(appTheme(brightness));
+        pumpEvents(30);
+        EXPECT_TRUE(window->grab().save(
+            screenshotPath(QStringLiteral("report_view_busy_%1.png")
+                               .arg(brightness == Brightness::Dark ? QStringLiteral("dark")
+                                                                   : QStringLiteral("light")))));
+    }
+    dialogs->release();
+    ASSERT_TRUE(waitUntil([&] { return !view->busy(); }));
 }
