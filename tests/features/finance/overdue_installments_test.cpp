@@ -92,9 +92,26 @@ TEST(OverdueInstallments, AnnotatesWithTheLoanAndDropsSettledOrUndatedRows) {
         {{"number", 4}, {"due_date", "ontem"}, {"remaining_cents", 900}},
         {{"number", 5}, {"remaining_cents", 900}},
         {{"number", 6}, {"due_date", "2024-12-01"}, {"remaining_cents", "1200.5"}},
+        // Amounts that cannot be read: the instalment stays, its amount shown as unreadable.
+        {{"number", 7}, {"due_date", "2024-12-02"}, {"remaining_cents", "NaN"}},
+        {{"number", 8},
+         {"due_date", "2024-12-03"},
+         {"principal_cents", "muito"},
+         {"interest_cents", 500},
+         {"paid_cents", 0}},
     };
     const QList<Json> overdue = overdueInstallments(loan(), rows, at(2025, 3, 10));
-    ASSERT_EQ(overdue.size(), 2);
+    ASSERT_EQ(overdue.size(), 4);
+    EXPECT_EQ(overdue[2]["installment_number"], 7);
+    EXPECT_EQ(overdue[2]["remaining_cents"], "—");
+    EXPECT_EQ(overdue[3]["installment_number"], 8);
+    EXPECT_EQ(overdue[3]["remaining_cents"], "—");
+    // Shown as a dash, and the area's total cannot be told.
+    const QStringList cells = financeCells(QStringLiteral("Vencidos"), overdue[2], FinanceAccountNames({}));
+    EXPECT_TRUE(cells.contains(QStringLiteral("—")));
+    const QList<FinanceMetric> metrics = financeMetrics(QStringLiteral("Vencidos"), overdue, {});
+    ASSERT_FALSE(metrics.isEmpty());
+    EXPECT_EQ(metrics.front().value, QStringLiteral("—"));
     EXPECT_EQ(overdue[0], (Json{{"id", "l-1"},
                                 {"code", "CT-7"},
                                 {"client_name", "Rosa Tembe"},

@@ -1,5 +1,6 @@
 #include "features/finance/domain/overdue_installments.h"
 
+#include "core/domain/figures.h"
 #include "features/credit/domain/instalment_dates.h"
 #include "features/credit/domain/loan_payments.h"
 
@@ -13,8 +14,10 @@ QList<Json> withDue(const Json& loan, const QList<Json>& installments, const QDa
     QList<Json> kept;
     for (const Json& installment : installments) {
         const std::optional<QDate> due = isoCalendarDate(textForm(member(installment, "due_date")));
-        const qint64 remaining = installmentRemainingCents(installment);
-        if (!due || remaining < 1) {
+        // An amount that cannot be read keeps its instalment on the list, shown as "—": only a
+        // readable zero (or less) says it is settled.
+        const std::optional<qint64> remaining = installmentRemainingFigure(installment);
+        if (!due || (remaining && *remaining < 1)) {
             continue;
         }
         const qint64 days = today.daysTo(*due);
@@ -25,7 +28,7 @@ QList<Json> withDue(const Json& loan, const QList<Json>& installments, const QDa
         row["loan_code"] = member(loan, "code");
         row["installment_number"] = member(installment, "number");
         row["due_date"] = member(installment, "due_date");
-        row["remaining_cents"] = remaining;
+        row["remaining_cents"] = figureValue(remaining);
         row["days_until_due"] = days;
         row["days_past_due"] = days < 0 ? -days : 0;
         kept.append(std::move(row));
