@@ -5,6 +5,7 @@
 #include "app/theme/focus_ring.h"
 #include "app/theme/icon_fonts.h"
 #include "app/theme/theme_follow.h"
+#include "app/theme/widgets/tolvenar_progress_indicator.h"
 #include "core/widgets/failure_notice.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/status_pill.h"
@@ -14,6 +15,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,9 +25,12 @@
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -34,11 +39,55 @@ constexpr int kButtonHeight = 32;
 constexpr int kIconSize = 18;
 constexpr int kButtonGap = 4;
 
-QString capitalised(QString text) {
-    if (!text.isEmpty()) {
-        text[0] = text[0].toUpper();
+// A stretching column asks for no more than this for its texts when room is short: a longer
+// name is cut rather than push the other columns out of view.
+constexpr int kFlexibleNeedLimit = 280;
+
+QString inCapitals(const QString& text) {
+    return QLocale().toUpper(text);
+}
+
+// The room the view leaves on either side of a plain cell's text.
+int textMargin(const QWidget* widget) {
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+}
+
+QFont titleFont(const QFont& base) {
+    QFont title = base;
+    title.setWeight(QFont::DemiBold);
+    return title;
+}
+
+QFont subtitleFont(const QFont& base) {
+    QFont small = base;
+    small.setPixelSize(std::max(9, (base.pixelSize() > 0 ? base.pixelSize() : 14) - 2));
+    return small;
+}
+
+// The width a cell needs to show its content whole: a pill, a bold title over its subtitle, or
+// its text (spread over `lines` lines when the column wraps to a limit).
+int cellContentWidth(const QModelIndex& index, const QFont& font, int inset, int lines,
+                     const QWidget* widget) {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QVariant subtitle = index.data(DataTable::SubtitleRole);
+    if (subtitle.isValid()) {
+        const int title = QFontMetrics(titleFont(font)).horizontalAdvance(text);
+        const int small = QFontMetrics(subtitleFont(font)).horizontalAdvance(subtitle.toString());
+        return 4 + inset + std::max(title, small) + 8 + 1;
     }
-    return text;
+    if (index.data(DataTable::PillColorRole).isValid()) {
+        if (text.isEmpty()) {
+            return 0;
+        }
+        return 4 + inset +
+               statusPillSize(text, index.data(DataTable::PillDotRole).toBool()).width() + 4;
+    }
+    int width = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+    if (lines > 1) {
+        width = width / lines + QFontMetrics(font).averageCharWidth() * 4;
+    }
+    return inset + width + 2 * textMargin(widget) + 1;
 }
 
 QFont buttonFont(const QFont& base) {
@@ -145,6 +194,12 @@ public:
                     *painter, QRectF(option.rect.adjusted(4 + m_table->cellInset(), 0, -4, 0)),
                     text, pill.value<QColor>(), index.data(DataTable::PillDotRole).toBool());
             }
+            return;
+        }
+        const int lines = m_table->columnLineLimit(index.column());
+        if (lines > 0) {
+            paintBackground(painter, option, index);
+            paintWrapped(painter, option, index, lines);
             return;
         }
         if (m_table->cellInset() == 0) {
@@ -272,11 +327,8 @@ private:
                      const QModelIndex& index, const QString& subtitle) const {
         const ThemeTokens& tokens = activeTokens();
         const QRect area = option.rect.adjusted(4 + m_table->cellInset(), 0, -8, 0);
-        QFont title = option.font;
-        title.setWeight(QFont::DemiBold);
-        QFont small = option.font;
-        small.setPixelSize(
-            std::max(9, (option.font.pixelSize() > 0 ? option.font.pixelSize() : 14) - 2));
+        const QFont title = titleFont(option.font);
+        const QFont small = subtitleFont(option.font);
         const QFontMetrics titleMetrics(title);
         const QFontMetrics smallMetrics(small);
         const int height = titleMetrics.height() + 2 + smallMetrics.height();
@@ -294,6 +346,54 @@ private:
                                 smallMetrics.height()),
                           Qt::AlignLeft | Qt::AlignVCenter,
                           smallMetrics.elidedText(subtitle, Qt::ElideRight, area.width()));
+        painter->restore();
+    }
+
+    // The display text wrapped at word boundaries onto at most `limit` lines, centred
+    // vertically; what does not fit ends the last line with an ellipsis.
+    void paintWrapped(QPainter* painter, const QStyleOptionViewItem& option,
+                      const QModelIndex& index, int limit) const {
+        const int margin = textMargin(option.widget);
+        const QRect area =
+            option.rect.adjusted(m_table->cellInset() + margin, 0, -margin, 0);
+        if (area.width() <= 0) {
+            return;
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QFontMetrics metrics(option.font);
+        QTextLayout layout(text, option.font);
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrap);
+        QStringList shown;
+        layout.beginLayout();
+        for (int n = 0; n < limit; ++n) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) {
+                break;
+            }
+            line.setLineWidth(area.width());
+            if (n == limit - 1) {
+                // The last line room holds the rest of the text, cut when it is longer.
+                shown.append(metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight,
+                                                area.width()));
+            } else {
+                shown.append(text.mid(line.textStart(), line.textLength()).trimmed());
+            }
+        }
+        layout.endLayout();
+        const int height = int(shown.size()) * metrics.height();
+        int top = area.top() + std::max(0, (area.height() - height) / 2);
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        painter->save();
+        painter->setFont(option.font);
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText
+                                                      : QPalette::Text));
+        for (const QString& line : std::as_const(shown)) {
+            painter->drawText(QRect(area.left(), top, area.width(), metrics.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter, line);
+            top += metrics.height();
+        }
         painter->restore();
     }
 
@@ -651,14 +751,14 @@ QVariant DataTableColumns::data(const QModelIndex& index, int role) const {
 
 QVariant DataTableColumns::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && section == sourceColumns() && m_actions) {
-        return role == Qt::DisplayRole ? QVariant(m_actionsTitle) : QVariant();
+        return role == Qt::DisplayRole ? QVariant(inCapitals(m_actionsTitle)) : QVariant();
     }
     if (sourceModel() == nullptr) {
         return {};
     }
     const QVariant value = sourceModel()->headerData(section, orientation, role);
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        return capitalised(value.toString());
+        return inCapitals(value.toString());
     }
     return value;
 }
@@ -760,6 +860,23 @@ DataTable::DataTable(QWidget* parent) : QFrame(parent) {
     m_empty->setContentsMargins(12, 12, 12, 12);
     m_pages->addWidget(m_empty);
 
+    m_loading = new QWidget();
+    m_loading->setObjectName(QStringLiteral("data-table-loading"));
+    auto* loadingColumn = new QVBoxLayout(m_loading);
+    loadingColumn->setContentsMargins(12, 24, 12, 24);
+    loadingColumn->setSpacing(12);
+    auto* spinner = new TolvenarProgressIndicator(24);
+    spinner->setObjectName(QStringLiteral("data-table-spinner"));
+    loadingColumn->addWidget(spinner, 0, Qt::AlignHCenter);
+    m_loadingText = new QLabel();
+    m_loadingText->setObjectName(QStringLiteral("data-table-loading-text"));
+    m_loadingText->setTextFormat(Qt::PlainText);
+    m_loadingText->setWordWrap(true);
+    m_loadingText->setAlignment(Qt::AlignHCenter);
+    m_loadingText->hide();
+    loadingColumn->addWidget(m_loadingText);
+    m_pages->addWidget(m_loading);
+
     m_failureBox = new FailureNotice(FailureNotice::Shape::stacked);
     m_failureBox->setObjectName(QStringLiteral("data-table-failure"));
     m_failureBox->setPartNames(QStringLiteral("data-table-failure-text"),
@@ -808,6 +925,8 @@ void DataTable::setState(const DataTableState& state) {
     }
     m_state = state;
     m_empty->setText(m_state.loading ? m_state.loadingText : m_state.emptyText);
+    m_loadingText->setText(m_state.loadingText);
+    m_loadingText->setVisible(!m_state.loadingText.isEmpty());
     const QString failure = m_state.failure.value_or(QString());
     m_failureBox->setMessage(failure);
     m_staleNotice->setMessage(failure);
@@ -832,12 +951,7 @@ int DataTable::actionsWidthOf(int viewRow, const QFont& font) const {
     return buttons.isEmpty() ? 0 : buttons.last().rect.right() + 1 + 4;
 }
 
-int DataTable::actionsWidth() const {
-    if (m_columns->actionsColumn() < 0 || m_columns->rowCount() == 0) {
-        return 0;
-    }
-    // Rows may be offered different commands: the buttons of the rows in view, laid out from the
-    // cell's left edge, and the widest seen before. Rows out of view are measured when painted.
+std::pair<int, int> DataTable::measuredRows() const {
     constexpr int kUnlaidRows = 40;
     const int rows = m_columns->rowCount();
     int first = 0;
@@ -849,11 +963,33 @@ int DataTable::actionsWidth() const {
         last = bottom >= 0 ? bottom : rows - 1;
         last = std::min(last, first + height / std::max(1, m_rowHeight) + 1);
     }
+    return {first, last};
+}
+
+int DataTable::actionsWidth() const {
+    if (m_columns->actionsColumn() < 0 || m_columns->rowCount() == 0) {
+        return 0;
+    }
+    // Rows may be offered different commands: the buttons of the rows in view, laid out from the
+    // cell's left edge, and the widest seen before. Rows out of view are measured when painted.
+    const auto [first, last] = measuredRows();
     const QFont font = buttonFont(m_view->font());
     for (int row = first; row <= last; ++row) {
         m_actionsSeen = std::max(m_actionsSeen, actionsWidthOf(row, font));
     }
     return m_actionsSeen;
+}
+
+int DataTable::contentWidth(int column) const {
+    int& seen = m_contentSeen[column];
+    const auto [first, last] = measuredRows();
+    const QFont font = m_view->font();
+    const int lines = columnLineLimit(column);
+    for (int row = first; row <= last; ++row) {
+        seen = std::max(seen, cellContentWidth(m_columns->index(row, column), font, m_cellInset,
+                                               lines, m_view));
+    }
+    return std::max(seen, m_view->horizontalHeader()->sectionSizeHint(column));
 }
 
 void DataTable::notePaintedActionsWidth(int width) {
@@ -869,6 +1005,7 @@ void DataTable::notePaintedActionsWidth(int width) {
 
 void DataTable::forgetActionsWidth() {
     m_actionsSeen = 0;
+    m_contentSeen.clear();
 }
 
 void DataTable::scheduleFit() {
@@ -899,33 +1036,82 @@ void DataTable::fitColumns() {
     if (header->stretchLastSection() != (actionsColumn < 0)) {
         header->setStretchLastSection(actionsColumn < 0);
     }
-    int widths = 0;
+    const int actions =
+        actionsColumn >= 0 ? std::max(actionsWidth(), header->sectionSizeHint(actionsColumn)) : 0;
+    // A column is never narrower than its own title.
+    QHash<int, int> widths;
+    int fixed = 0;
+    int flexible = 0;
     bool stretching = false;
+    const bool rows = m_columns->rowCount() > 0;
     for (int c = 0; c < count; ++c) {
         if (c == actionsColumn) {
             continue;
         }
         const int width = m_widths.value(c, 0);
         if (width > 0) {
-            // A column is never narrower than its own title.
+            widths.insert(c, std::max(width, header->sectionSizeHint(c)));
+            fixed += widths.value(c);
+        } else {
+            stretching = true;
+            flexible += rows ? std::max(header->sectionSizeHint(c),
+                                        std::min(contentWidth(c), kFlexibleNeedLimit))
+                             : header->sectionSizeHint(c);
+        }
+    }
+    // Short of room, the fixed columns give up what their texts do not use, each in proportion
+    // to its spare room, before the view scrolls sideways.
+    const int room = m_view->viewport()->width() - actions;
+    const int deficit = fixed + flexible - room;
+    if (rows && m_view->isVisible() && deficit > 0 && !widths.isEmpty()) {
+        QHash<int, int> spare;
+        int spareTotal = 0;
+        for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
+            const int least = std::min(it.value(), contentWidth(it.key()));
+            spare.insert(it.key(), it.value() - least);
+            spareTotal += it.value() - least;
+        }
+        if (spareTotal > 0) {
+            const int cut = std::min(deficit, spareTotal);
+            for (auto it = widths.begin(); it != widths.end(); ++it) {
+                const qint64 share = qint64(cut) * spare.value(it.key());
+                it.value() -= int((share + spareTotal - 1) / spareTotal);
+            }
+        }
+    }
+    int used = 0;
+    for (int c = 0; c < count; ++c) {
+        if (c == actionsColumn) {
+            continue;
+        }
+        if (widths.contains(c)) {
             header->setSectionResizeMode(c, QHeaderView::Interactive);
-            header->resizeSection(c, std::max(width, header->sectionSizeHint(c)));
-            widths += header->sectionSize(c);
+            header->resizeSection(c, widths.value(c));
+            used += header->sectionSize(c);
         } else {
             header->setSectionResizeMode(c, QHeaderView::Stretch);
-            stretching = true;
         }
     }
     if (actionsColumn >= 0) {
         // The actions keep the room their buttons need (the table scrolls sideways rather than
         // cut them); without a stretching column they take what is left of the width.
-        const int actions = std::max(actionsWidth(), header->sectionSizeHint(actionsColumn));
         header->setSectionResizeMode(actionsColumn, QHeaderView::Fixed);
         header->resizeSection(actionsColumn,
                               stretching ? actions
-                                         : std::max(actions, m_view->viewport()->width() - widths));
+                                         : std::max(actions, m_view->viewport()->width() - used));
     }
     m_fitting = false;
+}
+
+void DataTable::setColumnLineLimit(int column, int lines) {
+    if (lines > 0) {
+        m_lineLimits.insert(column, lines);
+    } else {
+        m_lineLimits.remove(column);
+    }
+    m_contentSeen.remove(column);
+    scheduleFit();
+    m_view->viewport()->update();
 }
 
 void DataTable::setVisibleRowLimit(int rows) {
@@ -1023,6 +1209,8 @@ void DataTable::updateState() {
         m_pages->setCurrentWidget(m_view);
     } else if (m_state.failure) {
         m_pages->setCurrentWidget(m_failureBox);
+    } else if (m_state.loading && m_state.spinner) {
+        m_pages->setCurrentWidget(m_loading);
     } else {
         m_pages->setCurrentWidget(m_empty);
     }

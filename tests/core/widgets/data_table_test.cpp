@@ -49,8 +49,9 @@ TEST(DataTableTest, ColumnsPassTheModelTesterWithAndWithoutActionsAndFilter) {
     EXPECT_EQ(columns.columnCount(), 2);
     columns.setActionsColumn(true, QStringLiteral("Acções"));
     EXPECT_EQ(columns.columnCount(), 3);
-    EXPECT_EQ(columns.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código"));
-    EXPECT_EQ(columns.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Acções"));
+    // Titles as the screens write them read in capitals, accents kept: one rule for every list.
+    EXPECT_EQ(columns.headerData(0, Qt::Horizontal).toString(), QStringLiteral("CÓDIGO"));
+    EXPECT_EQ(columns.headerData(2, Qt::Horizontal).toString(), QStringLiteral("ACÇÕES"));
     EXPECT_FALSE(columns.index(0, 2).data().isValid());
     model->setRecords((1));
     EXPECT_EQ(columns.rowCount(), 1);
@@ -145,7 +146,7 @@ TEST(DataTableTest, PaintedButtonsRunTheirRowsCommandAndNoRowHasAWidget) {
     ShownTable shown;
     shown.model->setRecords(3);
     QTableView* view = shown.table.view();
-    EXPECT_EQ(view->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Acções"));
+    EXPECT_EQ(view->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("ACÇÕES"));
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(view->indexWidget(view->model()->index(row, 2)), nullptr);
     }
