@@ -47,10 +47,30 @@ QString inCapitals(const QString& text) {
     return QLocale().toUpper(text);
 }
 
-// The room the view leaves on either side of a plain cell's text.
+// The room the view leaves on either side of a plain cell's text, style sheet padding included.
 int textMargin(const QWidget* widget) {
     const QStyle* style = widget ? widget->style() : QApplication::style();
-    return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    QStyleOptionViewItem option;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("Código");
+    option.font = widget ? widget->font() : QApplication::font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    const QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), widget);
+    return std::max(0, (size.width() - option.fontMetrics.horizontalAdvance(option.text)) / 2);
+}
+
+// The narrowest width at which a text breaks at its blanks onto at most two lines.
+int twoLineWidth(const QString& text, const QFontMetricsF& metrics) {
+    const auto advance = [&](QStringView part) {
+        return int(std::ceil(metrics.horizontalAdvance(part.toString())));
+    };
+    int best = advance(text);
+    for (qsizetype at = text.indexOf(u' '); at >= 0; at = text.indexOf(u' ', at + 1)) {
+        best = std::min(best, std::max(advance(QStringView(text).left(at)),
+                                       advance(QStringView(text).mid(at + 1))));
+    }
+    return best;
 }
 
 QFont titleFont(const QFont& base) {
@@ -66,15 +86,18 @@ QFont subtitleFont(const QFont& base) {
 }
 
 // The width a cell needs to show its content whole: a pill, a bold title over its subtitle, or
-// its text (spread over `lines` lines when the column wraps to a limit).
+// its text (wrapped onto `lines` lines when it may). With `firm`, only a pill or a title counts:
+// what may not wrap nor be cut.
 int cellContentWidth(const QModelIndex& index, const QFont& font, int inset, int lines,
-                     const QWidget* widget) {
+                     const QWidget* widget, bool firm = false) {
     const QString text = index.data(Qt::DisplayRole).toString();
     const QVariant subtitle = index.data(DataTable::SubtitleRole);
     if (subtitle.isValid()) {
         const int title = QFontMetrics(titleFont(font)).horizontalAdvance(text);
         const int small = QFontMetrics(subtitleFont(font)).horizontalAdvance(subtitle.toString());
-        return 4 + inset + std::max(title, small) + 8 + 1;
+        // The title wraps like any text, the code under it does not.
+        const int titled = lines > 1 ? twoLineWidth(text, QFontMetricsF(titleFont(font))) : title;
+        return 4 + inset + std::max(firm ? 0 : titled, small) + 8 + 1;
     }
     if (index.data(DataTable::PillColorRole).isValid()) {
         if (text.isEmpty()) {
@@ -83,9 +106,21 @@ int cellContentWidth(const QModelIndex& index, const QFont& font, int inset, int
         return 4 + inset +
                statusPillSize(text, index.data(DataTable::PillDotRole).toBool()).width() + 4;
     }
-    int width = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
-    if (lines > 1) {
-        width = width / lines + QFontMetrics(font).averageCharWidth() * 4;
+    if (firm) {
+        return 0;
+    }
+    const QFontMetricsF metrics(font);
+    int width = int(std::ceil(metrics.horizontalAdvance(text)));
+    if (lines == 2) {
+        width = twoLineWidth(text, metrics);
+    } else if (lines > 2) {
+        // Spread over the lines, with room for the breaks falling between words, and never
+        // narrower than its longest word.
+        int word = 0;
+        for (const QStringView part : QStringView(text).split(u' ', Qt::SkipEmptyParts)) {
+            word = std::max(word, int(std::ceil(metrics.horizontalAdvance(part.toString()))));
+        }
+        width = std::max(word, width / lines + int(metrics.averageCharWidth() * 4));
     }
     return inset + width + 2 * textMargin(widget) + 1;
 }
@@ -980,14 +1015,13 @@ int DataTable::actionsWidth() const {
     return m_actionsSeen;
 }
 
-int DataTable::contentWidth(int column) const {
-    int& seen = m_contentSeen[column];
+int DataTable::contentWidth(int column, int lines) const {
+    int& seen = m_contentSeen[column * 8 + std::clamp(lines, 0, 7)];
     const auto [first, last] = measuredRows();
     const QFont font = m_view->font();
-    const int lines = columnLineLimit(column);
     for (int row = first; row <= last; ++row) {
         seen = std::max(seen, cellContentWidth(m_columns->index(row, column), font, m_cellInset,
-                                               lines, m_view));
+                                               std::max(1, lines), m_view, lines == 0));
     }
     return std::max(seen, m_view->horizontalHeader()->sectionSizeHint(column));
 }
@@ -1055,29 +1089,62 @@ void DataTable::fitColumns() {
         } else {
             stretching = true;
             flexible += rows ? std::max(header->sectionSizeHint(c),
-                                        std::min(contentWidth(c), kFlexibleNeedLimit))
+                                        std::min(contentWidth(c, 1), kFlexibleNeedLimit))
                              : header->sectionSizeHint(c);
         }
     }
-    // Short of room, the fixed columns give up what their texts do not use, each in proportion
-    // to its spare room, before the view scrolls sideways.
+    // Short of room, the columns give up what their texts do not use, each fixed one in
+    // proportion to its spare room, before the view scrolls sideways: first the fixed columns
+    // down to their texts on one line; then, when the rows hold two lines, down to their texts
+    // wrapped onto two, and the names onto two; last the fixed columns down to their titles,
+    // where a long text is cut but never a pill nor a name.
     const int room = m_view->viewport()->width() - actions;
-    const int deficit = fixed + flexible - room;
-    if (rows && m_view->isVisible() && deficit > 0 && !widths.isEmpty()) {
+    int deficit = fixed + flexible - room;
+    const bool twoLines = m_rowHeight >= 2 * QFontMetrics(m_view->font()).height() + 8;
+    const auto giveUp = [&](const std::function<int(int column)>& least) {
         QHash<int, int> spare;
         int spareTotal = 0;
         for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
-            const int least = std::min(it.value(), contentWidth(it.key()));
-            spare.insert(it.key(), it.value() - least);
-            spareTotal += it.value() - least;
+            const int extra = std::max(0, it.value() - least(it.key()));
+            spare.insert(it.key(), extra);
+            spareTotal += extra;
         }
-        if (spareTotal > 0) {
-            const int cut = std::min(deficit, spareTotal);
-            for (auto it = widths.begin(); it != widths.end(); ++it) {
-                const qint64 share = qint64(cut) * spare.value(it.key());
-                it.value() -= int((share + spareTotal - 1) / spareTotal);
+        if (spareTotal <= 0) {
+            return;
+        }
+        const int cut = std::min(deficit, spareTotal);
+        for (auto it = widths.begin(); it != widths.end(); ++it) {
+            const qint64 share = qint64(cut) * spare.value(it.key());
+            const int given =
+                std::min(spare.value(it.key()), int((share + spareTotal - 1) / spareTotal));
+            it.value() -= given;
+            deficit -= given;
+        }
+    };
+    const auto wrapped = [this](int column, int lines) {
+        const int limit = columnLineLimit(column);
+        return contentWidth(column, limit > 0 ? std::min(limit, lines) : lines);
+    };
+    const bool shortOfRoom = rows && m_view->isVisible() && !widths.isEmpty();
+    if (shortOfRoom && deficit > 0) {
+        giveUp([&](int c) { return wrapped(c, 1); });
+    }
+    if (shortOfRoom && deficit > 0 && twoLines) {
+        giveUp([&](int c) { return wrapped(c, 2); });
+        if (deficit > 0 && stretching) {
+            // The names wrap onto two lines.
+            int names = 0;
+            for (int c = 0; c < count; ++c) {
+                if (c != actionsColumn && !widths.contains(c)) {
+                    names += std::max(header->sectionSizeHint(c),
+                                      std::min(wrapped(c, 2), kFlexibleNeedLimit));
+                }
             }
+            deficit -= std::max(0, flexible - names);
         }
+    }
+    if (shortOfRoom && deficit > 0) {
+        giveUp([&](int c) { return std::max(header->sectionSizeHint(c), contentWidth(c, 0)); });
     }
     int used = 0;
     for (int c = 0; c < count; ++c) {
@@ -1109,7 +1176,6 @@ void DataTable::setColumnLineLimit(int column, int lines) {
     } else {
         m_lineLimits.remove(column);
     }
-    m_contentSeen.remove(column);
     scheduleFit();
     m_view->viewport()->update();
 }

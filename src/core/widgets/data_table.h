@@ -203,9 +203,9 @@ private:
     // The view rows whose texts and buttons are measured: those in view, or the first few dozen
     // before the view is laid out.
     std::pair<int, int> measuredRows() const;
-    // The width a column's cells need to show their texts and pills whole, over the rows
-    // measured and the widest seen before (never below its title's).
-    int contentWidth(int column) const;
+    // The width a column's cells need to show their texts (on at most `lines` lines) and pills
+    // whole, over the rows measured and the widest seen before (never below its title's).
+    int contentWidth(int column, int lines) const;
     // A painted row's buttons needed `width`: the column widens on the next pass when that is
     // more than it has.
     void notePaintedActionsWidth(int width);
@@ -233,6 +233,6 @@ private:
     bool m_fitPending = false;
     // The widest buttons seen since the rows or their commands were last replaced.
     mutable int m_actionsSeen = 0;
-    // The widest cell texts seen per column, as long.
+    // The widest cell texts seen per column and number of lines, as long.
     mutable QHash<int, int> m_contentSeen;
 };
