@@ -86,8 +86,8 @@ QFont subtitleFont(const QFont& base) {
 }
 
 // The width a cell needs to show its content whole: a pill, a bold title over its subtitle, or
-// its text (wrapped onto `lines` lines when it may). With `firm`, only a pill or a title counts:
-// what may not wrap nor be cut.
+// its text (wrapped onto `lines` lines when it may). With `firm`, only what may never be cut
+// counts: a pill, or a title over its subtitle.
 int cellContentWidth(const QModelIndex& index, const QFont& font, int inset, int lines,
                      const QWidget* widget, bool firm = false) {
     const QString text = index.data(Qt::DisplayRole).toString();
@@ -95,9 +95,8 @@ int cellContentWidth(const QModelIndex& index, const QFont& font, int inset, int
     if (subtitle.isValid()) {
         const int title = QFontMetrics(titleFont(font)).horizontalAdvance(text);
         const int small = QFontMetrics(subtitleFont(font)).horizontalAdvance(subtitle.toString());
-        // The title wraps like any text, the code under it does not.
-        const int titled = lines > 1 ? twoLineWidth(text, QFontMetricsF(titleFont(font))) : title;
-        return 4 + inset + std::max(firm ? 0 : titled, small) + 8 + 1;
+        // Title and code each keep to one line, and are never cut.
+        return 4 + inset + std::max(title, small) + 8 + 1;
     }
     if (index.data(DataTable::PillColorRole).isValid()) {
         if (text.isEmpty()) {

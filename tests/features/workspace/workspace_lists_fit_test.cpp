@@ -6,6 +6,7 @@
 #include "core/widgets/elided_label.h"
 #include "core/widgets/metric_tile.h"
 #include "core/widgets/status_pill.h"
+#include "features/audit/audit_support.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/finance/presentation/finance_view.h"
 #include "features/loan_book/application/collections_controller.h"
@@ -21,6 +22,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTableView>
 
 // What a day at a laptop's 1280 × 800 met: with the side bar open, the lists and their tiles
@@ -209,4 +211,66 @@ TEST_F(WorkspaceListsFitTest, CollectionsTilesShowLargeSumsWhole) {
     }
     EXPECT_EQ(table->view()->horizontalScrollBar()->maximum(), 0);
     shoot(QStringLiteral("collections"));
+}
+
+// Pictures of the other lists whose titles now read in capitals, in the workspace at 1280 × 800.
+TEST_F(WorkspaceListsFitTest, ScreenshotsOfThePortfolioTheClientHistoryAndTheAuditLog) {
+    world.backend.answer("GET", QStringLiteral("/users"), ScriptedReply::json(Json::array()));
+    Json events = Json::array();
+    for (const Json& event : auditEvents(40, Clock::now())) {
+        events.push_back(event);
+    }
+    world.backend.answer("GET", QStringLiteral("/audit"), ScriptedReply::json(events));
+    world.backend.answer(
+        "GET", QStringLiteral("/risk/clients"),
+        ScriptedReply::json(Json::array(
+            {{{"clientId", "a"},
+              {"name", "Felizarda Mabunda Nhantumbo"},
+              {"code", "CL-000412"},
+              {"riskClass", "watch"},
+              {"score", 58},
+              {"loans", 3},
+              {"settledLoans", 2},
+              {"maxDaysLate", 45},
+              {"currentDaysOverdue", 12},
+              {"currentOverdueCents", 150000},
+              {"reasons", Json::array({"Atraso recente", "Reestruturação"})}},
+             {{"clientId", "b"}, {"name", "Hugo Sitoe"}, {"code", "CL-000087"},
+              {"riskClass", "good"}, {"score", 91}, {"loans", 2}, {"settledLoans", 2}}})));
+    world.backend.answer("GET", QStringLiteral("/risk-scores"), ScriptedReply::json(Json::array()));
+    ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("portfolio")));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* table = workspace->currentScreen()
+                          ? workspace->currentScreen()->findChild<DataTable*>(
+                                QStringLiteral("portfolio-table"))
+                          : nullptr;
+        return table != nullptr && table->view()->model()->rowCount() == 2;
+    }));
+    shoot(QStringLiteral("portfolio"));
+
+    runSync(workspace->select(QStringLiteral("audit")));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* table = workspace->currentScreen()
+                          ? workspace->currentScreen()->findChild<DataTable*>(
+                                QStringLiteral("audit-table"))
+                          : nullptr;
+        return table != nullptr && table->view()->model()->rowCount() > 0;
+    }));
+    shoot(QStringLiteral("audit"));
+
+    runSync(workspace->select(QStringLiteral("risk-scores")));
+    QTabBar* mode = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        mode = workspace->currentScreen()
+                   ? workspace->currentScreen()->findChild<QTabBar*>(QStringLiteral("risk-mode"))
+                   : nullptr;
+        return mode != nullptr;
+    }));
+    mode->setCurrentIndex(1);
+    ASSERT_TRUE(waitUntil([&] {
+        auto* panel = workspace->currentScreen()->findChild<QWidget*>(QStringLiteral("risk-history"));
+        auto* table = panel ? panel->findChild<DataTable*>() : nullptr;
+        return table != nullptr && table->isVisible() && table->view()->model()->rowCount() == 2;
+    }));
+    shoot(QStringLiteral("client_history"));
 }
