@@ -208,10 +208,6 @@ QStringList recordColumns(const QList<Json>& rows) {
     return columns.mid(0, 5);
 }
 
-QString recordColumnHeader(const QString& key) {
-    return recordColumnLabel(key).toUpper();
-}
-
 QString recordActionsHeader() {
     return QStringLiteral("ACÇÕES");
 }

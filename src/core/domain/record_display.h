@@ -17,7 +17,8 @@ const QHash<QString, QString>& fieldLabels();
 // The label of a role code ("manager" -> "Gestor"), or the code itself.
 QString roleCodeLabel(const QString& code);
 
-// The Portuguese label of a record key (as written; headers upper-case it), or the key itself.
+// The Portuguese label of a record key (as written; the table shows it in capitals), or the key
+// itself.
 QString recordColumnLabel(const QString& key);
 // True for keys that are never offered as columns: identifiers, versions, update times.
 bool hiddenRecordColumn(const QString& key);
@@ -25,8 +26,6 @@ bool hiddenRecordColumn(const QString& key);
 // The columns of a page of rows: the preferred keys that occur, in preferred order, then at most
 // two other keys in the order first met; at most five in all.
 QStringList recordColumns(const QList<Json>& rows);
-// The header of a column: its label upper-cased.
-QString recordColumnHeader(const QString& key);
 // The header of the last column, which holds the row menu.
 QString recordActionsHeader();
 

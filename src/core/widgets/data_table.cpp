@@ -5,6 +5,7 @@
 #include "app/theme/focus_ring.h"
 #include "app/theme/icon_fonts.h"
 #include "app/theme/theme_follow.h"
+#include "app/theme/widgets/tolvenar_progress_indicator.h"
 #include "core/widgets/failure_notice.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/status_pill.h"
@@ -14,6 +15,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,9 +25,12 @@
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -34,11 +39,89 @@ constexpr int kButtonHeight = 32;
 constexpr int kIconSize = 18;
 constexpr int kButtonGap = 4;
 
-QString capitalised(QString text) {
-    if (!text.isEmpty()) {
-        text[0] = text[0].toUpper();
+// A stretching column asks for no more than this for its texts when room is short: a longer
+// name is cut rather than push the other columns out of view.
+constexpr int kFlexibleNeedLimit = 280;
+
+QString inCapitals(const QString& text) {
+    return QLocale().toUpper(text);
+}
+
+// The room the view leaves on either side of a plain cell's text, style sheet padding included.
+int textMargin(const QWidget* widget) {
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    QStyleOptionViewItem option;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("Código");
+    option.font = widget ? widget->font() : QApplication::font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    const QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), widget);
+    return std::max(0, (size.width() - option.fontMetrics.horizontalAdvance(option.text)) / 2);
+}
+
+// The narrowest width at which a text breaks at its blanks onto at most two lines.
+int twoLineWidth(const QString& text, const QFontMetricsF& metrics) {
+    const auto advance = [&](QStringView part) {
+        return int(std::ceil(metrics.horizontalAdvance(part.toString())));
+    };
+    int best = advance(text);
+    for (qsizetype at = text.indexOf(u' '); at >= 0; at = text.indexOf(u' ', at + 1)) {
+        best = std::min(best, std::max(advance(QStringView(text).left(at)),
+                                       advance(QStringView(text).mid(at + 1))));
     }
-    return text;
+    return best;
+}
+
+QFont titleFont(const QFont& base) {
+    QFont title = base;
+    title.setWeight(QFont::DemiBold);
+    return title;
+}
+
+QFont subtitleFont(const QFont& base) {
+    QFont small = base;
+    small.setPixelSize(std::max(9, (base.pixelSize() > 0 ? base.pixelSize() : 14) - 2));
+    return small;
+}
+
+// The width a cell needs to show its content whole: a pill, a bold title over its subtitle, or
+// its text (wrapped onto `lines` lines when it may). With `firm`, only what may never be cut
+// counts: a pill, or a title over its subtitle.
+int cellContentWidth(const QModelIndex& index, const QFont& font, int inset, int lines,
+                     const QWidget* widget, bool firm = false) {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QVariant subtitle = index.data(DataTable::SubtitleRole);
+    if (subtitle.isValid()) {
+        const int title = QFontMetrics(titleFont(font)).horizontalAdvance(text);
+        const int small = QFontMetrics(subtitleFont(font)).horizontalAdvance(subtitle.toString());
+        // Title and code each keep to one line, and are never cut.
+        return 4 + inset + std::max(title, small) + 8 + 1;
+    }
+    if (index.data(DataTable::PillColorRole).isValid()) {
+        if (text.isEmpty()) {
+            return 0;
+        }
+        return 4 + inset +
+               statusPillSize(text, index.data(DataTable::PillDotRole).toBool()).width() + 4;
+    }
+    if (firm) {
+        return 0;
+    }
+    const QFontMetricsF metrics(font);
+    int width = int(std::ceil(metrics.horizontalAdvance(text)));
+    if (lines == 2) {
+        width = twoLineWidth(text, metrics);
+    } else if (lines > 2) {
+        // Spread over the lines, with room for the breaks falling between words, and never
+        // narrower than its longest word.
+        int word = 0;
+        for (const QStringView part : QStringView(text).split(u' ', Qt::SkipEmptyParts)) {
+            word = std::max(word, int(std::ceil(metrics.horizontalAdvance(part.toString()))));
+        }
+        width = std::max(word, width / lines + int(metrics.averageCharWidth() * 4));
+    }
+    return inset + width + 2 * textMargin(widget) + 1;
 }
 
 QFont buttonFont(const QFont& base) {
@@ -145,6 +228,12 @@ public:
                     *painter, QRectF(option.rect.adjusted(4 + m_table->cellInset(), 0, -4, 0)),
                     text, pill.value<QColor>(), index.data(DataTable::PillDotRole).toBool());
             }
+            return;
+        }
+        const int lines = m_table->columnLineLimit(index.column());
+        if (lines > 0) {
+            paintBackground(painter, option, index);
+            paintWrapped(painter, option, index, lines);
             return;
         }
         if (m_table->cellInset() == 0) {
@@ -272,11 +361,8 @@ private:
                      const QModelIndex& index, const QString& subtitle) const {
         const ThemeTokens& tokens = activeTokens();
         const QRect area = option.rect.adjusted(4 + m_table->cellInset(), 0, -8, 0);
-        QFont title = option.font;
-        title.setWeight(QFont::DemiBold);
-        QFont small = option.font;
-        small.setPixelSize(
-            std::max(9, (option.font.pixelSize() > 0 ? option.font.pixelSize() : 14) - 2));
+        const QFont title = titleFont(option.font);
+        const QFont small = subtitleFont(option.font);
         const QFontMetrics titleMetrics(title);
         const QFontMetrics smallMetrics(small);
         const int height = titleMetrics.height() + 2 + smallMetrics.height();
@@ -294,6 +380,54 @@ private:
                                 smallMetrics.height()),
                           Qt::AlignLeft | Qt::AlignVCenter,
                           smallMetrics.elidedText(subtitle, Qt::ElideRight, area.width()));
+        painter->restore();
+    }
+
+    // The display text wrapped at word boundaries onto at most `limit` lines, centred
+    // vertically; what does not fit ends the last line with an ellipsis.
+    void paintWrapped(QPainter* painter, const QStyleOptionViewItem& option,
+                      const QModelIndex& index, int limit) const {
+        const int margin = textMargin(option.widget);
+        const QRect area =
+            option.rect.adjusted(m_table->cellInset() + margin, 0, -margin, 0);
+        if (area.width() <= 0) {
+            return;
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QFontMetrics metrics(option.font);
+        QTextLayout layout(text, option.font);
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrap);
+        QStringList shown;
+        layout.beginLayout();
+        for (int n = 0; n < limit; ++n) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) {
+                break;
+            }
+            line.setLineWidth(area.width());
+            if (n == limit - 1) {
+                // The last line room holds the rest of the text, cut when it is longer.
+                shown.append(metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight,
+                                                area.width()));
+            } else {
+                shown.append(text.mid(line.textStart(), line.textLength()).trimmed());
+            }
+        }
+        layout.endLayout();
+        const int height = int(shown.size()) * metrics.height();
+        int top = area.top() + std::max(0, (area.height() - height) / 2);
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        painter->save();
+        painter->setFont(option.font);
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText
+                                                      : QPalette::Text));
+        for (const QString& line : std::as_const(shown)) {
+            painter->drawText(QRect(area.left(), top, area.width(), metrics.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter, line);
+            top += metrics.height();
+        }
         painter->restore();
     }
 
@@ -651,14 +785,14 @@ QVariant DataTableColumns::data(const QModelIndex& index, int role) const {
 
 QVariant DataTableColumns::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && section == sourceColumns() && m_actions) {
-        return role == Qt::DisplayRole ? QVariant(m_actionsTitle) : QVariant();
+        return role == Qt::DisplayRole ? QVariant(inCapitals(m_actionsTitle)) : QVariant();
     }
     if (sourceModel() == nullptr) {
         return {};
     }
     const QVariant value = sourceModel()->headerData(section, orientation, role);
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        return capitalised(value.toString());
+        return inCapitals(value.toString());
     }
     return value;
 }
@@ -760,6 +894,23 @@ DataTable::DataTable(QWidget* parent) : QFrame(parent) {
     m_empty->setContentsMargins(12, 12, 12, 12);
     m_pages->addWidget(m_empty);
 
+    m_loading = new QWidget();
+    m_loading->setObjectName(QStringLiteral("data-table-loading"));
+    auto* loadingColumn = new QVBoxLayout(m_loading);
+    loadingColumn->setContentsMargins(12, 24, 12, 24);
+    loadingColumn->setSpacing(12);
+    auto* spinner = new TolvenarProgressIndicator(24);
+    spinner->setObjectName(QStringLiteral("data-table-spinner"));
+    loadingColumn->addWidget(spinner, 0, Qt::AlignHCenter);
+    m_loadingText = new QLabel();
+    m_loadingText->setObjectName(QStringLiteral("data-table-loading-text"));
+    m_loadingText->setTextFormat(Qt::PlainText);
+    m_loadingText->setWordWrap(true);
+    m_loadingText->setAlignment(Qt::AlignHCenter);
+    m_loadingText->hide();
+    loadingColumn->addWidget(m_loadingText);
+    m_pages->addWidget(m_loading);
+
     m_failureBox = new FailureNotice(FailureNotice::Shape::stacked);
     m_failureBox->setObjectName(QStringLiteral("data-table-failure"));
     m_failureBox->setPartNames(QStringLiteral("data-table-failure-text"),
@@ -808,6 +959,8 @@ void DataTable::setState(const DataTableState& state) {
     }
     m_state = state;
     m_empty->setText(m_state.loading ? m_state.loadingText : m_state.emptyText);
+    m_loadingText->setText(m_state.loadingText);
+    m_loadingText->setVisible(!m_state.loadingText.isEmpty());
     const QString failure = m_state.failure.value_or(QString());
     m_failureBox->setMessage(failure);
     m_staleNotice->setMessage(failure);
@@ -832,12 +985,7 @@ int DataTable::actionsWidthOf(int viewRow, const QFont& font) const {
     return buttons.isEmpty() ? 0 : buttons.last().rect.right() + 1 + 4;
 }
 
-int DataTable::actionsWidth() const {
-    if (m_columns->actionsColumn() < 0 || m_columns->rowCount() == 0) {
-        return 0;
-    }
-    // Rows may be offered different commands: the buttons of the rows in view, laid out from the
-    // cell's left edge, and the widest seen before. Rows out of view are measured when painted.
+std::pair<int, int> DataTable::measuredRows() const {
     constexpr int kUnlaidRows = 40;
     const int rows = m_columns->rowCount();
     int first = 0;
@@ -849,11 +997,32 @@ int DataTable::actionsWidth() const {
         last = bottom >= 0 ? bottom : rows - 1;
         last = std::min(last, first + height / std::max(1, m_rowHeight) + 1);
     }
+    return {first, last};
+}
+
+int DataTable::actionsWidth() const {
+    if (m_columns->actionsColumn() < 0 || m_columns->rowCount() == 0) {
+        return 0;
+    }
+    // Rows may be offered different commands: the buttons of the rows in view, laid out from the
+    // cell's left edge, and the widest seen before. Rows out of view are measured when painted.
+    const auto [first, last] = measuredRows();
     const QFont font = buttonFont(m_view->font());
     for (int row = first; row <= last; ++row) {
         m_actionsSeen = std::max(m_actionsSeen, actionsWidthOf(row, font));
     }
     return m_actionsSeen;
+}
+
+int DataTable::contentWidth(int column, int lines) const {
+    int& seen = m_contentSeen[column * 8 + std::clamp(lines, 0, 7)];
+    const auto [first, last] = measuredRows();
+    const QFont font = m_view->font();
+    for (int row = first; row <= last; ++row) {
+        seen = std::max(seen, cellContentWidth(m_columns->index(row, column), font, m_cellInset,
+                                               std::max(1, lines), m_view, lines == 0));
+    }
+    return std::max(seen, m_view->horizontalHeader()->sectionSizeHint(column));
 }
 
 void DataTable::notePaintedActionsWidth(int width) {
@@ -869,6 +1038,7 @@ void DataTable::notePaintedActionsWidth(int width) {
 
 void DataTable::forgetActionsWidth() {
     m_actionsSeen = 0;
+    m_contentSeen.clear();
 }
 
 void DataTable::scheduleFit() {
@@ -899,33 +1069,114 @@ void DataTable::fitColumns() {
     if (header->stretchLastSection() != (actionsColumn < 0)) {
         header->setStretchLastSection(actionsColumn < 0);
     }
-    int widths = 0;
+    const int actions =
+        actionsColumn >= 0 ? std::max(actionsWidth(), header->sectionSizeHint(actionsColumn)) : 0;
+    // A column is never narrower than its own title.
+    QHash<int, int> widths;
+    int fixed = 0;
+    int flexible = 0;
     bool stretching = false;
+    const bool rows = m_columns->rowCount() > 0;
     for (int c = 0; c < count; ++c) {
         if (c == actionsColumn) {
             continue;
         }
         const int width = m_widths.value(c, 0);
         if (width > 0) {
-            // A column is never narrower than its own title.
+            widths.insert(c, std::max(width, header->sectionSizeHint(c)));
+            fixed += widths.value(c);
+        } else {
+            stretching = true;
+            flexible += rows ? std::max(header->sectionSizeHint(c),
+                                        std::min(contentWidth(c, 1), kFlexibleNeedLimit))
+                             : header->sectionSizeHint(c);
+        }
+    }
+    // Short of room, the columns give up what their texts do not use, each fixed one in
+    // proportion to its spare room, before the view scrolls sideways: first the fixed columns
+    // down to their texts on one line; then, when the rows hold two lines, down to their texts
+    // wrapped onto two, and the names onto two; last the fixed columns down to their titles,
+    // where a long text is cut but never a pill nor a name.
+    const int room = m_view->viewport()->width() - actions;
+    int deficit = fixed + flexible - room;
+    const bool twoLines = m_rowHeight >= 2 * QFontMetrics(m_view->font()).height() + 8;
+    const auto giveUp = [&](const std::function<int(int column)>& least) {
+        QHash<int, int> spare;
+        int spareTotal = 0;
+        for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
+            const int extra = std::max(0, it.value() - least(it.key()));
+            spare.insert(it.key(), extra);
+            spareTotal += extra;
+        }
+        if (spareTotal <= 0) {
+            return;
+        }
+        const int cut = std::min(deficit, spareTotal);
+        for (auto it = widths.begin(); it != widths.end(); ++it) {
+            const qint64 share = qint64(cut) * spare.value(it.key());
+            const int given =
+                std::min(spare.value(it.key()), int((share + spareTotal - 1) / spareTotal));
+            it.value() -= given;
+            deficit -= given;
+        }
+    };
+    const auto wrapped = [this](int column, int lines) {
+        const int limit = columnLineLimit(column);
+        return contentWidth(column, limit > 0 ? std::min(limit, lines) : lines);
+    };
+    const bool shortOfRoom = rows && m_view->isVisible() && !widths.isEmpty();
+    if (shortOfRoom && deficit > 0) {
+        giveUp([&](int c) { return wrapped(c, 1); });
+    }
+    if (shortOfRoom && deficit > 0 && twoLines) {
+        giveUp([&](int c) { return wrapped(c, 2); });
+        if (deficit > 0 && stretching) {
+            // The names wrap onto two lines.
+            int names = 0;
+            for (int c = 0; c < count; ++c) {
+                if (c != actionsColumn && !widths.contains(c)) {
+                    names += std::max(header->sectionSizeHint(c),
+                                      std::min(wrapped(c, 2), kFlexibleNeedLimit));
+                }
+            }
+            deficit -= std::max(0, flexible - names);
+        }
+    }
+    if (shortOfRoom && deficit > 0) {
+        giveUp([&](int c) { return std::max(header->sectionSizeHint(c), contentWidth(c, 0)); });
+    }
+    int used = 0;
+    for (int c = 0; c < count; ++c) {
+        if (c == actionsColumn) {
+            continue;
+        }
+        if (widths.contains(c)) {
             header->setSectionResizeMode(c, QHeaderView::Interactive);
-            header->resizeSection(c, std::max(width, header->sectionSizeHint(c)));
-            widths += header->sectionSize(c);
+            header->resizeSection(c, widths.value(c));
+            used += header->sectionSize(c);
         } else {
             header->setSectionResizeMode(c, QHeaderView::Stretch);
-            stretching = true;
         }
     }
     if (actionsColumn >= 0) {
         // The actions keep the room their buttons need (the table scrolls sideways rather than
         // cut them); without a stretching column they take what is left of the width.
-        const int actions = std::max(actionsWidth(), header->sectionSizeHint(actionsColumn));
         header->setSectionResizeMode(actionsColumn, QHeaderView::Fixed);
         header->resizeSection(actionsColumn,
                               stretching ? actions
-                                         : std::max(actions, m_view->viewport()->width() - widths));
+                                         : std::max(actions, m_view->viewport()->width() - used));
     }
     m_fitting = false;
+}
+
+void DataTable::setColumnLineLimit(int column, int lines) {
+    if (lines > 0) {
+        m_lineLimits.insert(column, lines);
+    } else {
+        m_lineLimits.remove(column);
+    }
+    scheduleFit();
+    m_view->viewport()->update();
 }
 
 void DataTable::setVisibleRowLimit(int rows) {
@@ -1023,6 +1274,8 @@ void DataTable::updateState() {
         m_pages->setCurrentWidget(m_view);
     } else if (m_state.failure) {
         m_pages->setCurrentWidget(m_failureBox);
+    } else if (m_state.loading && m_state.spinner) {
+        m_pages->setCurrentWidget(m_loading);
     } else {
         m_pages->setCurrentWidget(m_empty);
     }

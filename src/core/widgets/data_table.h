@@ -2,6 +2,7 @@
 
 #include <QAbstractProxyModel>
 #include <QFrame>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QPersistentModelIndex>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class FailureNotice;
 class QModelIndex;
@@ -42,8 +44,10 @@ struct DataTableAction {
 DataTableAction iconAction(QString name, QString toolTip, const QString& iconName,
                            const QColor& color, bool enabled, std::function<void()> run);
 
-// The source model of a table seen with capitalised headers and, when asked for, one more column
-// at the end for the row actions. Flat tables only. Every change of the source passes through as
+// The source model of a table seen with its column titles in capitals (by the rules of the
+// locale, accents kept: "Acções" reads "ACÇÕES") and, when asked for, one more column at the end
+// for the row actions. Screens give their titles as written; this is the one place that
+// capitalises them. Flat tables only. Every change of the source passes through as
 // the same change (rows inserted, removed or moved, data, layout), never as a reset.
 class DataTableColumns : public QAbstractProxyModel {
     Q_OBJECT
@@ -89,6 +93,9 @@ private:
 // text or the empty text takes the table's place.
 struct DataTableState {
     bool loading = false;
+    // While loading without rows: the kit's spinner, with the loading text under it when that is
+    // not empty, instead of the loading text alone.
+    bool spinner = false;
     QString loadingText = QStringLiteral("A carregar…");
     QString emptyText = QStringLiteral("Sem registos.");
     std::optional<QString> failure;
@@ -97,7 +104,7 @@ struct DataTableState {
 };
 
 // The one table of the application: a QTableView over any flat model (optionally through a
-// QSortFilterProxyModel), with capitalised headers, an optional actions column whose buttons a
+// QSortFilterProxyModel), with headers in capitals, an optional actions column whose buttons a
 // callback gives per row (painted, not widgets, so that a table of thousands of rows stays as
 // cheap as a bare view), the same commands as a row menu, status pills painted from two roles,
 // and one state setter (loading, failure, empty text).
@@ -139,8 +146,15 @@ public:
     // For a table that never loads: the text shown without rows.
     void setEmptyText(const QString& text);
     // Widths of the source columns, in order; a zero leaves a column to stretch. The actions
-    // column keeps the width its buttons need: a view too narrow for all scrolls sideways.
+    // column keeps the width its buttons need. When the view is too narrow for them all, the
+    // columns give up their spare room first: each keeps what its title and the texts of the rows
+    // in view need (a stretching column up to a limit), so names and statuses still read whole;
+    // only a view too narrow even for that scrolls sideways.
     void setColumnWidths(const QList<int>& widths);
+    // A source column whose texts wrap onto at most `lines` lines, the last cut with an ellipsis;
+    // 0 gives the column back to the view's own wrapping.
+    void setColumnLineLimit(int column, int lines);
+    int columnLineLimit(int column) const { return m_lineLimits.value(column, 0); }
     // The width the actions column needs for the buttons of the row that has the most, among the
     // rows in view (the first few dozen before the view is laid out) and every row painted since
     // the rows were last replaced; 0 without actions or rows. A row painted later that needs more
@@ -186,6 +200,12 @@ private:
     void flushFit() const;
     // The room a row's buttons take from the cell's left edge, and as much after them.
     int actionsWidthOf(int viewRow, const QFont& font) const;
+    // The view rows whose texts and buttons are measured: those in view, or the first few dozen
+    // before the view is laid out.
+    std::pair<int, int> measuredRows() const;
+    // The width a column's cells need to show their texts (on at most `lines` lines) and pills
+    // whole, over the rows measured and the widest seen before (never below its title's).
+    int contentWidth(int column, int lines) const;
     // A painted row's buttons needed `width`: the column widens on the next pass when that is
     // more than it has.
     void notePaintedActionsWidth(int width);
@@ -197,12 +217,15 @@ private:
     QStackedWidget* m_pages = nullptr;
     QTableView* m_view = nullptr;
     QLabel* m_empty = nullptr;
+    QWidget* m_loading = nullptr;
+    QLabel* m_loadingText = nullptr;
     FailureNotice* m_failureBox = nullptr;
     FailureNotice* m_staleNotice = nullptr;
     RowActions m_actions;
     int m_inlineLimit = 2;
     int m_cellInset = 0;
     QList<int> m_widths;
+    QHash<int, int> m_lineLimits;
     int m_rowLimit = 8;
     int m_rowHeight = 56;
     DataTableState m_state;
@@ -210,4 +233,6 @@ private:
     bool m_fitPending = false;
     // The widest buttons seen since the rows or their commands were last replaced.
     mutable int m_actionsSeen = 0;
+    // The widest cell texts seen per column and number of lines, as long.
+    mutable QHash<int, int> m_contentSeen;
 };

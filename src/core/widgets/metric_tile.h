@@ -20,7 +20,8 @@ public:
                QWidget* parent = nullptr);
 
     ElidedLabel* labelView() const { return m_label; }
-    ElidedLabel* valueView() const { return m_value; }
+    // The value as shown; it changes only through setValue, so that the card always fits it.
+    const ElidedLabel* valueView() const { return m_value; }
     // Shows a value whole: the card grows past its width when the value needs it (a large sum)
     // and comes back to it when the value is short again.
     void setValue(const QString& value);

@@ -72,9 +72,10 @@ int WrapLayout::arrange(const QRect& rect, bool apply) const {
         for (QLayoutItem* item : row) {
             const int w = std::min(item->sizeHint().width(), std::max(0, area.width()));
             if (apply) {
-                const int top = (m_rowAlignment & Qt::AlignTop) != 0
-                                    ? 0
-                                    : (height - item->sizeHint().height()) / 2;
+                const int spare = height - item->sizeHint().height();
+                const int top = (m_rowAlignment & Qt::AlignTop) != 0      ? 0
+                                : (m_rowAlignment & Qt::AlignBottom) != 0 ? spare
+                                                                          : spare / 2;
                 item->setGeometry(QRect(x, y + top, w, item->sizeHint().height()));
             }
             x += w + m_hSpacing;

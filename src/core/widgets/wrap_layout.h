@@ -4,7 +4,7 @@
 
 // Lays items out left to right at their preferred sizes and wraps them into further rows, with
 // each row aligned to the start or the end, and its items centred on the row's height or, with
-// Qt::AlignTop, at its top.
+// Qt::AlignTop or Qt::AlignBottom, at its top or its bottom.
 class WrapLayout : public ItemListLayout {
 public:
     explicit WrapLayout(QWidget* parent = nullptr, int hSpacing = 10, int vSpacing = 10,

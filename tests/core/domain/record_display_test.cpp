@@ -37,9 +37,9 @@ TEST(RecordColumns, ChoosesTellingColumnsFromWhatTheRowsHold) {
               (QStringList{"name", "status", "amount_cents", "balance_cents", "created_at"}));
     EXPECT_EQ(recordColumns(rowsOf(Json::array({{{"a", 1}, {"b", 2}, {"c", 3}, {"stage", "x"}}}))),
               (QStringList{"stage", "a", "b"}));
-    EXPECT_EQ(recordColumnHeader("client_name"), "CLIENTE");
-    EXPECT_EQ(recordColumnHeader("activity"), "ACTIVIDADE");
-    EXPECT_EQ(recordColumnHeader("odd_key"), "ODD_KEY");
+    EXPECT_EQ(recordColumnLabel("client_name"), "Cliente");
+    EXPECT_EQ(recordColumnLabel("activity"), "Actividade");
+    EXPECT_EQ(recordColumnLabel("odd_key"), "odd_key");
     EXPECT_EQ(recordActionsHeader(), "ACÇÕES");
 }
 

@@ -1,5 +1,6 @@
 #include "app/theme/design_tokens.h"
 #include "core/widgets/data_table.h"
+#include "core/widgets/status_pill.h"
 #include "support/painted_actions.h"
 #include "support/run_sync.h"
 #include "support/widget_waits.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -49,8 +51,9 @@ TEST(DataTableTest, ColumnsPassTheModelTesterWithAndWithoutActionsAndFilter) {
     EXPECT_EQ(columns.columnCount(), 2);
     columns.setActionsColumn(true, QStringLiteral("Acções"));
     EXPECT_EQ(columns.columnCount(), 3);
-    EXPECT_EQ(columns.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código"));
-    EXPECT_EQ(columns.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Acções"));
+    // Titles as the screens write them read in capitals, accents kept: one rule for every list.
+    EXPECT_EQ(columns.headerData(0, Qt::Horizontal).toString(), QStringLiteral("CÓDIGO"));
+    EXPECT_EQ(columns.headerData(2, Qt::Horizontal).toString(), QStringLiteral("ACÇÕES"));
     EXPECT_FALSE(columns.index(0, 2).data().isValid());
     model->setRecords((1));
     EXPECT_EQ(columns.rowCount(), 1);
@@ -145,7 +148,7 @@ TEST(DataTableTest, PaintedButtonsRunTheirRowsCommandAndNoRowHasAWidget) {
     ShownTable shown;
     shown.model->setRecords(3);
     QTableView* view = shown.table.view();
-    EXPECT_EQ(view->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Acções"));
+    EXPECT_EQ(view->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("ACÇÕES"));
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(view->indexWidget(view->model()->index(row, 2)), nullptr);
     }
@@ -252,7 +255,7 @@ TEST(DataTableTest, APillRolePaintsThePillInItsColour) {
     model->setRecords(1);
     const QColor red = QColor::fromRgb(0xD0, 0x20, 0x20);
     model->item(0, 1)->setData(red, DataTable::PillColorRole);
-    model->item(0, 1)->setText(QStringLiteral("Em atraso"));
+    model->item(0, 0)->setText(QStringLiteral("Em atraso"));
     DataTable table;
     table.setModel(model);
     ASSERT_TRUE(showExposed(&table, QSize(600, 200)));
@@ -429,4 +432,117 @@ TEST(DataTableTest, TheActionsColumnWidensForAWiderRowScrolledIntoViewOrInserted
                                new QStandardItem(QStringLiteral("Agência nova"))});
     ASSERT_TRUE(waitUntil([&] { return shown.wholeInColumn(1, QStringLiteral("row-approve")); }));
     EXPECT_EQ(shown.table.actionsWidth(), wide);
+}
+
+namespace {
+
+// The bands of dark ink, top to bottom, in a picture of text on a light ground: one per line.
+int inkedLines(const QImage& image) {
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool inked = false;
+        for (int x = 0; x < image.width() && !inked; ++x) {
+            inked = image.pixelColor(x, y).lightness() < 110;
+        }
+        if (inked && !inLine) {
+            ++lines;
+        }
+        inLine = inked;
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(DataTableTest, AColumnWithALineLimitWrapsOntoAtMostThatManyLines) {
+    QObject owner;
+    auto* model = new Branches(&owner);
+    model->setRecords(1);
+    model->item(0, 0)->setText(QStringLiteral(
+        // No accents: a mark above a letter would count as a line of its own.
+        "Energia electrica da agencia central, factura de Marco paga em numerario ao fornecedor"));
+    DataTable table;
+    table.setModel(model);
+    table.setRowHeight(140); // room for four lines and more
+    table.setColumnWidths({170, 80});
+    ASSERT_TRUE(showExposed(&table, QSize(600, 300)));
+    QTableView* view = table.view();
+    const auto linesShown = [&] {
+        pumpEvents(5);
+        const QRect cell = view->visualRect(view->model()->index(0, 0));
+        return inkedLines(view->viewport()->grab(cell.adjusted(4, 4, -4, -4)).toImage());
+    };
+    // The view's own wrapping takes every line the row has room for.
+    EXPECT_GT(linesShown(), 2);
+    table.setColumnLineLimit(0, 2);
+    EXPECT_EQ(table.columnLineLimit(0), 2);
+    EXPECT_EQ(linesShown(), 2);
+    table.setColumnLineLimit(0, 1);
+    EXPECT_EQ(linesShown(), 1);
+}
+
+TEST(DataTableTest, ShortOfRoomTheColumnsGiveUpSpareRoomSoNamesStatusesAndCommandsShowWhole) {
+    QObject owner;
+    QStandardItemModel model(0, 4, &owner);
+    model.setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Cliente"),
+                                     QStringLiteral("Canal"), QStringLiteral("Situação")});
+    const QStringList names{QStringLiteral("Felizarda Mabunda Nhantumbo"),
+                            QStringLiteral("Hugo Sitoe")};
+    for (const QString& name : names) {
+        auto* status = new QStandardItem(QStringLiteral("Confirmado"));
+        status->setData(QColor(Qt::darkGreen), DataTable::PillColorRole);
+        status->setData(true, DataTable::PillDotRole);
+        model.appendRow({new QStandardItem(QStringLiteral("02/11/2026")), new QStandardItem(name),
+                         new QStandardItem(QStringLiteral("M-Pesa")), status});
+    }
+    DataTable table;
+    table.setModel(&model);
+    table.setCellInset(6);
+    // Generous widths that a wide page affords, and a stretching name.
+    table.setColumnWidths({200, 0, 200, 220});
+    table.setRowActions([](int) {
+        return QList<DataTableAction>{{QStringLiteral("row-reverse"), QString(),
+                                       QStringLiteral("Estornar pagamento"), QIcon(), [] {}}};
+    });
+    ASSERT_TRUE(showExposed(&table, QSize(620, 300)));
+    QTableView* view = table.view();
+    pumpEvents(10);
+    QHeaderView* header = view->horizontalHeader();
+    const QFontMetrics metrics(view->font());
+    EXPECT_GE(header->sectionSize(1), metrics.horizontalAdvance(names.first()) + 6);
+    EXPECT_GE(header->sectionSize(3), 6 + statusPillSize(QStringLiteral("Confirmado"), true).width());
+    EXPECT_GE(header->sectionSize(0), metrics.horizontalAdvance(QStringLiteral("02/11/2026")) + 6);
+    // The command is in view without scrolling sideways.
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    const QRect button = table.actionRect(0, QStringLiteral("row-reverse"));
+    EXPECT_TRUE(view->viewport()->rect().contains(button));
+
+    // With room to spare the widths asked for stand.
+    table.resize(1100, 300);
+    pumpEvents(10);
+    EXPECT_EQ(header->sectionSize(0), 200);
+    EXPECT_EQ(header->sectionSize(3), 220);
+}
+
+TEST(DataTableTest, WhileLoadingWithoutRowsTheSpinnerCanTakeTheTablesPlace) {
+    ShownTable shown;
+    DataTableState loading;
+    loading.loading = true;
+    loading.spinner = true;
+    loading.loadingText = QString();
+    shown.table.setState(loading);
+    auto* spinner = shown.part<QWidget>("data-table-spinner");
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_FALSE(shown.part<QLabel>("data-table-empty")->isVisible());
+    EXPECT_FALSE(shown.part<QLabel>("data-table-loading-text")->isVisible());
+    loading.loadingText = QStringLiteral("A carregar agências…");
+    shown.table.setState(loading);
+    EXPECT_TRUE(shown.part<QLabel>("data-table-loading-text")->isVisible());
+    // Rows, once there, take its place.
+    shown.model->setRecords(1);
+    EXPECT_FALSE(spinner->isVisible());
+    shown.table.setState({});
+    EXPECT_TRUE(shown.part<QTableView>("data-table-view")->isVisible());
 }

@@ -12,6 +12,7 @@
 #include "support/widget_waits.h"
 
 #include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -283,4 +284,29 @@ TEST_F(FinanceViewTest, ScreenshotsOfThreeAreas) {
         }
         applyAppTheme(appTheme(Brightness::Light));
     }
+}
+
+// While the first rows are on their way the table shows the kit's spinner; the descriptions of
+// the cash movements wrap onto at most two lines in at most 300 pixels.
+TEST_F(FinanceViewTest, TheTableSpinsWhileLoadingAndDescriptionsKeepToTwoLines) {
+    auto* view = new FinanceView(*host, QStringLiteral("Despesas"), host->window.get());
+    host->window->resize(1280, 900);
+    view->resize(1280, 900);
+    host->window->show();
+    auto* spinner = view->table()->findChild<QWidget*>(QStringLiteral("data-table-spinner"));
+    ASSERT_NE(spinner, nullptr);
+    ASSERT_TRUE(view->controller().loading());
+    EXPECT_TRUE(spinner->isVisible());
+    settle(view);
+    EXPECT_FALSE(spinner->isVisible());
+    const auto& columns = view->spec().columns;
+    int detail = -1;
+    for (int c = 0; c < int(columns.size()); ++c) {
+        if (columns.at(c).second == QLatin1String("detail")) {
+            detail = c;
+        }
+    }
+    ASSERT_GE(detail, 0);
+    EXPECT_EQ(view->table()->columnLineLimit(detail), 2);
+    EXPECT_LE(view->table()->view()->horizontalHeader()->sectionSize(detail), 300);
 }

@@ -15,6 +15,8 @@
 #include "support/screenshots.h"
 
 #include <QAbstractItemModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -359,4 +361,53 @@ TEST_F(LoanBookViewsTest, HostileFiguresShowADashOnTheTilesAndCells) {
         EXPECT_EQ(open->index(0, 3).data().toString(), QString::fromUtf8(c.cell));
         delete collections;
     }
+}
+
+namespace {
+
+QStringList headersOf(DataTable* table) {
+    QStringList headers;
+    QAbstractItemModel* model = table->view()->model();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        headers.append(model->headerData(c, Qt::Horizontal).toString());
+    }
+    return headers;
+}
+
+} // namespace
+
+// Both lists title their columns in capitals and show the client in bold over the contract code,
+// which sorting and the search still read.
+TEST_F(LoanBookViewsTest, TheClientCellIsTheNameOverTheCodeUnderTitlesInCapitals) {
+    auto* collections = show<CollectionsView>();
+    ASSERT_TRUE(waitUntil([&] { return !collections->controller().loading(); }));
+    auto* table = collections->findChild<DataTable*>(QStringLiteral("collections-table"));
+    EXPECT_EQ(headersOf(table),
+              (QStringList{"CLIENTE / CONTRATO", "PRESTAÇÃO", "VENCIMENTO", "EM DÍVIDA", "ESTADO",
+                           "ACÇÕES"}));
+    QAbstractItemModel* shown = table->view()->model();
+    EXPECT_EQ(shown->index(2, 0).data().toString(), QStringLiteral("Hugo Sitoe"));
+    EXPECT_EQ(shown->index(2, 0).data(DataTable::SubtitleRole).toString(),
+              QStringLiteral("CT-102"));
+    // The search field carries its label above it, its hint inside.
+    auto* label = collections->findChild<QLabel*>(QStringLiteral("collections-search-label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), QStringLiteral("Pesquisar cliente ou contrato"));
+    auto* search = collections->findChild<QLineEdit*>(QStringLiteral("collections-search"));
+    EXPECT_EQ(search->placeholderText(),
+              QStringLiteral("Nome, contrato, prestação, estado ou valor"));
+    ASSERT_TRUE(clickToFocus(search));
+    ASSERT_TRUE(typeText(search, QStringLiteral("ct-102")));
+    EXPECT_EQ(shown->rowCount(), 2);
+    EXPECT_EQ(shown->index(0, 0).data().toString(), QStringLiteral("Hugo Sitoe"));
+
+    auto* portfolio = show<PortfolioView>();
+    ASSERT_TRUE(waitUntil([&] { return !portfolio->controller().loading(); }));
+    table = portfolio->findChild<DataTable*>(QStringLiteral("portfolio-table"));
+    EXPECT_EQ(headersOf(table), (QStringList{"CLIENTE / CONTRATO", "CAPITAL", "SALDO POR RECEBER",
+                                             "ESTADO", "ACÇÕES"}));
+    EXPECT_EQ(table->view()->model()->index(0, 0).data().toString(), QStringLiteral("Zita Cossa"));
+    EXPECT_EQ(table->view()->model()->index(0, 0).data(DataTable::SubtitleRole).toString(),
+              QStringLiteral("CT-101"));
 }

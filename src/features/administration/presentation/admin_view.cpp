@@ -321,7 +321,7 @@ RecordTableModel* AdminView::modelFor(const QString& kind) {
     }
     QList<RecordColumn> columns;
     for (const auto& [label, key] : adminSpec(kind).columns) {
-        RecordColumn column{key, label.toUpper(), {}, {}};
+        RecordColumn column{key, label, {}, {}};
         const QString cellKey = key;
         column.format = [kind, cellKey](const Json& row) { return adminCell(kind, row, cellKey); };
         if (kind == QLatin1String("users") && key == QLatin1String("active")) {

@@ -379,10 +379,10 @@ void AuditLogsView::applyState() {
     m_truncated->setVisible(c.more());
     m_truncated->setText(c.more() ? auditTruncationNote(c.limit()) : QString());
 
-    m_tiles.at(0)->valueView()->setText(QString::number(c.rows().size()));
-    m_tiles.at(1)->valueView()->setText(QString::number(m_index.todayCount(Clock::today())));
-    m_tiles.at(2)->valueView()->setText(QString::number(m_index.users().size()));
-    m_tiles.at(3)->valueView()->setText(QString::number(m_index.actions().size()));
+    m_tiles.at(0)->setValue(QString::number(c.rows().size()));
+    m_tiles.at(1)->setValue(QString::number(m_index.todayCount(Clock::today())));
+    m_tiles.at(2)->setValue(QString::number(m_index.users().size()));
+    m_tiles.at(3)->setValue(QString::number(m_index.actions().size()));
 
     m_range->setText(rangeText(first + 1, first + int(m_visible.size()), count));
     m_pager->setPageText(

@@ -71,7 +71,7 @@ QVariant RecordsTableModel::headerData(int section, Qt::Orientation orientation,
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     return section == actionsColumn() ? recordActionsHeader()
-                                      : recordColumnHeader(m_columns.at(section));
+                                      : recordColumnLabel(m_columns.at(section));
 }
 
 QString recordReceiptText(const Json& row) {

@@ -501,10 +501,10 @@ void CreditStagesView::sync() {
     }
     const CreditStagesController& c = *m_controller;
     const StageIndicators tiles = c.indicators();
-    m_tiles.at(0)->valueView()->setText(QString::number(tiles.activeCount));
-    m_tiles.at(1)->valueView()->setText(QString::number(tiles.attentionCount));
-    m_tiles.at(2)->valueView()->setText(moneyFigure(tiles.amountInFlowCents));
-    m_tiles.at(3)->valueView()->setText(QString::number(tiles.completionPercent) +
+    m_tiles.at(0)->setValue(QString::number(tiles.activeCount));
+    m_tiles.at(1)->setValue(QString::number(tiles.attentionCount));
+    m_tiles.at(2)->setValue(moneyFigure(tiles.amountInFlowCents));
+    m_tiles.at(3)->setValue(QString::number(tiles.completionPercent) +
                                         QStringLiteral("%"));
 
     ListCard* list = activeCard();

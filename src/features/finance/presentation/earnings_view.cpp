@@ -282,7 +282,7 @@ void EarningsView::applyFigures() {
         if (it.key() == QLatin1String("reversedCents")) {
             value += QStringLiteral(" · ") + countFigure(earningsFigure(e, "reversedCount"));
         }
-        it.value()->valueView()->setText(value);
+        it.value()->setValue(value);
     }
     // One tile per expense category, after "Total de despesas"; kept tiles are reused.
     const QList<ExpenseCategoryFigure> categories = expenseCategoryFigures(e);
@@ -297,6 +297,6 @@ void EarningsView::applyFigures() {
     }
     for (int i = 0; i < categories.size(); ++i) {
         m_categories.at(i)->labelView()->setText(categories.at(i).category);
-        m_categories.at(i)->valueView()->setText(moneyFigure(categories.at(i).cents));
+        m_categories.at(i)->setValue(moneyFigure(categories.at(i).cents));
     }
 }

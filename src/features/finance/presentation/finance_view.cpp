@@ -75,6 +75,10 @@ std::optional<QColor> pillColor(const QString& key, const Json& row) {
     return std::nullopt;
 }
 
+// The description of a movement: at most two lines in at most this width.
+constexpr int kDetailWidth = 300;
+constexpr int kDetailLines = 2;
+
 int columnWidth(const QString& key, const QString& area) {
     static const QHash<QString, int> widths{
         {QStringLiteral("date"), 120},        {QStringLiteral("code"), 130},
@@ -85,12 +89,11 @@ int columnWidth(const QString& key, const QString& area) {
         {QStringLiteral("status"), 140},      {QStringLiteral("due"), 210},
         {QStringLiteral("installment"), 100}, {QStringLiteral("dueDate"), 130},
         {QStringLiteral("remaining"), 150},   {QStringLiteral("currency"), 100},
-        {QStringLiteral("account"), 170},
+        {QStringLiteral("account"), 170},     {QStringLiteral("detail"), kDetailWidth},
     };
-    // The names (of clients, of accounts, of movements) take what is left.
+    // The names (of clients, of accounts) take what is left.
     const bool accounts = financeSpec(area).columns.first().second == QLatin1String("account");
-    if (key == QLatin1String("client") || key == QLatin1String("detail") ||
-        (key == QLatin1String("account") && accounts)) {
+    if (key == QLatin1String("client") || (key == QLatin1String("account") && accounts)) {
         return 0;
     }
     return widths.value(key, 0);
@@ -214,7 +217,7 @@ RecordTableModel* FinanceView::modelFor(const QString& area) {
     const auto& specColumns = financeSpec(area).columns;
     for (int i = 0; i < specColumns.size(); ++i) {
         const QString key = specColumns.at(i).second;
-        RecordColumn column{key, specColumns.at(i).first.toUpper(), {}, {}};
+        RecordColumn column{key, specColumns.at(i).first, {}, {}};
         column.format = [i](const Json& row) {
             const Json& cells = member(row, kCells);
             return cells.is_array() && std::size_t(i) < cells.size()
@@ -252,8 +255,10 @@ void FinanceView::applyArea() {
     m_filter->setSourceModel(m_model);
     m_table->setModel(m_model, m_filter);
     QList<int> widths;
-    for (const auto& [label, key] : s.columns) {
+    for (int c = 0; c < s.columns.size(); ++c) {
+        const QString& key = s.columns.at(c).second;
         widths.append(columnWidth(key, m_area));
+        m_table->setColumnLineLimit(c, key == QLatin1String("detail") ? kDetailLines : 0);
     }
     m_table->setColumnWidths(widths);
 
@@ -350,7 +355,8 @@ void FinanceView::applyState() {
     const QString title = lowerTitle(spec());
     DataTableState state;
     state.loading = c.loading();
-    state.loadingText = QStringLiteral("A carregar %1…").arg(title);
+    state.spinner = true;
+    state.loadingText = QString();
     state.emptyText = QStringLiteral("Nenhum registo disponível em %1.").arg(title);
     if (c.error()) {
         state.failure = QStringLiteral("Não foi possível carregar %1.").arg(title);

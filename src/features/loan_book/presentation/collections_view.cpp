@@ -49,10 +49,10 @@ QColor badgeColor(const QString& status) {
 }
 
 QList<RecordColumn> columns() {
+    // The client's name in bold over the contract's code in small type.
     RecordColumn client{QStringLiteral("client"), QStringLiteral("Cliente / Contrato"), {}, {}};
-    client.format = [](const Json& row) {
-        return readText(row, "client") + QStringLiteral(" · ") + readText(row, "code");
-    };
+    client.format = [](const Json& row) { return readText(row, "client"); };
+    client.subtitle = [](const Json& row) { return readText(row, "code"); };
     RecordColumn number{QStringLiteral("number"), QStringLiteral("Prestação"), {}, {}};
     number.format = [](const Json& row) { return textForm(member(row, "number")); };
     RecordColumn due{QStringLiteral("due"), QStringLiteral("Vencimento"), {}, {}};
@@ -123,19 +123,17 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
 
     m_searchField = loanBookSearch(QStringLiteral("collections-search"),
                                    QStringLiteral("Nome, contrato, prestação, estado ou valor"));
-    m_searchField->setToolTip(QStringLiteral("Pesquisar cliente ou contrato"));
-    m_searchField->setAccessibleName(QStringLiteral("Pesquisar cliente ou contrato"));
     m_queueBox = new AppDropdownBox();
     m_queueBox->setObjectName(QStringLiteral("collections-queue"));
-    m_queueBox->setToolTip(QStringLiteral("Fila de cobrança"));
-    m_queueBox->setAccessibleName(QStringLiteral("Fila de cobrança"));
     m_queueBox->addItems({CollectionCase::allQueues(), CollectionCase::overdue(),
                           CollectionCase::dueToday(), CollectionCase::upcoming()});
     m_queueBox->setFixedWidth(190);
     auto* clear = loanBookButton(QStringLiteral("Limpar"), QStringLiteral("collections-clear"),
                                  QStringLiteral("outlined"));
-    column->addWidget(
-        loanBookFilters(QStringLiteral("collections-filters"), {m_searchField, m_queueBox, clear}));
+    column->addWidget(loanBookFilters(
+        QStringLiteral("collections-filters"),
+        {loanBookLabelled(QStringLiteral("Pesquisar cliente ou contrato"), m_searchField),
+         loanBookLabelled(QStringLiteral("Fila de cobrança"), m_queueBox), clear}));
 
     m_progress = new QProgressBar();
     m_progress->setObjectName(QStringLiteral("collections-progress"));
@@ -238,10 +236,10 @@ void CollectionsView::applyState() {
     }
     const CollectionsController& c = *m_controller;
     const CollectionTotals totals = collectionTotals(c.rows());
-    m_tiles.at(0)->valueView()->setText(moneyFigure(totals.overdueCents));
-    m_tiles.at(1)->valueView()->setText(moneyFigure(totals.dueTodayCents));
-    m_tiles.at(2)->valueView()->setText(QString::number(totals.upcomingCount));
-    m_tiles.at(3)->valueView()->setText(moneyFigure(totals.totalCents));
+    m_tiles.at(0)->setValue(moneyFigure(totals.overdueCents));
+    m_tiles.at(1)->setValue(moneyFigure(totals.dueTodayCents));
+    m_tiles.at(2)->setValue(QString::number(totals.upcomingCount));
+    m_tiles.at(3)->setValue(moneyFigure(totals.totalCents));
     m_refresh->setEnabled(!c.loading() && !c.refreshing());
     m_progress->setVisible(c.refreshing());
 

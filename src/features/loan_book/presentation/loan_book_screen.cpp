@@ -6,11 +6,13 @@
 #include "core/widgets/data_table.h"
 #include "core/widgets/icon_view.h"
 #include "core/widgets/kit_button.h"
+#include "core/widgets/kit_text.h"
 #include "core/widgets/metric_tile.h"
 #include "core/widgets/wrap_layout.h"
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -56,10 +58,24 @@ QLineEdit* loanBookSearch(const QString& name, const QString& placeholder) {
     return field;
 }
 
+QWidget* loanBookLabelled(const QString& label, QWidget* field) {
+    auto* host = new QWidget();
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    QLabel* caption = kitLabel(label, 12, QFont::Medium, activeTokens().muted);
+    caption->setObjectName(field->objectName() + QStringLiteral("-label"));
+    caption->setBuddy(field);
+    column->addWidget(caption);
+    column->addWidget(field);
+    field->setAccessibleName(label);
+    return host;
+}
+
 QWidget* loanBookFilters(const QString& name, const QList<QWidget*>& controls) {
     auto* host = new QWidget();
     host->setObjectName(name);
-    auto* flow = new WrapLayout(host, 12, 10);
+    auto* flow = new WrapLayout(host, 12, 10, Qt::AlignLeft | Qt::AlignBottom);
     flow->setContentsMargins(0, 0, 0, 0);
     for (QWidget* control : controls) {
         flow->addWidget(control);

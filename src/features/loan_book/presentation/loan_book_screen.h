@@ -32,7 +32,12 @@ QWidget* loanBookTiles(const QString& name, const QList<LoanBookTile>& specs,
 // A search field 280 wide with a search icon that follows the theme.
 QLineEdit* loanBookSearch(const QString& name, const QString& placeholder);
 
-// The filter controls in a wrapping line.
+// A field with its label above it in small type (the label is named after the field, with
+// "-label").
+QWidget* loanBookLabelled(const QString& label, QWidget* field);
+
+// The filter controls in a wrapping line, their bottoms on one line (a labelled field stands
+// taller than a button).
 QWidget* loanBookFilters(const QString& name, const QList<QWidget*>& controls);
 
 // The table at most 1100 wide, centred in the column; `filter`, when given, has `model` as its

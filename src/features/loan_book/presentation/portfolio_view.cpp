@@ -46,10 +46,10 @@ QColor stateColor(const QString& state) {
 }
 
 QList<RecordColumn> columns() {
+    // The client's name in bold over the contract's code in small type.
     RecordColumn client{QStringLiteral("client"), QStringLiteral("Cliente / Contrato"), {}, {}};
-    client.format = [](const Json& row) {
-        return readText(row, "client") + QStringLiteral(" · ") + readText(row, "code");
-    };
+    client.format = [](const Json& row) { return readText(row, "client"); };
+    client.subtitle = [](const Json& row) { return readText(row, "code"); };
     RecordColumn capital{QStringLiteral("capital"), QStringLiteral("Capital"), {}, {}};
     capital.format = [](const Json& row) { return moneyFigure(member(row, "capital")); };
     RecordColumn balance{QStringLiteral("balance"), QStringLiteral("Saldo por receber"), {}, {}};
@@ -219,10 +219,10 @@ void PortfolioView::applyState() {
     }
     const PortfolioController& c = *m_controller;
     const PortfolioFigures figures = portfolioFigures(c.loans());
-    m_tiles.at(0)->valueView()->setText(moneyFigure(figures.principalCents));
-    m_tiles.at(1)->valueView()->setText(moneyFigure(figures.balanceCents));
-    m_tiles.at(2)->valueView()->setText(figures.overdueRateText());
-    m_tiles.at(3)->valueView()->setText(figures.activeCountText());
+    m_tiles.at(0)->setValue(moneyFigure(figures.principalCents));
+    m_tiles.at(1)->setValue(moneyFigure(figures.balanceCents));
+    m_tiles.at(2)->setValue(figures.overdueRateText());
+    m_tiles.at(3)->setValue(figures.activeCountText());
     m_progress->setVisible(c.refreshing());
 
     // The rows are made again only when the controller holds other loans.

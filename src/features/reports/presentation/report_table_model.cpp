@@ -46,7 +46,7 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const {
 QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < m_columns.size()) {
-        return m_columns.at(section).toUpper();
+        return m_columns.at(section);
     }
     return {};
 }

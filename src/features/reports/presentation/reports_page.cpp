@@ -151,7 +151,7 @@ void ReportsPage::applyState() {
     const QList<ReportMetricCard> cards = reportMetricCards(shown ? metrics : Json::object());
     for (int i = 0; i < m_tiles.size() && i < cards.size(); ++i) {
         if (m_tiles[i]->valueView()->text() != cards[i].value) {
-            m_tiles[i]->valueView()->setText(cards[i].value);
+            m_tiles[i]->setValue(cards[i].value);
         }
     }
     const std::optional<QString>& error = c.error();

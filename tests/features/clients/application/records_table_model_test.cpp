@@ -36,7 +36,8 @@ TEST(RecordsTableModel, ShowsTheChosenColumnsAndTheRowMenu) {
     for (int column = 0; column < model.columnCount(); ++column) {
         headers.append(model.headerData(column, Qt::Horizontal).toString());
     }
-    EXPECT_EQ(headers, (QStringList{"CLIENTE", "ESTADO", "SALDO", "VENCIMENTO", "ACÇÕES"}));
+    // Labels as written; the table shows them in capitals.
+    EXPECT_EQ(headers, (QStringList{"Cliente", "Estado", "Saldo", "Vencimento", "ACÇÕES"}));
     EXPECT_EQ(model.data(model.index(0, 2)).toString(), "2.500,00 MT");
     EXPECT_EQ(model.data(model.index(0, 3)).toString(), "01/03/2025");
     EXPECT_EQ(model.data(model.index(1, 3)).toString(), "—");

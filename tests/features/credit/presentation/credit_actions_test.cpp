@@ -222,7 +222,7 @@ TEST_F(CreditActionsTest, TheInstalmentPlanIsATableOfTheLoansInstalments) {
     for (int c = 0; c < model->columnCount(); ++c) {
         headers.append(model->headerData(c, Qt::Horizontal).toString());
     }
-    EXPECT_EQ(headers, (QStringList{"Nº", "Vencimento", "Capital", "Juros", "Pago", "Em dívida"}));
+    EXPECT_EQ(headers, (QStringList{"Nº", "VENCIMENTO", "CAPITAL", "JUROS", "PAGO", "EM DÍVIDA"}));
     QStringList second;
     for (int c = 0; c < model->columnCount(); ++c) {
         second.append(model->index(1, c).data().toString());

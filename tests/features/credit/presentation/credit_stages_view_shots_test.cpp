@@ -7,7 +7,8 @@
 #include <QHeaderView>
 
 // Pictures of three modules, wide and narrow, light and dark, with a case open in the panel.
-// Every column is at least as wide as its header and its texts, so nothing is cut in them.
+// Wide, every column is at least as wide as its header and its texts, so nothing is cut in them
+// (narrow, the columns give up room to one another, and texts may wrap).
 TEST_F(CreditStagesViewTest, ScreenshotsOfThreeModulesAtTwoWidthsInBothThemes) {
     struct Shot {
         const char* key;
@@ -38,7 +39,7 @@ TEST_F(CreditStagesViewTest, ScreenshotsOfThreeModulesAtTwoWidthsInBothThemes) {
                     EXPECT_GE(section, metrics.horizontalAdvance(
                                            model()->headerData(c, Qt::Horizontal).toString()))
                         << c;
-                    for (int r = 0; r < model()->rowCount(); ++r) {
+                    for (int r = 0; width == 1280 && r < model()->rowCount(); ++r) {
                         const QString text = model()->index(r, c).data().toString();
                         EXPECT_GT(section, metrics.horizontalAdvance(text) + 12)
                             << text.toStdString();
