@@ -104,6 +104,8 @@ QFont themeFont(const ThemeTokens& tokens);
 // picker) and controls (fields, buttons, tabs, check boxes, switches, sliders, progress, scroll
 // bars).
 QString themeSurfaces(const ThemeTokens& tokens);
+// The room the style sheet leaves on either side of a list or table cell's text.
+int itemTextPadding(const ThemeTokens& tokens);
 QString themeControls(const ThemeTokens& tokens);
 
 // How the style sheet names the brand colours: by the palette roles that carry them (see

@@ -13,13 +13,17 @@ int densityPadding(double base, double densitySteps) {
 
 } // namespace
 
+int itemTextPadding(const ThemeTokens& tokens) {
+    return densityPadding(10, tokens.density.horizontal);
+}
+
 QString themeSurfaces(const ThemeTokens& t) {
     const QString ink = cssColor(t.ink);
     const QString line = cssColor(t.line);
     const QString elevated = cssColor(t.elevated);
     const QString surface = cssColor(t.surface);
     const int itemV = densityPadding(6, t.density.vertical);
-    const int itemH = densityPadding(10, t.density.horizontal);
+    const int itemH = itemTextPadding(t);
     QString css;
     css += QStringLiteral("QMainWindow, QStackedWidget#page { background: %1; }\n")
                .arg(cssColor(t.bg));

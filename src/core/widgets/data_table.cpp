@@ -47,7 +47,8 @@ QString inCapitals(const QString& text) {
     return QLocale().toUpper(text);
 }
 
-// The room the view leaves on either side of a plain cell's text, style sheet padding included.
+// The room the view leaves on either side of a plain cell's text: the theme's padding, or the
+// style's own margin where that is more.
 int textMargin(const QWidget* widget) {
     const QStyle* style = widget ? widget->style() : QApplication::style();
     QStyleOptionViewItem option;
@@ -56,8 +57,9 @@ int textMargin(const QWidget* widget) {
     option.font = widget ? widget->font() : QApplication::font();
     option.fontMetrics = QFontMetrics(option.font);
     option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    const QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), widget);
-    return std::max(0, (size.width() - option.fontMetrics.horizontalAdvance(option.text)) / 2);
+    option.rect = QRect(0, 0, 400, 40);
+    return std::max(itemTextPadding(activeTokens()),
+                    style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget).left());
 }
 
 // The narrowest width at which a text breaks at its blanks onto at most two lines.
@@ -87,9 +89,10 @@ QFont subtitleFont(const QFont& base) {
 
 // The width a cell needs to show its content whole: a pill, a bold title over its subtitle, or
 // its text (wrapped onto `lines` lines when it may). With `firm`, only what may never be cut
-// counts: a pill, or a title over its subtitle.
+// counts: a pill, a title over its subtitle, or the longest word of a text (an amount or a code
+// keeps every character; a text may wrap between its words or be cut after one).
 int cellContentWidth(const QModelIndex& index, const QFont& font, int inset, int lines,
-                     const QWidget* widget, bool firm = false) {
+                     int margin, bool firm = false) {
     const QString text = index.data(Qt::DisplayRole).toString();
     const QVariant subtitle = index.data(DataTable::SubtitleRole);
     if (subtitle.isValid()) {
@@ -105,23 +108,28 @@ int cellContentWidth(const QModelIndex& index, const QFont& font, int inset, int
         return 4 + inset +
                statusPillSize(text, index.data(DataTable::PillDotRole).toBool()).width() + 4;
     }
-    if (firm) {
-        return 0;
-    }
     const QFontMetricsF metrics(font);
-    int width = int(std::ceil(metrics.horizontalAdvance(text)));
-    if (lines == 2) {
-        width = twoLineWidth(text, metrics);
-    } else if (lines > 2) {
-        // Spread over the lines, with room for the breaks falling between words, and never
-        // narrower than its longest word.
+    const auto longestWord = [&] {
         int word = 0;
         for (const QStringView part : QStringView(text).split(u' ', Qt::SkipEmptyParts)) {
             word = std::max(word, int(std::ceil(metrics.horizontalAdvance(part.toString()))));
         }
-        width = std::max(word, width / lines + int(metrics.averageCharWidth() * 4));
+        return word;
+    };
+    int width = 0;
+    if (firm) {
+        width = longestWord();
+    } else if (lines == 2) {
+        width = twoLineWidth(text, metrics);
+    } else if (lines > 2) {
+        // Spread over the lines, with room for the breaks falling between words, and never
+        // narrower than its longest word.
+        width = std::max(longestWord(), int(std::ceil(metrics.horizontalAdvance(text))) / lines +
+                                            int(metrics.averageCharWidth() * 4));
+    } else {
+        width = int(std::ceil(metrics.horizontalAdvance(text)));
     }
-    return inset + width + 2 * textMargin(widget) + 1;
+    return inset + width + 2 * margin + 1;
 }
 
 QFont buttonFont(const QFont& base) {
@@ -1018,9 +1026,10 @@ int DataTable::contentWidth(int column, int lines) const {
     int& seen = m_contentSeen[column * 8 + std::clamp(lines, 0, 7)];
     const auto [first, last] = measuredRows();
     const QFont font = m_view->font();
+    const int margin = textMargin(m_view);
     for (int row = first; row <= last; ++row) {
         seen = std::max(seen, cellContentWidth(m_columns->index(row, column), font, m_cellInset,
-                                               std::max(1, lines), m_view, lines == 0));
+                                               std::max(1, lines), margin, lines == 0));
     }
     return std::max(seen, m_view->horizontalHeader()->sectionSizeHint(column));
 }
@@ -1071,7 +1080,8 @@ void DataTable::fitColumns() {
     }
     const int actions =
         actionsColumn >= 0 ? std::max(actionsWidth(), header->sectionSizeHint(actionsColumn)) : 0;
-    // A column is never narrower than its own title.
+    // A column is never narrower than its own title, nor than the longest word, pill or name of
+    // the rows in view: an amount or a code given too little room would lose characters.
     QHash<int, int> widths;
     int fixed = 0;
     int flexible = 0;
@@ -1083,7 +1093,8 @@ void DataTable::fitColumns() {
         }
         const int width = m_widths.value(c, 0);
         if (width > 0) {
-            widths.insert(c, std::max(width, header->sectionSizeHint(c)));
+            widths.insert(c, std::max({width, header->sectionSizeHint(c),
+                                       rows ? contentWidth(c, 0) : 0}));
             fixed += widths.value(c);
         } else {
             stretching = true;
@@ -1095,8 +1106,9 @@ void DataTable::fitColumns() {
     // Short of room, the columns give up what their texts do not use, each fixed one in
     // proportion to its spare room, before the view scrolls sideways: first the fixed columns
     // down to their texts on one line; then, when the rows hold two lines, down to their texts
-    // wrapped onto two, and the names onto two; last the fixed columns down to their titles,
-    // where a long text is cut but never a pill nor a name.
+    // wrapped onto two, and the names onto two; last the fixed columns down to their titles or
+    // their longest words, where a long text wraps or is cut between words, but never a word
+    // (an amount, a code), a pill or a name.
     const int room = m_view->viewport()->width() - actions;
     int deficit = fixed + flexible - room;
     const bool twoLines = m_rowHeight >= 2 * QFontMetrics(m_view->font()).height() + 8;

@@ -203,8 +203,9 @@ private:
     // The view rows whose texts and buttons are measured: those in view, or the first few dozen
     // before the view is laid out.
     std::pair<int, int> measuredRows() const;
-    // The width a column's cells need to show their texts (on at most `lines` lines) and pills
-    // whole, over the rows measured and the widest seen before (never below its title's).
+    // The width a column's cells need to show their texts (on at most `lines` lines; with 0,
+    // their longest words) and pills whole, over the rows measured and the widest seen before
+    // (never below its title's).
     int contentWidth(int column, int lines) const;
     // A painted row's buttons needed `width`: the column widens on the next pass when that is
     // more than it has.

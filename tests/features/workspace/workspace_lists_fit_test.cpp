@@ -128,8 +128,9 @@ protected:
     std::unique_ptr<Workspace> workspace;
 };
 
-// The name and the status of a view row read whole after the inset and the cell's padding (the
-// other texts may wrap, and are cut only when the row has no more room).
+// The name and the status of a view row read whole after the inset and the cell's padding, and
+// no other text has a word cut (they may wrap, and be cut after a word when the row has no more
+// room).
 void expectNameAndStatusWhole(DataTable* table, int row, int nameColumn) {
     QTableView* view = table->view();
     QAbstractItemModel* model = view->model();
@@ -154,6 +155,14 @@ void expectNameAndStatusWhole(DataTable* table, int row, int nameColumn) {
                                                  metrics.horizontalAdvance(text.mid(at + 1))));
             }
             EXPECT_GE(room - 4, least) << "column " << c << " cuts " << text.toStdString();
+        } else {
+            // Other texts may wrap between words, but no word is cut: an amount or a code
+            // keeps every character (the cell's padding takes 16 pixels and more of the room).
+            const QFontMetrics metrics(view->font());
+            for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+                EXPECT_GE(room - 16, metrics.horizontalAdvance(word))
+                    << "column " << c << " cuts " << word.toStdString() << " room " << room;
+            }
         }
     }
 }
