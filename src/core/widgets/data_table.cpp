@@ -244,15 +244,17 @@ public:
             paintWrapped(painter, option, index, lines);
             return;
         }
-        if (m_table->cellInset() == 0) {
+        const int reclaimed = m_table->reclaimedPadding();
+        if (m_table->cellInset() == 0 && reclaimed == 0) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        // The background spans the whole cell; the text starts after the inset.
+        // The background spans the whole cell; the text starts after the inset, and reaches
+        // into the padding given back when room is short.
         paintBackground(painter, option, index);
         QStyleOptionViewItem inset = option;
         initStyleOption(&inset, index);
-        inset.rect.adjust(m_table->cellInset(), 0, 0, 0);
+        inset.rect.adjust(m_table->cellInset() - reclaimed, 0, reclaimed, 0);
         inset.backgroundBrush = Qt::NoBrush;
         inset.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver);
         const QWidget* widget = option.widget;
@@ -395,7 +397,7 @@ private:
     // vertically; what does not fit ends the last line with an ellipsis.
     void paintWrapped(QPainter* painter, const QStyleOptionViewItem& option,
                       const QModelIndex& index, int limit) const {
-        const int margin = textMargin(option.widget);
+        const int margin = textMargin(option.widget) - m_table->reclaimedPadding();
         const QRect area =
             option.rect.adjusted(m_table->cellInset() + margin, 0, -margin, 0);
         if (area.width() <= 0) {
@@ -1026,7 +1028,7 @@ int DataTable::contentWidth(int column, int lines) const {
     int& seen = m_contentSeen[column * 8 + std::clamp(lines, 0, 7)];
     const auto [first, last] = measuredRows();
     const QFont font = m_view->font();
-    const int margin = textMargin(m_view);
+    const int margin = textMargin(m_view) - m_reclaimed;
     for (int row = first; row <= last; ++row) {
         seen = std::max(seen, cellContentWidth(m_columns->index(row, column), font, m_cellInset,
                                                std::max(1, lines), margin, lines == 0));
@@ -1080,12 +1082,61 @@ void DataTable::fitColumns() {
     }
     const int actions =
         actionsColumn >= 0 ? std::max(actionsWidth(), header->sectionSizeHint(actionsColumn)) : 0;
+    const int reclaimedBefore = m_reclaimed;
+    QHash<int, int> widths;
+    bool stretching = false;
+    const int deficit = planWidths(actions, 0, widths, stretching);
+    if (deficit > 0 && m_columns->rowCount() > 0 && m_view->isVisible()) {
+        // Still short of room: the plain cells give back most of their padding before anything
+        // is cut or the view scrolls sideways.
+        const int reclaimed = std::max(0, textMargin(m_view) - 3);
+        if (reclaimed > 0) {
+            widths.clear();
+            stretching = false;
+            planWidths(actions, reclaimed, widths, stretching);
+        }
+    }
+    int used = 0;
+    for (int c = 0; c < count; ++c) {
+        if (c == actionsColumn) {
+            continue;
+        }
+        if (widths.contains(c)) {
+            header->setSectionResizeMode(c, QHeaderView::Interactive);
+            header->resizeSection(c, widths.value(c));
+            used += header->sectionSize(c);
+        } else {
+            header->setSectionResizeMode(c, QHeaderView::Stretch);
+        }
+    }
+    if (actionsColumn >= 0) {
+        // The actions keep the room their buttons need (the table scrolls sideways rather than
+        // cut them); without a stretching column they take what is left of the width.
+        header->setSectionResizeMode(actionsColumn, QHeaderView::Fixed);
+        header->resizeSection(actionsColumn,
+                              stretching ? actions
+                                         : std::max(actions, m_view->viewport()->width() - used));
+    }
+    if (m_reclaimed != reclaimedBefore) {
+        m_view->viewport()->update();
+    }
+    m_fitting = false;
+}
+
+int DataTable::planWidths(int actions, int reclaimed, QHash<int, int>& widths,
+                          bool& stretching) const {
+    if (reclaimed != m_reclaimed) {
+        // The texts' widths were measured with the padding they had.
+        m_reclaimed = reclaimed;
+        m_contentSeen.clear();
+    }
+    QHeaderView* header = m_view->horizontalHeader();
+    const int count = m_columns->columnCount();
+    const int actionsColumn = m_columns->actionsColumn();
     // A column is never narrower than its own title, nor than the longest word, pill or name of
     // the rows in view: an amount or a code given too little room would lose characters.
-    QHash<int, int> widths;
     int fixed = 0;
     int flexible = 0;
-    bool stretching = false;
     const bool rows = m_columns->rowCount() > 0;
     for (int c = 0; c < count; ++c) {
         if (c == actionsColumn) {
@@ -1157,28 +1208,7 @@ void DataTable::fitColumns() {
     if (shortOfRoom && deficit > 0) {
         giveUp([&](int c) { return std::max(header->sectionSizeHint(c), contentWidth(c, 0)); });
     }
-    int used = 0;
-    for (int c = 0; c < count; ++c) {
-        if (c == actionsColumn) {
-            continue;
-        }
-        if (widths.contains(c)) {
-            header->setSectionResizeMode(c, QHeaderView::Interactive);
-            header->resizeSection(c, widths.value(c));
-            used += header->sectionSize(c);
-        } else {
-            header->setSectionResizeMode(c, QHeaderView::Stretch);
-        }
-    }
-    if (actionsColumn >= 0) {
-        // The actions keep the room their buttons need (the table scrolls sideways rather than
-        // cut them); without a stretching column they take what is left of the width.
-        header->setSectionResizeMode(actionsColumn, QHeaderView::Fixed);
-        header->resizeSection(actionsColumn,
-                              stretching ? actions
-                                         : std::max(actions, m_view->viewport()->width() - used));
-    }
-    m_fitting = false;
+    return deficit;
 }
 
 void DataTable::setColumnLineLimit(int column, int lines) {

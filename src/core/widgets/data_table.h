@@ -171,6 +171,9 @@ public:
     // column titles do.
     void setCellInset(int inset);
     int cellInset() const { return m_cellInset; }
+    // The pixels of a plain cell's padding given back on either side while the columns are
+    // short of room (0 while they fit with the theme's padding).
+    int reclaimedPadding() const { return m_reclaimed; }
 
     // The source row under a view row, through the filter when there is one.
     int sourceRow(int viewRow) const;
@@ -193,6 +196,9 @@ private:
     void updateState();
     void fitHeight();
     void fitColumns();
+    // The columns' widths with `reclaimed` pixels of each cell's padding given back: the fixed
+    // columns in `widths`, whether any column stretches; the room still lacking.
+    int planWidths(int actions, int reclaimed, QHash<int, int>& widths, bool& stretching) const;
     // Row changes arrive one range at a time (a filter over thousands of rows sends hundreds):
     // the columns are fitted once for all of them, when the event loop next turns, or earlier
     // when something reads where the buttons stand.
@@ -236,4 +242,5 @@ private:
     mutable int m_actionsSeen = 0;
     // The widest cell texts seen per column and number of lines, as long.
     mutable QHash<int, int> m_contentSeen;
+    mutable int m_reclaimed = 0;
 };

@@ -157,10 +157,11 @@ void expectNameAndStatusWhole(DataTable* table, int row, int nameColumn) {
             EXPECT_GE(room - 4, least) << "column " << c << " cuts " << text.toStdString();
         } else {
             // Other texts may wrap between words, but no word is cut: an amount or a code
-            // keeps every character (the cell's padding takes 16 pixels and more of the room).
+            // keeps every character, inside the padding the cell keeps on either side.
+            const int padding = itemTextPadding(activeTokens()) - table->reclaimedPadding();
             const QFontMetrics metrics(view->font());
             for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
-                EXPECT_GE(room - 16, metrics.horizontalAdvance(word))
+                EXPECT_GE(room + 3 - 2 * padding, metrics.horizontalAdvance(word))
                     << "column " << c << " cuts " << word.toStdString() << " room " << room;
             }
         }
