@@ -4,7 +4,7 @@
 #include "core/widgets/apple_alert.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/feedback_kind.h"
-#include "core/widgets/form_field_spec.h"
+#include "core/widgets/form_field.h"
 #include "core/widgets/operation_feedback.h"
 #include "core/widgets/screen_host.h"
 

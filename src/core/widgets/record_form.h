@@ -4,7 +4,7 @@
 #include "core/api/repository.h"
 #include "core/domain/json.h"
 #include "core/widgets/dialog_host.h"
-#include "core/widgets/form_field_spec.h"
+#include "core/widgets/form_field.h"
 
 #include <QHash>
 #include <QList>

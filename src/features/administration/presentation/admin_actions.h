@@ -2,7 +2,7 @@
 
 #include "core/domain/json.h"
 #include "core/widgets/action_recipe.h"
-#include "core/widgets/form_field_spec.h"
+#include "core/widgets/form_field.h"
 #include "core/widgets/screen_host.h"
 
 #include <QCoro/QCoroTask>

@@ -2,7 +2,7 @@
 
 #include "core/domain/json.h"
 #include "core/widgets/dialog_host.h"
-#include "core/widgets/form_field_spec.h"
+#include "core/widgets/form_field.h"
 #include "features/workspace/application/workspace_host.h"
 
 #include <QCoro/QCoroTask>

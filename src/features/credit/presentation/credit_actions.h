@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/domain/json.h"
-#include "core/widgets/form_field_spec.h"
+#include "core/widgets/form_field.h"
 #include "core/widgets/screen_host.h"
 
 #include <QCoro/QCoroTask>

@@ -2,7 +2,7 @@
 
 #include "core/domain/json.h"
 #include "core/widgets/controller_binding.h"
-#include "core/widgets/form_field_spec.h"
+#include "core/widgets/form_field.h"
 #include "core/widgets/screen_host.h"
 #include "features/finance/domain/finance_areas.h"
 

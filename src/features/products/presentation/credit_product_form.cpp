@@ -9,7 +9,7 @@
 #include "core/domain/money.h"
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/form_dialog.h"
-#include "core/widgets/form_field_spec.h"
+#include "core/widgets/form_field.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/money_input_formatter.h"
 #include "core/widgets/operation_feedback.h"

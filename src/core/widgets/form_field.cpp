@@ -1,4 +1,4 @@
-#include "core/widgets/form_field_spec.h"
+#include "core/widgets/form_field.h"
 
 #include <QStringList>
 
