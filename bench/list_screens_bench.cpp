@@ -702,13 +702,22 @@ Reference referenceOf(Stage& stage, int rows) {
     return reference;
 }
 
+// The texts the screen shows once open, for the bare view; none (and the benchmark skipped) when
+// the screen shows no table, no search or a failed read.
+Reference openedReference(benchmark::State& state, Stage& stage, int rows) {
+    Reference reference = referenceOf(stage, rows);
+    if (reference.texts.isEmpty()) {
+        state.SkipWithError("the screen shows no table, no search or a failed read");
+    }
+    return reference;
+}
+
 void listOpen(benchmark::State& state, const ListCase& item) {
     prepare();
     const int rows = rowCount();
     Stage stage(item, rows);
-    const Reference reference = referenceOf(stage, rows);
+    const Reference reference = openedReference(state, stage, rows);
     if (reference.texts.isEmpty()) {
-        state.SkipWithError("the screen shows no table, no search or a failed read");
         return;
     }
     const int held = int(reference.texts.size());
@@ -736,9 +745,8 @@ void listKeystroke(benchmark::State& state, const ListCase& item) {
     prepare();
     const int rows = rowCount();
     Stage stage(item, rows);
-    const Reference reference = referenceOf(stage, rows);
+    const Reference reference = openedReference(state, stage, rows);
     if (reference.texts.isEmpty()) {
-        state.SkipWithError("the screen shows no table, no search or a failed read");
         return;
     }
     Bare bare(reference.texts, reference.size, reference.rowHeight);

@@ -22,11 +22,7 @@ public:
     explicit ButtonSpinner(QPushButton* button) : QObject(button), m_button(button) {
         setObjectName(QLatin1String(kSpinnerName));
         m_idle = button->icon();
-        m_animation = new QVariantAnimation(this);
-        m_animation->setStartValue(0.0);
-        m_animation->setEndValue(1.0);
-        m_animation->setDuration(900);
-        m_animation->setLoopCount(-1);
+        m_animation = arcSpinnerTurn(this);
         connect(m_animation, &QVariantAnimation::valueChanged, this,
                 [this](const QVariant& value) { paintFrame(value.toDouble()); });
         button->installEventFilter(this);

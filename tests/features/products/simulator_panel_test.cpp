@@ -3,6 +3,7 @@
 #include "features/products/presentation/simulator_panel.h"
 #include "products_road.h"
 #include "support/qt_printers.h"
+#include "support/reply_shapes.h"
 #include "support/typing.h"
 #include "support/widget_waits.h"
 
@@ -209,19 +210,18 @@ TEST_F(SimulatorPanelTest, AFailedReadShowsItsTextUnderTheProduct) {
 // A products reply of the wrong shape is a failed read, shown with "Tentar novamente", never an
 // empty list of products; the list itself and an object whose "data" is the list stay valid.
 TEST_F(SimulatorPanelTest, AProductsReplyOfTheWrongShapeIsAFailedRead) {
-    const struct {
+    struct Case {
         Json reply;
         bool fails;
-    } cases[] = {
-        {Json("abc"), true},
-        {Json(), true},
-        {Json{{"message", "ok"}}, true},
-        {Json{{"data", "x"}}, true},
-        {Json::array({1, 2, 3}), true},
-        {Json::array({consumer()}), false},
-        {Json{{"data", Json::array({consumer()})}}, false},
     };
-    for (const auto& c : cases) {
+    QList<Case> cases;
+    for (const Json& reply : repliesThatAreNoList()) {
+        cases.append({reply, true});
+    }
+    for (const Json& reply : repliesHoldingTheList(Json::array({consumer()}))) {
+        cases.append({reply, false});
+    }
+    for (const Case& c : cases) {
         open(c.reply);
         auto* retry = part<QPushButton>("simulator-product-retry");
         ASSERT_NE(retry, nullptr);

@@ -43,14 +43,17 @@ TEST_P(ScreenChurnTest, OpeningAndClosingTheScreenLeavesTheHeapAndTheObjectsAsTh
     screen_churn::LiveObjects objects;
     // The heap after each opening. What is held for a while (a worker thread's buffers, a reply
     // not yet let go) comes and goes; what a screen leaves behind only grows. So the least of
-    // the last few openings is weighed against the least of the first few.
+    // the last few openings is weighed against the middle one of the first few (a dip there
+    // would read as growth).
     std::vector<std::size_t> heap;
     for (int i = 0; i < kCycles; ++i) {
         ASSERT_TRUE(shell.cycle(route)) << "opening " << i;
         heap.push_back(screen_churn::heapInUse());
     }
     constexpr int kWindow = 5;
-    const std::size_t before = *std::min_element(heap.begin(), heap.begin() + kWindow);
+    std::vector<std::size_t> first(heap.begin(), heap.begin() + kWindow);
+    std::nth_element(first.begin(), first.begin() + kWindow / 2, first.end());
+    const std::size_t before = first[kWindow / 2];
     const std::size_t after = *std::min_element(heap.end() - kWindow, heap.end());
 
     // A screen kept alive would be dozens of objects per opening.

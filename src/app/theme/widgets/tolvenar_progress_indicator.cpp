@@ -53,17 +53,22 @@ void paintArcSpinner(QPainter& painter, double side, double progress, const QCol
     painter.restore();
 }
 
+QVariantAnimation* arcSpinnerTurn(QObject* parent) {
+    auto* turn = new QVariantAnimation(parent);
+    turn->setStartValue(0.0);
+    turn->setEndValue(1.0);
+    turn->setDuration(900);
+    turn->setLoopCount(-1);
+    return turn;
+}
+
 TolvenarProgressIndicator::TolvenarProgressIndicator(int size, std::optional<double> strokeWidth,
                                                      std::optional<QColor> color, QWidget* parent)
     : QWidget(parent), m_size(size), m_stroke(strokeWidth), m_color(color) {
     setFixedSize(size, size);
     setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleName(QStringLiteral("A carregar"));
-    m_animation = new QVariantAnimation(this);
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(1.0);
-    m_animation->setDuration(900);
-    m_animation->setLoopCount(-1);
+    m_animation = arcSpinnerTurn(this);
     connect(m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { setProgress(value.toDouble()); });
     connect(&brandPalette(), &Notifier::changed, this, qOverload<>(&QWidget::update));

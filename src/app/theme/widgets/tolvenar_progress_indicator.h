@@ -15,6 +15,10 @@ void paintArcSpinner(QPainter& painter, double side, double progress, const QCol
 // The stroke width for a size when none is given: 11 % of the size, within 2 and 5.
 double arcSpinnerStroke(double size);
 
+// The arc spinner's turn, owned by `parent`: a progress from 0 to 1 in 900 ms, repeated for ever
+// once started.
+QVariantAnimation* arcSpinnerTurn(QObject* parent);
+
 // The system's arc spinner: a faint track and a rotating arc that fades in along its sweep. One
 // turn takes 900 ms and repeats while the spinner is on screen; it stops whenever it is hidden (its
 // own hide or an ancestor's, a minimised window), so a screen hides its spinner when the work ends.

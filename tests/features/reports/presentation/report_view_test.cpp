@@ -14,6 +14,7 @@
 #include "support/fake_file_dialogs.h"
 #include "support/fake_repository.h"
 #include "support/painted_actions.h"
+#include "support/reply_shapes.h"
 #include "support/screenshots.h"
 #include "support/test_files.h"
 #include "support/typing.h"
@@ -399,19 +400,18 @@ TEST_F(ReportViewTest, ThePdfButtonTurnsASpinnerWhileTheDocumentIsMade) {
 TEST_F(ReportViewTest, AReplyOfTheWrongShapeIsAFailedReadNotAnEmptyReport) {
     const Json loans = Json::array(
         {Json{{"code", "CR-2025/0009"}, {"client_id", "c1"}, {"disbursed_at", "2025-03-06"}}});
-    const struct {
+    struct Case {
         Json reply;
         bool fails;
-    } cases[] = {
-        {Json("abc"), true},
-        {Json(), true},
-        {Json{{"message", "ok"}}, true},
-        {Json{{"data", "x"}}, true},
-        {Json::array({1, 2, 3}), true},
-        {loans, false},
-        {Json{{"data", loans}}, false},
     };
-    for (const auto& c : cases) {
+    QList<Case> cases;
+    for (const Json& reply : repliesThatAreNoList()) {
+        cases.append({reply, true});
+    }
+    for (const Json& reply : repliesHoldingTheList(loans)) {
+        cases.append({reply, false});
+    }
+    for (const Case& c : cases) {
         repository.reply(page("/loans"), c.reply);
         ReportView* view = show(QStringLiteral("Créditos"));
         view->show(); // the window is already up after the first case
