@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -42,24 +43,34 @@ TEST_P(ScreenChurnTest, OpeningAndClosingTheScreenLeavesTheHeapAndTheObjectsAsTh
 
     screen_churn::LiveObjects objects;
     // The heap after each opening. What is held for a while (a worker thread's buffers, a reply
-    // not yet let go) comes and goes; what a screen leaves behind only grows. So the least of
-    // the last few openings is weighed against the middle one of the first few (a dip there
-    // would read as growth).
+    // not yet let go) comes and goes, and a cache filled once steps up once; what a screen leaves
+    // behind grows all the way. So the growth is weighed over the first half and over the second
+    // half of the openings, each from the least of a few openings at its ends, and the smaller
+    // counts: a leak shows in both, a one-time step in one only.
     std::vector<std::size_t> heap;
     for (int i = 0; i < kCycles; ++i) {
         ASSERT_TRUE(shell.cycle(route)) << "opening " << i;
         heap.push_back(screen_churn::heapInUse());
     }
     constexpr int kWindow = 5;
-    std::vector<std::size_t> first(heap.begin(), heap.begin() + kWindow);
-    std::nth_element(first.begin(), first.begin() + kWindow / 2, first.end());
-    const std::size_t before = first[kWindow / 2];
-    const std::size_t after = *std::min_element(heap.end() - kWindow, heap.end());
+    const auto leastFrom = [&](int first) {
+        return double(*std::min_element(heap.begin() + first, heap.begin() + first + kWindow));
+    };
+    const int middle = (kCycles - kWindow) / 2;
+    const int last = kCycles - kWindow;
+    const double firstHalf = (leastFrom(middle) - leastFrom(0)) / middle;
+    const double secondHalf = (leastFrom(last) - leastFrom(middle)) / (last - middle);
+    const double perCycle = std::min(firstHalf, secondHalf);
 
     // A screen kept alive would be dozens of objects per opening.
-    EXPECT_LE(objects.count(), 4) << "objects left behind by " << kCycles << " openings: " << objects.classes();
-    const double perCycle = (double(after) - double(before)) / (kCycles - kWindow);
-    EXPECT_LT(perCycle, kBytesPerCycle) << "bytes kept per opening";
+    EXPECT_LE(objects.count(), 4)
+        << "objects left behind by " << kCycles << " openings: " << objects.classes();
+    std::string series;
+    for (const std::size_t bytes : heap) {
+        series += std::to_string((long long)(bytes) - (long long)(heap.front())) + " ";
+    }
+    EXPECT_LT(perCycle, kBytesPerCycle)
+        << "bytes kept per opening; the heap after each, from the first: " << series;
 }
 
 INSTANTIATE_TEST_SUITE_P(
