@@ -4,6 +4,7 @@
 #include "features/auth/infrastructure/device_secret_store.h"
 #include "support/captured_log.h"
 #include "support/session_world.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,15 @@
 
 namespace {
 
-const QString kEmail = QStringLiteral("ana@tolvenar.test");
-const QString kPassword = QStringLiteral("Palavra-Passe 1");
-
 class CompositionTest : public ::testing::Test {
 protected:
-    void SetUp() override { userId = world.addMember(kEmail, kPassword); }
+    void SetUp() override { userId = world.addMember(kMemberEmail, kMemberPassword); }
     void TearDown() override { Clock::reset(); }
 
     // Signs in on a first run of the program and ends it, leaving the stored session behind.
     void signInAndQuit() {
         SessionStack first = world.compose();
-        runSync(first->service().login(kEmail, kPassword));
+        runSync(first->service().login(kMemberEmail, kMemberPassword));
         ASSERT_TRUE(first.signedIn());
         // The device copy of "/me" is written once the reply has been handed back.
         ASSERT_TRUE(waitUntil([&] { return world.preferences->writes > 0; }));
@@ -116,7 +114,7 @@ TEST_F(CompositionTest, APasswordSetupLinkSkipsTheRestore) {
     signInAndQuit();
     world.backend.clearRequests();
     SessionStack opened =
-        world.compose(world.auth.callbackLink(kEmail, kRecoveryRedirect, "recovery"));
+        world.compose(world.auth.callbackLink(kMemberEmail, kRecoveryRedirect, "recovery"));
     EXPECT_TRUE(opened->service().passwordRecoveryPending());
     EXPECT_FALSE(opened.signedIn());
     EXPECT_EQ(world.backend.count("GET", QStringLiteral("/me")), 0);
@@ -127,7 +125,7 @@ TEST_F(CompositionTest, TheSessionOwnsTheWholeStack) {
     auto stack = world.compose();
     QPointer<AuthClient> client = stack.session->findChild<AuthClient*>();
     ASSERT_TRUE(client);
-    runSync(stack->service().login(kEmail, kPassword));
+    runSync(stack->service().login(kMemberEmail, kMemberPassword));
     stack.session.reset();
     EXPECT_FALSE(client) << "the authentication client goes with its session";
     pumpEvents(20);
@@ -140,7 +138,7 @@ void expectSignInWithKeychain(SessionWorld& world, SecretStore& keychain, bool k
     CapturedLog log;
     SessionStack stack = world.compose();
     EXPECT_FALSE(stack.signedIn());
-    runSync(stack->service().login(kEmail, kPassword), std::chrono::seconds(20));
+    runSync(stack->service().login(kMemberEmail, kMemberPassword), std::chrono::seconds(20));
     ASSERT_TRUE(stack.signedIn());
     runSync(stack->service().verify(), std::chrono::seconds(20));
     const QString token = runSync(stack.service().gateway().accessToken()).value_or(QString());
@@ -170,9 +168,9 @@ void expectSignInWithKeychain(SessionWorld& world, SecretStore& keychain, bool k
     EXPECT_FALSE(stack.service().gateway().hasSession());
     for (const QString& value : std::as_const(world.preferences->values)) {
         EXPECT_FALSE(value.contains(token));
-        EXPECT_FALSE(value.contains(kPassword));
+        EXPECT_FALSE(value.contains(kMemberPassword));
     }
-    EXPECT_EQ(log.linesContaining(QStringList(world.auth.issuedSecrets()) << kPassword),
+    EXPECT_EQ(log.linesContaining(QStringList(world.auth.issuedSecrets()) << kMemberPassword),
               QStringList());
 }
 

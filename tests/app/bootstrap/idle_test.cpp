@@ -10,6 +10,7 @@
 #include "features/workspace/presentation/workspace.h"
 #include "support/run_sync.h"
 #include "support/session_world.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,6 @@
 // not (every sign-in button holds one), so the idle program woke about 63 times a second.
 
 namespace {
-
-const QString kEmail = QStringLiteral("ana@tolvenar.test");
-const QString kPassword = QStringLiteral("Palavra-Passe 1");
 
 QString describe(const QObject* object) {
     QString text = QString::fromLatin1(object->metaObject()->className());
@@ -207,10 +205,10 @@ TEST_F(IdleTest, TheSignInPageSleeps) {
 }
 
 TEST_F(IdleTest, TheWorkspaceWakesOnlyForItsPoll) {
-    world.addMember(kEmail, kPassword);
+    world.addMember(kMemberEmail, kMemberPassword);
     start();
     ASSERT_TRUE(waitUntil([&] { return root()->pageKey() == QStringLiteral("sign-in"); }));
-    runSync(root()->session()->service().login(kEmail, kPassword));
+    runSync(root()->session()->service().login(kMemberEmail, kMemberPassword));
     ASSERT_TRUE(
         waitUntil([&] { return root()->pageKey().startsWith(QStringLiteral("workspace:")); }));
     auto* workspace = qobject_cast<Workspace*>(root()->page());

@@ -13,6 +13,7 @@
 #include "features/workspace/presentation/workspace.h"
 #include "support/session_world.h"
 #include "support/workspace_driver.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +45,6 @@ protected:
 private:
     std::function<void()> m_onPaint;
 };
-
-const QString kEmail = QStringLiteral("ana@tolvenar.test");
-const QString kPassword = QStringLiteral("Palavra-Passe 1");
 
 // Holds a composition back until the test opens it, so that what the root shows meanwhile is
 // read without a race against a timer.
@@ -253,14 +251,14 @@ TEST_F(RootTest, ARootGoneBeforeTheConnectionEndsLetsTheSessionGo) {
 // Sign-in through the page's own controls over the loopback services, the workspace of that
 // user and role, sign-out, and a recovery link that opens the password page.
 TEST_F(RootTest, SignInWorkspaceSignOutAndARecoveryLink) {
-    const QString id = world.addMember(kEmail, kPassword);
+    const QString id = world.addMember(kMemberEmail, kMemberPassword);
     startOverWorld();
     ASSERT_TRUE(showing(QStringLiteral("sign-in")));
     auto* page = qobject_cast<LoginPage*>(root()->page());
     ASSERT_NE(page, nullptr);
 
-    QTest::keyClicks(ui::find<QLineEdit>(page, QStringLiteral("login-email")), kEmail);
-    QTest::keyClicks(ui::find<QLineEdit>(page, QStringLiteral("login-password")), kPassword);
+    QTest::keyClicks(ui::find<QLineEdit>(page, QStringLiteral("login-email")), kMemberEmail);
+    QTest::keyClicks(ui::find<QLineEdit>(page, QStringLiteral("login-password")), kMemberPassword);
     ui::click(page, QStringLiteral("login-submit"));
     ASSERT_TRUE(showing(QStringLiteral("workspace:") + id + QStringLiteral(":manager")))
         << root()->pageKey().toStdString();
@@ -285,7 +283,7 @@ TEST_F(RootTest, SignInWorkspaceSignOutAndARecoveryLink) {
     ASSERT_TRUE(showing(QStringLiteral("sign-in")));
     EXPECT_FALSE(root()->session()->profile());
 
-    links.deliver(world.auth.callbackLink(kEmail, kRecoveryRedirect, "recovery"));
+    links.deliver(world.auth.callbackLink(kMemberEmail, kRecoveryRedirect, "recovery"));
     ASSERT_TRUE(showing(QStringLiteral("password")));
     auto* recovery = qobject_cast<PasswordRecoveryPage*>(root()->page());
     ASSERT_NE(recovery, nullptr);
@@ -297,7 +295,7 @@ TEST_F(RootTest, SignInWorkspaceSignOutAndARecoveryLink) {
     EXPECT_EQ(shown->title, QStringLiteral("Palavra-passe atualizada"));
     EXPECT_EQ(shown->message, QStringLiteral("A sua palavra-passe foi alterada. Entre novamente."));
     ASSERT_TRUE(showing(QStringLiteral("sign-in")));
-    EXPECT_EQ(world.auth.user(kEmail)->password, QStringLiteral("Nova Palavra 22"));
+    EXPECT_EQ(world.auth.user(kMemberEmail)->password, QStringLiteral("Nova Palavra 22"));
 }
 
 TEST_F(RootTest, GuestEntryReachesTheGuestsWorkspace) {
@@ -317,12 +315,12 @@ TEST_F(RootTest, GuestEntryReachesTheGuestsWorkspace) {
 }
 
 TEST_F(RootTest, ARecoveryLinkWinsOverASignedInProfile) {
-    world.addMember(kEmail, kPassword);
+    world.addMember(kMemberEmail, kMemberPassword);
     startOverWorld();
     ASSERT_TRUE(showing(QStringLiteral("sign-in")));
-    runSync(root()->session()->service().login(kEmail, kPassword));
+    runSync(root()->session()->service().login(kMemberEmail, kMemberPassword));
     ASSERT_TRUE(waitUntil([&] { return root()->pageKey().startsWith("workspace:"); }));
-    links.deliver(world.auth.callbackLink(kEmail, kRecoveryRedirect, "recovery"));
+    links.deliver(world.auth.callbackLink(kMemberEmail, kRecoveryRedirect, "recovery"));
     ASSERT_TRUE(showing(QStringLiteral("password")));
     ui::grabTo(app.get(), QStringLiteral("password-page.png"));
 }

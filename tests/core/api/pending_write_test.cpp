@@ -14,7 +14,7 @@ const QString kOpenWrite = QStringLiteral("Existe uma operação por confirmar. 
                                           "consulte o resultado antes de criar outra.");
 const QString kStillProcessing = QStringLiteral(
     "A operação anterior ainda está a ser processada. Aguarde alguns segundos e tente de novo.");
-const QString kNoAnswer = QStringLiteral(
+const QString kNoAnswerUnconfirmed = QStringLiteral(
     "Sem resposta do servidor. A operação não está confirmada; consulte Pendências.");
 
 const QDateTime kCutOff(QDate(2026, 11, 12), QTime(7, 30), Qt::UTC);
@@ -398,7 +398,7 @@ TEST_F(PendingWriteTest, OnlyAnOpenOutcomeKeepsTheWriteStored) {
             QStringLiteral("POST"), QStringLiteral("/clients"), Json{{"n", 1}}));
         if (silent) {
             EXPECT_EQ(failure.status(), 0);
-            EXPECT_EQ(failure.message(), kNoAnswer);
+            EXPECT_EQ(failure.message(), kNoAnswerUnconfirmed);
         }
         EXPECT_EQ(runSync(road.repository->pending()).size(), c.stays ? 1 : 0);
     }

@@ -5,6 +5,7 @@
 #include "support/api_failure_of.h"
 #include "support/fake_backend.h"
 #include "support/memory_key_value_store.h"
+#include "support/qt_printers.h"
 #include "support/run_sync.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,3 @@ struct Road {
     }
 };
 
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}

@@ -1,6 +1,7 @@
 #include "core/csv/csv_codec.h"
 #include "core/domain/failures.h"
 #include "support/qt_printers.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -8,35 +9,31 @@ namespace {
 
 using Rows = QList<QStringList>;
 
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 } // namespace
 
 TEST(DecodeCsv, Dialect) {
     const std::pair<QString, Rows> cases[] = {
-        {u("a,b\nc,d"), {{"a", "b"}, {"c", "d"}}},
-        {u("a,b\r\nc,d\r\n"), {{"a", "b"}, {"c", "d"}}},
-        {u("a,b\rc,d"), {{"a", "b"}, {"c", "d"}}},
-        {u("a,b\n\rc,d"), {{"a", "b"}, {"c", "d"}}}, // LF then CR: two line ends
-        {QChar(0xFEFF) + u("a,b"), {{"a", "b"}}},
-        {u("a,,b"), {{"a", "", "b"}}},
-        {u("a,"), {{"a", ""}}},
-        {u("a,\n"), {{"a", ""}}},
-        {u("\"x,y\",\"say \"\"hi\"\"\""), {{"x,y", "say \"hi\""}}},
-        {u("\"line1\nline2\",z"), {{"line1\nline2", "z"}}},
-        {u("\"a\r\nb\"\r\n\"\""), {{"a\r\nb"}}},
-        {u("\n\n , \n"), {}},
-        {u(",\nb"), {{"b"}}},
-        {u(""), {}},
-        {u("\"\""), {}},
-        {u("\"\",x"), {{"", "x"}}},
-        {u(" a , b "), {{" a ", " b "}}},          // never trimmed
-        {u("a,b,c\nd"), {{"a", "b", "c"}, {"d"}}}, // rows may differ in length
-        {u("\"\"\"\""), {{"\""}}},
-        {u("é,\"ç\""), {{u("é"), u("ç")}}},
-        {u("x,\"\""), {{"x", ""}}},
+        {q("a,b\nc,d"), {{"a", "b"}, {"c", "d"}}},
+        {q("a,b\r\nc,d\r\n"), {{"a", "b"}, {"c", "d"}}},
+        {q("a,b\rc,d"), {{"a", "b"}, {"c", "d"}}},
+        {q("a,b\n\rc,d"), {{"a", "b"}, {"c", "d"}}}, // LF then CR: two line ends
+        {QChar(0xFEFF) + q("a,b"), {{"a", "b"}}},
+        {q("a,,b"), {{"a", "", "b"}}},
+        {q("a,"), {{"a", ""}}},
+        {q("a,\n"), {{"a", ""}}},
+        {q("\"x,y\",\"say \"\"hi\"\"\""), {{"x,y", "say \"hi\""}}},
+        {q("\"line1\nline2\",z"), {{"line1\nline2", "z"}}},
+        {q("\"a\r\nb\"\r\n\"\""), {{"a\r\nb"}}},
+        {q("\n\n , \n"), {}},
+        {q(",\nb"), {{"b"}}},
+        {q(""), {}},
+        {q("\"\""), {}},
+        {q("\"\",x"), {{"", "x"}}},
+        {q(" a , b "), {{" a ", " b "}}},          // never trimmed
+        {q("a,b,c\nd"), {{"a", "b", "c"}, {"d"}}}, // rows may differ in length
+        {q("\"\"\"\""), {{"\""}}},
+        {q("é,\"ç\""), {{q("é"), q("ç")}}},
+        {q("x,\"\""), {{"x", ""}}},
     };
     for (const auto& [text, rows] : cases) {
         EXPECT_EQ(decodeCsv(text), rows) << text.toStdString();
@@ -55,10 +52,10 @@ TEST(DecodeCsv, QuotesOutOfPlaceFail) {
     };
     for (const auto& [text, message] : cases) {
         try {
-            const Rows rows = decodeCsv(u(text));
+            const Rows rows = decodeCsv(q(text));
             ADD_FAILURE() << "accepted " << text << " as " << rows.size() << " rows";
         } catch (const FormatError& error) {
-            EXPECT_EQ(error.message(), u(message)) << text;
+            EXPECT_EQ(error.message(), q(message)) << text;
         }
     }
 }

@@ -1,14 +1,11 @@
 #include "core/csv/csv_codec.h"
 #include "core/csv/csv_writer.h"
 #include "support/qt_printers.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 QByteArray written(const CsvFormat& format, const QList<QStringList>& rows) {
     CsvWriter csv(format);
@@ -23,7 +20,7 @@ QByteArray written(const CsvFormat& format, const QList<QStringList>& rows) {
 TEST(CsvWriter, PlainNumbers) {
     for (const char* text : {"12", "0", "-12", "+3", "-1.5", "-0,50", "+0,5", "-1234.5", "1.234",
                              "-1.234,56", "-1.234.567,89", "-1,234", "007"}) {
-        EXPECT_TRUE(isPlainNumber(u(text))) << text;
+        EXPECT_TRUE(isPlainNumber(q(text))) << text;
     }
     for (const char* text : {"",
                              "-",
@@ -50,7 +47,7 @@ TEST(CsvWriter, PlainNumbers) {
                              "\xE2\x88\x92"
                              "5",
                              "-\xD9\xA3"}) {
-        EXPECT_FALSE(isPlainNumber(u(text))) << text;
+        EXPECT_FALSE(isPlainNumber(q(text))) << text;
     }
 }
 
@@ -83,12 +80,12 @@ TEST(CsvWriter, FormulaCellsGetAnApostropheAndPlainNumbersStay) {
         {"Conceição", "Conceição"},
     };
     for (const auto& [cell, field] : whenNeeded) {
-        EXPECT_EQ(csvField(u(cell), CsvQuoting::WhenNeeded), u(field)) << cell;
+        EXPECT_EQ(csvField(q(cell), CsvQuoting::WhenNeeded), q(field)) << cell;
     }
-    EXPECT_EQ(csvField(u("=1+1"), CsvQuoting::Always), u("\"'=1+1\""));
-    EXPECT_EQ(csvField(u("\t=1+1"), CsvQuoting::Always), u("\"'\t=1+1\""));
-    EXPECT_EQ(csvField(u("\r=1+1"), CsvQuoting::Always), u("\"'\r=1+1\""));
-    EXPECT_EQ(csvField(u("-12"), CsvQuoting::Always), u("\"-12\""));
+    EXPECT_EQ(csvField(q("=1+1"), CsvQuoting::Always), q("\"'=1+1\""));
+    EXPECT_EQ(csvField(q("\t=1+1"), CsvQuoting::Always), q("\"'\t=1+1\""));
+    EXPECT_EQ(csvField(q("\r=1+1"), CsvQuoting::Always), q("\"'\r=1+1\""));
+    EXPECT_EQ(csvField(q("-12"), CsvQuoting::Always), q("\"-12\""));
 }
 
 TEST(CsvWriter, QuotesOnlyWhatNeedsQuotesUnlessToldToQuoteAll) {
@@ -102,11 +99,11 @@ TEST(CsvWriter, QuotesOnlyWhatNeedsQuotesUnlessToldToQuoteAll) {
         {"a;b\tc", "a;b\tc"},
     };
     for (const auto& [cell, field] : cases) {
-        EXPECT_EQ(csvField(u(cell), CsvQuoting::WhenNeeded), u(field)) << cell;
+        EXPECT_EQ(csvField(q(cell), CsvQuoting::WhenNeeded), q(field)) << cell;
     }
-    EXPECT_EQ(csvField(u("plain"), CsvQuoting::Always), u("\"plain\""));
-    EXPECT_EQ(csvField(QString(), CsvQuoting::Always), u("\"\""));
-    EXPECT_EQ(csvField(u("say \"hi\""), CsvQuoting::Always), u("\"say \"\"hi\"\"\""));
+    EXPECT_EQ(csvField(q("plain"), CsvQuoting::Always), q("\"plain\""));
+    EXPECT_EQ(csvField(QString(), CsvQuoting::Always), q("\"\""));
+    EXPECT_EQ(csvField(q("say \"hi\""), CsvQuoting::Always), q("\"say \"\"hi\"\"\""));
 }
 
 TEST(CsvWriter, LinesMarkAndEnds) {
@@ -117,7 +114,7 @@ TEST(CsvWriter, LinesMarkAndEnds) {
     // Every field quoted, a mark, CR LF between lines and none after the last.
     const CsvFormat marked{
         .byteOrderMark = true, .quoting = CsvQuoting::Always, .endLastLine = false};
-    EXPECT_EQ(written(marked, {{u("Código"), u("Cliente")}}), QByteArray("\xEF\xBB\xBF\"C\xC3\xB3"
+    EXPECT_EQ(written(marked, {{q("Código"), q("Cliente")}}), QByteArray("\xEF\xBB\xBF\"C\xC3\xB3"
                                                                          "digo\",\"Cliente\""));
     EXPECT_EQ(written(marked, {{"a", "b"}, {"c", "x,y"}}),
               QByteArray("\xEF\xBB\xBF\"a\",\"b\"\r\n\"c\",\"x,y\""));
@@ -126,7 +123,7 @@ TEST(CsvWriter, LinesMarkAndEnds) {
     // Line feeds after every line, the last included; a line break in a cell stays inside it.
     const CsvFormat feeds{
         .quoting = CsvQuoting::Always, .lineEnd = QStringLiteral("\n"), .endLastLine = true};
-    EXPECT_EQ(written(feeds, {{"Entidade", "Detalhes"}, {u("Crédito"), "Montante: 1\n\"x\""}}),
+    EXPECT_EQ(written(feeds, {{"Entidade", "Detalhes"}, {q("Crédito"), "Montante: 1\n\"x\""}}),
               QByteArray("\"Entidade\",\"Detalhes\"\n\"Cr\xC3\xA9"
                          "dito\",\"Montante: 1\n\"\"x\"\"\"\n"));
 
@@ -140,11 +137,11 @@ TEST(CsvWriter, LinesMarkAndEnds) {
 
 TEST(CsvWriter, TheReaderReadsBackWhatWasWritten) {
     const QList<QStringList> rows = {
-        {u("Código"), u("Descrição"), u("Valor")},
-        {u("CR-2025/0007"), u("Ação \"urgente\", revista"), u("-1.234,56")},
-        {u("a\r\nb"), u(" espaços "), QString()},
-        {u("\""), u(","), u("\n")},
-        {u("+3"), u("-0,50"), u("12")},
+        {q("Código"), q("Descrição"), q("Valor")},
+        {q("CR-2025/0007"), q("Ação \"urgente\", revista"), q("-1.234,56")},
+        {q("a\r\nb"), q(" espaços "), QString()},
+        {q("\""), q(","), q("\n")},
+        {q("+3"), q("-0,50"), q("12")},
     };
     for (const CsvQuoting quoting : {CsvQuoting::WhenNeeded, CsvQuoting::Always}) {
         for (const bool mark : {false, true}) {

@@ -7,7 +7,7 @@ namespace {
 
 const QString kUuid = QStringLiteral("3f2b8c1e-9a4d-4e6f-8b1a-2c3d4e5f6a7b");
 
-Field field(const QString& key, const QString& type = QStringLiteral("text")) {
+Field ruleField(const QString& key, const QString& type = QStringLiteral("text")) {
     Field f;
     f.key = key;
     f.label = key;
@@ -18,11 +18,11 @@ Field field(const QString& key, const QString& type = QStringLiteral("text")) {
 } // namespace
 
 TEST(RecordFormRules, EveryValidationMessage) {
-    Field optionalText = field(QStringLiteral("notes"));
+    Field optionalText = ruleField(QStringLiteral("notes"));
     optionalText.optional = true;
-    Field picker = field(QStringLiteral("clientId"));
+    Field picker = ruleField(QStringLiteral("clientId"));
     picker.resource = QStringLiteral("clients");
-    Field rate = field(QStringLiteral("interestRateBps"), QStringLiteral("rate"));
+    Field rate = ruleField(QStringLiteral("interestRateBps"), QStringLiteral("rate"));
     const QString longName(161, QLatin1Char('a'));
     const QString longDocument(81, QLatin1Char('7'));
 
@@ -32,69 +32,69 @@ TEST(RecordFormRules, EveryValidationMessage) {
         QString resourceId;
         std::optional<QString> message;
     } cases[] = {
-        {field(QStringLiteral("notes")), QStringLiteral("   "), {}, "Preencha este campo."},
+        {ruleField(QStringLiteral("notes")), QStringLiteral("   "), {}, "Preencha este campo."},
         {optionalText, QStringLiteral("  "), {}, std::nullopt},
         {picker, QStringLiteral("Ana"), {}, "Seleccione um registo válido."},
         {picker, QStringLiteral("Ana"), QStringLiteral("c-1"), "Seleccione um registo válido."},
         {picker, QStringLiteral("Ana"), kUuid.toUpper(), std::nullopt},
         {picker, QStringLiteral("  "), kUuid, "Preencha este campo."},
-        {field(QStringLiteral("email")),
+        {ruleField(QStringLiteral("email")),
          QStringLiteral("ana@exemplo"),
          {},
          "Introduza um endereço de email válido."},
-        {field(QStringLiteral("managerEmail")),
+        {ruleField(QStringLiteral("managerEmail")),
          QStringLiteral("ana silva@exemplo.co.mz"),
          {},
          "Introduza um endereço de email válido."},
-        {field(QStringLiteral("email")), QStringLiteral("ana@exemplo.co.mz"), {}, std::nullopt},
-        {field(QStringLiteral("phone")), QStringLiteral("84 123 4567"), {}, std::nullopt},
-        {field(QStringLiteral("telephone")), QStringLiteral("+258 84-123-4567"), {}, std::nullopt},
-        {field(QStringLiteral("contact")), QStringLiteral("258 84 123 4567"), {}, std::nullopt},
-        {field(QStringLiteral("phone")),
+        {ruleField(QStringLiteral("email")), QStringLiteral("ana@exemplo.co.mz"), {}, std::nullopt},
+        {ruleField(QStringLiteral("phone")), QStringLiteral("84 123 4567"), {}, std::nullopt},
+        {ruleField(QStringLiteral("telephone")), QStringLiteral("+258 84-123-4567"), {}, std::nullopt},
+        {ruleField(QStringLiteral("contact")), QStringLiteral("258 84 123 4567"), {}, std::nullopt},
+        {ruleField(QStringLiteral("phone")),
          QStringLiteral("88 123 4567"),
          {},
          "Introduza um telefone moçambicano válido."},
-        {field(QStringLiteral("phone")),
+        {ruleField(QStringLiteral("phone")),
          QStringLiteral("84 123 456"),
          {},
          "Introduza um telefone moçambicano válido."},
-        {field(QStringLiteral("birthDate"), QStringLiteral("date")),
+        {ruleField(QStringLiteral("birthDate"), QStringLiteral("date")),
          QStringLiteral("05/03/2024"),
          {},
          "Seleccione uma data válida."},
-        {field(QStringLiteral("birthDate"), QStringLiteral("date")),
+        {ruleField(QStringLiteral("birthDate"), QStringLiteral("date")),
          QStringLiteral("2024-03-05"),
          {},
          std::nullopt},
-        {field(QStringLiteral("termMonths"), QStringLiteral("int")),
+        {ruleField(QStringLiteral("termMonths"), QStringLiteral("int")),
          QStringLiteral("0"),
          {},
          "Introduza um número inteiro positivo."},
-        {field(QStringLiteral("termMonths"), QStringLiteral("int")),
+        {ruleField(QStringLiteral("termMonths"), QStringLiteral("int")),
          QStringLiteral("1,5"),
          {},
          "Introduza um número inteiro positivo."},
-        {field(QStringLiteral("termMonths"), QStringLiteral("int")),
+        {ruleField(QStringLiteral("termMonths"), QStringLiteral("int")),
          QStringLiteral("12"),
          {},
          std::nullopt},
-        {field(QStringLiteral("dependents"), QStringLiteral("nonNegativeInt")),
+        {ruleField(QStringLiteral("dependents"), QStringLiteral("nonNegativeInt")),
          QStringLiteral("0"),
          {},
          std::nullopt},
-        {field(QStringLiteral("dependents"), QStringLiteral("nonNegativeInt")),
+        {ruleField(QStringLiteral("dependents"), QStringLiteral("nonNegativeInt")),
          QStringLiteral("-1"),
          {},
          "Introduza um número inteiro igual ou superior a zero."},
-        {field(QStringLiteral("amountCents"), QStringLiteral("money")),
+        {ruleField(QStringLiteral("amountCents"), QStringLiteral("money")),
          QStringLiteral("1.234,567"),
          {},
          "Introduza um valor válido com até duas casas decimais."},
-        {field(QStringLiteral("amountCents"), QStringLiteral("money")),
+        {ruleField(QStringLiteral("amountCents"), QStringLiteral("money")),
          QStringLiteral("-5"),
          {},
          "Introduza um valor válido com até duas casas decimais."},
-        {field(QStringLiteral("amountCents"), QStringLiteral("money")),
+        {ruleField(QStringLiteral("amountCents"), QStringLiteral("money")),
          QStringLiteral("1.234,56"),
          {},
          std::nullopt},
@@ -104,28 +104,28 @@ TEST(RecordFormRules, EveryValidationMessage) {
          QStringLiteral("12,505"),
          {},
          "Introduza um valor válido com até duas casas decimais."},
-        {field(QStringLiteral("document")),
+        {ruleField(QStringLiteral("document")),
          QStringLiteral("AB"),
          {},
          "Introduza um documento válido."},
-        {field(QStringLiteral("taxNumber")),
+        {ruleField(QStringLiteral("taxNumber")),
          QStringLiteral("12"),
          {},
          "Introduza um documento válido."},
-        {field(QStringLiteral("document")), longDocument, {}, "Use entre 3 e 80 caracteres."},
-        {field(QStringLiteral("name")), QStringLiteral("A"), {}, "Introduza um nome válido."},
-        {field(QStringLiteral("legalName")), QStringLiteral("A"), {}, "Introduza um nome válido."},
-        {field(QStringLiteral("name")), longName, {}, "Use entre 2 e 160 caracteres."},
-        {field(QStringLiteral("name")), QStringLiteral("Zé"), {}, std::nullopt},
-        {field(QStringLiteral("address")),
+        {ruleField(QStringLiteral("document")), longDocument, {}, "Use entre 3 e 80 caracteres."},
+        {ruleField(QStringLiteral("name")), QStringLiteral("A"), {}, "Introduza um nome válido."},
+        {ruleField(QStringLiteral("legalName")), QStringLiteral("A"), {}, "Introduza um nome válido."},
+        {ruleField(QStringLiteral("name")), longName, {}, "Use entre 2 e 160 caracteres."},
+        {ruleField(QStringLiteral("name")), QStringLiteral("Zé"), {}, std::nullopt},
+        {ruleField(QStringLiteral("address")),
          QString(301, QLatin1Char('x')),
          {},
          "Use entre 1 e 300 caracteres."},
-        {field(QStringLiteral("gender")),
+        {ruleField(QStringLiteral("gender")),
          QString(41, QLatin1Char('x')),
          {},
          "Use entre 1 e 40 caracteres."},
-        {field(QStringLiteral("activity")),
+        {ruleField(QStringLiteral("activity")),
          QString(201, QLatin1Char('x')),
          {},
          "Use entre 1 e 200 caracteres."},
@@ -137,25 +137,25 @@ TEST(RecordFormRules, EveryValidationMessage) {
 }
 
 TEST(RecordFormRules, ResultHoldsTypedValuesInFieldOrder) {
-    Field fixed = field(QStringLiteral("method"));
+    Field fixed = ruleField(QStringLiteral("method"));
     fixed.options = FieldOptions{{QStringLiteral("cash"), QStringLiteral("Numerário")}};
-    Field flag = field(QStringLiteral("active"), QStringLiteral("bool"));
-    Field picker = field(QStringLiteral("loanId"));
+    Field flag = ruleField(QStringLiteral("active"), QStringLiteral("bool"));
+    Field picker = ruleField(QStringLiteral("loanId"));
     picker.resource = QStringLiteral("loans");
-    Field reference = field(QStringLiteral("externalReference"));
+    Field reference = ruleField(QStringLiteral("externalReference"));
     reference.optional = true;
-    Field lowered = field(QStringLiteral("code"));
+    Field lowered = ruleField(QStringLiteral("code"));
     lowered.upperCase = true;
     const QList<Field> fields = {
         picker,
-        field(QStringLiteral("amountCents"), QStringLiteral("money")),
-        field(QStringLiteral("rateBps"), QStringLiteral("rate")),
-        field(QStringLiteral("termMonths"), QStringLiteral("int")),
+        ruleField(QStringLiteral("amountCents"), QStringLiteral("money")),
+        ruleField(QStringLiteral("rateBps"), QStringLiteral("rate")),
+        ruleField(QStringLiteral("termMonths"), QStringLiteral("int")),
         flag,
-        field(QStringLiteral("dueDate"), QStringLiteral("date")),
+        ruleField(QStringLiteral("dueDate"), QStringLiteral("date")),
         fixed,
         reference,
-        field(QStringLiteral("legalName")),
+        ruleField(QStringLiteral("legalName")),
         lowered,
     };
     const QHash<QString, QString> texts = {
@@ -179,13 +179,13 @@ TEST(RecordFormRules, ResultHoldsTypedValuesInFieldOrder) {
 
     // A repeated key keeps its first place and takes the later value.
     const Json repeated = RecordFormRules::result(
-        {field(QStringLiteral("a")), field(QStringLiteral("b")), field(QStringLiteral("a"))},
+        {ruleField(QStringLiteral("a")), ruleField(QStringLiteral("b")), ruleField(QStringLiteral("a"))},
         {{QStringLiteral("a"), QStringLiteral("2")}, {QStringLiteral("b"), QStringLiteral("x")}},
         {});
     EXPECT_EQ(dumpJson(repeated), QByteArray(R"({"a":"2","b":"x"})"));
 
     // A value that cannot be converted fails the whole result.
-    EXPECT_THROW(RecordFormRules::result({field(QStringLiteral("n"), QStringLiteral("int"))},
+    EXPECT_THROW(RecordFormRules::result({ruleField(QStringLiteral("n"), QStringLiteral("int"))},
                                          {{QStringLiteral("n"), QStringLiteral("x")}}, {}),
                  FormatError);
 }
@@ -218,13 +218,13 @@ TEST(RecordFormRules, WideFormsGroupRunsOfShortFields) {
     EXPECT_FALSE(RecordFormRules::isWide(4, 1400));
     EXPECT_FALSE(RecordFormRules::isWide(5, 719));
 
-    Field gender = field(QStringLiteral("gender"));
+    Field gender = ruleField(QStringLiteral("gender"));
     gender.options = FieldOptions{{QStringLiteral("F"), QStringLiteral("Feminino")}};
-    const QList<Field> fields = {field(QStringLiteral("name")),
-                                 field(QStringLiteral("phone")),
-                                 field(QStringLiteral("document")),
-                                 field(QStringLiteral("email")),
-                                 field(QStringLiteral("birthDate"), QStringLiteral("date")),
+    const QList<Field> fields = {ruleField(QStringLiteral("name")),
+                                 ruleField(QStringLiteral("phone")),
+                                 ruleField(QStringLiteral("document")),
+                                 ruleField(QStringLiteral("email")),
+                                 ruleField(QStringLiteral("birthDate"), QStringLiteral("date")),
                                  gender};
     EXPECT_EQ(RecordFormRules::groups(fields, true), (QList<QList<int>>{{0}, {1, 2}, {3}, {4, 5}}));
     EXPECT_EQ(RecordFormRules::groups(fields, false),
@@ -243,15 +243,15 @@ TEST(RecordFormRules, ResourceLabel) {
 
 TEST(RecordFormRules, IconsSharedAsTheTableSays) {
     using RecordFormRules::icon;
-    Field picker = field(QStringLiteral("name"));
+    Field picker = ruleField(QStringLiteral("name"));
     picker.resource = QStringLiteral("clients");
-    Field money = field(QStringLiteral("name"), QStringLiteral("money"));
-    EXPECT_EQ(icon(field(QStringLiteral("name"), QStringLiteral("date"))),
+    Field money = ruleField(QStringLiteral("name"), QStringLiteral("money"));
+    EXPECT_EQ(icon(ruleField(QStringLiteral("name"), QStringLiteral("date"))),
               fluentIcon(QStringLiteral("CalendarLtr24Regular")));
     EXPECT_EQ(icon(money), fluentIcon(QStringLiteral("Payment24Regular")));
     EXPECT_EQ(icon(picker), fluentIcon(QStringLiteral("Search24Regular")));
-    EXPECT_EQ(icon(field(QStringLiteral("legalName"))), icon(field(QStringLiteral("activity"))));
-    EXPECT_EQ(icon(field(QStringLiteral("gender"))), icon(field(QStringLiteral("managerName"))));
-    EXPECT_NE(icon(field(QStringLiteral("taxNumber"))), icon(field(QStringLiteral("other"))));
-    EXPECT_FALSE(icon(field(QStringLiteral("other"))).isNull());
+    EXPECT_EQ(icon(ruleField(QStringLiteral("legalName"))), icon(ruleField(QStringLiteral("activity"))));
+    EXPECT_EQ(icon(ruleField(QStringLiteral("gender"))), icon(ruleField(QStringLiteral("managerName"))));
+    EXPECT_NE(icon(ruleField(QStringLiteral("taxNumber"))), icon(ruleField(QStringLiteral("other"))));
+    EXPECT_FALSE(icon(ruleField(QStringLiteral("other"))).isNull());
 }

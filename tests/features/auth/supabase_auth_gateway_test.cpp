@@ -6,6 +6,7 @@
 #include "support/auth_fixture.h"
 #include "support/captured_log.h"
 #include "support/memory_key_value_store.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@
 
 namespace {
 
-const QString kEmail = QStringLiteral("ana@tolvenar.test");
-const QString kPassword = QStringLiteral("Palavra-Passe 1");
 const QString kRecoveryUrl = QStringLiteral("https://app.tolvenar.test/recuperar");
 const QString kCallback = QStringLiteral("tolvenar://auth/callback");
 const QString kLoginFailed =
@@ -37,7 +36,7 @@ template <typename Failure, typename Task> std::optional<Failure> failureOf(Task
 class SupabaseAuthGatewayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        userId = harness.server.addUser(kEmail, kPassword);
+        userId = harness.server.addUser(kMemberEmail, kMemberPassword);
         client = harness.client();
         gateway = gatewayOver(*client);
     }
@@ -50,7 +49,7 @@ protected:
         return std::make_unique<SupabaseAuthGateway>(&over, redirect, setup, harness.sessionStorage,
                                                      baseUri, wait);
     }
-    void login(const QString& password = kPassword) { runSync(gateway->login(kEmail, password)); }
+    void login(const QString& password = kMemberPassword) { runSync(gateway->login(kMemberEmail, password)); }
     ApiFailure apiFailure(QCoro::Task<> task) {
         auto failure = failureOf<ApiFailure>(std::move(task));
         if (!failure) {
@@ -76,15 +75,15 @@ protected:
 };
 
 TEST_F(SupabaseAuthGatewayTest, LoginTrimsTheEmailAndEveryRefusalGetsOneText) {
-    runSync(gateway->login(QStringLiteral("  ") + kEmail + QStringLiteral(" \t"), kPassword));
+    runSync(gateway->login(QStringLiteral("  ") + kMemberEmail + QStringLiteral(" \t"), kMemberPassword));
     EXPECT_TRUE(gateway->hasSession());
     EXPECT_EQ(gateway->userId(), userId);
     EXPECT_EQ(readText(harness.server.requestsTo(QStringLiteral("/token")).last().json(), "email"),
-              kEmail);
+              kMemberEmail);
     runSync(gateway->logout());
     EXPECT_FALSE(gateway->userId());
 
-    harness.server.addUser(QStringLiteral("pendente@tolvenar.test"), kPassword, false);
+    harness.server.addUser(QStringLiteral("pendente@tolvenar.test"), kMemberPassword, false);
     struct Case {
         const char* name;
         QString email;
@@ -92,13 +91,13 @@ TEST_F(SupabaseAuthGatewayTest, LoginTrimsTheEmailAndEveryRefusalGetsOneText) {
         std::optional<ScriptedReply> fault;
     };
     const Case cases[] = {
-        {"wrong password", kEmail, QStringLiteral("palavra-passe 1"), {}},
-        {"password with blanks kept", kEmail, kPassword + QLatin1Char(' '), {}},
-        {"unknown e-mail", QStringLiteral("ninguem@tolvenar.test"), kPassword, {}},
-        {"unconfirmed", QStringLiteral("pendente@tolvenar.test"), kPassword, {}},
-        {"rate limited", kEmail, kPassword,
+        {"wrong password", kMemberEmail, QStringLiteral("palavra-passe 1"), {}},
+        {"password with blanks kept", kMemberEmail, kMemberPassword + QLatin1Char(' '), {}},
+        {"unknown e-mail", QStringLiteral("ninguem@tolvenar.test"), kMemberPassword, {}},
+        {"unconfirmed", QStringLiteral("pendente@tolvenar.test"), kMemberPassword, {}},
+        {"rate limited", kMemberEmail, kMemberPassword,
          ScriptedReply::json(Json{{"code", "over_request_rate_limit"}}, 429)},
-        {"service failure", kEmail, kPassword, ScriptedReply::json(Json::object(), 500)},
+        {"service failure", kMemberEmail, kMemberPassword, ScriptedReply::json(Json::object(), 500)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +199,7 @@ TEST_F(SupabaseAuthGatewayTest, ASpentRefreshTokenEndsTheSession) {
 }
 
 TEST_F(SupabaseAuthGatewayTest, AdoptingASessionFromARefreshToken) {
-    const QUrl minted = harness.server.callbackLink(kEmail, kCallback, QStringLiteral("signup"));
+    const QUrl minted = harness.server.callbackLink(kMemberEmail, kCallback, QStringLiteral("signup"));
     const QString refresh = fragmentParameters(minted).value(QStringLiteral("refresh_token"));
     StateRecorder recorder(*client);
     runSync(gateway->adoptSession(refresh));
@@ -232,7 +231,7 @@ TEST_F(SupabaseAuthGatewayTest, LogoutClearsTheKeychainEntry) {
     EXPECT_FALSE(harness.keychain->values.contains(key));
     EXPECT_FALSE(gateway->hasSession());
     EXPECT_EQ(last, false);
-    EXPECT_EQ(harness.server.liveSessionCount(kEmail), 0);
+    EXPECT_EQ(harness.server.liveSessionCount(kMemberEmail), 0);
 }
 
 TEST_F(SupabaseAuthGatewayTest, AFailedLogoutLeavesNoStoredSession) {
@@ -268,20 +267,20 @@ TEST_F(SupabaseAuthGatewayTest, ARecoveryLinkLeadsToANewPassword) {
     gateway->passwordRecoveryChanges(&context, [&] { ++recoveries; });
     EXPECT_EQ(recoveries, 0);
 
-    runSync(gateway->recoverPassword(QStringLiteral(" ") + kEmail + QStringLiteral(" ")));
+    runSync(gateway->recoverPassword(QStringLiteral(" ") + kMemberEmail + QStringLiteral(" ")));
     ASSERT_EQ(harness.server.recoveryRequests().size(), 1);
-    EXPECT_EQ(harness.server.recoveryRequests().first().email, kEmail);
+    EXPECT_EQ(harness.server.recoveryRequests().first().email, kMemberEmail);
     EXPECT_EQ(harness.server.recoveryRequests().first().redirectTo, kRecoveryUrl);
 
-    harness.links.deliver(harness.server.callbackLink(kEmail, kRecoveryUrl, "recovery"));
+    harness.links.deliver(harness.server.callbackLink(kMemberEmail, kRecoveryUrl, "recovery"));
     ASSERT_TRUE(waitUntil([&] { return recoveries > 0; }));
     EXPECT_EQ(recoveries, 1);
     EXPECT_TRUE(gateway->hasSession());
 
     runSync(gateway->updatePassword(QStringLiteral("Nova Palavra 2")));
     runSync(gateway->logout());
-    expectFailure(gateway->login(kEmail, kPassword), kLoginFailed, 401);
-    runSync(gateway->login(kEmail, QStringLiteral("Nova Palavra 2")));
+    expectFailure(gateway->login(kMemberEmail, kMemberPassword), kLoginFailed, 401);
+    runSync(gateway->login(kMemberEmail, QStringLiteral("Nova Palavra 2")));
     EXPECT_EQ(recoveries, 1) << "a plain sign-in is no recovery";
 }
 
@@ -319,10 +318,10 @@ TEST_F(SupabaseAuthGatewayTest, AnInvitationReachingTheRunningProgramAsksForAPas
 
 TEST_F(SupabaseAuthGatewayTest, UpdatePasswordWaitsForTheLinksSession) {
     QTimer::singleShot(150, [&] {
-        harness.links.deliver(harness.server.callbackLink(kEmail, kCallback, "recovery"));
+        harness.links.deliver(harness.server.callbackLink(kMemberEmail, kCallback, "recovery"));
     });
     runSync(gateway->updatePassword(QStringLiteral("Depois do Link")));
-    EXPECT_EQ(harness.server.user(kEmail)->password, QStringLiteral("Depois do Link"));
+    EXPECT_EQ(harness.server.user(kMemberEmail)->password, QStringLiteral("Depois do Link"));
 
     runSync(gateway->logout());
     auto impatient = gatewayOver(*client, false, {}, std::chrono::milliseconds(150));
@@ -338,11 +337,11 @@ TEST_F(SupabaseAuthGatewayTest, PasswordUpdateAndResetFailuresKeepTheServicesWor
     login();
     expectFailure(gateway->updatePassword(QStringLiteral("abc")),
                   QStringLiteral("Password should be at least 6 characters."), 422);
-    expectFailure(gateway->updatePassword(kPassword),
+    expectFailure(gateway->updatePassword(kMemberPassword),
                   QStringLiteral("New password should be different from the old password."), 422);
 
-    runSync(gateway->recoverPassword(kEmail));
-    const ApiFailure tooSoon = apiFailure(gateway->recoverPassword(kEmail));
+    runSync(gateway->recoverPassword(kMemberEmail));
+    const ApiFailure tooSoon = apiFailure(gateway->recoverPassword(kMemberEmail));
     EXPECT_EQ(tooSoon.status(), 429);
     EXPECT_TRUE(tooSoon.message().startsWith(
         QStringLiteral("For security purposes, you can only request this after")));
@@ -361,17 +360,17 @@ TEST_F(SupabaseAuthGatewayTest, PasswordUpdateAndResetFailuresKeepTheServicesWor
 }
 
 TEST_F(SupabaseAuthGatewayTest, ChangePasswordChecksTheCurrentOne) {
-    expectFailure(gateway->changePassword(kPassword, QStringLiteral("Outra Senha 1")),
+    expectFailure(gateway->changePassword(kMemberPassword, QStringLiteral("Outra Senha 1")),
                   QStringLiteral("Sessão indisponível."), 401);
     login();
     expectFailure(
         gateway->changePassword(QStringLiteral("errada"), QStringLiteral("Outra Senha 1")),
         QStringLiteral("A palavra-passe actual está incorrecta."), 401);
-    expectFailure(gateway->changePassword(kPassword, QStringLiteral("abc")),
+    expectFailure(gateway->changePassword(kMemberPassword, QStringLiteral("abc")),
                   QStringLiteral("Password should be at least 6 characters."), 422);
-    runSync(gateway->changePassword(kPassword, QStringLiteral("Outra Senha 1")));
+    runSync(gateway->changePassword(kMemberPassword, QStringLiteral("Outra Senha 1")));
     runSync(gateway->logout());
-    runSync(gateway->login(kEmail, QStringLiteral("Outra Senha 1")));
+    runSync(gateway->login(kMemberEmail, QStringLiteral("Outra Senha 1")));
 }
 
 TEST_F(SupabaseAuthGatewayTest, SessionChangesCarryTheStreamsErrors) {
@@ -430,16 +429,16 @@ TEST_F(SupabaseAuthGatewayTest, TokensAndPasswordsNeverReachLogsPreferencesOrFai
     };
     const QString newPassword = QStringLiteral("Senha Nova Secreta 9");
 
-    attempt(gateway->login(kEmail, QStringLiteral("Quase Certa")));
+    attempt(gateway->login(kMemberEmail, QStringLiteral("Quase Certa")));
     login();
     attempt(gateway->refreshToken());
     failRefresh(ScriptedReply::json(Json::object(), 500));
     attempt(gateway->refreshToken());
-    harness.links.deliver(harness.server.callbackLink(kEmail, kCallback, "recovery"));
+    harness.links.deliver(harness.server.callbackLink(kMemberEmail, kCallback, "recovery"));
     harness.links.deliver(harness.server.errorLink(kCallback));
     pumpEvents(100);
     attempt(gateway->updatePassword(newPassword));
-    attempt(gateway->changePassword(QStringLiteral("Errada de Novo"), kPassword));
+    attempt(gateway->changePassword(QStringLiteral("Errada de Novo"), kMemberPassword));
     harness.server.failNext(QStringLiteral("/logout"), ScriptedReply::drop(), 2);
     attempt(gateway->logout());
     harness.keychain->failEverything(SecretStoreFailure(QStringLiteral("7"), QStringLiteral("x")));
@@ -448,7 +447,7 @@ TEST_F(SupabaseAuthGatewayTest, TokensAndPasswordsNeverReachLogsPreferencesOrFai
     auto restarted = harness.client();
 
     QStringList secrets = harness.server.issuedSecrets();
-    secrets << kPassword << newPassword << QStringLiteral("Quase Certa")
+    secrets << kMemberPassword << newPassword << QStringLiteral("Quase Certa")
             << QStringLiteral("Errada de Novo");
     ASSERT_GT(harness.server.issuedSecrets().size(), 6);
     ASSERT_GE(failureTexts.size(), 4);

@@ -80,7 +80,7 @@ Json client() {
                 {"nationality", "moçambicana"},       {"marital_status", "casada"}};
 }
 
-Json loan() {
+Json pdfLoan() {
     return Json{{"id", kLoan},
                 {"contract_number", "CT-2025-0042"},
                 {"amount_cents", 6000000},
@@ -151,7 +151,7 @@ protected:
 TEST_F(LoanDocumentsPdfTest, TheCreditContractOfARealisticLoan) {
     FakeRepository repository;
     repository.reply(QStringLiteral("/loans/%1/360").arg(QLatin1String(kLoan)),
-                     Json{{"loan", loan()}, {"schedule", Json(plan())}});
+                     Json{{"loan", pdfLoan()}, {"schedule", Json(plan())}});
     repository.reply(QStringLiteral("/clients/C1/360"), Json{{"client", client()}});
     const QByteArray bytes = runSync(buildCreditContractPdf(repository, QString::fromLatin1(kLoan)),
                                      std::chrono::seconds(60));
@@ -221,7 +221,7 @@ TEST_F(LoanDocumentsPdfTest, TheCreditContractOfARealisticLoan) {
 TEST_F(LoanDocumentsPdfTest, TheDebtConfessionOfARealisticLoan) {
     LoanBookDocuments documents;
     const QByteArray bytes =
-        runSync(documents.debtConfession(client(), plan(), loan()), std::chrono::seconds(60));
+        runSync(documents.debtConfession(client(), plan(), pdfLoan()), std::chrono::seconds(60));
     const QStringList pages = pdfPageTexts(bytes);
     ASSERT_GE(pages.size(), 2);
     expectPageNumbers(pages);

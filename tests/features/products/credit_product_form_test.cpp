@@ -12,7 +12,7 @@ using namespace credit_dialogs;
 
 namespace {
 
-const Json kTypes = Json::array({{{"code", "agro"}, {"name", "Agrícola"}},
+const Json kFormTypes = Json::array({{{"code", "agro"}, {"name", "Agrícola"}},
                                  {{"code", "old"}, {"name", "Antigo"}, {"active", false}}});
 
 template <typename W> W* part(QWidget* form, const char* name) {
@@ -52,7 +52,7 @@ protected:
 } // namespace
 
 TEST_F(ProductFormTest, ANewProductIsSentWithItsWholeBodyAndTheListReloads) {
-    serve(Json::array({productRow("p1", "Agro", "active")}), kTypes);
+    serve(Json::array({productRow("p1", "Agro", "active")}), kFormTypes);
     backend.answer("POST", "/products", ScriptedReply::json({{"id", "p9"}}));
     open();
     credit_dialogs::click(view, QStringLiteral("products-new"));
@@ -103,7 +103,7 @@ TEST_F(ProductFormTest, AnEditSendsTheProductsOwnTermsBackWithTheTypedChanges) {
                                     {"late_penalty_cents", 50000},
                                     {"late_interest_cap_bps", 1250},
                                     {"fees", {{{"name", "Abertura"}, {"percentage", 2}}}}});
-    serve(Json::array({stored}), kTypes);
+    serve(Json::array({stored}), kFormTypes);
     backend.answer("PATCH", "/products/p1", ScriptedReply::json({{"id", "p1"}}));
     open();
     action(0, "product-edit")->click();
@@ -145,7 +145,7 @@ TEST_F(ProductFormTest, AnEditSendsTheProductsOwnTermsBackWithTheTypedChanges) {
 }
 
 TEST_F(ProductFormTest, AFailedSaveKeepsTheFormOpenWithEverythingTypedAndSaysWhy) {
-    serve(Json::array({productRow("p1", "Agro", "active")}), kTypes);
+    serve(Json::array({productRow("p1", "Agro", "active")}), kFormTypes);
     backend.answer(
         "POST", "/products",
         ScriptedReply::json({{"message", "Já existe um produto com este código."}}, 422));
@@ -168,7 +168,7 @@ TEST_F(ProductFormTest, AFailedSaveKeepsTheFormOpenWithEverythingTypedAndSaysWhy
 }
 
 TEST_F(ProductFormTest, RequiredFieldsAndChecksKeepTheFormOpen) {
-    serve(Json::array(), kTypes);
+    serve(Json::array(), kFormTypes);
     open();
     credit_dialogs::click(view, QStringLiteral("products-new"));
     CreditProductForm* f = form();
@@ -194,7 +194,7 @@ TEST_F(ProductFormTest, RequiredFieldsAndChecksKeepTheFormOpen) {
 }
 
 TEST_F(ProductFormTest, ANewCreditTypeIsCreatedFromTheFormAndSelected) {
-    serve(Json::array(), kTypes);
+    serve(Json::array(), kFormTypes);
     backend.answer("POST", "/credit-types",
                    ScriptedReply::json({{"code", "salario-plus"}, {"name", "Salário Plus"}}));
     open();

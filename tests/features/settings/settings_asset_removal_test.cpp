@@ -18,8 +18,6 @@
 // Removing an image must reach the back end: otherwise the next load brings it back.
 namespace {
 
-const QString kBatchPath = QStringLiteral("/organization-settings/batch");
-
 // A back end that keeps settings rows by key, as a table would: a batch writes its rows over
 // the stored ones (a null value included), a read gives them back page by page.
 class StoringSettingsBackend {

@@ -20,8 +20,6 @@
 // 127.0.0.1.
 namespace {
 
-const QString kBatchPath = QStringLiteral("/organization-settings/batch");
-
 class SettingsRoadTest : public ::testing::Test, protected SettingsRoad {
 protected:
     void SetUp() override {

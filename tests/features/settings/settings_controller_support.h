@@ -8,6 +8,9 @@
 
 #include <stdexcept>
 
+// Where the settings are written, all in one request.
+inline const QString kBatchPath = QStringLiteral("/organization-settings/batch");
+
 // An image record of the settings' assets.
 inline Json imageRecord(const std::string& name, const QByteArray& png) {
     Json image = Json::object();

@@ -24,7 +24,6 @@ namespace {
 
 const QString kSettingsPath = QStringLiteral("/organization-settings");
 const QString kFirstPage = QStringLiteral("/organization-settings?limit=100&offset=0");
-const QString kBatchPath = QStringLiteral("/organization-settings/batch");
 const QString kLoadError = QStringLiteral("Não foi possível ler as definições locais. Tente "
                                           "novamente; os dados guardados não foram substituídos.");
 

@@ -18,6 +18,7 @@
 #include "support/session_world.h"
 #include "support/typing.h"
 #include "support/widget_waits.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,6 @@
 #include <QTest>
 
 namespace {
-
-const QString kEmail = QStringLiteral("ana@tolvenar.test");
-const QString kPassword = QStringLiteral("Palavra-Passe 1");
 
 Json clientRow(int n, const char* name) {
     return Json{{"id", "c1f0a2b3-0000-4000-8000-00000000000" + std::to_string(n)},
@@ -70,7 +68,7 @@ std::function<bool(QWidget*)> named(const QString& name) {
 class KeyboardWalkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.addMember(kEmail, kPassword);
+        world.addMember(kMemberEmail, kMemberPassword);
         world.backend.answer("GET", QStringLiteral("/notifications"),
                              ScriptedReply::json(Json::array()));
         world.backend.answer("GET", routeEndpoint(QStringLiteral("clients"), 0, {}, {}),
@@ -85,7 +83,7 @@ protected:
 
     Workspace* workspace() const { return shownWorkspace(*app); }
 
-    void signInWithKeys() { startAndSignInWithKeys(app, world.setup(&links), kEmail, kPassword); }
+    void signInWithKeys() { startAndSignInWithKeys(app, world.setup(&links), kMemberEmail, kMemberPassword); }
 
     BrandStateGuard brand;
     SessionWorld world;

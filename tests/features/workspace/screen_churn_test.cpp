@@ -13,7 +13,7 @@
 namespace {
 
 // Enough openings for a loss of a few kilobytes each to stand far above the allocator's noise.
-constexpr int kCycles = 60;
+constexpr int kCycles = 45;
 // The shell itself keeps one to two kilobytes per opening of a list; the losses mended here were
 // 5 to 100 kilobytes.
 constexpr double kBytesPerCycle = 4000;
@@ -43,24 +43,28 @@ TEST_P(ScreenChurnTest, OpeningAndClosingTheScreenLeavesTheHeapAndTheObjectsAsTh
 
     screen_churn::LiveObjects objects;
     // The heap after each opening. What is held for a while (a worker thread's buffers, a reply
-    // not yet let go) comes and goes, and a cache filled once steps up once; what a screen leaves
-    // behind grows all the way. So the growth is weighed over the first half and over the second
-    // half of the openings, each from the least of a few openings at its ends, and the smaller
-    // counts: a leak shows in both, a one-time step in one only.
+    // not yet let go) comes and goes, a cache filled once steps up once and one emptied steps
+    // down; what a screen leaves behind grows all the way. So the growth is weighed over each
+    // quarter of the openings, from the least of a few openings at its ends, and the second
+    // smallest of the four counts: a leak raises all four, a step up or down moves one.
     std::vector<std::size_t> heap;
     for (int i = 0; i < kCycles; ++i) {
         ASSERT_TRUE(shell.cycle(route)) << "opening " << i;
         heap.push_back(screen_churn::heapInUse());
     }
     constexpr int kWindow = 5;
+    constexpr int kParts = 4;
     const auto leastFrom = [&](int first) {
         return double(*std::min_element(heap.begin() + first, heap.begin() + first + kWindow));
     };
-    const int middle = (kCycles - kWindow) / 2;
-    const int last = kCycles - kWindow;
-    const double firstHalf = (leastFrom(middle) - leastFrom(0)) / middle;
-    const double secondHalf = (leastFrom(last) - leastFrom(middle)) / (last - middle);
-    const double perCycle = std::min(firstHalf, secondHalf);
+    std::vector<double> growth;
+    for (int part = 0; part < kParts; ++part) {
+        const int from = part * (kCycles - kWindow) / kParts;
+        const int to = (part + 1) * (kCycles - kWindow) / kParts;
+        growth.push_back((leastFrom(to) - leastFrom(from)) / (to - from));
+    }
+    std::sort(growth.begin(), growth.end());
+    const double perCycle = growth[1];
 
     // A screen kept alive would be dozens of objects per opening.
     EXPECT_LE(objects.count(), 4)

@@ -16,6 +16,7 @@
 #include "support/screenshots.h"
 #include "support/session_world.h"
 #include "support/widget_waits.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,6 @@
 
 namespace {
 
-const QString kEmail = QStringLiteral("ana@tolvenar.test");
-const QString kPassword = QStringLiteral("Palavra-Passe 1");
 constexpr const char* kAccount = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
 
 Json payments() {
@@ -101,10 +100,10 @@ protected:
     }
 
     void start(const QString& route) {
-        world.addMember(kEmail, kPassword, QStringLiteral("manager"),
+        world.addMember(kMemberEmail, kMemberPassword, QStringLiteral("manager"),
                         QStringLiteral("Ana Macuácua"));
         stack = world.compose();
-        runSync(stack->service().login(kEmail, kPassword));
+        runSync(stack->service().login(kMemberEmail, kMemberPassword));
         workspace = std::make_unique<Workspace>(
             *stack.session, [](ThemeMode) {}, route);
         ASSERT_TRUE(showExposed(workspace.get(), QSize(1280, 800)));

@@ -22,6 +22,7 @@
 #include "support/typing.h"
 #include "support/widget_waits.h"
 #include "support/workspace_driver.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,6 @@
 #include <QTest>
 
 namespace {
-
-const QString kEmail = QStringLiteral("ana@tolvenar.test");
-const QString kPassword = QStringLiteral("Palavra-Passe 1");
 
 QString paymentsPage(int offset) {
     return routeEndpoint(QStringLiteral("payments"), offset, QString(), QString());
@@ -84,9 +82,9 @@ protected:
 
     void start(const QString& role, const QString& initialRoute = QStringLiteral("dashboard"),
                QSize size = QSize(1280, 800)) {
-        world.addMember(kEmail, kPassword, role, QStringLiteral("Ana Macuácua"));
+        world.addMember(kMemberEmail, kMemberPassword, role, QStringLiteral("Ana Macuácua"));
         stack = world.compose();
-        runSync(stack->service().login(kEmail, kPassword));
+        runSync(stack->service().login(kMemberEmail, kMemberPassword));
         workspace = std::make_unique<Workspace>(
             *stack.session, [](ThemeMode) {}, initialRoute);
         ASSERT_TRUE(showExposed(workspace.get(), size));

@@ -14,6 +14,7 @@
 #include "support/typing.h"
 #include "support/widget_waits.h"
 #include "support/workspace_driver.h"
+#include "support/test_texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,8 +26,6 @@
 
 namespace {
 
-const QString kEmail = QStringLiteral("ana@tolvenar.test");
-const QString kPassword = QStringLiteral("Palavra-Passe 1");
 const QString kSettingsPage = QStringLiteral("/organization-settings?limit=100&offset=0");
 const QString kSecondSettingsPage = QStringLiteral("/organization-settings?limit=100&offset=100");
 
@@ -40,7 +39,7 @@ Json institutionSettings() {
 class WorkspaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.addMember(kEmail, kPassword, role, QStringLiteral("Ana Macuácua"));
+        world.addMember(kMemberEmail, kMemberPassword, role, QStringLiteral("Ana Macuácua"));
         // The settings span two pages of a hundred rows.
         const Json rows = backendRows(institutionSettings());
         Json first = Json::array(), second = Json::array();
@@ -50,7 +49,7 @@ protected:
         world.backend.answer("GET", kSettingsPage, ScriptedReply::json(Json{{"data", first}}));
         world.backend.answer("GET", kSecondSettingsPage, ScriptedReply::json(second));
         stack = world.compose();
-        runSync(stack->service().login(kEmail, kPassword));
+        runSync(stack->service().login(kMemberEmail, kMemberPassword));
         workspace = std::make_unique<Workspace>(*stack.session, [](ThemeMode) {});
         ASSERT_TRUE(showExposed(workspace.get(), QSize(1000, 700)));
     }
@@ -223,7 +222,7 @@ TEST_F(WorkspaceTest, ChangesThePasswordThroughTheDialog) {
     ASSERT_TRUE(chooseAccountCommand(workspace.get(), "password"));
     auto* dialog = ui::waitForDialog<ChangePasswordDialog>();
     ASSERT_NE(dialog, nullptr);
-    ui::type(dialog, QStringLiteral("change-password-current"), kPassword);
+    ui::type(dialog, QStringLiteral("change-password-current"), kMemberPassword);
     ui::type(dialog, QStringLiteral("change-password-new"), QStringLiteral("Nova Palavra 33"));
     ui::type(dialog, QStringLiteral("change-password-confirmation"),
              QStringLiteral("Nova Palavra 33"));
@@ -232,7 +231,7 @@ TEST_F(WorkspaceTest, ChangesThePasswordThroughTheDialog) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->kind, FeedbackKind::success);
     EXPECT_EQ(shown->title, QStringLiteral("Palavra-passe alterada"));
-    EXPECT_EQ(world.auth.user(kEmail)->password, QStringLiteral("Nova Palavra 33"));
+    EXPECT_EQ(world.auth.user(kMemberEmail)->password, QStringLiteral("Nova Palavra 33"));
     EXPECT_TRUE(stack.signedIn());
 }
 

@@ -4,6 +4,7 @@
 #include "features/auth/application/account_commands.h"
 #include "features/auth/domain/user_profile.h"
 #include "features/auth/infrastructure/guest_repository.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 
 namespace {
 
-const QString kEmail = QStringLiteral("ana@tolvenar.test");
-const QString kPassword = QStringLiteral("Palavra-Passe 1");
 const QString kNoAccess = QStringLiteral("Perfil sem acesso.");
 const QString kTooShort = QStringLiteral("A palavra-passe deve ter pelo menos 8 caracteres.");
 const QString kExpired = QStringLiteral("Sessão expirada. Entre novamente.");
@@ -23,12 +22,12 @@ const QString kEmailRegistered = QStringLiteral(
 class SessionServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        userId = world.addMember(kEmail, kPassword, QStringLiteral("Gestor"));
+        userId = world.addMember(kMemberEmail, kMemberPassword, QStringLiteral("Gestor"));
         stack = world.compose();
     }
     void TearDown() override { Clock::reset(); }
 
-    void login() { runSync(stack->service().login(kEmail, kPassword)); }
+    void login() { runSync(stack->service().login(kMemberEmail, kMemberPassword)); }
     QString accessToken(const SessionStack& of) {
         return runSync(of.service().gateway().accessToken()).value_or(QString());
     }
@@ -52,7 +51,7 @@ TEST_F(SessionServiceTest, SignInVerifiesTheProfileAndTellsEveryListenerOnce) {
     EXPECT_FALSE(stack.signedIn());
     EXPECT_EQ(stack->workspaceRole(), WorkspaceRole::none);
 
-    runSync(stack->service().login(QStringLiteral("  ") + kEmail + QStringLiteral(" "), kPassword));
+    runSync(stack->service().login(QStringLiteral("  ") + kMemberEmail + QStringLiteral(" "), kMemberPassword));
     ASSERT_TRUE(stack.signedIn());
     EXPECT_EQ(profileText("id"), userId);
     EXPECT_EQ(profileText("role"), QStringLiteral("manager")) << "\"Gestor\" in canonical form";
@@ -70,7 +69,7 @@ TEST_F(SessionServiceTest, SignInVerifiesTheProfileAndTellsEveryListenerOnce) {
 
     // A wrong password changes nothing and says so in one text.
     const ApiFailure refused =
-        apiFailureOf(stack->service().login(kEmail, QStringLiteral("palavra-passe 1")));
+        apiFailureOf(stack->service().login(kMemberEmail, QStringLiteral("palavra-passe 1")));
     EXPECT_EQ(
         refused.message(),
         QStringLiteral("Não foi possível entrar. Verifique o email, a palavra-passe e a ligação."));
@@ -93,7 +92,7 @@ TEST_F(SessionServiceTest, AProfileWithoutAccessIsRefusedAndSignedOutLocally) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         world.profiles[userId] = c.answer;
-        const ApiFailure failure = apiFailureOf(stack->service().login(kEmail, kPassword));
+        const ApiFailure failure = apiFailureOf(stack->service().login(kMemberEmail, kMemberPassword));
         EXPECT_EQ(failure.message(), kNoAccess);
         EXPECT_EQ(failure.status(), 403);
         EXPECT_FALSE(stack.signedIn());
@@ -193,7 +192,7 @@ TEST_F(SessionServiceTest, SignOutClearsTheKeychainEntry) {
     EXPECT_FALSE(stack.signedIn());
     EXPECT_EQ(stack.changeCount(), 2) << "one change for the sign-in, one for the sign-out";
     EXPECT_EQ(world.auth.requestsTo(QStringLiteral("/logout")).size(), 1);
-    EXPECT_EQ(world.auth.liveSessionCount(kEmail), 0);
+    EXPECT_EQ(world.auth.liveSessionCount(kMemberEmail), 0);
 
     SessionStack restarted = world.compose();
     EXPECT_FALSE(restarted.signedIn());
@@ -355,7 +354,7 @@ TEST_F(SessionServiceTest, ARepeatedRegistrationSendsTheSameOperation) {
     // that already has an account is told so.
     runSync(stack->service().logout());
     const ApiFailure taken = apiFailureOf(stack->service().register_(
-        QStringLiteral("Ana"), kEmail, kPassword, QStringLiteral("Outra")));
+        QStringLiteral("Ana"), kMemberEmail, kMemberPassword, QStringLiteral("Outra")));
     EXPECT_EQ(taken.message(), kEmailRegistered);
     const QString nextId = readText(
         world.backend.requestsTo("POST", QStringLiteral("/organizations/register")).last().json(),
@@ -375,9 +374,9 @@ TEST_F(SessionServiceTest, ThePasswordResetNeedsAPlausibleAddress) {
     }
     EXPECT_TRUE(world.auth.recoveryRequests().isEmpty());
 
-    runSync(stack->service().recoverPassword(QStringLiteral("  ") + kEmail + QStringLiteral("\t")));
+    runSync(stack->service().recoverPassword(QStringLiteral("  ") + kMemberEmail + QStringLiteral("\t")));
     ASSERT_EQ(world.auth.recoveryRequests().size(), 1);
-    EXPECT_EQ(world.auth.recoveryRequests().first().email, kEmail);
+    EXPECT_EQ(world.auth.recoveryRequests().first().email, kMemberEmail);
     EXPECT_EQ(world.auth.recoveryRequests().first().redirectTo, kRecoveryRedirect);
 }
 
@@ -388,7 +387,7 @@ TEST_F(SessionServiceTest, NewPasswordsNeedEightCharactersAfterTrimming) {
         EXPECT_EQ(failure.status(), 0);
     };
     expectTooShort(stack->service().updatePassword(QStringLiteral("1234567 ")));
-    expectTooShort(stack->service().changePassword(kPassword, QStringLiteral("  abcdefg  ")));
+    expectTooShort(stack->service().changePassword(kMemberPassword, QStringLiteral("  abcdefg  ")));
     EXPECT_TRUE(world.auth.requestsTo(QStringLiteral("/user")).isEmpty());
 
     login();
@@ -400,26 +399,26 @@ TEST_F(SessionServiceTest, NewPasswordsNeedEightCharactersAfterTrimming) {
     // Blanks only do not count towards the length: the password is set as typed, so the same
     // text signs in afterwards.
     const QString blanks = QStringLiteral("  Nova Senha 9  ");
-    runSync(stack->service().changePassword(kPassword, blanks));
-    EXPECT_EQ(world.auth.user(kEmail)->password, blanks);
+    runSync(stack->service().changePassword(kMemberPassword, blanks));
+    EXPECT_EQ(world.auth.user(kMemberEmail)->password, blanks);
     EXPECT_TRUE(stack.signedIn());
     EXPECT_EQ(stack.changeCount(), 1);
     runSync(stack->service().logout());
-    EXPECT_THROW(runSync(stack->service().login(kEmail, QStringLiteral("Nova Senha 9"))),
+    EXPECT_THROW(runSync(stack->service().login(kMemberEmail, QStringLiteral("Nova Senha 9"))),
                  ApiFailure);
-    runSync(stack->service().login(kEmail, blanks));
+    runSync(stack->service().login(kMemberEmail, blanks));
     EXPECT_TRUE(stack.signedIn());
 }
 
 TEST_F(SessionServiceTest, ARecoveryLinkAsksForANewPasswordThenForASignIn) {
     login();
-    stack.links->deliver(world.auth.callbackLink(kEmail, kRecoveryRedirect, "recovery"));
+    stack.links->deliver(world.auth.callbackLink(kMemberEmail, kRecoveryRedirect, "recovery"));
     ASSERT_TRUE(waitUntil([&] { return stack->service().passwordRecoveryPending(); }));
     EXPECT_FALSE(stack.signedIn());
     EXPECT_EQ(stack.changeCount(), 2);
 
     runSync(stack->service().updatePassword(QStringLiteral(" Nova Palavra 22 ")));
-    EXPECT_EQ(world.auth.user(kEmail)->password, QStringLiteral(" Nova Palavra 22 "));
+    EXPECT_EQ(world.auth.user(kMemberEmail)->password, QStringLiteral(" Nova Palavra 22 "));
     const auto activations =
         world.backend.requestsTo("POST", QStringLiteral("/organizations/members/activate"));
     ASSERT_EQ(activations.size(), 1);
@@ -433,7 +432,7 @@ TEST_F(SessionServiceTest, ARecoveryLinkAsksForANewPasswordThenForASignIn) {
     EXPECT_FALSE(world.keychain->values.contains(world.sessionKey()));
     EXPECT_EQ(stack.changeCount(), 3);
 
-    runSync(stack->service().login(kEmail, QStringLiteral(" Nova Palavra 22 ")));
+    runSync(stack->service().login(kMemberEmail, QStringLiteral(" Nova Palavra 22 ")));
     EXPECT_TRUE(stack.signedIn());
     EXPECT_FALSE(stack->service().passwordRecoveryPending());
     EXPECT_EQ(stack.changeCount(), 4);
@@ -503,7 +502,7 @@ TEST_F(SessionServiceTest, ADisposedSessionTellsNobody) {
     QObject::connect(stack.session.get(), &Notifier::changed, [&] { ++late; });
     stack->dispose();
     stack->service().enterGuest();
-    stack.links->deliver(world.auth.callbackLink(kEmail, kRecoveryRedirect, "recovery"));
+    stack.links->deliver(world.auth.callbackLink(kMemberEmail, kRecoveryRedirect, "recovery"));
     pumpEvents(100);
     EXPECT_EQ(late, 0);
     EXPECT_EQ(stack.changeCount(), 1);

@@ -102,7 +102,7 @@ TEST(ClientCreditProfileTest, RiskSentence) {
 
 namespace {
 
-constexpr const char* kClientId = "0b6f3c8e-1d2a-4c5b-9e7f-8a9b0c1d2e3f";
+constexpr const char* kProfileClientId = "0b6f3c8e-1d2a-4c5b-9e7f-8a9b0c1d2e3f";
 constexpr const char* kRequestId = "5a1e2b3c-4d5e-4f60-8172-93a4b5c6d7e8";
 
 class CreditProfileReadTest : public ::testing::Test {
@@ -111,10 +111,10 @@ protected:
         Clock::pin(kNow);
         repository.reply(QStringLiteral("/requests"), Json::array({{{"id", kRequestId},
                                                                     {"stage", "analysis"},
-                                                                    {"client_id", kClientId},
+                                                                    {"client_id", kProfileClientId},
                                                                     {"client_name", "Ana"}}}));
         repository.reply(QStringLiteral("/clients"),
-                         Json::array({{{"id", kClientId},
+                         Json::array({{{"id", kProfileClientId},
                                        {"name", "Ana"},
                                        {"monthly_income_cents", 900000},
                                        {"monthly_expenses_cents", 200000}}}));
@@ -127,7 +127,7 @@ protected:
     void TearDown() override { Clock::reset(); }
 
     QString loansPath() const {
-        return QStringLiteral("/loans?limit=100&offset=0&clientId=") + QLatin1String(kClientId);
+        return QStringLiteral("/loans?limit=100&offset=0&clientId=") + QLatin1String(kProfileClientId);
     }
 
     FakeRepository repository;
@@ -140,12 +140,12 @@ TEST_F(CreditProfileReadTest, ReadsTheClientsLoansSchedulesAndRisk) {
     EXPECT_EQ(readText(controller.clientOf(controller.cases().first()), "name"),
               QStringLiteral("Ana"));
     repository.reply(loansPath(),
-                     Json::array({loan("l1", 2000, kClientId), loan("l2", 0, kClientId),
+                     Json::array({loan("l1", 2000, kProfileClientId), loan("l2", 0, kProfileClientId),
                                   loan("other", 5000, "someone-else")}));
     repository.reply(QStringLiteral("/loans/l1/installments"),
                      Json::array({instalment("2026-04-15", 1000, 100, 300),
                                   instalment("2026-06-15", 1000, 80, 0)}));
-    repository.reply(QStringLiteral("/clients/%1/risk").arg(QLatin1String(kClientId)),
+    repository.reply(QStringLiteral("/clients/%1/risk").arg(QLatin1String(kProfileClientId)),
                      Json{{"score", 30}});
 
     const auto profile = runSync(controller.creditProfile(controller.cases().first()));
@@ -163,11 +163,11 @@ TEST_F(CreditProfileReadTest, ReadsTheClientsLoansSchedulesAndRisk) {
 
     // A risk label replaces the history; a failed risk read leaves it.
     repository.reply(
-        QStringLiteral("/clients/%1/risk").arg(QLatin1String(kClientId)),
+        QStringLiteral("/clients/%1/risk").arg(QLatin1String(kProfileClientId)),
         Json{{"label", "Risco médio"}, {"score", 55}, {"reasons", {"Atraso recente"}}});
     EXPECT_EQ(runSync(controller.creditProfile(controller.cases().first()))->history,
               QStringLiteral("Risco médio (55/100) · Atraso recente"));
-    repository.fail(QStringLiteral("/clients/%1/risk").arg(QLatin1String(kClientId)),
+    repository.fail(QStringLiteral("/clients/%1/risk").arg(QLatin1String(kProfileClientId)),
                     QStringLiteral("Sem ligação"));
     EXPECT_EQ(
         runSync(controller.creditProfile(controller.cases().first()))->history,
@@ -178,10 +178,10 @@ TEST_F(CreditProfileReadTest, FailsOnABrokenLoanOrScheduleReadAndIsNoneWithoutCl
     repository.fail(loansPath(), QStringLiteral("Falhou"), 500);
     EXPECT_THROW(runSync(controller.creditProfile(controller.cases().first())), ApiFailure);
 
-    repository.reply(loansPath(), Json::array({loan("l1", 2000, kClientId), 7}));
+    repository.reply(loansPath(), Json::array({loan("l1", 2000, kProfileClientId), 7}));
     EXPECT_THROW(runSync(controller.creditProfile(controller.cases().first())), FormatError);
 
-    repository.reply(loansPath(), Json::array({loan("l1", 2000, kClientId)}));
+    repository.reply(loansPath(), Json::array({loan("l1", 2000, kProfileClientId)}));
     repository.fail(QStringLiteral("/loans/l1/installments"), QStringLiteral("Falhou"), 500);
     EXPECT_THROW(runSync(controller.creditProfile(controller.cases().first())), ApiFailure);
 

@@ -3,6 +3,7 @@
 #include "features/credit/application/credit_commands.h"
 #include "features/credit/domain/loan_payments.h"
 #include "features/credit/domain/restructuring_plan.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,6 @@ constexpr const char* kClient = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
 constexpr const char* kProduct = "9a8b7c6d-5e4f-4a3b-9c2d-1e0f9a8b7c6d";
 constexpr const char* kAccount = "1d2c3b4a-5f6e-4d7c-8b9a-0f1e2d3c4b5a";
 constexpr const char* kAuthorizer = "6e5d4c3b-2a1f-4e0d-9c8b-7a6f5e4d3c2b";
-
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // A request as the back end saw it: method, target (path and query), decoded body (null when
 // there was none).

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr const char* kLoan = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
-constexpr const char* kClient = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
+constexpr const char* kRoadLoan = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
+constexpr const char* kRoadClient = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
 
 class CreditStagesRoadTest : public ::testing::Test {
 protected:
@@ -17,17 +17,17 @@ protected:
         road.start();
         const auto data = [](Json rows) { return ScriptedReply::json(Json{{"data", rows}}); };
         road.backend.answer("GET", QStringLiteral("/loans"),
-                            data(Json::array({{{"id", kLoan},
+                            data(Json::array({{{"id", kRoadLoan},
                                                {"status", "overdue"},
                                                {"contract_number", "CT-77"},
                                                {"client_name", "Zita"},
-                                               {"client_id", kClient},
+                                               {"client_id", kRoadClient},
                                                {"balance_cents", 120000}}})));
         road.backend.answer("GET", QStringLiteral("/clients"),
-                            data(Json::array({{{"id", kClient}, {"name", "Zita"}}})));
+                            data(Json::array({{{"id", kRoadClient}, {"name", "Zita"}}})));
         road.backend.answer("GET", QStringLiteral("/users"), data(Json::array()));
         road.backend.answer("GET", QStringLiteral("/payment-accounts"),
-                            data(Json::array({{{"id", kClient}, {"name", "Banco"}}})));
+                            data(Json::array({{{"id", kRoadClient}, {"name", "Banco"}}})));
         road.backend.answer("GET", QStringLiteral("/products"), data(Json::array()));
     }
     void TearDown() override { setHasCachedReads(false); }
@@ -55,12 +55,12 @@ TEST_F(CreditStagesRoadTest, LoadsARestructuringModuleAndKeepsClientsWhenTheirRe
     EXPECT_EQ(controller.clients(), QStringList{QStringLiteral("Zita")});
     EXPECT_EQ(controller.cases().size(), 1);
 
-    road.backend.answer("GET", QStringLiteral("/loans/%1/installments").arg(QLatin1String(kLoan)),
+    road.backend.answer("GET", QStringLiteral("/loans/%1/installments").arg(QLatin1String(kRoadLoan)),
                         ScriptedReply::json(Json::array({{{"due_date", "2000-01-01"},
                                                           {"principal_cents", 1000},
                                                           {"interest_cents", 0},
                                                           {"paid_cents", 0}}})));
-    road.backend.answer("GET", QStringLiteral("/clients/%1/risk").arg(QLatin1String(kClient)),
+    road.backend.answer("GET", QStringLiteral("/clients/%1/risk").arg(QLatin1String(kRoadClient)),
                         ScriptedReply::json(Json{{"label", "Alto"}, {"score", 80}}));
     const auto profile = runSync(controller.creditProfile(controller.cases().first()));
     ASSERT_TRUE(profile);

@@ -3,6 +3,7 @@
 #include "features/credit/domain/credit_stage.h"
 #include "features/workspace/domain/workspace_route_data.h"
 #include "support/qt_printers.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,6 @@ namespace {
 
 const char* const requestUuid = "3f2a1c4e-8b7d-4e21-9c3a-5d6e7f8a9b0c";
 const char* const clientUuid = "a1b2c3d4-e5f6-4789-8abc-def012345678";
-
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 CreditCase requestOf(const char* json) {
     return CreditCase::fromJson(Json::parse(json), false);

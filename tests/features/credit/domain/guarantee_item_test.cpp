@@ -1,15 +1,8 @@
 #include "features/credit/domain/guarantee_item.h"
 #include "support/qt_printers.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-} // namespace
 
 TEST(GuaranteeItemTest, ANewRowIsARealEstateGuaranteeWithEmptyTexts) {
     const GuaranteeDraft draft;

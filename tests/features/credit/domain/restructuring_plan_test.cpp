@@ -3,14 +3,11 @@
 #include "core/domain/formatters.h"
 #include "features/credit/domain/restructuring_plan.h"
 #include "support/qt_printers.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 QList<Json> rowsOf(const char* json) {
     QList<Json> rows;

@@ -1,14 +1,11 @@
 #include "features/credit/domain/restructuring.h"
 #include "features/credit/domain/stage_fields.h"
 #include "support/qt_printers.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 StageOptions termOptions(const char* productsJson) {
     QList<Json> products;

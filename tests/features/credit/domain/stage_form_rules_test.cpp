@@ -2,14 +2,11 @@
 
 #include "core/domain/money.h"
 #include "support/qt_printers.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 CreditCase creditCase(const char* id, const char* code, const char* client, qint64 version = 1) {
     CreditCase made;

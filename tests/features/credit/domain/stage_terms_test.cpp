@@ -1,13 +1,10 @@
 #include "features/credit/domain/stage_terms.h"
 #include "support/qt_printers.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 StageTerms termsOf(const char* json) {
     return StageTerms(Json::parse(json));

@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr const char* kId = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
+constexpr const char* kTextsId = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
 
-CreditCase caseIn(const char* status, const char* id = kId, int payments = 0) {
+CreditCase caseIn(const char* status, const char* id = kTextsId, int payments = 0) {
     return CreditCase::fromJson(Json{{"id", id}, {"status", status}, {"payments_count", payments}},
                                 true);
 }
 
-QStringList values(const QList<StageActionEntry>& entries) {
+QStringList stageValues(const QList<StageActionEntry>& entries) {
     QStringList out;
     for (const StageActionEntry& entry : entries) {
         out.append(entry.divider ? QStringLiteral("|") : entry.value);
@@ -64,15 +64,15 @@ TEST(CreditStageTexts, RowMenuFollowsTheRoleAndTheCase) {
     const CreditPermissions manager{QStringLiteral("manager")};
     const CreditPermissions operatorRole{QStringLiteral("operator")};
     EXPECT_EQ(
-        values(stageProcessActions(manager, caseIn("overdue", kId, 1))),
+        stageValues(stageProcessActions(manager, caseIn("overdue", kTextsId, 1))),
         (QStringList{"repay", "cancel", "|", "disbursement-receipt", "repayment-receipt",
                      "contract", "guarantee", "debt-confession", "credit-statement", "archive"}));
-    EXPECT_EQ(values(stageProcessActions(manager, caseIn("settled"))),
+    EXPECT_EQ(stageValues(stageProcessActions(manager, caseIn("settled"))),
               (QStringList{"reverse", "|", "disbursement-receipt", "contract", "guarantee",
                            "debt-confession", "credit-statement", "archive"}));
     // Nothing for an operator on a request in documentation: the row has no menu button.
     EXPECT_TRUE(stageProcessActions(operatorRole, caseIn("documentation")).isEmpty());
     // Without an identifier only the advance remains.
-    EXPECT_EQ(values(stageProcessActions(manager, caseIn("documentation", ""))),
+    EXPECT_EQ(stageValues(stageProcessActions(manager, caseIn("documentation", ""))),
               QStringList{"advance"});
 }

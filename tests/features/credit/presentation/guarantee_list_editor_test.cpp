@@ -8,6 +8,7 @@
 #include "support/screenshots.h"
 #include "support/typing.h"
 #include "support/widget_waits.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // The editor inside a page, as the stage form shows it, with its change callback counted.
 struct Fixture {

@@ -24,9 +24,9 @@ using namespace credit_dialogs;
 namespace {
 
 const QString kRequest = testUuid(71);
-const QString kLoan = testUuid(72);
-const QString kClient = testUuid(73);
-const QString kAccount = testUuid(74);
+const QString kActionsLoan = testUuid(72);
+const QString kActionsClient = testUuid(73);
+const QString kActionsAccount = testUuid(74);
 
 CreditCase requestIn(const QString& status) {
     return CreditCase::fromJson(Json{{"id", ss(kRequest)},
@@ -39,12 +39,12 @@ CreditCase requestIn(const QString& status) {
 }
 
 CreditCase loanIn(const QString& status, int payments = 0) {
-    return CreditCase::fromJson(Json{{"id", ss(kLoan)},
+    return CreditCase::fromJson(Json{{"id", ss(kActionsLoan)},
                                      {"status", ss(status)},
                                      {"version", 5},
                                      {"contract_number", "CT-9"},
                                      {"client_name", "Zita Cossa"},
-                                     {"client_id", ss(kClient)},
+                                     {"client_id", ss(kActionsClient)},
                                      {"balance_cents", 1234567},
                                      {"payments_count", payments}},
                                 true);
@@ -53,9 +53,9 @@ CreditCase loanIn(const QString& status, int payments = 0) {
 class StageActionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        scriptStageReads(repository, Json::array({{{"id", ss(kClient)}, {"name", "Zita Cossa"}}}));
+        scriptStageReads(repository, Json::array({{{"id", ss(kActionsClient)}, {"name", "Zita Cossa"}}}));
         repository.reply(QStringLiteral("/payment-accounts"),
-                         Json::array({{{"id", ss(kAccount)}, {"name", "Caixa central"}}}));
+                         Json::array({{{"id", ss(kActionsAccount)}, {"name", "Caixa central"}}}));
         controller = std::make_unique<CreditStagesController>(repository,
                                                               QStringLiteral("financial-analysis"));
         ASSERT_TRUE(runSync(controller->load()));
@@ -209,10 +209,10 @@ TEST_F(StageActionsTest, ARepaymentIsRegisteredForTheLoanWithTheBalanceProposed)
                        QStringLiteral("O recebimento foi confirmado e o saldo actualizado.")}));
     runSync(std::move(task));
     expectWrite(QStringLiteral("POST"), QStringLiteral("/payments"),
-                Json{{"accountId", ss(kAccount)},
+                Json{{"accountId", ss(kActionsAccount)},
                      {"amountCents", 1234567},
                      {"method", "cash"},
-                     {"loanId", ss(kLoan)}});
+                     {"loanId", ss(kActionsLoan)}});
     // The list keeps its search and filter.
     EXPECT_EQ(cleared, 0);
     EXPECT_EQ(reloads(), 1);
@@ -273,12 +273,12 @@ TEST_F(StageActionsTest, CancellationNeedsTheDestructiveConfirmation) {
                                           "actualizado.")}));
         runSync(std::move(task));
     }
-    expectWrite(QStringLiteral("POST"), QStringLiteral("/loans/%1/resolve").arg(kLoan),
+    expectWrite(QStringLiteral("POST"), QStringLiteral("/loans/%1/resolve").arg(kActionsLoan),
                 Json{{"resolutionType", "settlement"}, {"reason", "Acordo de pagamento"}});
 }
 
 TEST_F(StageActionsTest, ReversalTakesTheFirstOpenResolution) {
-    repository.reply(QStringLiteral("/loans/%1/resolutions").arg(kLoan),
+    repository.reply(QStringLiteral("/loans/%1/resolutions").arg(kActionsLoan),
                      Json::array({{{"id", "r1"}, {"reversal_id", "x1"}},
                                   {{"id", "r2"}, {"previous_balance_cents", 50000}},
                                   {{"id", "r3"}, {"reversal_id", nullptr}}}));
@@ -297,12 +297,12 @@ TEST_F(StageActionsTest, ReversalTakesTheFirstOpenResolution) {
                        QStringLiteral("O crédito voltou a ficar vigente com o saldo anterior.")}));
     runSync(std::move(task));
     expectWrite(QStringLiteral("POST"),
-                QStringLiteral("/loans/%1/resolutions/r2/reverse").arg(kLoan),
+                QStringLiteral("/loans/%1/resolutions/r2/reverse").arg(kActionsLoan),
                 Json{{"reason", "Pagamento recebido"}});
 }
 
 TEST_F(StageActionsTest, ReversalWithNothingOpenOrAFailedReadWritesNothing) {
-    const QString path = QStringLiteral("/loans/%1/resolutions").arg(kLoan);
+    const QString path = QStringLiteral("/loans/%1/resolutions").arg(kActionsLoan);
     repository.reply(path, Json::array({{{"id", "r1"}, {"reversal_id", "x1"}}}));
     auto task = actions->run(QStringLiteral("reverse"), loanIn(QStringLiteral("paid")));
     EXPECT_EQ(outcome(host()),

@@ -15,6 +15,7 @@
 #include "support/typing.h"
 #include "support/wheel.h"
 #include "support/widget_waits.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -42,22 +43,18 @@ namespace {
 constexpr const char* kRequestA = "5b2a7c1e-3d4f-4a6b-8c9d-0e1f2a3b4c5d";
 constexpr const char* kRequestB = "6c3b8d2f-4e5a-4b7c-9d0e-1f2a3b4c5d6e";
 constexpr const char* kRequestC = "7d4c9e3a-5f6b-4c8d-8e1f-2a3b4c5d6e7f";
-constexpr const char* kLoan = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
-constexpr const char* kClient = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
+constexpr const char* kFormLoan = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
+constexpr const char* kFormClient = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
 constexpr const char* kLoanClient = "8d0f7780-8536-41ef-855c-f18ad2fa1bf8";
-constexpr const char* kAccount = "1d2c3b4a-5f6e-4d7c-8b9a-0f1e2d3c4b5a";
+constexpr const char* kFormAccount = "1d2c3b4a-5f6e-4d7c-8b9a-0f1e2d3c4b5a";
 constexpr const char* kAuthorizer = "6e5d4c3b-2a1f-4e0d-9c8b-7a6f5e4d3c2b";
-
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 Json requestRow(const char* id, const char* code, const char* client, const char* stage,
                 qint64 amountCents, qint64 version) {
     return Json{{"id", id},
                 {"code", code},
                 {"client_name", client},
-                {"client_id", kClient},
+                {"client_id", kFormClient},
                 {"stage", stage},
                 {"amount_cents", amountCents},
                 {"months", 12},
@@ -111,7 +108,7 @@ protected:
             QStringLiteral("/requests"),
             Json::array({requestRow(kRequestA, "CR-7", "Ana Mucavele", "analysis", 5000000, 4),
                          requestRow(kRequestB, "CR-77", "Bento Sitoe", "analysis", 2500000, 2)}));
-        repository.reply(QStringLiteral("/loans"), Json::array({{{"id", kLoan},
+        repository.reply(QStringLiteral("/loans"), Json::array({{{"id", kFormLoan},
                                                                  {"contract_number", "CT-77"},
                                                                  {"client_name", "Zita Langa"},
                                                                  {"client_id", kLoanClient},
@@ -120,7 +117,7 @@ protected:
                                                                  {"months", 3},
                                                                  {"version", 9}}}));
         repository.reply(QStringLiteral("/clients"),
-                         Json::array({{{"id", kClient},
+                         Json::array({{{"id", kFormClient},
                                        {"name", "Ana Mucavele"},
                                        {"monthly_income_cents", 4500000},
                                        {"monthly_expenses_cents", 1250050}},
@@ -131,18 +128,18 @@ protected:
                          {{"name", "Sem Registo"}, {"role", "analyst"}}}));
         repository.reply(
             QStringLiteral("/payment-accounts"),
-            Json::array({{{"id", kAccount}, {"name", "Tesouraria"}, {"currency", "MZN"}}}));
+            Json::array({{{"id", kFormAccount}, {"name", "Tesouraria"}, {"currency", "MZN"}}}));
         repository.reply(QStringLiteral("/products"), Json::array({{{"name", "Crédito PME"},
                                                                     {"term_unit", "months"},
                                                                     {"max_months", 3},
                                                                     {"annual_rate_bps", 600},
                                                                     {"rate_period", "monthly"}}}));
-        repository.reply(QStringLiteral("/clients/%1/risk").arg(q(kClient)),
+        repository.reply(QStringLiteral("/clients/%1/risk").arg(q(kFormClient)),
                          Json{{"label", "Risco baixo"}, {"score", 20}});
         repository.reply(termsPath(kRequestA), termsOf("Ana Mucavele"));
         repository.reply(termsPath(kRequestB), termsOf("Bento Sitoe"));
         repository.reply(termsPath(kRequestC), termsOf("Carla Nhantumbo"));
-        repository.reply(QStringLiteral("/loans/%1/installments").arg(q(kLoan)), kInstalments);
+        repository.reply(QStringLiteral("/loans/%1/installments").arg(q(kFormLoan)), kInstalments);
         ASSERT_TRUE(showExposed(&host, QSize(1100, 900)));
     }
     void TearDown() override {
@@ -412,7 +409,7 @@ TEST_F(StageFormTest, TakesACaseThroughAnalysisApprovalAuthorisationAndDisbursem
                                         QStringLiteral("Desembolso confirmada pelo servidor.")));
     runSync(std::move(task), 15s);
     EXPECT_EQ(sent(), Json::array({call("POST", QStringLiteral("/requests/%1/disburse").arg(id),
-                                        Json{{"accountId", kAccount}})}));
+                                        Json{{"accountId", kFormAccount}})}));
 }
 
 // The form opened for one row writes to the process the user then picked, whose conditions it
@@ -465,7 +462,7 @@ TEST_F(StageFormTest, WritesToThePickedProcessAndShowsOnlyTheLastPicksConditions
 // "-5" shows 5,00; a figure the back end put into a read-only amount ("-5,00" from a negative
 // profile) is refused on saving with the reader's message, and nothing is sent.
 TEST_F(StageFormTest, ANegativeOrGarbageAmountIsNeverSent) {
-    repository.reply(QStringLiteral("/clients"), Json::array({{{"id", kClient},
+    repository.reply(QStringLiteral("/clients"), Json::array({{{"id", kFormClient},
                                                                {"name", "Ana Mucavele"},
                                                                {"monthly_income_cents", 4500000},
                                                                {"monthly_expenses_cents", -500}}}));
@@ -500,7 +497,7 @@ TEST_F(StageFormTest, ANegativeOrGarbageAmountIsNeverSent) {
 TEST_F(StageFormTest, ConfirmingChecksEveryInputAndSendsNothingUntilAllPass) {
     // A client without income, and no guarantee or opinion filled in.
     repository.reply(QStringLiteral("/clients"),
-                     Json::array({{{"id", kClient}, {"name", "Ana Mucavele"}}}));
+                     Json::array({{{"id", kFormClient}, {"name", "Ana Mucavele"}}}));
     module(QStringLiteral("financial-analysis"));
     auto task = open(listed("CR-7"));
     StageForm* dialog = form();
@@ -786,19 +783,19 @@ TEST_F(StageFormTest, RestructuresALoanWithEveryType) {
         EXPECT_EQ(outcome().first, QStringLiteral("Registo guardado"));
         runSync(std::move(task), 15s);
 
-        const QString loanPath = QStringLiteral("/loans/%1").arg(q(kLoan));
+        const QString loanPath = QStringLiteral("/loans/%1").arg(q(kFormLoan));
         if (QLatin1String(c.type) == QLatin1String("topup")) {
             EXPECT_EQ(sent(), Json::array({call("POST", loanPath + QStringLiteral("/topup"),
                                                 Json{{"extraCapitalCents", 100000},
                                                      {"term", 3},
-                                                     {"accountId", kAccount},
+                                                     {"accountId", kFormAccount},
                                                      {"graceDays", 5},
                                                      {"reason", "Reforço de capital"}})}));
             continue;
         }
         // What the form chose and typed, built into the plan the commands send.
         const Json choices{{"client", "Zita Langa"}, {"contract", "CT-77"},
-                           {"reason", c.type},       {"account", kAccount},
+                           {"reason", c.type},       {"account", kFormAccount},
                            {"term", ss(term)},       {"frequency", "monthly"}};
         const RestructuringPlan plan = RestructuringPlan::fromForm(
             loan, QList<Json>(kInstalments.begin(), kInstalments.end()), choices, c.texts);
@@ -860,7 +857,7 @@ TEST_F(StageFormTest, SendsTheHardshipPlanOfTheLoanShown) {
                                             {"dueDate", "2025-04-21"},
                                             {"principalCents", 66666},
                                             {"interestCents", 4000}}});
-    const Json body{{"loanId", kLoan},
+    const Json body{{"loanId", kFormLoan},
                     {"reason", "Dificuldade temporária — Acordo de 21/01"},
                     {"previousSnapshot", Json{{"principalCents", 300000},
                                               {"outstandingPrincipalCents", 200000},
@@ -908,7 +905,7 @@ TEST_F(StageFormTest, ARefusedSaveKeepsTheFormOpenWithEverythingTyped) {
     EXPECT_EQ(line(dialog, "contract-input")->text(), QStringLiteral("CT-77 · Zita Langa"));
     EXPECT_EQ(sent(),
               Json::array(
-                  {call("GET", QStringLiteral("/loans/%1/installments").arg(q(kLoan)), nullptr)}));
+                  {call("GET", QStringLiteral("/loans/%1/installments").arg(q(kFormLoan)), nullptr)}));
     ASSERT_TRUE(replaceText(justification, q("Perdão aprovado pelo gestor")));
     save(dialog);
     EXPECT_EQ(outcome().first, QStringLiteral("Registo guardado"));
@@ -966,7 +963,7 @@ TEST_F(StageFormTest, ARefusedSaveKeepsTheFormOpenWithEverythingTyped) {
 // every other one picked, whatever the order of the client list.
 TEST_F(StageFormTest, TheClientShownIsTheChosenContractsClient) {
     const char* otherLoan = "4a3615f1-5a9a-42e4-8b1d-1416f93d4412";
-    repository.reply(QStringLiteral("/loans"), Json::array({{{"id", kLoan},
+    repository.reply(QStringLiteral("/loans"), Json::array({{{"id", kFormLoan},
                                                              {"contract_number", "CT-77"},
                                                              {"client_name", "Zita Langa"},
                                                              {"client_id", kLoanClient},
@@ -977,7 +974,7 @@ TEST_F(StageFormTest, TheClientShownIsTheChosenContractsClient) {
                                                             {{"id", otherLoan},
                                                              {"contract_number", "CT-80"},
                                                              {"client_name", "Ana Mucavele"},
-                                                             {"client_id", kClient},
+                                                             {"client_id", kFormClient},
                                                              {"status", "active"},
                                                              {"balance_cents", 150000},
                                                              {"months", 6},
@@ -1030,7 +1027,7 @@ TEST_F(StageFormTest, ChangingTheRestructuringTypeEmptiesWhatItHidesButKeepsChoi
     EXPECT_EQ(
         find<QPlainTextEdit>(dialog, QStringLiteral("stage-field-justification"))->toPlainText(),
         QStringLiteral("Reforço"));
-    EXPECT_EQ(textForm(dialog->choices()["account"]), q(kAccount));
+    EXPECT_EQ(textForm(dialog->choices()["account"]), q(kFormAccount));
     EXPECT_FALSE(shown(dialog, "account"));
     click(dialog, QStringLiteral("stage-form-cancel"));
     runSync(std::move(task), 15s);

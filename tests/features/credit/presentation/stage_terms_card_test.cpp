@@ -4,6 +4,7 @@
 #include "support/run_sync.h"
 #include "support/screenshots.h"
 #include "support/widget_waits.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 const Json kTerms = Json::parse(R"({
     "clientName": "Ana Mucavele", "clientCode": "CL-0042", "productName": "Crédito PME Comércio",

@@ -15,6 +15,7 @@
 #include "support/screenshots.h"
 #include "support/session_world.h"
 #include "support/widget_waits.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,6 @@
 #include <memory>
 
 namespace {
-
-const QString kEmail = QStringLiteral("ana@tolvenar.test");
-const QString kPassword = QStringLiteral("Palavra-Passe 1");
 
 QStringList shownCards(const QWidget* view) {
     QStringList rights;
@@ -72,9 +70,9 @@ protected:
     }
 
     DashboardView* start(const QString& role) {
-        world.addMember(kEmail, kPassword, role, QStringLiteral("Ana Macuácua"));
+        world.addMember(kMemberEmail, kMemberPassword, role, QStringLiteral("Ana Macuácua"));
         stack = world.compose();
-        runSync(stack->service().login(kEmail, kPassword));
+        runSync(stack->service().login(kMemberEmail, kMemberPassword));
         workspace = std::make_unique<Workspace>(
             *stack.session, [](ThemeMode) {}, QStringLiteral("dashboard"));
         if (!showExposed(workspace.get(), QSize(1280, 800))) {

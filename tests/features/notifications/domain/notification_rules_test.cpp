@@ -6,11 +6,11 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2025, 6, 10), QTime(12, 0, 0));
+const QDateTime kRulesNow(QDate(2025, 6, 10), QTime(12, 0, 0));
 
 QString ageAt(qint64 secondsBefore) {
-    const QString created = kNow.addSecs(-secondsBefore).toString(Qt::ISODate);
-    return notificationAge(Json(ss(created)), kNow);
+    const QString created = kRulesNow.addSecs(-secondsBefore).toString(Qt::ISODate);
+    return notificationAge(Json(ss(created)), kRulesNow);
 }
 
 Json notification(Json readAt, Json archivedAt) {
@@ -41,15 +41,15 @@ TEST(NotificationAge, CountsWholeMinutesHoursAndDays) {
 
 TEST(NotificationAge, ReadsZonesAndRejectsWhatIsNoInstant) {
     // "Z" and offsets are converted to local time; a bare date is the local midnight.
-    const QDateTime utcNoon = kNow.toUTC();
-    EXPECT_EQ(notificationAge(Json(ss(utcNoon.addSecs(-120).toString(Qt::ISODateWithMs))), kNow),
+    const QDateTime utcNoon = kRulesNow.toUTC();
+    EXPECT_EQ(notificationAge(Json(ss(utcNoon.addSecs(-120).toString(Qt::ISODateWithMs))), kRulesNow),
               QStringLiteral("Há 2 min"));
-    const QDateTime offset = kNow.toTimeZone(QTimeZone(3 * 3600)).addSecs(-7200);
-    EXPECT_EQ(notificationAge(Json(ss(offset.toString(Qt::ISODate))), kNow),
+    const QDateTime offset = kRulesNow.toTimeZone(QTimeZone(3 * 3600)).addSecs(-7200);
+    EXPECT_EQ(notificationAge(Json(ss(offset.toString(Qt::ISODate))), kRulesNow),
               QStringLiteral("Há 2 h"));
-    EXPECT_EQ(notificationAge(Json("2025-06-07"), kNow), QStringLiteral("Há 3 dias"));
+    EXPECT_EQ(notificationAge(Json("2025-06-07"), kRulesNow), QStringLiteral("Há 3 dias"));
     for (const Json& value : {Json("abc"), Json(""), Json(), Json(12), Json::object()}) {
-        EXPECT_EQ(notificationAge(value, kNow), QString()) << value.dump();
+        EXPECT_EQ(notificationAge(value, kRulesNow), QString()) << value.dump();
     }
 }
 

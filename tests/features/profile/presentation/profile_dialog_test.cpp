@@ -13,6 +13,7 @@
 #include "support/typing.h"
 #include "support/widget_waits.h"
 #include "support/workspace_driver.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,6 @@
 #include <QToolButton>
 
 namespace {
-
-const QString kEmail = QStringLiteral("ana@tolvenar.test");
-const QString kPassword = QStringLiteral("Palavra-Passe 1");
 
 // Empties a field the way a person does: select everything, then Backspace.
 ::testing::AssertionResult emptyField(QLineEdit* field) {
@@ -64,10 +62,10 @@ TEST(ProfileDialogOverBackend, SavesTheTrimmedDetailsAndReadsTheProfileAgain) {
     SessionWorld world;
     answerTheShellAndTheProfileChange(world);
     const QString id =
-        world.addMember(kEmail, kPassword, QStringLiteral("manager"), QStringLiteral("Ana"));
+        world.addMember(kMemberEmail, kMemberPassword, QStringLiteral("manager"), QStringLiteral("Ana"));
     world.profiles[id]["phone"] = "841234567";
     SessionStack stack = world.compose();
-    runSync(stack->service().login(kEmail, kPassword));
+    runSync(stack->service().login(kMemberEmail, kMemberPassword));
     auto workspace = std::make_unique<Workspace>(*stack.session, [](ThemeMode) {});
     ASSERT_TRUE(showExposed(workspace.get(), QSize(1280, 800)));
 
@@ -110,9 +108,9 @@ TEST(ProfileDialogOverBackend, TheSideBarAndTheAccountMenuShowTheSavedNameAtOnce
     SessionWorld world;
     answerTheShellAndTheProfileChange(world);
     const QString id =
-        world.addMember(kEmail, kPassword, QStringLiteral("manager"), QStringLiteral("Ana"));
+        world.addMember(kMemberEmail, kMemberPassword, QStringLiteral("manager"), QStringLiteral("Ana"));
     SessionStack stack = world.compose();
-    runSync(stack->service().login(kEmail, kPassword));
+    runSync(stack->service().login(kMemberEmail, kMemberPassword));
     auto workspace = std::make_unique<Workspace>(*stack.session, [](ThemeMode) {});
     ASSERT_TRUE(showExposed(workspace.get(), QSize(1280, 800)));
     auto* cardName = workspace->findChild<ElidedLabel*>(QStringLiteral("side-bar-user-name"));

@@ -18,6 +18,7 @@
 #include "support/screenshots.h"
 #include "support/session_world.h"
 #include "support/widget_waits.h"
+#include "support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-const QString kEmail = QStringLiteral("ana@tolvenar.test");
-const QString kPassword = QStringLiteral("Palavra-Passe 1");
 
 QString tileValue(ReportsPage& page, int index) {
     return page.metricTiles().at(index)->valueView()->text();
@@ -65,10 +63,10 @@ protected:
     }
 
     void start(const QString& route) {
-        world.addMember(kEmail, kPassword, QStringLiteral("manager"),
+        world.addMember(kMemberEmail, kMemberPassword, QStringLiteral("manager"),
                         QStringLiteral("Ana Macuácua"));
         stack = world.compose();
-        runSync(stack->service().login(kEmail, kPassword));
+        runSync(stack->service().login(kMemberEmail, kMemberPassword));
         workspace = std::make_unique<Workspace>(
             *stack.session, [](ThemeMode) {}, route);
         ASSERT_TRUE(showExposed(workspace.get(), QSize(1280, 800)));

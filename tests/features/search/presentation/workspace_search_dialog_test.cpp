@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QList<WorkspaceSection> everySection() {
+QList<WorkspaceSection> allSections() {
     return workspaceSections([](const QString&) { return true; });
 }
 
@@ -47,7 +47,7 @@ protected:
     // The dialog over the window; the back-end search waits `debounce` (long by default, so
     // that only an explicit flush sends it).
     WorkspaceSearchDialog* make(std::chrono::milliseconds debounce = 1h,
-                                QList<WorkspaceSection> sections = everySection()) {
+                                QList<WorkspaceSection> sections = allSections()) {
         dialog = new WorkspaceSearchDialog(DialogContext(&window), std::move(sections), repository,
                                            debounce);
         dialog->show();
@@ -77,7 +77,7 @@ TEST_F(WorkspaceSearchDialogTest, AreasAreFoundOnTheDeviceAsTheUserTypes) {
     QStringList rows = dialog->rowTitles();
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows.first(), QStringLiteral("ACESSO RÁPIDO"));
-    EXPECT_EQ(rows.size(), everySection().size() + 1);
+    EXPECT_EQ(rows.size(), allSections().size() + 1);
     EXPECT_EQ(dialog->field()->placeholderText(), QStringLiteral("Que área procura?"));
 
     ASSERT_TRUE(typeText(dialog->field(), QStringLiteral("credito")));
@@ -227,7 +227,7 @@ TEST_F(WorkspaceSearchDialogTest, UpAndDownChooseTheResultThatReturnOpens) {
     make();
     QLineEdit* field = dialog->field();
     ASSERT_TRUE(typeText(field, QStringLiteral("c")));
-    const QList<WorkspaceSection> areas = matchingAreas(everySection(), QStringLiteral("c"));
+    const QList<WorkspaceSection> areas = matchingAreas(allSections(), QStringLiteral("c"));
     ASSERT_GE(areas.size(), 3);
     const auto press = [&](Qt::Key key) {
         QTest::keyClick(QApplication::focusWidget(), key);
