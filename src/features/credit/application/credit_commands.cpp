@@ -5,6 +5,7 @@
 #include "core/domain/money.h"
 #include "core/domain/reply_shape.h"
 #include "core/domain/url_encoding.h"
+#include "core/localization/user_messages.h"
 #include "features/credit/domain/credit_numbers.h"
 #include "features/credit/domain/loan_payments.h"
 #include "features/credit/domain/restructuring_plan.h"
@@ -32,6 +33,14 @@ QString requireRequestId(const QString& requestId) {
                "seleccione-o novamente.");
     }
     return requestId;
+}
+
+// Any other record named by a bare identifier.
+QString requireRecordId(const QString& identifier) {
+    if (identifier.trimmed().isEmpty()) {
+        throw ApiFailure(invalidIdentifierMessage());
+    }
+    return identifier;
 }
 
 QString segment(const QString& identifier) {
@@ -326,20 +335,50 @@ QCoro::Task<QList<LoanPlan>> CreditCommands::loansWithInstallments(int inFlight)
     return loanPlans(m_repository, inFlight);
 }
 
+CreditWrite CreditCommands::decisionWrite(const QString& requestId, Json values,
+                                          const Json& version) {
+    values["version"] = version;
+    return {QStringLiteral("PATCH"),
+            QStringLiteral("/requests/%1/stage").arg(segment(requireRequestId(requestId))),
+            std::move(values)};
+}
+
+CreditWrite CreditCommands::disbursementWrite(const QString& requestId, const Json& values) {
+    return {QStringLiteral("POST"),
+            QStringLiteral("/requests/%1/disburse").arg(segment(requireRequestId(requestId))),
+            values};
+}
+
+CreditWrite CreditCommands::paymentWrite(const QString& loanId, const Json& values) {
+    return {QStringLiteral("POST"), QStringLiteral("/payments"),
+            paymentBody(values, requireLoanId(loanId))};
+}
+
+CreditWrite CreditCommands::reversalWrite(const QString& paymentId, const Json& values) {
+    return {QStringLiteral("POST"),
+            QStringLiteral("/payments/%1/reverse").arg(segment(requireRecordId(paymentId))),
+            Json{{"reason", member(values, "reason")}}};
+}
+
 QCoro::Task<> CreditCommands::registerPayment(const QString& loanId, const Json& values) const {
     return deferred<void>([repository = m_repository, loanId, values] {
-        requireLoanId(loanId);
-        return send(repository, QStringLiteral("POST"), QStringLiteral("/payments"),
-                    paymentBody(values, loanId));
+        CreditWrite write = paymentWrite(loanId, values);
+        return send(repository, write.method, write.path, std::move(write.body));
     });
 }
 
 QCoro::Task<> CreditCommands::registerRepayment(const CreditCase& creditCase,
                                                 const Json& values) const {
     return deferred<void>([repository = m_repository, creditCase, values] {
-        const QString loanId = requireCreditCaseId(creditCase);
-        return send(repository, QStringLiteral("POST"), QStringLiteral("/payments"),
-                    paymentBody(values, loanId));
+        CreditWrite write = paymentWrite(requireCreditCaseId(creditCase), values);
+        return send(repository, write.method, write.path, std::move(write.body));
+    });
+}
+
+QCoro::Task<> CreditCommands::reversePayment(const QString& paymentId, const Json& values) const {
+    return deferred<void>([repository = m_repository, paymentId, values] {
+        CreditWrite write = reversalWrite(paymentId, values);
+        return send(repository, write.method, write.path, std::move(write.body));
     });
 }
 

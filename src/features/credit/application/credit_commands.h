@@ -26,9 +26,29 @@ struct LoanPlan {
     QList<Json> installments;
 };
 
+// A write of the credit workflow for a road that sends it itself (the shell's one-at-a-time
+// write): its method, path and body.
+struct CreditWrite {
+    QString method;
+    QString path;
+    Json body;
+};
+
 class CreditCommands {
 public:
     explicit CreditCommands(Repository& repository) : m_repository(&repository) {}
+
+    // The writes of the credit rows' commands, whichever screen sends them. Each refuses an
+    // empty identifier (as above) and encodes it as one path segment.
+    // PATCH "/requests/<id>/stage" with the decision's values and the version the row was read
+    // at (null when it had none: the back end refuses a decision on a request changed since).
+    static CreditWrite decisionWrite(const QString& requestId, Json values, const Json& version);
+    // POST "/requests/<id>/disburse" with the chosen account's values.
+    static CreditWrite disbursementWrite(const QString& requestId, const Json& values);
+    // POST "/payments" with the values in their order and "loanId" last (see paymentBody).
+    static CreditWrite paymentWrite(const QString& loanId, const Json& values);
+    // POST "/payments/<id>/reverse" {reason}.
+    static CreditWrite reversalWrite(const QString& paymentId, const Json& values);
 
     // GET "/loans/<id>/installments"; fails unless the reply is a list.
     QCoro::Task<QList<Json>> installments(const QString& loanId) const;
@@ -42,10 +62,12 @@ public:
     // or a reply is not a list of objects: with the failure of the first such loan in loan order,
     // and no further plan is asked for once one has failed.
     QCoro::Task<QList<LoanPlan>> loansWithInstallments(int inFlight = kPlanReadsInFlight) const;
-    // POST "/payments" with the values in their order and "loanId" last (see paymentBody).
+    // Sends paymentWrite.
     QCoro::Task<> registerPayment(const QString& loanId, const Json& values) const;
     // registerPayment for the case's loan.
     QCoro::Task<> registerRepayment(const CreditCase& creditCase, const Json& values) const;
+    // Sends reversalWrite.
+    QCoro::Task<> reversePayment(const QString& paymentId, const Json& values) const;
     // PATCH "/requests/<id>/stage" {stage, reason, version}.
     QCoro::Task<> changeStage(const CreditCase& creditCase, const QString& stage,
                               const QString& reason) const;

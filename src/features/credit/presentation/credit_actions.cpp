@@ -4,11 +4,9 @@
 #include "core/domain/money.h"
 #include "core/domain/payment_channels.h"
 #include "core/domain/record_display.h"
-#include "core/domain/url_encoding.h"
 #include "core/localization/user_messages.h"
 #include "core/widgets/record_form.h"
 #include "features/credit/application/credit_commands.h"
-#include "features/credit/domain/loan_payments.h"
 #include "features/credit/presentation/credit_actions_plan.h"
 
 #include <optional>
@@ -48,12 +46,18 @@ std::optional<QString> decisionTarget(const QString& stage) {
 
 // The row's own identifier as one path segment; none when the row has none, so that no request
 // goes to the collection instead of the record.
-std::optional<QString> rowSegment(const Json& row) {
+// The row's identifier; nothing when it has none (a write would address the collection).
+std::optional<QString> rowId(const Json& row) {
     const QString id = textForm(member(row, "id")).trimmed();
     if (id.isEmpty()) {
         return std::nullopt;
     }
-    return encodePathSegment(id);
+    return id;
+}
+
+// Through the shell's one-at-a-time write.
+QCoro::Task<> send(ScreenHostRef host, CreditWrite write) {
+    co_await host->mutate(std::move(write.method), std::move(write.path), std::move(write.body));
 }
 
 QCoro::Task<> refuseRow(ScreenHostRef host) {
@@ -149,7 +153,7 @@ QCoro::Task<> CreditActions::decideRow(ScreenHostRef host, Json row) {
     if (!fields) {
         co_return;
     }
-    const std::optional<QString> id = rowSegment(row);
+    const std::optional<QString> id = rowId(row);
     if (!id) {
         co_await refuseRow(host);
         co_return;
@@ -159,15 +163,13 @@ QCoro::Task<> CreditActions::decideRow(ScreenHostRef host, Json row) {
     if (!values) {
         co_return;
     }
-    // The version as the list received it (null when it had none): the back end refuses a
-    // decision on a request changed since.
-    (*values)["version"] = member(row, "version");
-    co_await host->mutate(QStringLiteral("PATCH"), QStringLiteral("/requests/%1/stage").arg(*id),
-                          *values);
+    // The version as the list received it.
+    co_await send(host, CreditCommands::decisionWrite(*id, std::move(*values),
+                                                      member(row, "version")));
 }
 
 QCoro::Task<> CreditActions::disburseRow(ScreenHostRef host, Json row) {
-    const std::optional<QString> id = rowSegment(row);
+    const std::optional<QString> id = rowId(row);
     if (!id) {
         co_await refuseRow(host);
         co_return;
@@ -179,8 +181,7 @@ QCoro::Task<> CreditActions::disburseRow(ScreenHostRef host, Json row) {
     if (!values) {
         co_return;
     }
-    co_await host->mutate(QStringLiteral("POST"), QStringLiteral("/requests/%1/disburse").arg(*id),
-                          *values);
+    co_await send(host, CreditCommands::disbursementWrite(*id, *values));
 }
 
 QCoro::Task<> CreditActions::payRow(ScreenHostRef host, Json row) {
@@ -194,12 +195,11 @@ QCoro::Task<> CreditActions::payRow(ScreenHostRef host, Json row) {
     if (!values) {
         co_return;
     }
-    co_await host->mutate(QStringLiteral("POST"), QStringLiteral("/payments"),
-                          paymentBody(*values, loanId));
+    co_await send(host, CreditCommands::paymentWrite(loanId, *values));
 }
 
 QCoro::Task<> CreditActions::reverseRow(ScreenHostRef host, Json row) {
-    const std::optional<QString> id = rowSegment(row);
+    const std::optional<QString> id = rowId(row);
     if (!id) {
         co_await refuseRow(host);
         co_return;
@@ -210,8 +210,7 @@ QCoro::Task<> CreditActions::reverseRow(ScreenHostRef host, Json row) {
     if (!values) {
         co_return;
     }
-    co_await host->mutate(QStringLiteral("POST"), QStringLiteral("/payments/%1/reverse").arg(*id),
-                          *values);
+    co_await send(host, CreditCommands::reversalWrite(*id, *values));
 }
 
 QCoro::Task<> CreditActions::scheduleRow(ScreenHostRef host, Json row) {

@@ -253,9 +253,9 @@ QCoro::Task<> FinanceView::reverse(Json row) {
         QStringLiteral("Estornar pagamento"),
         {field(QStringLiteral("reason"), QStringLiteral("Motivo do estorno"))},
         [id](FinanceController* c, Json values) {
-            return c->write(QStringLiteral("POST"),
-                            QStringLiteral("/payments/%1/reverse").arg(encodePathSegment(id)),
-                            Json{{"reason", member(values, "reason")}});
+            // The same request as every other reversal of a payment.
+            CreditWrite write = CreditCommands::reversalWrite(id, values);
+            return c->write(write.method, write.path, std::move(write.body));
         },
         QStringLiteral("Estorno submetido"));
 }
