@@ -13,6 +13,38 @@ ApiFailure invalidReply() {
 
 } // namespace
 
+namespace {
+
+WriteRequest versioned(QString method, QString path, Json values, const Json& version) {
+    values["version"] = version;
+    return {std::move(method), std::move(path), std::move(values)};
+}
+
+} // namespace
+
+WriteRequest ClientCommands::clientEdit(const QString& id, Json values, const Json& version) {
+    return versioned(QStringLiteral("PUT"), QStringLiteral("/clients/") + encodePathSegment(id),
+                     std::move(values), version);
+}
+
+WriteRequest ClientCommands::identityReview(const QString& id, Json values) {
+    return {QStringLiteral("POST"),
+            QStringLiteral("/clients/") + encodePathSegment(id) + QStringLiteral("/kyc"),
+            std::move(values)};
+}
+
+WriteRequest ClientCommands::businessEdit(const QString& id, Json values, const Json& version) {
+    return versioned(QStringLiteral("PATCH"),
+                     QStringLiteral("/businesses/") + encodePathSegment(id), std::move(values),
+                     version);
+}
+
+WriteRequest ClientCommands::coSignerEdit(const QString& id, Json values, const Json& version) {
+    return versioned(QStringLiteral("PATCH"),
+                     QStringLiteral("/co-signers/") + encodePathSegment(id), std::move(values),
+                     version);
+}
+
 QCoro::Task<Json> ClientCommands::import(QList<Json> clients) {
     Json reply = co_await m_repository->write(
         QStringLiteral("POST"), QStringLiteral("/clients/import"), clientImportBody(clients));

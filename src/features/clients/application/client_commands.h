@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_request.h"
 #include "core/domain/json.h"
 
 #include <QCoro/QCoroTask>
@@ -8,11 +9,23 @@
 
 class Repository;
 
-// The client writes that do not go through the shell's one-at-a-time path, and the read an
-// archive starts from. Keeps no state.
+// The client writes that do not go through the shell's one-at-a-time path, the read an archive
+// starts from, and the edits the shell's path sends. Keeps no state.
 class ClientCommands {
 public:
     explicit ClientCommands(Repository& repository) : m_repository(&repository) {}
+
+    // The edits of the client rows' commands: the form's values, with the version the row was
+    // read at when there is one (the back end refuses an edit of a record changed since); the
+    // id encoded as one path segment.
+    // PUT "/clients/<id>".
+    static WriteRequest clientEdit(const QString& id, Json values, const Json& version);
+    // POST "/clients/<id>/kyc" (no version).
+    static WriteRequest identityReview(const QString& id, Json values);
+    // PATCH "/businesses/<id>".
+    static WriteRequest businessEdit(const QString& id, Json values, const Json& version);
+    // PATCH "/co-signers/<id>".
+    static WriteRequest coSignerEdit(const QString& id, Json values, const Json& version);
 
     // "POST /clients/import" with {"clients": list}; the reply object. Fails with the
     // repository's ApiFailure, or with "Resposta inválida do servidor." when the reply is not

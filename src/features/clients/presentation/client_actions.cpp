@@ -2,7 +2,6 @@
 
 #include "app/theme/app_theme.h"
 #include "core/application/failure_message.h"
-#include "core/domain/url_encoding.h"
 #include "core/widgets/dialog_panel.h"
 #include "core/widgets/equal_button_group.h"
 #include "core/widgets/kit_text.h"
@@ -25,8 +24,8 @@ QList<Field> ClientActions::clientFields(const std::optional<Json>& row) const {
     return individualClientFields(row);
 }
 
-QCoro::Task<> ClientActions::edit(QString title, QList<Field> fields, QString method, QString path,
-                                  std::optional<Json> version) {
+QCoro::Task<> ClientActions::edit(QString title, QList<Field> fields,
+                                  std::function<WriteRequest(Json values)> request) {
     if (!m_host.mounted()) {
         co_return;
     }
@@ -35,11 +34,8 @@ QCoro::Task<> ClientActions::edit(QString title, QList<Field> fields, QString me
     if (!values || !m_host.mounted()) {
         co_return;
     }
-    Json body = std::move(*values);
-    if (version) {
-        body["version"] = *version;
-    }
-    co_await m_host->mutate(method, path, body);
+    WriteRequest write = request(std::move(*values));
+    co_await m_host->mutate(std::move(write.method), std::move(write.path), std::move(write.body));
 }
 
 QCoro::Task<> ClientActions::editClient(Json row) {
@@ -58,8 +54,10 @@ QCoro::Task<> ClientActions::editClient(Json row) {
     archived.initial =
         flag.is_boolean() && flag.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
     fields.append(archived);
-    co_await edit(QStringLiteral("Editar cliente"), fields, QStringLiteral("PUT"),
-                  QStringLiteral("/clients/") + encodePathSegment(*id), member(row, "version"));
+    co_await edit(QStringLiteral("Editar cliente"), fields,
+                  [id = *id, version = member(row, "version")](Json values) {
+                      return ClientCommands::clientEdit(id, std::move(values), version);
+                  });
 }
 
 QCoro::Task<> ClientActions::kyc(Json row) {
@@ -67,9 +65,9 @@ QCoro::Task<> ClientActions::kyc(Json row) {
     if (!id) {
         co_return;
     }
-    co_await edit(QStringLiteral("Rever identificação"), kycFields(), QStringLiteral("POST"),
-                  QStringLiteral("/clients/") + encodePathSegment(*id) + QStringLiteral("/kyc"),
-                  std::nullopt);
+    co_await edit(QStringLiteral("Rever identificação"), kycFields(), [id = *id](Json values) {
+        return ClientCommands::identityReview(id, std::move(values));
+    });
 }
 
 QCoro::Task<> ClientActions::editBusiness(Json row) {
@@ -77,8 +75,10 @@ QCoro::Task<> ClientActions::editBusiness(Json row) {
     if (!id) {
         co_return;
     }
-    co_await edit(QStringLiteral("Editar empresa"), businessFields(row), QStringLiteral("PATCH"),
-                  QStringLiteral("/businesses/") + encodePathSegment(*id), member(row, "version"));
+    co_await edit(QStringLiteral("Editar empresa"), businessFields(row),
+                  [id = *id, version = member(row, "version")](Json values) {
+                      return ClientCommands::businessEdit(id, std::move(values), version);
+                  });
 }
 
 QCoro::Task<> ClientActions::editCoSigner(Json row) {
@@ -87,8 +87,9 @@ QCoro::Task<> ClientActions::editCoSigner(Json row) {
         co_return;
     }
     co_await edit(QStringLiteral("Editar co-assinante"), coSignerEditFields(row),
-                  QStringLiteral("PATCH"), QStringLiteral("/co-signers/") + encodePathSegment(*id),
-                  member(row, "version"));
+                  [id = *id, version = member(row, "version")](Json values) {
+                      return ClientCommands::coSignerEdit(id, std::move(values), version);
+                  });
 }
 
 QCoro::Task<> ClientActions::importClients() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_request.h"
 #include "core/domain/json.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_field.h"
@@ -9,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QPlainTextEdit;
@@ -42,8 +44,8 @@ public:
     QCoro::Task<> importClients();
 
 private:
-    QCoro::Task<> edit(QString title, QList<Field> fields, QString method, QString path,
-                       std::optional<Json> version);
+    QCoro::Task<> edit(QString title, QList<Field> fields,
+                       std::function<WriteRequest(Json values)> request);
 
     WorkspaceHostRef m_host;
 };

@@ -335,7 +335,7 @@ QCoro::Task<QList<LoanPlan>> CreditCommands::loansWithInstallments(int inFlight)
     return loanPlans(m_repository, inFlight);
 }
 
-CreditWrite CreditCommands::decisionWrite(const QString& requestId, Json values,
+WriteRequest CreditCommands::decisionWrite(const QString& requestId, Json values,
                                           const Json& version) {
     values["version"] = version;
     return {QStringLiteral("PATCH"),
@@ -343,18 +343,18 @@ CreditWrite CreditCommands::decisionWrite(const QString& requestId, Json values,
             std::move(values)};
 }
 
-CreditWrite CreditCommands::disbursementWrite(const QString& requestId, const Json& values) {
+WriteRequest CreditCommands::disbursementWrite(const QString& requestId, const Json& values) {
     return {QStringLiteral("POST"),
             QStringLiteral("/requests/%1/disburse").arg(segment(requireRequestId(requestId))),
             values};
 }
 
-CreditWrite CreditCommands::paymentWrite(const QString& loanId, const Json& values) {
+WriteRequest CreditCommands::paymentWrite(const QString& loanId, const Json& values) {
     return {QStringLiteral("POST"), QStringLiteral("/payments"),
             paymentBody(values, requireLoanId(loanId))};
 }
 
-CreditWrite CreditCommands::reversalWrite(const QString& paymentId, const Json& values) {
+WriteRequest CreditCommands::reversalWrite(const QString& paymentId, const Json& values) {
     return {QStringLiteral("POST"),
             QStringLiteral("/payments/%1/reverse").arg(segment(requireRecordId(paymentId))),
             Json{{"reason", member(values, "reason")}}};
@@ -362,7 +362,7 @@ CreditWrite CreditCommands::reversalWrite(const QString& paymentId, const Json& 
 
 QCoro::Task<> CreditCommands::registerPayment(const QString& loanId, const Json& values) const {
     return deferred<void>([repository = m_repository, loanId, values] {
-        CreditWrite write = paymentWrite(loanId, values);
+        WriteRequest write = paymentWrite(loanId, values);
         return send(repository, write.method, write.path, std::move(write.body));
     });
 }
@@ -370,14 +370,14 @@ QCoro::Task<> CreditCommands::registerPayment(const QString& loanId, const Json&
 QCoro::Task<> CreditCommands::registerRepayment(const CreditCase& creditCase,
                                                 const Json& values) const {
     return deferred<void>([repository = m_repository, creditCase, values] {
-        CreditWrite write = paymentWrite(requireCreditCaseId(creditCase), values);
+        WriteRequest write = paymentWrite(requireCreditCaseId(creditCase), values);
         return send(repository, write.method, write.path, std::move(write.body));
     });
 }
 
 QCoro::Task<> CreditCommands::reversePayment(const QString& paymentId, const Json& values) const {
     return deferred<void>([repository = m_repository, paymentId, values] {
-        CreditWrite write = reversalWrite(paymentId, values);
+        WriteRequest write = reversalWrite(paymentId, values);
         return send(repository, write.method, write.path, std::move(write.body));
     });
 }

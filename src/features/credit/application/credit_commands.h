@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/repository.h"
+#include "core/api/write_request.h"
 #include "core/domain/json.h"
 #include "features/credit/domain/credit_case.h"
 #include "features/credit/domain/stage_terms.h"
@@ -26,14 +27,6 @@ struct LoanPlan {
     QList<Json> installments;
 };
 
-// A write of the credit workflow for a road that sends it itself (the shell's one-at-a-time
-// write): its method, path and body.
-struct CreditWrite {
-    QString method;
-    QString path;
-    Json body;
-};
-
 class CreditCommands {
 public:
     explicit CreditCommands(Repository& repository) : m_repository(&repository) {}
@@ -42,13 +35,13 @@ public:
     // empty identifier (as above) and encodes it as one path segment.
     // PATCH "/requests/<id>/stage" with the decision's values and the version the row was read
     // at (null when it had none: the back end refuses a decision on a request changed since).
-    static CreditWrite decisionWrite(const QString& requestId, Json values, const Json& version);
+    static WriteRequest decisionWrite(const QString& requestId, Json values, const Json& version);
     // POST "/requests/<id>/disburse" with the chosen account's values.
-    static CreditWrite disbursementWrite(const QString& requestId, const Json& values);
+    static WriteRequest disbursementWrite(const QString& requestId, const Json& values);
     // POST "/payments" with the values in their order and "loanId" last (see paymentBody).
-    static CreditWrite paymentWrite(const QString& loanId, const Json& values);
+    static WriteRequest paymentWrite(const QString& loanId, const Json& values);
     // POST "/payments/<id>/reverse" {reason}.
-    static CreditWrite reversalWrite(const QString& paymentId, const Json& values);
+    static WriteRequest reversalWrite(const QString& paymentId, const Json& values);
 
     // GET "/loans/<id>/installments"; fails unless the reply is a list.
     QCoro::Task<QList<Json>> installments(const QString& loanId) const;

@@ -56,7 +56,7 @@ std::optional<QString> rowId(const Json& row) {
 }
 
 // Through the shell's one-at-a-time write.
-QCoro::Task<> send(ScreenHostRef host, CreditWrite write) {
+QCoro::Task<> send(ScreenHostRef host, WriteRequest write) {
     co_await host->mutate(std::move(write.method), std::move(write.path), std::move(write.body));
 }
 

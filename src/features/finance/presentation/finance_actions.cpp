@@ -254,7 +254,7 @@ QCoro::Task<> FinanceView::reverse(Json row) {
         {field(QStringLiteral("reason"), QStringLiteral("Motivo do estorno"))},
         [id](FinanceController* c, Json values) {
             // The same request as every other reversal of a payment.
-            CreditWrite write = CreditCommands::reversalWrite(id, values);
+            WriteRequest write = CreditCommands::reversalWrite(id, values);
             return c->write(write.method, write.path, std::move(write.body));
         },
         QStringLiteral("Estorno submetido"));

@@ -557,24 +557,24 @@ TEST_F(CreditCommandsTest, EncodesEveryIdentifierAsOnePathSegment) {
 // refused before anything is built.
 TEST_F(CreditCommandsTest, TheRowWritesHaveOneShapeWhicheverScreenSendsThem) {
     const QString odd = QStringLiteral("p/1?x");
-    const CreditWrite decision = CreditCommands::decisionWrite(
+    const WriteRequest decision = CreditCommands::decisionWrite(
         odd, Json{{"stage", "approved"}, {"reason", "ok"}}, Json(7));
     EXPECT_EQ(decision.method, QStringLiteral("PATCH"));
     EXPECT_EQ(decision.path, QStringLiteral("/requests/p%2F1%3Fx/stage"));
     EXPECT_EQ(decision.body, (Json{{"stage", "approved"}, {"reason", "ok"}, {"version", 7}}));
 
-    const CreditWrite disbursement =
+    const WriteRequest disbursement =
         CreditCommands::disbursementWrite(odd, Json{{"accountId", kAccount}});
     EXPECT_EQ(disbursement.path, QStringLiteral("/requests/p%2F1%3Fx/disburse"));
     EXPECT_EQ(disbursement.body, (Json{{"accountId", kAccount}}));
 
     const Json values{{"accountId", kAccount}, {"amountCents", "1500,00"}, {"method", "cash"}};
-    const CreditWrite payment = CreditCommands::paymentWrite(q(kLoan), values);
+    const WriteRequest payment = CreditCommands::paymentWrite(q(kLoan), values);
     EXPECT_EQ(payment.path, QStringLiteral("/payments"));
     EXPECT_EQ(payment.body, paymentBody(values, q(kLoan)));
 
     // Whatever else a form gave, a reversal carries its reason alone.
-    const CreditWrite reversal =
+    const WriteRequest reversal =
         CreditCommands::reversalWrite(odd, Json{{"reason", "Duplicado"}, {"extra", 1}});
     EXPECT_EQ(reversal.method, QStringLiteral("POST"));
     EXPECT_EQ(reversal.path, QStringLiteral("/payments/p%2F1%3Fx/reverse"));
