@@ -8,4 +8,5 @@
 // anything else (a text, null, another object, a list holding anything but objects) throws
 // FormatError "Resposta inválida do servidor.": a reply of the wrong shape is a failed read,
 // never an empty list.
-QList<Json> recordsOf(const Json& reply);
+// A reply handed over (moved) gives up its records without a copy.
+QList<Json> recordsOf(Json reply);

@@ -46,6 +46,9 @@ public:
     }
 
     void setRows(QList<Json> rows);
+    // Every row reported changed, for columns whose texts read more than their record (names
+    // looked up elsewhere) when that has changed.
+    void refreshCells();
     const QList<Json>& rows() const { return m_rows; }
     const Json& recordAt(int row) const { return m_rows.at(row); }
     const QList<RecordColumn>& columns() const { return m_columns; }

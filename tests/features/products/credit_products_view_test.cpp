@@ -3,6 +3,7 @@
 #include "features/products/presentation/simulator_panel.h"
 #include "products_screen_support.h"
 #include "support/qt_printers.h"
+#include "support/run_sync.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -171,6 +172,30 @@ TEST_F(ProductsScreenTest, AFailedFirstReadShowsTheRetryAndTheRetryLoads) {
     QTest::mouseClick(retry, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return view->visibleNames() == QStringList{"Agro"}; }));
     EXPECT_FALSE(view->table()->failure().has_value());
+}
+
+// The type names reach the cells apart from the products: a reload that renames a type over the
+// same products shows and searches the new name.
+TEST_F(ProductsScreenTest, ATypeRenamedOverTheSameProductsShowsAndSearchesTheNewName) {
+    const Json products =
+        Json::array({productRow("1", "banana", "active", {{"product_type", "salary"}}),
+                     productRow("2", "Árvore", "active", {{"product_type", "agro"}})});
+    serve(products, kTypes);
+    open();
+    auto* search = view->findChild<QLineEdit*>(QStringLiteral("products-search"));
+    ASSERT_TRUE(clickToFocus(search));
+    ASSERT_TRUE(typeText(search, QStringLiteral("salario")));
+    ASSERT_EQ(view->visibleNames(), QStringList{"banana"});
+
+    serve(products, Json::array({{{"code", "salary"}, {"name", "Consignado"}},
+                                 {{"code", "agro"}, {"name", "Agrícola"}}}));
+    ASSERT_TRUE(runSync(view->controller().load()));
+    pumpEvents(5);
+    EXPECT_TRUE(view->visibleNames().isEmpty());
+    ASSERT_TRUE(replaceText(search, QStringLiteral("consignado")));
+    ASSERT_EQ(view->visibleNames(), QStringList{"banana"});
+    EXPECT_EQ(view->filter()->index(0, 1).data().toString(), "Consignado");
+    EXPECT_EQ(view->typeLabel(QStringLiteral("salary")), "Consignado");
 }
 
 TEST_F(ProductsScreenTest, SimularOpensTheSimulatorRouteOnThatProduct) {

@@ -13,10 +13,11 @@ QCoro::Task<bool> AdminRecordsController::load(QString path) {
 QCoro::Task<ResourceController::ApplyStep>
 AdminRecordsController::fetch(Repository* repository, QString path,
                               QPointer<AdminRecordsController> controller) {
-    const Json reply =
+    Json reply =
         co_await repository->get(QLatin1Char('/') + path + QStringLiteral("?limit=100&offset=0"));
-    QList<Json> rows = recordsOf(reply);
-    co_return [controller, rows] {
+    // The records move out of the reply; the list is shared, not copied, from here to the table.
+    QList<Json> rows = recordsOf(std::move(reply));
+    co_return [controller, rows = std::move(rows)] {
         if (controller) {
             controller->m_rows = rows;
         }

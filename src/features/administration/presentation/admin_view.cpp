@@ -128,6 +128,7 @@ AdminView::AdminView(ScreenHost& host, const QString& kind, QWidget* parent)
     : QWidget(parent), m_host(host), m_kind(kind), m_manager(host.manager()) {
     setObjectName(QStringLiteral("administration"));
     auto* column = new QVBoxLayout(this);
+    m_column = column;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
@@ -144,8 +145,8 @@ AdminView::AdminView(ScreenHost& host, const QString& kind, QWidget* parent)
     m_header = new ResponsiveHeader(m_icon, titles.block, {m_refresh, m_import, m_create}, 560);
     column->addWidget(m_header);
 
-    m_guide = new AmlGuide();
-    column->addWidget(m_guide);
+    // The AML guide (below the header) and a manager's reset card (below the role scopes) are
+    // built the first time their kind is shown.
 
     auto* tiles = new QWidget();
     tiles->setObjectName(QStringLiteral("admin-tiles"));
@@ -209,18 +210,6 @@ AdminView::AdminView(ScreenHost& host, const QString& kind, QWidget* parent)
     m_roleScopeLayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_roleScopeSlot);
 
-    if (m_manager) {
-        // The reset reloads the list even when it ends after the screen has gone: then nothing.
-        QPointer<AdminView> self(this);
-        auto* reset = new SystemResetCard(host.api(), [self] {
-            if (self) {
-                detached(self->load(), QStringLiteral("admin load"));
-            }
-        });
-        reset->setObjectName(QStringLiteral("admin-reset"));
-        m_reset = reset;
-        column->addWidget(m_reset);
-    }
     column->addStretch(1);
 
     m_binding = std::make_unique<ControllerBinding>(this, [this] { applyState(); });
@@ -443,7 +432,14 @@ void AdminView::applyKind() {
     m_header->setActionShown(m_import, backup);
     // Only managers invite users.
     m_header->setActionShown(m_create, !users || m_manager);
-    m_guide->setVisible(m_kind == QLatin1String("aml"));
+    const bool aml = m_kind == QLatin1String("aml");
+    if (aml && m_guide == nullptr) {
+        m_guide = new AmlGuide();
+        m_column->insertWidget(m_column->indexOf(m_header) + 1, m_guide);
+    }
+    if (m_guide != nullptr) {
+        m_guide->setVisible(aml);
+    }
 
     if (users) {
         m_search->setPlaceholderText(QStringLiteral("Pesquisar utilizadores"));
@@ -468,6 +464,18 @@ void AdminView::applyKind() {
     m_roleScopeSlot->setVisible(users && m_manager);
     if (users && m_manager && m_roleScopeLayout->isEmpty()) {
         showRoleScopes();
+    }
+    if (backup && m_manager && m_reset == nullptr) {
+        // The reset reloads the list even when it ends after the screen has gone: then nothing.
+        QPointer<AdminView> self(this);
+        auto* reset = new SystemResetCard(m_host->api(), [self] {
+            if (self) {
+                detached(self->load(), QStringLiteral("admin load"));
+            }
+        });
+        reset->setObjectName(QStringLiteral("admin-reset"));
+        m_reset = reset;
+        m_column->insertWidget(m_column->indexOf(m_roleScopeSlot) + 1, m_reset);
     }
     if (m_reset != nullptr) {
         m_reset->setVisible(backup);

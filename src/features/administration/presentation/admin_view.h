@@ -108,4 +108,5 @@ private:
     QWidget* m_roleScopeSlot = nullptr;
     QVBoxLayout* m_roleScopeLayout = nullptr;
     QWidget* m_reset = nullptr;
+    QVBoxLayout* m_column = nullptr;
 };

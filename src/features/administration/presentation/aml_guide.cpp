@@ -49,16 +49,22 @@ private:
     std::function<void()> m_toggle;
 };
 
-// A header over a body that the header opens and closes; closed at first.
+// A header over a body that the header opens and closes; closed at first. `fill`, when given,
+// puts the body's contents in on its first opening.
 QWidget* foldTile(const QString& headerName, const QString& bodyName, QWidget* leading,
-                  QWidget* titles, QWidget* body) {
+                  QWidget* titles, QWidget* body, std::function<void()> fill = {}) {
     auto* tile = new QWidget();
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* chevron = new IconView(fluentIcon(QStringLiteral("ChevronRight24Regular")), 18);
-    auto* header = new FoldHeader([body, chevron] {
+    auto pending = std::make_shared<std::function<void()>>(std::move(fill));
+    auto* header = new FoldHeader([body, chevron, pending] {
         const bool open = body->isHidden();
+        if (open && *pending) {
+            const std::function<void()> fillNow = std::exchange(*pending, {});
+            fillNow();
+        }
         body->setVisible(open);
         chevron->setGlyph(fluentIcon(open ? QStringLiteral("ChevronDown24Regular")
                                           : QStringLiteral("ChevronRight24Regular")));
@@ -183,41 +189,44 @@ const QList<std::pair<QString, QString>>& AmlGuide::questions() {
 AmlGuide::AmlGuide(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("aml-guide"));
     setProperty("card", true);
-    const ThemeTokens& t = activeTokens();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
     outer->setSpacing(0);
 
+    // The steps and the questions are put in when the guide is first opened: most visits to the
+    // alerts never open it.
     auto* body = new QWidget();
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    const auto fill = [column] {
+        const ThemeTokens& t = activeTokens();
+        auto* stepsHost = new QWidget();
+        auto* flow = new WrapLayout(stepsHost, 16, 16, Qt::AlignLeft | Qt::AlignTop);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (int i = 0; i < steps().size(); ++i) {
+            auto* step = new StepBlock(steps().at(i).first, steps().at(i).second);
+            step->setObjectName(QStringLiteral("aml-guide-step-%1").arg(i + 1));
+            flow->addWidget(step);
+        }
+        column->addWidget(stepsHost);
 
-    auto* stepsHost = new QWidget();
-    auto* flow = new WrapLayout(stepsHost, 16, 16, Qt::AlignLeft | Qt::AlignTop);
-    flow->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < steps().size(); ++i) {
-        auto* step = new StepBlock(steps().at(i).first, steps().at(i).second);
-        step->setObjectName(QStringLiteral("aml-guide-step-%1").arg(i + 1));
-        flow->addWidget(step);
-    }
-    column->addWidget(stepsHost);
-
-    QLabel* faq = kitLabel(QStringLiteral("Perguntas frequentes"), 15, 700, t.ink);
-    faq->setObjectName(QStringLiteral("aml-guide-faq"));
-    column->addWidget(faq);
-    for (int i = 0; i < questions().size(); ++i) {
-        QLabel* answer = kitLabel(questions().at(i).second, 13, 400, t.ink2);
-        answer->setWordWrap(true);
-        auto* answerBox = new QWidget();
-        auto* answerColumn = new QVBoxLayout(answerBox);
-        answerColumn->setContentsMargins(0, 0, 0, 0);
-        answerColumn->addWidget(answer);
-        QWidget* tile = foldTile(QStringLiteral("aml-guide-question-%1").arg(i + 1),
-                                 QStringLiteral("aml-guide-answer-%1").arg(i + 1), nullptr,
-                                 titleBlock(questions().at(i).first, QString()), answerBox);
-        column->addWidget(tile);
-    }
+        QLabel* faq = kitLabel(QStringLiteral("Perguntas frequentes"), 15, 700, t.ink);
+        faq->setObjectName(QStringLiteral("aml-guide-faq"));
+        column->addWidget(faq);
+        for (int i = 0; i < questions().size(); ++i) {
+            QLabel* answer = kitLabel(questions().at(i).second, 13, 400, t.ink2);
+            answer->setWordWrap(true);
+            auto* answerBox = new QWidget();
+            auto* answerColumn = new QVBoxLayout(answerBox);
+            answerColumn->setContentsMargins(0, 0, 0, 0);
+            answerColumn->addWidget(answer);
+            QWidget* tile = foldTile(QStringLiteral("aml-guide-question-%1").arg(i + 1),
+                                     QStringLiteral("aml-guide-answer-%1").arg(i + 1), nullptr,
+                                     titleBlock(questions().at(i).first, QString()), answerBox);
+            column->addWidget(tile);
+        }
+    };
 
     auto* icon = new IconView(fluentIcon(QStringLiteral("Shield24Regular")), 24);
     followTheme(icon, [icon] { icon->setColor(activeTokens().primary); });
@@ -226,5 +235,5 @@ AmlGuide::AmlGuide(QWidget* parent) : QFrame(parent) {
         titleBlock(QStringLiteral("Como funcionam os alertas AML"),
                    QStringLiteral("Detectar → analisar → decidir → conservar. Toque para ver o "
                                   "procedimento e as perguntas frequentes.")),
-        body));
+        body, fill));
 }

@@ -37,10 +37,11 @@ AuditLogsController::fetch(Repository* repository, int limit,
             break;
         }
         const int size = std::min(pageSize, limit - offset);
-        const Json reply = co_await repository->get(eventsPath(size, offset));
-        const QList<Json> page = recordsOf(reply);
-        rows.append(page);
-        if (page.size() < size) {
+        Json reply = co_await repository->get(eventsPath(size, offset));
+        QList<Json> page = recordsOf(std::move(reply));
+        const bool shortPage = page.size() < size;
+        rows.append(std::move(page));
+        if (shortPage) {
             break;
         }
     }
@@ -68,7 +69,7 @@ AuditLogsController::fetch(Repository* repository, int limit,
             names.insert(id, name.is_null() ? id : textForm(name));
         }
     }
-    co_return [controller, rows, names, more] {
+    co_return [controller, rows = std::move(rows), names = std::move(names), more] {
         if (controller) {
             controller->m_rows = rows;
             controller->m_userNames = names;

@@ -6,16 +6,14 @@
 
 #include <QSet>
 
-AuditLogIndex::AuditLogIndex(const QList<Json>& events, const QHash<QString, QString>& userNames) {
-    m_events.reserve(std::size_t(events.size()));
+AuditLogIndex::AuditLogIndex(QList<Json> events, QHash<QString, QString> userNames)
+    : m_source(std::move(events)), m_userNames(std::move(userNames)) {
+    m_events.reserve(std::size_t(m_source.size()));
     QSet<QString> actions;
     QSet<QString> users;
-    for (const Json& event : events) {
-        const AuditEntry entry(event, userNames);
-        QStringList cells = entry.cells();
-        QString folded = foldedText(cells.join(QLatin1Char(' ')));
-        Event indexed{entry.value(), entry.actor(), entry.date(), std::move(cells),
-                      std::move(folded)};
+    for (const Json& event : std::as_const(m_source)) {
+        const AuditEntry entry(event, m_userNames);
+        Event indexed{entry.value(), entry.actor(), entry.date(), std::nullopt, std::nullopt};
         actions.insert(indexed.value);
         users.insert(indexed.actor);
         m_events.push_back(std::move(indexed));
@@ -24,6 +22,22 @@ AuditLogIndex::AuditLogIndex(const QList<Json>& events, const QHash<QString, QSt
     m_users = QStringList(users.begin(), users.end());
     m_actions.sort();
     m_users.sort();
+}
+
+const QStringList& AuditLogIndex::cells(int event) const {
+    std::optional<QStringList>& kept = m_events[std::size_t(event)].cells;
+    if (!kept) {
+        kept = AuditEntry(m_source.at(event), m_userNames).cells();
+    }
+    return *kept;
+}
+
+const QString& AuditLogIndex::folded(int event) const {
+    std::optional<QString>& kept = m_events[std::size_t(event)].folded;
+    if (!kept) {
+        kept = foldedText(cells(event).join(QLatin1Char(' ')));
+    }
+    return *kept;
 }
 
 QList<int> AuditLogIndex::filter(const Filter& filter, const QDateTime& now) const {
@@ -52,7 +66,7 @@ QList<int> AuditLogIndex::filter(const Filter& filter, const QDateTime& now) con
         if (after && event.date && (inclusive ? *event.date < *after : *event.date <= *after)) {
             continue;
         }
-        if (!query.isEmpty() && !event.folded.contains(query)) {
+        if (!query.isEmpty() && !folded(i).contains(query)) {
             continue;
         }
         passed.append(i);

@@ -12,12 +12,14 @@
 #include <optional>
 #include <vector>
 
-// The loaded audit events read once for the screen: each event's action, actor, time and folded
-// search text, so that a keystroke or a filter change compares texts and formats nothing.
+// The loaded audit events read for the screen: each event's action, actor and time once, its
+// cells and folded search text when first asked for and kept, so that a keystroke or a filter
+// change compares texts and formats nothing twice. The index holds the events (a shared list,
+// not a copy) and the user names it reads them with.
 class AuditLogIndex {
 public:
     AuditLogIndex() = default;
-    AuditLogIndex(const QList<Json>& events, const QHash<QString, QString>& userNames);
+    AuditLogIndex(QList<Json> events, QHash<QString, QString> userNames);
 
     struct Filter {
         QString action = QStringLiteral("Todas");
@@ -37,17 +39,21 @@ public:
     bool hasUser(const QString& user) const { return m_users.contains(user); }
     int size() const { return int(m_events.size()); }
     // The eight cells of an event, as the table, the details and the export show them.
-    const QStringList& cells(int event) const { return m_events[std::size_t(event)].cells; }
+    const QStringList& cells(int event) const;
 
 private:
     struct Event {
         QString value;
         QString actor;
         std::optional<QDateTime> date;
-        QStringList cells;
-        QString folded;
+        std::optional<QStringList> cells;
+        std::optional<QString> folded;
     };
-    std::vector<Event> m_events;
+    const QString& folded(int event) const;
+
+    QList<Json> m_source;
+    QHash<QString, QString> m_userNames;
+    mutable std::vector<Event> m_events;
     QStringList m_actions;
     QStringList m_users;
 };

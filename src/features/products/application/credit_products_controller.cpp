@@ -1,6 +1,5 @@
 #include "features/products/application/credit_products_controller.h"
 
-#include "core/async/shared_task.h"
 #include "core/domain/failures.h"
 #include "features/products/application/credit_product_commands.h"
 
@@ -8,16 +7,20 @@
 
 namespace {
 
-QList<Json> objectsOf(const Json& reply) {
+// The objects of a list reply, moved out of it; anything else refuses the whole reply.
+template <typename Row> QList<Row> objectsOf(Json reply) {
     if (!reply.is_array()) {
         throw FormatError(QStringLiteral("Resposta inválida do servidor."));
     }
-    QList<Json> rows;
     for (const Json& row : reply) {
         if (!row.is_object()) {
             throw FormatError(QStringLiteral("Resposta inválida do servidor."));
         }
-        rows.append(row);
+    }
+    QList<Row> rows;
+    rows.reserve(qsizetype(reply.size()));
+    for (Json& row : reply) {
+        rows.append(Row(std::move(row)));
     }
     return rows;
 }
@@ -35,20 +38,20 @@ QCoro::Task<bool> CreditProductsController::load() {
 QCoro::Task<ResourceController::ApplyStep>
 CreditProductsController::fetch(Repository* repository,
                                 QPointer<CreditProductsController> controller) {
-    // Started together; either failure fails the load, so nothing half-read is applied.
-    const auto products =
-        SharedTask<Json>::start(repository->get(CreditProductCommands::listPath()));
-    const auto types = SharedTask<Json>::start(repository->get(QStringLiteral("/credit-types")));
+    // Started together (a task runs until its first wait when called); either failure fails the
+    // load, so nothing half-read is applied.
+    QCoro::Task<Json> products = repository->get(CreditProductCommands::listPath());
+    QCoro::Task<Json> types = repository->get(QStringLiteral("/credit-types"));
     std::exception_ptr failure;
     Json productReply;
     Json typeReply;
     try {
-        productReply = co_await products;
+        productReply = co_await std::move(products);
     } catch (...) {
         failure = std::current_exception();
     }
     try {
-        typeReply = co_await types;
+        typeReply = co_await std::move(types);
     } catch (...) {
         if (!failure) {
             failure = std::current_exception();
@@ -57,16 +60,15 @@ CreditProductsController::fetch(Repository* repository,
     if (failure) {
         std::rethrow_exception(failure);
     }
-    auto productRows = std::make_shared<QList<Json>>(objectsOf(productReply));
-    auto typeRows = std::make_shared<QList<Json>>(objectsOf(typeReply));
+    // Read in place: the rows move from the reply into the products, never copied.
+    auto productRows =
+        std::make_shared<QList<CreditProduct>>(objectsOf<CreditProduct>(std::move(productReply)));
+    auto typeRows = std::make_shared<QList<Json>>(objectsOf<Json>(std::move(typeReply)));
     co_return [controller, productRows, typeRows] {
         if (!controller) {
             return;
         }
-        controller->m_products.clear();
-        for (Json& row : *productRows) {
-            controller->m_products.append(CreditProduct(std::move(row)));
-        }
+        controller->m_products = std::move(*productRows);
         controller->m_creditTypes.clear();
         for (const Json& row : std::as_const(*typeRows)) {
             controller->m_creditTypes.append(CreditType::fromJson(row));

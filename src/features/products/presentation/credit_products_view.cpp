@@ -35,9 +35,6 @@ const QStringList kStatusLabels{QStringLiteral("Todos"), QStringLiteral("Activos
                                 QStringLiteral("Rascunhos"), QStringLiteral("Inactivos")};
 const QStringList kStatusValues{QStringLiteral("Todos"), QStringLiteral("Activo"),
                                 QStringLiteral("Rascunho"), QStringLiteral("Inactivo")};
-// The type's name rides in each row handed to the table, so that a new type name changes the
-// rows that show it.
-constexpr const char* kTypeLabel = "·type_label";
 
 QPushButton* button(const QString& text, const QString& name, const QString& kind) {
     auto* b = new QPushButton(text);
@@ -47,7 +44,15 @@ QPushButton* button(const QString& text, const QString& name, const QString& kin
     return b;
 }
 
-QList<RecordColumn> productColumns() {
+// The names of the credit types by code (the first type with a code names it), shared by the
+// screen and the cells that show them.
+using TypeNames = QHash<QString, QString>;
+
+QString typeName(const TypeNames& names, const QString& code) {
+    return names.value(code, code);
+}
+
+QList<RecordColumn> productColumns(std::shared_ptr<const TypeNames> types) {
     const auto product = [](const Json& row) { return CreditProduct::reading(row); };
     QList<RecordColumn> columns;
     columns.append({QStringLiteral("name"),
@@ -58,7 +63,9 @@ QList<RecordColumn> productColumns() {
                     [product](const Json& r) { return product(r).code(); }});
     columns.append({QStringLiteral("product_type"),
                     QStringLiteral("TIPO"),
-                    [](const Json& r) { return readText(r, kTypeLabel); },
+                    [types](const Json& r) {
+                        return typeName(*types, CreditProduct::reading(r).typeCode());
+                    },
                     {},
                     false,
                     {}});
@@ -154,11 +161,11 @@ CreditProductsView::CreditProductsView(ScreenHost& host, QWidget* parent)
     m_refreshing = thinProgressBar(QStringLiteral("products-refreshing"));
     column->addWidget(m_refreshing);
 
-    m_model = new RecordTableModel(productColumns(), this);
-    m_model->setSearchText([](const Json& row) {
+    m_model = new RecordTableModel(productColumns(m_typeNames), this);
+    m_model->setSearchText([types = m_typeNames](const Json& row) {
         const CreditProduct product = CreditProduct::reading(row);
         return product.name() + QLatin1Char(' ') + product.code() + QLatin1Char(' ') +
-               readText(row, kTypeLabel) + QLatin1Char(' ') + product.description();
+               typeName(*types, product.typeCode()) + QLatin1Char(' ') + product.description();
     });
     m_filter = new FoldedFilterProxy(this);
     m_filter->setSourceModel(m_model);
@@ -279,24 +286,31 @@ bool CreditProductsView::beingWritten(const CreditProduct& product) const {
 }
 
 QString CreditProductsView::typeLabel(const QString& code) const {
-    for (const CreditType& type : m_controller->creditTypes()) {
-        if (type.code == code) {
-            return type.name;
-        }
-    }
-    return code;
+    return typeName(*m_typeNames, code);
 }
 
 void CreditProductsView::applyState() {
     const CreditProductsController& c = *m_controller;
+    // The type names the cells read: when they change, the rows already shown are told, so that
+    // their cells and search texts read the new names.
+    TypeNames names;
+    for (const CreditType& type : c.creditTypes()) {
+        if (!names.contains(type.code)) {
+            names.insert(type.code, type.name);
+        }
+    }
+    const bool renamed = names != *m_typeNames;
+    const bool shown = m_model->rowCount() > 0;
+    *m_typeNames = std::move(names);
     QList<Json> rows;
     rows.reserve(c.products().size());
     for (const CreditProduct& product : c.products()) {
-        Json row = product.json();
-        row[kTypeLabel] = ss(typeLabel(product.typeCode()));
-        rows.append(std::move(row));
+        rows.append(product.json());
     }
     m_model->setRows(std::move(rows));
+    if (renamed && shown) {
+        m_model->refreshCells();
+    }
     m_refreshing->setVisible(c.refreshing());
     DataTableState state;
     state.loading = c.loading() && c.products().isEmpty();

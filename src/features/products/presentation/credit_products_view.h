@@ -6,6 +6,7 @@
 #include "features/products/application/credit_products_controller.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -75,6 +76,9 @@ private:
     DataTable* m_table = nullptr;
     RecordTableModel* m_model = nullptr;
     FoldedFilterProxy* m_filter = nullptr;
+    // The credit types' names by code, read by the table's cells.
+    std::shared_ptr<QHash<QString, QString>> m_typeNames =
+        std::make_shared<QHash<QString, QString>>();
     QString m_statusFilter = QStringLiteral("Todos");
     bool m_ascending = true;
     std::optional<QString> m_writing;

@@ -319,8 +319,8 @@ QStringList reportColumns(const QString& kind, const QList<ReportRow>& rows) {
     return rows.isEmpty() ? reportSpec(kind).defaultColumns : rows.first().columns;
 }
 
-QList<Json> reportMaps(const Json& value) {
-    return recordsOf(value);
+QList<Json> reportMaps(Json value) {
+    return recordsOf(std::move(value));
 }
 
 QString reportMoney(const Json& value) {

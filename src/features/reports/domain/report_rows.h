@@ -62,7 +62,7 @@ QStringList reportColumns(const QString& kind, const QList<ReportRow>& rows);
 // The records of a read result: a list of maps, or an object whose "data" is one, in order.
 // Anything else throws FormatError: a report read as a text, null or a list of scalars failed,
 // it does not hold "no records in this period".
-QList<Json> reportMaps(const Json& value);
+QList<Json> reportMaps(Json value);
 
 // Whole cents (rounded, halves away from zero; null as 0) as "1.000,00 MZN"; "—" for a value the
 // back end sent that cannot be read ("NaN", "inf", 1e308, "abc").
