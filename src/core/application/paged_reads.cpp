@@ -8,11 +8,11 @@ QCoro::Task<QList<Json>> readAllPages(Repository* repository, QString path,
     QList<Json> all;
     Json previousFirst;
     for (qint64 offset = 0;; offset += kPageSize) {
-        const Json reply = co_await repository->get(
+        Json reply = co_await repository->get(
             path + QStringLiteral("?limit=%1&offset=%2").arg(kPageSize).arg(offset));
         // A page of the wrong shape fails the read (the records function throws): it never reads
         // as a short, empty page.
-        QList<Json> page = records(reply);
+        QList<Json> page = records(std::move(reply));
         const bool full = page.size() >= kPageSize;
         // A back end that ignores the offset would send the same page for ever.
         if (offset > 0 && !page.isEmpty() && page.front() == previousFirst) {

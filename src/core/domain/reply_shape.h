@@ -9,3 +9,6 @@
 // FormatError "Resposta inválida do servidor.": a reply of the wrong shape is a failed read,
 // never an empty list.
 QList<Json> recordsOf(const Json& reply);
+// The same records moved out of a reply the caller no longer needs: a list of thousands of
+// records is not copied.
+QList<Json> takeRecords(Json reply);

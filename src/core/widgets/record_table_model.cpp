@@ -153,6 +153,12 @@ void RecordTableModel::setRows(QList<Json> rows) {
     }
 }
 
+void RecordTableModel::refreshCells() {
+    if (!m_rows.isEmpty() && columnCount() > 0) {
+        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1));
+    }
+}
+
 QString RecordTableModel::cell(int row, int column) const {
     const RecordColumn& spec = m_columns.at(column);
     const Json& record = m_rows.at(row);

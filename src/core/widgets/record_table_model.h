@@ -46,6 +46,9 @@ public:
     }
 
     void setRows(QList<Json> rows);
+    // Every cell may read differently though the records are the same (the formats read
+    // something besides the records): the views repaint and the filter reads the rows again.
+    void refreshCells();
     const QList<Json>& rows() const { return m_rows; }
     const Json& recordAt(int row) const { return m_rows.at(row); }
     const QList<RecordColumn>& columns() const { return m_columns; }

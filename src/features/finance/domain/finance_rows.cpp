@@ -70,17 +70,17 @@ FinanceMetric count(const QString& label, qsizetype n) {
 
 } // namespace
 
-QList<Json> financeAreaRows(const QString& area, const QList<Json>& rows) {
+QList<Json> financeAreaRows(const QString& area, QList<Json> rows) {
     const bool income = area == QLatin1String("Receitas");
     const bool expenses = area == QLatin1String("Despesas");
     if (!income && !expenses) {
         return rows;
     }
     QList<Json> kept;
-    for (const Json& row : rows) {
+    for (Json& row : rows) {
         const qint64 value = cents(row, "amount_cents");
         if ((income && value > 0) || (expenses && value < 0)) {
-            kept.append(row);
+            kept.append(std::move(row));
         }
     }
     return kept;
