@@ -85,9 +85,7 @@ Json rowOf(const CollectionCase& item) {
                 {"number", item.number},
                 {"due", ss(formatDate(item.dueDate))},
                 {"remaining", figureValue(item.remainingCents)},
-                {"status", ss(item.status)},
-                // What the search looks in, normalised once per load.
-                {"search", ss(collectionSearchText(item))}};
+                {"status", ss(item.status)}};
 }
 
 } // namespace
@@ -147,9 +145,12 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
     m_filter = new FoldedFilterProxy(this);
     m_filter->setSourceModel(m_model);
     m_filter->setRowTest([this](int sourceRow) {
-        const Json& row = m_model->recordAt(sourceRow);
-        return collectionMatches(readText(row, "search"), readText(row, "status"), m_searchKey,
-                                 m_filteredQueue);
+        const QString& status = m_cases.at(sourceRow).status;
+        if (m_filteredQueue != CollectionCase::allQueues() && m_filteredQueue != status) {
+            return false;
+        }
+        return m_searchKey.isEmpty() ||
+               collectionMatches(searchTextOf(sourceRow), status, m_searchKey, m_filteredQueue);
     });
     m_table = addLoanBookTable(column, m_model, QStringLiteral("collections-table"),
                                {0, 110, 130, 150, 150}, m_filter);
@@ -245,6 +246,7 @@ void CollectionsView::applyState() {
 
     if (c.rows() != m_cases) {
         m_cases = c.rows();
+        m_searchTexts.clear();
         QList<Json> rows;
         rows.reserve(m_cases.size());
         for (const CollectionCase& item : std::as_const(m_cases)) {
@@ -264,6 +266,17 @@ void CollectionsView::applyState() {
     state.emptyText = QStringLiteral("Não existem prestações pendentes.");
     state.failure = c.error();
     m_table->setState(state);
+}
+
+const QString& CollectionsView::searchTextOf(int row) const {
+    if (m_searchTexts.size() != std::size_t(m_cases.size())) {
+        m_searchTexts.assign(std::size_t(m_cases.size()), std::nullopt);
+    }
+    std::optional<QString>& text = m_searchTexts[std::size_t(row)];
+    if (!text) {
+        text = collectionSearchText(m_cases.at(row));
+    }
+    return *text;
 }
 
 QCoro::Task<> CollectionsView::showSchedule(CollectionCase item) {

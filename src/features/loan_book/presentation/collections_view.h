@@ -7,6 +7,9 @@
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+#include <vector>
+
 class AppDropdownBox;
 class CollectionsController;
 class DataTable;
@@ -41,6 +44,9 @@ public:
 private:
     void applyState();
     void clearFilters();
+    // The case's normalised search text (`collectionSearchText`), made when a search first asks
+    // for it and kept with the cases.
+    const QString& searchTextOf(int row) const;
 
     Repository* m_repository;
     ControllerBinding m_binding;
@@ -50,6 +56,7 @@ private:
     // The cases the model holds, one per row, and the search and queue the filter applies. The
     // rows change only with the loaded cases: a keystroke refilters them.
     QList<CollectionCase> m_cases;
+    mutable std::vector<std::optional<QString>> m_searchTexts;
     QString m_searchKey;
     QString m_filteredQueue = CollectionCase::allQueues();
 

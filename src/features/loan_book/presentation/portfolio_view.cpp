@@ -32,9 +32,6 @@
 
 namespace {
 
-// The member of a row that holds the loan's search text.
-constexpr const char* kSearch = "search";
-
 QColor stateColor(const QString& state) {
     if (state == PortfolioLoan::overdue()) {
         return QColor::fromRgba(0xFFFF9500);
@@ -70,8 +67,7 @@ Json rowOf(const PortfolioLoan& loan, int index) {
                 {"code", ss(loan.code)},
                 {"capital", figureValue(loan.principalCents)},
                 {"balance", figureValue(loan.balanceCents)},
-                {"state", ss(loan.stateLabel)},
-                {kSearch, ss(portfolioSearchText(loan))}};
+                {"state", ss(loan.stateLabel)}};
 }
 
 } // namespace
@@ -146,7 +142,7 @@ PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
     m_filter->setRowTest([this](int row) {
         const Json& record = m_model->recordAt(row);
         return (m_status == PortfolioLoan::allStates() || readText(record, "state") == m_status) &&
-               (m_search.isEmpty() || readText(record, kSearch).contains(m_search));
+               (m_search.isEmpty() || searchTextOf(row).contains(m_search));
     });
     m_table = addLoanBookTable(column, m_model, QStringLiteral("portfolio-table"),
                                {0, 170, 170, 150}, m_filter);
@@ -228,6 +224,7 @@ void PortfolioView::applyState() {
     // The rows are made again only when the controller holds other loans.
     if (c.loans().constData() != m_loans.constData() || c.loans().size() != m_loans.size()) {
         m_loans = c.loans();
+        m_searchTexts.clear();
         QList<Json> rows;
         rows.reserve(m_loans.size());
         for (const PortfolioLoan& loan : std::as_const(m_loans)) {
@@ -241,6 +238,17 @@ void PortfolioView::applyState() {
     state.emptyText = QStringLiteral("Nenhum contrato encontrado.");
     state.failure = c.error();
     m_table->setState(state);
+}
+
+const QString& PortfolioView::searchTextOf(int row) const {
+    if (m_searchTexts.size() != std::size_t(m_loans.size())) {
+        m_searchTexts.assign(std::size_t(m_loans.size()), std::nullopt);
+    }
+    std::optional<QString>& text = m_searchTexts[std::size_t(row)];
+    if (!text) {
+        text = portfolioSearchText(m_loans.at(row));
+    }
+    return *text;
 }
 
 QCoro::Task<> PortfolioView::openContract(PortfolioLoan loan) {
