@@ -19,9 +19,10 @@ PortfolioController::fetch(Repository* repository, QPointer<PortfolioController>
     for (const Json& row : records) {
         loans.append(PortfolioLoan::fromJson(row));
     }
-    co_return [controller, loans] {
+    co_return [controller, loans, records] {
         if (controller) {
             controller->m_loans = loans;
+            controller->m_records = records;
         }
     };
 }
