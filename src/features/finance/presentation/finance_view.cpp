@@ -325,7 +325,15 @@ void FinanceView::applyState() {
         m_model->refreshCells();
     }
 
-    const QList<FinanceMetric> metrics = financeMetrics(m_area, rows, c.accounts());
+    // The tiles are measured again only over other rows, accounts or area: the state changes
+    // of a load (its start, its end) measure nothing.
+    if (renamed || m_measuredArea != m_area || rows.constData() != m_measuredRows.constData() ||
+        rows.size() != m_measuredRows.size()) {
+        m_measuredArea = m_area;
+        m_measuredRows = rows;
+        m_metrics = financeMetrics(m_area, rows, c.accounts());
+    }
+    const QList<FinanceMetric>& metrics = m_metrics;
     // A failed first load measured nothing: its figures say so rather than read as zero.
     const bool unmeasured = c.error().has_value() && rows.isEmpty();
     for (int i = 0; i < m_tiles.size(); ++i) {

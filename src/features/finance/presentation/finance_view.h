@@ -93,4 +93,8 @@ private:
     // The accounts the cells name, and their names by identifier.
     QList<Json> m_namedAccounts;
     FinanceAccountNames m_accountNames{QList<Json>()};
+    // The tiles' figures, and the area and rows they measure.
+    QList<FinanceMetric> m_metrics;
+    QString m_measuredArea;
+    QList<Json> m_measuredRows;
 };
