@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/domain/json.h"
 #include "core/widgets/controller_binding.h"
 #include "features/loan_book/domain/collection_case.h"
 
@@ -44,9 +45,12 @@ public:
 private:
     void applyState();
     void clearFilters();
+    // The place among the cases of the case a table row names; -1 for none (a row of other
+    // cases, while the table takes the new ones).
+    qsizetype caseIndex(const Json& row) const;
     // The case's normalised search text (`collectionSearchText`), made when a search first asks
     // for it and kept with the cases.
-    const QString& searchTextOf(int row) const;
+    const QString& searchTextOf(qsizetype index) const;
 
     Repository* m_repository;
     ControllerBinding m_binding;

@@ -133,7 +133,12 @@ PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
     m_model = new RecordTableModel(columns(), this);
     m_filter = new FoldedFilterProxy(this);
     m_filter->setSourceModel(m_model);
+    // The model's rows are the loans' records, row for row (a row past them is one the table
+    // is still letting go while it takes new loans).
     m_filter->setRowTest([this](int row) {
+        if (row >= m_loans.size()) {
+            return false;
+        }
         return (m_status == PortfolioLoan::allStates() || m_loans.at(row).stateLabel == m_status) &&
                (m_search.isEmpty() || searchTextOf(row).contains(m_search));
     });
