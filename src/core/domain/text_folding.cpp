@@ -1,5 +1,6 @@
 #include "core/domain/text_folding.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -73,10 +74,16 @@ QString foldedText(const QString& text) {
     // Portuguese needs no more than Latin-1: its accents fold by a table, with no decomposing.
     if (isLatin1(text)) {
         const std::array<QString, 256>& folds = latin1Folds();
-        QString folded;
-        folded.reserve(text.size() + 2);
+        qsizetype size = 0;
         for (const QChar c : text) {
-            folded += folds[c.unicode()];
+            size += folds[c.unicode()].size();
+        }
+        QString folded(size, Qt::Uninitialized);
+        QChar* out = folded.data();
+        for (const QChar c : text) {
+            const QString& fold = folds[c.unicode()];
+            std::copy(fold.cbegin(), fold.cend(), out);
+            out += fold.size();
         }
         return folded;
     }
