@@ -40,12 +40,6 @@ void RecordTableModel::changed(int row) {
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
-void RecordTableModel::refreshCells() {
-    if (!m_rows.isEmpty()) {
-        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1));
-    }
-}
-
 void RecordTableModel::replaceInPlace(const QList<Json>& rows) {
     // Row by row: the rows both lists have are updated, the rest inserted or removed at the end.
     const int common = int(std::min(rows.size(), m_rows.size()));
@@ -156,6 +150,12 @@ void RecordTableModel::setRows(QList<Json> rows) {
         }
         endInsertRows();
         row = last;
+    }
+}
+
+void RecordTableModel::refreshCells() {
+    if (!m_rows.isEmpty() && columnCount() > 0) {
+        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1));
     }
 }
 

@@ -46,8 +46,8 @@ public:
     }
 
     void setRows(QList<Json> rows);
-    // Every row reported changed, for columns whose texts read more than their record (names
-    // looked up elsewhere) when that has changed.
+    // Every cell may read differently though the records are the same (the formats read
+    // something besides the records): the views repaint and the filter reads the rows again.
     void refreshCells();
     const QList<Json>& rows() const { return m_rows; }
     const Json& recordAt(int row) const { return m_rows.at(row); }

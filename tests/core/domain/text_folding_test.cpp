@@ -37,3 +37,15 @@ TEST(TextFolding, CaseAndAccentsFoldAwayEverythingElseStays) {
         EXPECT_EQ(foldedText(u(text)), u(folded)) << text;
     }
 }
+
+// Latin-1 texts fold by a table of their characters: each folds as a text that must decompose
+// (one holding a character past Latin-1) would fold it.
+TEST(TextFolding, Latin1TextsFoldAsDecomposedTextsDo) {
+    QString every;
+    for (int c = 1; c < 256; ++c) {
+        every += QChar(char16_t(c));
+    }
+    const QString beyond = u("ā");
+    EXPECT_EQ(foldedText(every + beyond), foldedText(every) + QStringLiteral("a"));
+    EXPECT_EQ(foldedText(u("João · Crítico ÀÇÑ ß µ")), u("joao · critico acn ss μ"));
+}

@@ -170,6 +170,29 @@ TEST_F(FinanceViewTest, SearchAndMovingBetweenAreas) {
     EXPECT_EQ(shownRows(view), 1);
 }
 
+// The table holds the rows as read and names their accounts as it shows them: a reload that
+// renames an account reaches the cells and the search though the rows themselves are the same.
+TEST_F(FinanceViewTest, ARenamedAccountReachesTheCellsAndTheSearchOfUnchangedRows) {
+    FinanceView* view = open(QStringLiteral("Reembolsos"));
+    auto* search = view->findChild<QLineEdit*>(QStringLiteral("finance-search"));
+    ASSERT_TRUE(clickToFocus(search));
+    ASSERT_TRUE(typeText(search, QStringLiteral("central")));
+    EXPECT_EQ(shownRows(view), 1);
+
+    road.backend.answer("GET", QStringLiteral("/accounts"),
+                        data(Json::array({{{"id", kAccountA}, {"name", "Tesouraria"}}})));
+    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("finance-refresh")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return view->controller().accounts().size() == 1; }));
+    settle(view);
+    EXPECT_EQ(shownRows(view), 0);
+    search->clear();
+    ASSERT_TRUE(clickToFocus(search));
+    ASSERT_TRUE(typeText(search, QStringLiteral("tesouraria")));
+    ASSERT_EQ(shownRows(view), 1);
+    EXPECT_EQ(row(view, 0).at(4), QStringLiteral("Tesouraria"));
+}
+
 TEST_F(FinanceViewTest, AFailedLoadSaysWhatFailedAndKeepsTheRowsShown) {
     FinanceView* view = open(QStringLiteral("Receitas"));
     ASSERT_EQ(shownRows(view), 2);

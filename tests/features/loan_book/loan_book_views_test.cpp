@@ -172,6 +172,39 @@ TEST_F(LoanBookViewsTest, CollectionsListClassifyAndSumTheOpenInstalments) {
     applyAppTheme(appTheme(Brightness::Light));
 }
 
+// The table's rows name their cases: a reload where a case owes less under the same key and
+// place reaches its cell and the search.
+TEST_F(LoanBookViewsTest, AReloadedCaseReadsAnewInItsCellAndTheSearch) {
+    auto* view = show<CollectionsView>();
+    ASSERT_TRUE(waitUntil([&] { return !view->controller().loading(); }));
+    auto* table = view->findChild<DataTable*>(QStringLiteral("collections-table"));
+    QAbstractItemModel* shown = table->view()->model();
+    auto* search = view->findChild<QLineEdit*>(QStringLiteral("collections-search"));
+    ASSERT_TRUE(clickToFocus(search));
+    ASSERT_TRUE(typeText(search, QStringLiteral("1.050,00")));
+    ASSERT_EQ(shown->rowCount(), 1);
+
+    road.backend.answer(
+        "GET", QStringLiteral("/loans/%1/installments").arg(QLatin1String(kLoanA)),
+        ScriptedReply::json(Json::array(
+            {{{"number", 2}, {"due_date", "2025-03-09"}, {"remaining_cents", 80000}},
+             {{"number", 3}, {"due_date", "2025-03-10"}, {"remaining_cents", 100000}}})));
+    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("collections-refresh")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return !view->controller().loading() && !view->controller().refreshing() &&
+               view->controller().rows().value(0).remainingCents == 80000;
+    }));
+    EXPECT_EQ(shown->rowCount(), 0);
+    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("collections-clear")),
+                      Qt::LeftButton);
+    ASSERT_EQ(shown->rowCount(), 4);
+    EXPECT_EQ(shown->index(0, 3).data().toString(), QStringLiteral("800,00 MT"));
+    ASSERT_TRUE(clickToFocus(search));
+    ASSERT_TRUE(typeText(search, QStringLiteral("800,00")));
+    EXPECT_EQ(shown->rowCount(), 1);
+}
+
 TEST_F(LoanBookViewsTest, APaymentPostsTheFormValuesForTheLoanAndReloadsBeforeItConfirms) {
     auto* view = show<CollectionsView>();
     ASSERT_TRUE(waitUntil([&] { return !view->controller().loading(); }));

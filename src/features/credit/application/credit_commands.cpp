@@ -52,13 +52,6 @@ QString valueOf(const Json& values, std::string_view key) {
     return textForm(member(values, key)).trimmed();
 }
 
-QList<Json> rowsOf(const Json& reply) {
-    if (!reply.is_array()) {
-        refuse("Resposta inválida do servidor.");
-    }
-    return QList<Json>(reply.begin(), reply.end());
-}
-
 // The restructuring reads the plan leniently: anything but a list is no rows, and only the
 // maps of a list are instalments.
 QList<Json> instalmentMapsOf(const Json& reply) {
@@ -209,8 +202,13 @@ QCoro::Task<> send(Repository* repository, QString method, QString path, Json bo
 }
 
 QCoro::Task<QList<Json>> readRows(Repository* repository, QString path) {
-    const Json reply = co_await repository->get(std::move(path));
-    co_return rowsOf(reply);
+    Json reply = co_await repository->get(std::move(path));
+    if (!reply.is_array()) {
+        refuse("Resposta inválida do servidor.");
+    }
+    // The rows are moved out of the reply: a plan of hundreds of instalments is not copied.
+    co_return QList<Json>(std::make_move_iterator(reply.begin()),
+                          std::make_move_iterator(reply.end()));
 }
 
 QCoro::Task<StageTerms> readTerms(Repository* repository, QString path) {

@@ -7,6 +7,7 @@
 #include "core/domain/formatters.h"
 #include "core/domain/reply_shape.h"
 #include "features/credit/application/credit_commands.h"
+#include "features/finance/domain/finance_rows.h"
 #include "features/finance/domain/overdue_installments.h"
 
 #include <algorithm>
@@ -84,7 +85,8 @@ QCoro::Task<QList<Json>> FinanceController::rowsOf(Repository* repository, QStri
         co_return co_await listOf(repository, QStringLiteral("/payments"));
     }
     if (area == QLatin1String("Receitas") || area == QLatin1String("Despesas")) {
-        co_return co_await listOf(repository, QStringLiteral("/cash-entries"));
+        co_return financeAreaRows(area,
+                                  co_await listOf(repository, QStringLiteral("/cash-entries")));
     }
     if (area == QLatin1String("Desembolsos")) {
         co_return co_await listOf(repository, QStringLiteral("/loans"));

@@ -34,9 +34,9 @@ public:
     // The write as the repository does it; its failure is the caller's to report.
     QCoro::Task<> write(QString method, QString path, Json body);
 
-    // The records of an area: every page of "/accounts", "/payments", "/cash-entries" or
-    // "/loans", the annotated instalments of "Vencidos" and "A vencer" (over the first 100
-    // loans), nothing for any other name.
+    // The records of an area: every page of "/accounts", "/payments", "/cash-entries" (those of
+    // the area, `financeAreaRows`) or "/loans", the annotated instalments of "Vencidos" and
+    // "A vencer" (over the first 100 loans), nothing for any other name.
     static QCoro::Task<QList<Json>> rowsOf(Repository* repository, QString area);
 
 private:

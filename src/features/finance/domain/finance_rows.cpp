@@ -12,6 +12,12 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+#include <string_view>
+#include <vector>
+
 namespace {
 
 qint64 cents(const Json& row, std::string_view key) {
@@ -49,9 +55,13 @@ int countOf(const QList<Json>& rows, const std::function<bool(const Json&)>& kee
 }
 
 int distinctLoans(const QList<Json>& rows) {
-    QSet<QString> ids;
+    // The identifiers' text forms (`textForm`), made without a text of each row.
+    std::unordered_set<std::string> ids;
     for (const Json& row : rows) {
-        ids.insert(textForm(member(row, "id")));
+        const Json& id = member(row, "id");
+        ids.insert(id.is_string() ? id.get_ref<const std::string&>()
+                   : id.is_null() ? std::string()
+                                  : id.dump());
     }
     return int(ids.size());
 }
@@ -70,17 +80,17 @@ FinanceMetric count(const QString& label, qsizetype n) {
 
 } // namespace
 
-QList<Json> financeAreaRows(const QString& area, const QList<Json>& rows) {
+QList<Json> financeAreaRows(const QString& area, QList<Json> rows) {
     const bool income = area == QLatin1String("Receitas");
     const bool expenses = area == QLatin1String("Despesas");
     if (!income && !expenses) {
         return rows;
     }
     QList<Json> kept;
-    for (const Json& row : rows) {
+    for (Json& row : rows) {
         const qint64 value = cents(row, "amount_cents");
         if ((income && value > 0) || (expenses && value < 0)) {
-            kept.append(row);
+            kept.append(std::move(row));
         }
     }
     return kept;
@@ -239,23 +249,41 @@ QStringList financeCells(const QString& area, const Json& row,
 }
 
 QString financeSearchText(const Json& row, const QStringList& cells) {
-    QStringList parts;
+    // One text grown in place: it is made for every row of a list on its first search.
+    QString text;
+    text.reserve(256);
+    bool first = true;
+    const auto add = [&text, &first](const QString& part) {
+        if (!first) {
+            text += QLatin1Char(' ');
+        }
+        first = false;
+        text += part;
+    };
     if (row.is_object()) {
         for (const auto& [key, value] : row.items()) {
-            parts.append(textForm(value));
+            add(textForm(value));
         }
     }
-    parts += cells;
-    return parts.join(QLatin1Char(' '));
+    for (const QString& cell : cells) {
+        add(cell);
+    }
+    return text;
 }
 
 QList<FinanceMetric> financeMetrics(const QString& area, const QList<Json>& rows,
                                     const QList<Json>& accounts) {
-    const auto sourceIs = [](const QStringList& sources) {
-        return [sources](const Json& row) { return sources.contains(sourceOf(row)); };
+    // Sources are compared as read: a sum over thousands of rows makes no text of each.
+    const auto sourceIs = [](std::initializer_list<std::string_view> names) {
+        return [sources = std::vector<std::string_view>(names)](const Json& row) {
+            const Json& source = member(row, "source");
+            return source.is_string() &&
+                   std::find(sources.begin(), sources.end(),
+                             source.get_ref<const std::string&>()) != sources.end();
+        };
     };
     if (area == QLatin1String("Receitas")) {
-        const auto payment = sourceIs({QStringLiteral("payment")});
+        const auto payment = sourceIs({"payment"});
         return {
             amount(QStringLiteral("Total recebido"), sumOf(rows, "amount_cents")),
             amount(QStringLiteral("Pagamentos de clientes"), sumOf(rows, "amount_cents", payment)),
@@ -268,11 +296,11 @@ QList<FinanceMetric> financeMetrics(const QString& area, const QList<Json>& rows
             amount(QStringLiteral("Total saído"), sumOf(rows, "amount_cents")),
             amount(QStringLiteral("Créditos entregues"),
                    sumOf(rows, "amount_cents",
-                         sourceIs({QStringLiteral("disbursement"), QStringLiteral("loan.topup")}))),
+                         sourceIs({"disbursement", "loan.topup"}))),
             amount(QStringLiteral("Despesas da instituição"),
-                   sumOf(rows, "amount_cents", sourceIs({QStringLiteral("manual.withdrawal")}))),
+                   sumOf(rows, "amount_cents", sourceIs({"manual.withdrawal"}))),
             amount(QStringLiteral("Estornos"),
-                   sumOf(rows, "amount_cents", sourceIs({QStringLiteral("payment.reversal")})))};
+                   sumOf(rows, "amount_cents", sourceIs({"payment.reversal"})))};
     }
     if (paymentArea(area)) {
         return {amount(QStringLiteral("Total pago"), sumOf(rows, "amount_cents")),

@@ -11,8 +11,9 @@
 // instalments): the rows an area shows, the text of each cell, the search text and the tiles.
 
 // The rows of an area before the search: "Receitas" keeps cash entries of a positive amount,
-// "Despesas" those of a negative one (an entry of 0 is in neither), the others keep all.
-QList<Json> financeAreaRows(const QString& area, const QList<Json>& rows);
+// "Despesas" those of a negative one (an entry of 0 is in neither), the others keep all. The
+// kept rows are moved, not copied, out of a list nothing else shares.
+QList<Json> financeAreaRows(const QString& area, QList<Json> rows);
 
 // The names of the accounts by identifier, looked up once per row and column: a list of
 // thousands of rows must not scan the accounts for each of them.

@@ -24,7 +24,16 @@ QList<Json> withDue(const Json& loan, const QList<Json>& installments, const QDa
         if (!keep(days)) {
             continue;
         }
-        Json row = loan.is_object() ? loan : Json::object();
+        // The loan's members and the six set below, in room made once: thousands of
+        // instalments must not each grow their row and copy its members again.
+        Json row = Json::object();
+        if (loan.is_object()) {
+            Json::object_t& members = row.get_ref<Json::object_t&>();
+            members.reserve(loan.size() + 6);
+            for (const auto& [key, value] : loan.get_ref<const Json::object_t&>()) {
+                members.emplace_back(key, value);
+            }
+        }
         row["loan_code"] = member(loan, "code");
         row["installment_number"] = member(installment, "number");
         row["due_date"] = member(installment, "due_date");

@@ -30,11 +30,6 @@
 
 namespace {
 
-// Members the screen adds to each row it hands the table: the cells as shown and the search
-// text, so that a change of the accounts reaches the cells that name them.
-constexpr const char* kCells = "·cells";
-constexpr const char* kSearch = "·search";
-
 QString lowerTitle(const FinanceSpec& spec) {
     return spec.title.toLower();
 }
@@ -97,13 +92,6 @@ int columnWidth(const QString& key, const QString& area) {
         return 0;
     }
     return widths.value(key, 0);
-}
-
-// The row as the actions take it, without the members the screen added.
-Json actionRow(Json row) {
-    row.erase(kCells);
-    row.erase(kSearch);
-    return row;
 }
 
 } // namespace
@@ -218,11 +206,10 @@ RecordTableModel* FinanceView::modelFor(const QString& area) {
     for (int i = 0; i < specColumns.size(); ++i) {
         const QString key = specColumns.at(i).second;
         RecordColumn column{key, specColumns.at(i).first, {}, {}};
-        column.format = [i](const Json& row) {
-            const Json& cells = member(row, kCells);
-            return cells.is_array() && std::size_t(i) < cells.size()
-                       ? textForm(cells[std::size_t(i)])
-                       : QString();
+        // Made as the table asks for it: the rows are the records as read, and only the cells
+        // in sight are ever shown.
+        column.format = [this, area, key](const Json& row) {
+            return financeCell(area, row, key, m_accountNames);
         };
         if (key == QLatin1String("kind") || key == QLatin1String("reversed") ||
             key == QLatin1String("due")) {
@@ -231,7 +218,10 @@ RecordTableModel* FinanceView::modelFor(const QString& area) {
         columns.append(column);
     }
     auto* model = new RecordTableModel(columns, this);
-    model->setSearchText([](const Json& row) { return readText(row, kSearch); });
+    // Asked once per row, on the first search (the filter keeps it until the row changes).
+    model->setSearchText([this, area](const Json& row) {
+        return financeSearchText(row, financeCells(area, row, m_accountNames));
+    });
     m_models.insert(area, model);
     return model;
 }
@@ -274,7 +264,7 @@ void FinanceView::applyArea() {
             if (row < 0 || row >= m_model->rowCount()) {
                 return actions;
             }
-            const Json record = actionRow(m_model->recordAt(row));
+            const Json record = m_model->recordAt(row);
             const ThemeTokens& t = activeTokens();
             QPointer<FinanceView> self(this);
             const auto action = [](const char* name, const QString& tip, const char* icon,
@@ -320,24 +310,30 @@ void FinanceView::applyState() {
         return;
     }
     const FinanceController& c = *m_controller;
-    const QList<Json> rows = financeAreaRows(m_area, c.rows());
-    const FinanceAccountNames accounts(c.accounts());
-    QList<Json> shown;
-    shown.reserve(rows.size());
-    for (const Json& row : rows) {
-        Json display = row.is_object() ? row : Json::object();
-        const QStringList texts = financeCells(m_area, row, accounts);
-        Json cells = Json::array();
-        for (const QString& text : texts) {
-            cells.push_back(ss(text));
-        }
-        display[kCells] = std::move(cells);
-        display[kSearch] = ss(financeSearchText(row, texts));
-        shown.append(std::move(display));
+    const QList<Json>& rows = c.rows();
+    // The table holds the controller's rows themselves (shared, never copied); its cells read
+    // the accounts' names, so other names tell it that every cell may read differently.
+    const bool renamed = c.accounts() != m_namedAccounts;
+    if (renamed) {
+        m_namedAccounts = c.accounts();
+        m_accountNames = FinanceAccountNames(m_namedAccounts);
     }
-    m_model->setRows(std::move(shown));
+    // Rows put in now are read with the new names anyway.
+    const bool shown = m_model->rowCount() > 0;
+    m_model->setRows(rows);
+    if (renamed && shown) {
+        m_model->refreshCells();
+    }
 
-    const QList<FinanceMetric> metrics = financeMetrics(m_area, rows, c.accounts());
+    // The tiles are measured again only over other rows, accounts or area: the state changes
+    // of a load (its start, its end) measure nothing.
+    if (renamed || m_measuredArea != m_area || rows.constData() != m_measuredRows.constData() ||
+        rows.size() != m_measuredRows.size()) {
+        m_measuredArea = m_area;
+        m_measuredRows = rows;
+        m_metrics = financeMetrics(m_area, rows, c.accounts());
+    }
+    const QList<FinanceMetric>& metrics = m_metrics;
     // A failed first load measured nothing: its figures say so rather than read as zero.
     const bool unmeasured = c.error().has_value() && rows.isEmpty();
     for (int i = 0; i < m_tiles.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "core/widgets/form_field.h"
 #include "core/widgets/screen_host.h"
 #include "features/finance/domain/finance_areas.h"
+#include "features/finance/domain/finance_rows.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -89,4 +90,11 @@ private:
     FoldedFilterProxy* m_filter = nullptr;
     RecordTableModel* m_model = nullptr;
     QHash<QString, RecordTableModel*> m_models;
+    // The accounts the cells name, and their names by identifier.
+    QList<Json> m_namedAccounts;
+    FinanceAccountNames m_accountNames{QList<Json>()};
+    // The tiles' figures, and the area and rows they measure.
+    QList<FinanceMetric> m_metrics;
+    QString m_measuredArea;
+    QList<Json> m_measuredRows;
 };

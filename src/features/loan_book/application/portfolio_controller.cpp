@@ -12,14 +12,17 @@ QCoro::Task<bool> PortfolioController::load() {
 
 QCoro::Task<ResourceController::ApplyStep>
 PortfolioController::fetch(Repository* repository, QPointer<PortfolioController> controller) {
-    const Json reply = co_await repository->get(QStringLiteral("/loans?limit=100&offset=0"));
+    Json reply = co_await repository->get(QStringLiteral("/loans?limit=100&offset=0"));
+    const QList<Json> records = recordsOf(std::move(reply));
     QList<PortfolioLoan> loans;
-    for (const Json& row : recordsOf(reply)) {
+    loans.reserve(records.size());
+    for (const Json& row : records) {
         loans.append(PortfolioLoan::fromJson(row));
     }
-    co_return [controller, loans] {
+    co_return [controller, loans, records] {
         if (controller) {
             controller->m_loans = loans;
+            controller->m_records = records;
         }
     };
 }

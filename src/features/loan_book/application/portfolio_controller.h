@@ -13,6 +13,8 @@ public:
     explicit PortfolioController(Repository& repository, QObject* parent = nullptr);
 
     const QList<PortfolioLoan>& loans() const { return m_loans; }
+    // The loans as read, one for each of `loans()`.
+    const QList<Json>& records() const { return m_records; }
     bool isEmpty() const override { return m_loans.isEmpty(); }
 
     // Never throws: a failure ends as the error text and keeps the loans shown before.
@@ -23,4 +25,5 @@ private:
                                         QPointer<PortfolioController> controller);
 
     QList<PortfolioLoan> m_loans;
+    QList<Json> m_records;
 };

@@ -30,32 +30,53 @@ std::optional<qint64> CollectionCase::remainingOf(const Json& instalment) {
     return installmentRemainingFigure(instalment);
 }
 
-CollectionCase CollectionCase::fromJson(const Json& loan, const Json& instalment,
-                                        std::optional<qint64> remainingCents,
-                                        const QDateTime& now) {
+namespace {
+
+// What every case of a loan shares: read once per loan, not once per instalment.
+CollectionCase loanPart(const Json& loan) {
     CollectionCase item;
     item.loanId = textForm(member(loan, "id"));
     item.code = recordCode(loan);
     const Json& client = member(loan, "client_name");
     item.clientName = client.is_null() ? QStringLiteral("Cliente") : textForm(client);
+    return item;
+}
+
+// `loanPart`'s case with the instalment's own.
+CollectionCase instalmentCase(CollectionCase item, const Json& instalment,
+                              std::optional<qint64> remainingCents, const QDateTime& now) {
     item.number = wholeNumberOf(member(instalment, "number")).value_or(0);
     item.remainingCents = remainingCents;
     item.dueDate = dueDateOf(member(instalment, "due_date"), now);
     const QDate today = now.date();
-    item.status = item.dueDate < today    ? overdue()
-                  : item.dueDate == today ? dueToday()
-                                          : upcoming();
+    item.status = item.dueDate < today    ? CollectionCase::overdue()
+                  : item.dueDate == today ? CollectionCase::dueToday()
+                                          : CollectionCase::upcoming();
     return item;
+}
+
+} // namespace
+
+CollectionCase CollectionCase::fromJson(const Json& loan, const Json& instalment,
+                                        std::optional<qint64> remainingCents,
+                                        const QDateTime& now) {
+    return instalmentCase(loanPart(loan), instalment, remainingCents, now);
 }
 
 QList<CollectionCase> collectionCases(const QList<Json>& loans,
                                       const QList<QList<Json>>& instalments, const QDateTime& now) {
     QList<CollectionCase> cases;
+    qsizetype rows = 0;
+    for (const QList<Json>& plan : instalments) {
+        rows += plan.size();
+    }
+    cases.reserve(rows);
     for (qsizetype i = 0; i < loans.size() && i < instalments.size(); ++i) {
+        const CollectionCase loan = loanPart(loans[i]);
         for (const Json& row : instalments[i]) {
             const std::optional<qint64> remaining = CollectionCase::remainingOf(row);
             if (!remaining || *remaining > 0) {
-                cases.append(CollectionCase::fromJson(loans[i], row, remaining, now));
+                cases.append(instalmentCase(loan, row, remaining, now));
             }
         }
     }
@@ -68,7 +89,7 @@ QList<CollectionCase> collectionCases(const QList<Json>& loans,
     QList<CollectionCase> sorted;
     sorted.reserve(cases.size());
     for (const qsizetype i : order) {
-        sorted.append(cases[i]);
+        sorted.append(std::move(cases[i]));
     }
     cases = std::move(sorted);
     return cases;

@@ -48,23 +48,36 @@ QColor badgeColor(const QString& status) {
     return QColor::fromRgba(0xFF34C759);
 }
 
-QList<RecordColumn> columns() {
+// The table's rows name their cases (`rowOf`): the cells are made from the case as the table
+// asks for them.
+QList<RecordColumn> columns(const std::function<const CollectionCase&(const Json&)>& caseOf) {
+    const auto read = [caseOf](auto field) {
+        return [caseOf, field](const Json& row) { return field(caseOf(row)); };
+    };
     // The client's name in bold over the contract's code in small type.
     RecordColumn client{QStringLiteral("client"), QStringLiteral("Cliente / Contrato"), {}, {}};
-    client.format = [](const Json& row) { return readText(row, "client"); };
-    client.subtitle = [](const Json& row) { return readText(row, "code"); };
+    client.format = read([](const CollectionCase& item) { return item.clientName; });
+    client.subtitle = read([](const CollectionCase& item) { return item.code; });
     RecordColumn number{QStringLiteral("number"), QStringLiteral("Prestação"), {}, {}};
-    number.format = [](const Json& row) { return textForm(member(row, "number")); };
+    number.format = read([](const CollectionCase& item) { return QString::number(item.number); });
     RecordColumn due{QStringLiteral("due"), QStringLiteral("Vencimento"), {}, {}};
-    due.format = [](const Json& row) { return readText(row, "due"); };
+    due.format = read([](const CollectionCase& item) { return formatDate(item.dueDate); });
     RecordColumn remaining{QStringLiteral("remaining"), QStringLiteral("Em dívida"), {}, {}};
-    remaining.format = [](const Json& row) { return moneyFigure(member(row, "remaining")); };
+    remaining.format =
+        read([](const CollectionCase& item) { return moneyFigure(item.remainingCents); });
     RecordColumn status{QStringLiteral("status"), QStringLiteral("Estado"), {}, {}};
-    status.format = [](const Json& row) { return readText(row, "status"); };
-    status.pill = [](const Json& row) -> std::optional<QColor> {
-        return badgeColor(readText(row, "status"));
+    status.format = read([](const CollectionCase& item) { return item.status; });
+    status.pill = [caseOf](const Json& row) -> std::optional<QColor> {
+        return badgeColor(caseOf(row).status);
     };
     return {client, number, due, remaining, status};
+}
+
+// The row of the case at `index` of the cases shown: its key, and where the case is.
+Json rowOf(const CollectionCase& item, qsizetype index) {
+    return Json{{"id", ss(item.loanId + QLatin1Char('#') + QString::number(item.number) +
+                          QLatin1Char('#') + dateOnly(item.dueDate))},
+                {"case", index}};
 }
 
 QCoro::Task<> payAndReload(Repository* repository, QPointer<CollectionsController> controller,
@@ -75,19 +88,6 @@ QCoro::Task<> payAndReload(Repository* repository, QPointer<CollectionsControlle
     if (controller) {
         co_await controller->load();
     }
-}
-
-Json rowOf(const CollectionCase& item) {
-    return Json{{"id", ss(item.loanId + QLatin1Char('#') + QString::number(item.number) +
-                          QLatin1Char('#') + dateOnly(item.dueDate))},
-                {"client", ss(item.clientName)},
-                {"code", ss(item.code)},
-                {"number", item.number},
-                {"due", ss(formatDate(item.dueDate))},
-                {"remaining", figureValue(item.remainingCents)},
-                {"status", ss(item.status)},
-                // What the search looks in, normalised once per load.
-                {"search", ss(collectionSearchText(item))}};
 }
 
 } // namespace
@@ -143,13 +143,25 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
     m_progress->hide();
     column->addWidget(m_progress);
 
-    m_model = new RecordTableModel(columns(), this);
+    m_model = new RecordTableModel(columns([this](const Json& row) -> const CollectionCase& {
+                                       static const CollectionCase none;
+                                       const qsizetype index = caseIndex(row);
+                                       return index < 0 ? none : m_cases.at(index);
+                                   }),
+                                   this);
     m_filter = new FoldedFilterProxy(this);
     m_filter->setSourceModel(m_model);
     m_filter->setRowTest([this](int sourceRow) {
-        const Json& row = m_model->recordAt(sourceRow);
-        return collectionMatches(readText(row, "search"), readText(row, "status"), m_searchKey,
-                                 m_filteredQueue);
+        const qsizetype index = caseIndex(m_model->recordAt(sourceRow));
+        if (index < 0) {
+            return false;
+        }
+        const QString& status = m_cases.at(index).status;
+        if (m_filteredQueue != CollectionCase::allQueues() && m_filteredQueue != status) {
+            return false;
+        }
+        return m_searchKey.isEmpty() ||
+               collectionMatches(searchTextOf(index), status, m_searchKey, m_filteredQueue);
     });
     m_table = addLoanBookTable(column, m_model, QStringLiteral("collections-table"),
                                {0, 110, 130, 150, 150}, m_filter);
@@ -245,12 +257,19 @@ void CollectionsView::applyState() {
 
     if (c.rows() != m_cases) {
         m_cases = c.rows();
+        m_searchTexts.clear();
         QList<Json> rows;
         rows.reserve(m_cases.size());
         for (const CollectionCase& item : std::as_const(m_cases)) {
-            rows.append(rowOf(item));
+            rows.append(rowOf(item, rows.size()));
         }
+        // A case may read otherwise under the same key and place (a payment lowers what it
+        // owes): the cells and the filter read every row again, unless the rows are all new.
+        const bool shown = m_model->rowCount() > 0;
         m_model->setRows(std::move(rows));
+        if (shown) {
+            m_model->refreshCells();
+        }
     }
     const QString key = collectionSearchKey(m_search);
     if (key != m_searchKey || m_queue != m_filteredQueue) {
@@ -264,6 +283,22 @@ void CollectionsView::applyState() {
     state.emptyText = QStringLiteral("Não existem prestações pendentes.");
     state.failure = c.error();
     m_table->setState(state);
+}
+
+qsizetype CollectionsView::caseIndex(const Json& row) const {
+    const qint64 index = intOf(member(row, "case"), -1);
+    return index >= 0 && index < m_cases.size() ? qsizetype(index) : -1;
+}
+
+const QString& CollectionsView::searchTextOf(qsizetype row) const {
+    if (m_searchTexts.size() != std::size_t(m_cases.size())) {
+        m_searchTexts.assign(std::size_t(m_cases.size()), std::nullopt);
+    }
+    std::optional<QString>& text = m_searchTexts[std::size_t(row)];
+    if (!text) {
+        text = collectionSearchText(m_cases.at(row));
+    }
+    return *text;
 }
 
 QCoro::Task<> CollectionsView::showSchedule(CollectionCase item) {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/domain/json.h"
 #include "core/widgets/controller_binding.h"
 #include "features/loan_book/domain/collection_case.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QWidget>
+
+#include <optional>
+#include <vector>
 
 class AppDropdownBox;
 class CollectionsController;
@@ -41,6 +45,12 @@ public:
 private:
     void applyState();
     void clearFilters();
+    // The place among the cases of the case a table row names; -1 for none (a row of other
+    // cases, while the table takes the new ones).
+    qsizetype caseIndex(const Json& row) const;
+    // The case's normalised search text (`collectionSearchText`), made when a search first asks
+    // for it and kept with the cases.
+    const QString& searchTextOf(qsizetype index) const;
 
     Repository* m_repository;
     ControllerBinding m_binding;
@@ -50,6 +60,7 @@ private:
     // The cases the model holds, one per row, and the search and queue the filter applies. The
     // rows change only with the loaded cases: a keystroke refilters them.
     QList<CollectionCase> m_cases;
+    mutable std::vector<std::optional<QString>> m_searchTexts;
     QString m_searchKey;
     QString m_filteredQueue = CollectionCase::allQueues();
 

@@ -32,9 +32,6 @@
 
 namespace {
 
-// The member of a row that holds the loan's search text.
-constexpr const char* kSearch = "search";
-
 QColor stateColor(const QString& state) {
     if (state == PortfolioLoan::overdue()) {
         return QColor::fromRgba(0xFFFF9500);
@@ -45,33 +42,26 @@ QColor stateColor(const QString& state) {
     return QColor::fromRgba(0xFF007AFF);
 }
 
+// The table's rows are the loans as read: their cells are made as the table asks for them.
 QList<RecordColumn> columns() {
+    const auto read = [](auto field) {
+        return [field](const Json& row) { return field(PortfolioLoan::fromJson(row)); };
+    };
     // The client's name in bold over the contract's code in small type.
     RecordColumn client{QStringLiteral("client"), QStringLiteral("Cliente / Contrato"), {}, {}};
-    client.format = [](const Json& row) { return readText(row, "client"); };
-    client.subtitle = [](const Json& row) { return readText(row, "code"); };
+    client.format = read([](const PortfolioLoan& loan) { return loan.clientName; });
+    client.subtitle = read([](const PortfolioLoan& loan) { return loan.code; });
     RecordColumn capital{QStringLiteral("capital"), QStringLiteral("Capital"), {}, {}};
-    capital.format = [](const Json& row) { return moneyFigure(member(row, "capital")); };
+    capital.format =
+        read([](const PortfolioLoan& loan) { return moneyFigure(loan.principalCents); });
     RecordColumn balance{QStringLiteral("balance"), QStringLiteral("Saldo por receber"), {}, {}};
-    balance.format = [](const Json& row) { return moneyFigure(member(row, "balance")); };
+    balance.format = read([](const PortfolioLoan& loan) { return moneyFigure(loan.balanceCents); });
     RecordColumn state{QStringLiteral("state"), QStringLiteral("Estado"), {}, {}};
-    state.format = [](const Json& row) { return readText(row, "state"); };
+    state.format = read([](const PortfolioLoan& loan) { return loan.stateLabel; });
     state.pill = [](const Json& row) -> std::optional<QColor> {
-        return stateColor(readText(row, "state"));
+        return stateColor(PortfolioLoan::fromJson(row).stateLabel);
     };
     return {client, capital, balance, state};
-}
-
-Json rowOf(const PortfolioLoan& loan, int index) {
-    // Loans without an identifier still need a key of their own in the table.
-    const QString key = loan.id.isEmpty() ? QStringLiteral("#%1").arg(index) : loan.id;
-    return Json{{"id", ss(key)},
-                {"client", ss(loan.clientName)},
-                {"code", ss(loan.code)},
-                {"capital", figureValue(loan.principalCents)},
-                {"balance", figureValue(loan.balanceCents)},
-                {"state", ss(loan.stateLabel)},
-                {kSearch, ss(portfolioSearchText(loan))}};
 }
 
 } // namespace
@@ -143,10 +133,14 @@ PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
     m_model = new RecordTableModel(columns(), this);
     m_filter = new FoldedFilterProxy(this);
     m_filter->setSourceModel(m_model);
+    // The model's rows are the loans' records, row for row (a row past them is one the table
+    // is still letting go while it takes new loans).
     m_filter->setRowTest([this](int row) {
-        const Json& record = m_model->recordAt(row);
-        return (m_status == PortfolioLoan::allStates() || readText(record, "state") == m_status) &&
-               (m_search.isEmpty() || readText(record, kSearch).contains(m_search));
+        if (row >= m_loans.size()) {
+            return false;
+        }
+        return (m_status == PortfolioLoan::allStates() || m_loans.at(row).stateLabel == m_status) &&
+               (m_search.isEmpty() || searchTextOf(row).contains(m_search));
     });
     m_table = addLoanBookTable(column, m_model, QStringLiteral("portfolio-table"),
                                {0, 170, 170, 150}, m_filter);
@@ -225,15 +219,11 @@ void PortfolioView::applyState() {
     m_tiles.at(3)->setValue(figures.activeCountText());
     m_progress->setVisible(c.refreshing());
 
-    // The rows are made again only when the controller holds other loans.
+    // The table takes the loans as read only when the controller holds other loans.
     if (c.loans().constData() != m_loans.constData() || c.loans().size() != m_loans.size()) {
         m_loans = c.loans();
-        QList<Json> rows;
-        rows.reserve(m_loans.size());
-        for (const PortfolioLoan& loan : std::as_const(m_loans)) {
-            rows.append(rowOf(loan, int(rows.size())));
-        }
-        m_model->setRows(std::move(rows));
+        m_searchTexts.clear();
+        m_model->setRows(c.records());
     }
     DataTableState state;
     state.loading = c.loading();
@@ -241,6 +231,17 @@ void PortfolioView::applyState() {
     state.emptyText = QStringLiteral("Nenhum contrato encontrado.");
     state.failure = c.error();
     m_table->setState(state);
+}
+
+const QString& PortfolioView::searchTextOf(int row) const {
+    if (m_searchTexts.size() != std::size_t(m_loans.size())) {
+        m_searchTexts.assign(std::size_t(m_loans.size()), std::nullopt);
+    }
+    std::optional<QString>& text = m_searchTexts[std::size_t(row)];
+    if (!text) {
+        text = portfolioSearchText(m_loans.at(row));
+    }
+    return *text;
 }
 
 QCoro::Task<> PortfolioView::openContract(PortfolioLoan loan) {

@@ -7,6 +7,9 @@
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+#include <vector>
+
 class AppDropdownBox;
 class DataTable;
 class FoldedFilterProxy;
@@ -18,8 +21,8 @@ class RecordTableModel;
 class Repository;
 
 // "Carteira de crédito": the first 100 loans with four portfolio figures, a search and a status
-// filter; each loan opens its instalment plan. Writes nothing. The table holds every loan, each
-// with its search text made when the loans are loaded; the search and the status only filter it.
+// filter; each loan opens its instalment plan. Writes nothing. The table holds every loan; the
+// search and the status only filter it, each loan's search text made on the first search.
 class PortfolioView : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +38,9 @@ public:
 private:
     void applyState();
     void clearFilters();
+    // The loan's search text (`portfolioSearchText`), made when first asked and kept with the
+    // loans.
+    const QString& searchTextOf(int row) const;
 
     Repository* m_repository;
     ControllerBinding m_binding;
@@ -44,6 +50,7 @@ private:
     QString m_status = PortfolioLoan::allStates();
     // The loans the model holds, row for row.
     QList<PortfolioLoan> m_loans;
+    mutable std::vector<std::optional<QString>> m_searchTexts;
 
     QList<MetricTile*> m_tiles;
     QLineEdit* m_searchField = nullptr;
