@@ -28,7 +28,6 @@ public:
     explicit AppDropdownBox(QWidget* parent = nullptr);
 
     void setLeadingIcon(IconGlyph glyph, int size = 17);
-    const IconGlyph& leadingIcon() const { return m_leading; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
