@@ -50,7 +50,6 @@ ColorScheme schemeOf(const ThemeTokens& t, const BrandPalette& palette) {
     s.primaryContainer = t.soft;
     s.onPrimaryContainer = t.accentText;
     s.secondaryContainer = t.soft;
-    s.onSecondaryContainer = t.accentText;
     s.tertiary = t.accent;
     s.onTertiary = contrastOn(t.accent);
     s.tertiaryContainer = dark ? withOpacity(argb(0xFFFF9500), 0.18) : argb(0xFFFFF4E5);
@@ -58,7 +57,6 @@ ColorScheme schemeOf(const ThemeTokens& t, const BrandPalette& palette) {
     s.errorContainer = dark ? withOpacity(red, 0.2) : argb(0xFFFFECEB);
     s.onErrorContainer = dark ? argb(0xFFFF6961) : argb(0xFFD70015);
     s.surfaceDim = t.bg;
-    s.surfaceBright = t.elevated;
     s.surfaceContainerLowest = t.surface;
     s.surfaceContainerLow = dark ? argb(0xFF1C1C1E) : argb(0xFFF5F5F7);
     s.surfaceContainer = dark ? argb(0xFF2C2C2E) : argb(0xFFF0F0F3);
@@ -138,6 +136,7 @@ ThemeTokens themeTokens(Brightness brightness, const BrandPalette& palette,
     t.elevated = argb(dark ? 0xFF2C2C2E : 0xFFFFFFFF);
     t.accentText = dark ? blend(t.primary, white, 0.3) : t.primary;
     t.scheme = schemeOf(t, palette);
+    t.status = statusColors(dark);
 
     t.density = densityOf(visuals.density);
     t.fontFamily = resolveFontFamily(visuals.fontFamily);
@@ -148,7 +147,6 @@ ThemeTokens themeTokens(Brightness brightness, const BrandPalette& palette,
     t.hover = dark ? withOpacity(white, 0.04) : withOpacity(Qt::black, 0.025);
     t.drawer = argb(dark ? 0xFF151517 : 0xFFF0F0F3);
     t.snackBar = argb(dark ? 0xFF2C2C2E : 0xFF1D1D1F);
-    t.switchTrackOff = argb(dark ? 0xFF39393D : 0xFFE9E9EB);
     t.sliderInactive = argb(dark ? 0xFF2C2C2E : 0xFFE5E5EA);
     return t;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/theme/brand.h"
+#include "app/theme/design_tokens.h"
 #include "app/theme/field_border.h"
 #include "app/theme/theme_text.h"
 
@@ -25,11 +26,11 @@ struct ColorScheme {
     QColor error, onError;
     QColor surface, onSurface;
     QColor primaryContainer, onPrimaryContainer;
-    QColor secondaryContainer, onSecondaryContainer;
+    QColor secondaryContainer;
     QColor tertiary, onTertiary;
     QColor tertiaryContainer, onTertiaryContainer;
     QColor errorContainer, onErrorContainer;
-    QColor surfaceDim, surfaceBright;
+    QColor surfaceDim;
     QColor surfaceContainerLowest, surfaceContainerLow, surfaceContainer, surfaceContainerHigh,
         surfaceContainerHighest;
     QColor onSurfaceVariant;
@@ -68,6 +69,7 @@ struct ThemeTokens {
     QColor elevated;
     QColor accentText;
     ColorScheme scheme;
+    StatusColors status;
 
     VisualDensity density;
     std::optional<QString> fontFamily; // none: the platform's font
@@ -79,7 +81,6 @@ struct ThemeTokens {
     QColor hover;
     QColor drawer;
     QColor snackBar;
-    QColor switchTrackOff;
     QColor sliderInactive;
 
     // The outline of an input field: radius 10 and a line of `color`.

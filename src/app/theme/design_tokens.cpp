@@ -50,6 +50,24 @@ QColor soft(const QColor& color, bool dark) {
 
 } // namespace AppPalette
 
+StatusColors statusColors(bool dark) {
+    const auto argb = [](QRgb value) { return QColor::fromRgba(value); };
+    // The state colours are bright enough for both themes, so each keeps one value in both.
+    Q_UNUSED(dark);
+    StatusColors s;
+    s.success = argb(0xFF34C759);
+    s.successStrong = argb(0xFF248A3D);
+    s.caution = argb(0xFFFFCC00);
+    s.warning = argb(0xFFFF9500);
+    s.warningStrong = argb(0xFFC25E00);
+    s.danger = argb(0xFFFF3B30);
+    s.dangerStrong = argb(0xFFD70015);
+    s.info = argb(0xFF007AFF);
+    s.neutral = argb(0xFF8E8E93);
+    s.complete = argb(0xFF5E5CE6);
+    return s;
+}
+
 namespace AppleColors {
 
 const QList<NamedColor>& named() {

@@ -40,6 +40,25 @@ ShadowSet shadowStrong(bool dark);
 QColor soft(const QColor& color, bool dark = false);
 } // namespace AppPalette
 
+// The colours that tell a state, named for what they mean. Each has a value for the light and
+// one for the dark theme; screens read them from the tokens in force (`ThemeTokens::status`).
+struct StatusColors {
+    QColor success;       // done, paid, active, healthy
+    QColor successStrong; // success as text or chip on a light surface
+    QColor caution;       // to be watched, below a warning
+    QColor warning;       // needs attention, due, draft
+    QColor warningStrong; // warning as text or chip on a light surface
+    QColor danger;        // failed, refused, lost
+    QColor dangerStrong;  // the most serious: overdue, blocked
+    QColor info;          // in progress, upcoming
+    QColor neutral;       // inactive, no state
+    QColor complete;      // finished and closed
+
+    bool operator==(const StatusColors&) const = default;
+};
+
+StatusColors statusColors(bool dark);
+
 struct NamedColor {
     QString name;
     QColor color;

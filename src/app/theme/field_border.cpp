@@ -1,41 +1,9 @@
 #include "app/theme/field_border.h"
 
-#include "app/theme/design_tokens.h"
-
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
-
-FieldBorder FieldBorder::copyWith(std::optional<BorderSide> side) const {
-    return FieldBorder(side.value_or(m_side), m_radii);
-}
-
-FieldBorder FieldBorder::scale(double t) const {
-    Radii radii = m_radii;
-    for (double& r : radii) {
-        r *= t;
-    }
-    return FieldBorder(BorderSide{m_side.color, m_side.width * t}, radii);
-}
-
-FieldBorder FieldBorder::lerp(const FieldBorder& a, const FieldBorder& b, double t) {
-    Radii radii{};
-    for (size_t i = 0; i < radii.size(); ++i) {
-        radii[i] = a.m_radii[i] + (b.m_radii[i] - a.m_radii[i]) * t;
-    }
-    const BorderSide side{blend(a.m_side.color, b.m_side.color, t),
-                          a.m_side.width + (b.m_side.width - a.m_side.width) * t};
-    return FieldBorder(side, radii);
-}
-
-FieldBorder FieldBorder::lerpFrom(const FieldBorder& other, double t) const {
-    return lerp(other, *this, t);
-}
-
-FieldBorder FieldBorder::lerpTo(const FieldBorder& other, double t) const {
-    return lerp(*this, other, t);
-}
 
 void FieldBorder::paint(QPainter& painter, const QRectF& rect, double, double, double) const {
     if (m_side.width <= 0 || m_side.color.alpha() == 0) {

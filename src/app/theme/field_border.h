@@ -4,7 +4,6 @@
 #include <QRectF>
 
 #include <array>
-#include <optional>
 
 class QPainter;
 
@@ -31,12 +30,6 @@ public:
     const BorderSide& borderSide() const { return m_side; }
     const Radii& borderRadius() const { return m_radii; }
 
-    FieldBorder copyWith(std::optional<BorderSide> side = std::nullopt) const;
-    FieldBorder scale(double t) const;
-    // Interpolates from `other` to this border (lerpFrom) or from this border to `other` (lerpTo).
-    FieldBorder lerpFrom(const FieldBorder& other, double t) const;
-    FieldBorder lerpTo(const FieldBorder& other, double t) const;
-
     // Strokes the closed rounded outline of `rect`. The gap arguments of a floating label are
     // accepted and ignored.
     void paint(QPainter& painter, const QRectF& rect, double gapStart = 0, double gapExtent = 0,
@@ -45,8 +38,6 @@ public:
     bool operator==(const FieldBorder&) const = default;
 
 private:
-    static FieldBorder lerp(const FieldBorder& a, const FieldBorder& b, double t);
-
     BorderSide m_side;
     Radii m_radii{4, 4, 4, 4};
 };

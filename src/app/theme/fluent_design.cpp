@@ -39,17 +39,10 @@ FluentThemeData fluentTheme(Brightness brightness, const QColor& accent) {
 }
 
 FluentSurface::FluentSurface(QWidget* child, int padding, QWidget* parent)
-    : QWidget(parent), m_padding(padding), m_current(padding) {
+    : QWidget(parent), m_padding(padding) {
     setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(0);
-    m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(fluentTheme(Brightness::Light, Qt::blue).durationMs);
-    m_animation->setEasingCurve(fluentCurve());
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_current = value.toDouble();
-        applyMargins();
-    });
     connect(&currentTheme(), &Notifier::changed, this, qOverload<>(&QWidget::update));
     applyMargins();
     setChild(child);
@@ -66,24 +59,13 @@ void FluentSurface::setChild(QWidget* child) {
     }
 }
 
-void FluentSurface::setPadding(int padding) {
-    if (padding == m_padding) {
-        return;
-    }
-    m_padding = padding;
-    m_animation->stop();
-    m_animation->setStartValue(m_current);
-    m_animation->setEndValue(static_cast<double>(padding));
-    m_animation->start();
-}
-
 namespace {
 // Room around the card for its shadow to fall into.
 constexpr QMargins shadowRoom(6, 4, 6, 10);
 } // namespace
 
 void FluentSurface::applyMargins() {
-    const int p = static_cast<int>(std::lround(m_current));
+    const int p = m_padding;
     layout()->setContentsMargins(p + shadowRoom.left(), p + shadowRoom.top(),
                                  p + shadowRoom.right(), p + shadowRoom.bottom());
 }

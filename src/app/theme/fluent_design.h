@@ -33,7 +33,7 @@ FluentThemeData fluentTheme(Brightness brightness, const QColor& accent);
 QEasingCurve fluentCurve();
 
 // The card surface of the feature screens: continuous corners of 18, a hairline border, the soft
-// shadow, and the content inside `padding`. Padding changes animate over 320 ms.
+// shadow, and the content inside `padding`.
 class FluentSurface : public QWidget {
     Q_OBJECT
 public:
@@ -41,10 +41,6 @@ public:
 
     QWidget* child() const { return m_child; }
     void setChild(QWidget* child);
-    int padding() const { return m_padding; }
-    void setPadding(int padding);
-    // The padding currently laid out (differs from padding() while animating).
-    double currentPadding() const { return m_current; }
     // Under the pointer the card lifts: its outline turns opaque and its shadow strong, over
     // 200 ms. Off by default.
     void setHoverLift(bool lift);
@@ -62,8 +58,6 @@ private:
 
     QWidget* m_child = nullptr;
     int m_padding = 16;
-    double m_current = 16;
-    QVariantAnimation* m_animation = nullptr;
     ShadowCache m_shadows;
     void liftTo(double target);
     bool m_hoverLift = false;

@@ -30,10 +30,10 @@ TextTheme textTheme(const QColor& ink, const QColor& muted, double fontScale) {
         return TextStyle{size * fontScale, weight, spacing, height, ink};
     };
     TextTheme theme{
-        style(34, 700, -0.9, 1.12), style(28, 700, -0.6, 1.15), style(24, 700, -0.5, 1.2),
-        style(21, 700, -0.4, 1.25), style(16, 600, -0.25, 1.3), style(14, 600, -0.15, 1.3),
-        style(15, 400, -0.2, 1.6),  style(14, 400, -0.1, 1.42), style(12, 400, {}, 1.35),
-        style(14, 600, {}, {}),     style(12, 500, {}, {}),     style(11, 500, 0.1, 1.25),
+        style(34, 700, -0.9, 1.12), style(24, 700, -0.5, 1.2),  style(21, 700, -0.4, 1.25),
+        style(16, 600, -0.25, 1.3), style(14, 600, -0.15, 1.3), style(14, 400, -0.1, 1.42),
+        style(12, 400, {}, 1.35),   style(14, 600, {}, {}),     style(12, 500, {}, {}),
+        style(11, 500, 0.1, 1.25),
     };
     theme.bodySmall.color = muted;
     return theme;

@@ -22,12 +22,10 @@ struct TextStyle {
 
 struct TextTheme {
     TextStyle displaySmall;
-    TextStyle headlineMedium;
     TextStyle headlineSmall;
     TextStyle titleLarge;
     TextStyle titleMedium;
     TextStyle titleSmall;
-    TextStyle bodyLarge;
     TextStyle bodyMedium;
     TextStyle bodySmall;
     TextStyle labelLarge;

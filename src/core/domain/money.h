@@ -22,9 +22,6 @@ public:
 
     constexpr Money operator+(Money other) const noexcept { return Money(m_cents + other.m_cents); }
     constexpr Money operator-(Money other) const noexcept { return Money(m_cents - other.m_cents); }
-    constexpr int compareTo(Money other) const noexcept {
-        return m_cents < other.m_cents ? -1 : (m_cents > other.m_cents ? 1 : 0);
-    }
     constexpr auto operator<=>(const Money&) const noexcept = default;
 
     // A typed amount: at most ten integer digits and two decimals, no sign. "1.000,00", "1000",

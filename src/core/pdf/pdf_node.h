@@ -120,7 +120,6 @@ public:
     double height() const { return m_height; }
     std::size_t lineCount() const { return m_lines.size(); }
     double lineTop(std::size_t i) const { return m_lines[i].top; }
-    double lineBottom(std::size_t i) const { return m_lines[i].top + m_lines[i].height; }
     void paintLines(QPainter& painter, QPointF origin, double y0, double y1) const;
 
 private:

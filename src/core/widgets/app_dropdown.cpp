@@ -23,7 +23,7 @@ TextStyle AppDropdown::textStyle() {
 }
 
 QColor AppDropdown::menuColor() {
-    return activeTokens().dark ? QColor::fromRgba(0xFF2C2C2E) : QColor(Qt::white);
+    return activeTokens().elevated;
 }
 
 AppDropdownBox::AppDropdownBox(QWidget* parent) : QComboBox(parent) {

@@ -11,7 +11,7 @@ class AppDropdown {
 public:
     // The theme's body font, 14, regular, letter spacing -0.1, line height 1.3, on-surface colour.
     static TextStyle textStyle();
-    // The menu background: 0xFF2C2C2E in the dark theme, white in the light one.
+    // The menu background: the elevated surface of the theme in force.
     static QColor menuColor();
     static constexpr double radius = 12;
     // The open menu is at most this high.
@@ -28,7 +28,6 @@ public:
     explicit AppDropdownBox(QWidget* parent = nullptr);
 
     void setLeadingIcon(IconGlyph glyph, int size = 17);
-    const IconGlyph& leadingIcon() const { return m_leading; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -65,13 +65,11 @@ AppleAlertDialog::AppleAlertDialog(const DialogContext& context, const QString& 
     setObjectName(QStringLiteral("apple-alert"));
     const ThemeTokens& t = activeTokens();
     const bool dark = t.dark;
-    const QColor red = QColor::fromRgba(0xFFFF3B30);
+    const QColor red = t.status.danger;
     const QColor accent = tint.value_or(t.primary);
     m_panelWidth = mediaSize().width() >= 430 ? 300 : 280;
 
-    auto* panel =
-        new DialogPanel(18, dark ? QColor::fromRgba(0xFF2C2C2E) : QColor(Qt::white),
-                        dark ? QColor::fromRgba(0xFF38383A) : QColor::fromRgba(0xFFE5E5EA), this);
+    auto* panel = new DialogPanel(18, t.elevated, t.line, this);
     panel->setObjectName(QStringLiteral("apple-alert-panel"));
     auto* content = new QWidget();
     content->setAttribute(Qt::WA_TranslucentBackground);
@@ -151,7 +149,7 @@ QCoro::Task<bool> showAppleConfirm(DialogContext context, QString title, QString
         alert.icon = KitIcons::warning();
     }
     if (options.destructive) {
-        alert.tint = QColor::fromRgba(0xFFFF3B30);
+        alert.tint = activeTokens().status.danger;
     }
     alert.actions = {{options.cancelLabel, false, false, false},
                      {std::move(confirmLabel), true, true, options.destructive}};

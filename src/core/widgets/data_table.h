@@ -56,7 +56,6 @@ public:
 
     void setSourceModel(QAbstractItemModel* source) override;
     void setActionsColumn(bool shown, QString title);
-    bool hasActionsColumn() const { return m_actions; }
     // The actions column's index; -1 without one.
     int actionsColumn() const { return m_actions ? sourceColumns() : -1; }
 

@@ -1,15 +1,17 @@
 #include "core/widgets/feedback_kind.h"
 
+#include "app/theme/app_theme.h"
+
 QColor feedbackColor(FeedbackKind kind) {
     switch (kind) {
     case FeedbackKind::success:
-        return QColor::fromRgba(0xFF34C759);
+        return activeTokens().status.success;
     case FeedbackKind::info:
-        return QColor::fromRgba(0xFFFF9500);
+        return activeTokens().status.warning;
     case FeedbackKind::error:
         break;
     }
-    return QColor::fromRgba(0xFFFF3B30);
+    return activeTokens().status.danger;
 }
 
 IconGlyph feedbackGlyph(FeedbackKind kind) {

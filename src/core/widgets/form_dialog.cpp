@@ -116,7 +116,7 @@ QLabel* formCaption(const QString& text, const QString& name, QWidget* parent) {
 }
 
 QLabel* formErrorLabel(const QString& name, QWidget* parent) {
-    QLabel* label = kitLabel(QString(), 12, 500, QColor::fromRgba(0xFFFF3B30),
+    QLabel* label = kitLabel(QString(), 12, 500, activeTokens().status.danger,
                              Qt::AlignLeft | Qt::AlignTop, std::nullopt, parent);
     label->setObjectName(name);
     label->setWordWrap(true);

@@ -489,7 +489,7 @@ QWidget* RecordForm::buildField(int index) {
         }
     }
     column->addWidget(input.control);
-    input.error = kitLabel(QString(), 12, 500, QColor::fromRgba(0xFFFF3B30),
+    input.error = kitLabel(QString(), 12, 500, activeTokens().status.danger,
                            Qt::AlignLeft | Qt::AlignTop, std::nullopt, box);
     input.error->setObjectName(QStringLiteral("field-%1-error").arg(field.key));
     input.error->hide();

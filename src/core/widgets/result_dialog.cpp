@@ -29,10 +29,7 @@ ResultDialog::ResultDialog(const DialogContext& context, FeedbackKind kind, QStr
                            QString message)
     : KitDialog(context), m_kind(kind), m_title(std::move(title)), m_message(std::move(message)) {
     setObjectName(QStringLiteral("result-dialog"));
-    const bool dark = activeTokens().dark;
-    m_panel =
-        new DialogPanel(18, dark ? QColor::fromRgba(0xFF2C2C2E) : QColor(Qt::white),
-                        dark ? QColor::fromRgba(0xFF38383A) : QColor::fromRgba(0xFFE5E5EA), this);
+    m_panel = new DialogPanel(18, activeTokens().elevated, activeTokens().line, this);
     m_panel->setObjectName(QStringLiteral("feedback-dialog-panel"));
 
     auto* content = new QWidget();
@@ -44,14 +41,12 @@ ResultDialog::ResultDialog(const DialogContext& context, FeedbackKind kind, QStr
                       Qt::AlignHCenter);
     column->addSpacing(14);
     QLabel* titleLabel =
-        kitLabel(m_title, 15, 700, QColor::fromRgba(dark ? 0xFFF5F5F7 : 0xFF1D1D1F),
-                 Qt::AlignCenter, -0.25, content);
+        kitLabel(m_title, 15, 700, activeTokens().ink, Qt::AlignCenter, -0.25, content);
     titleLabel->setObjectName(QStringLiteral("feedback-dialog-title"));
     column->addWidget(titleLabel);
     column->addSpacing(6);
     QLabel* messageLabel =
-        kitLabel(m_message, 13, 400, QColor::fromRgba(dark ? 0xFF98989D : 0xFF6E6E73),
-                 Qt::AlignCenter, std::nullopt, content);
+        kitLabel(m_message, 13, 400, activeTokens().muted, Qt::AlignCenter, std::nullopt, content);
     messageLabel->setObjectName(QStringLiteral("feedback-dialog-message"));
     messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(messageLabel);

@@ -80,7 +80,6 @@ public:
     // started with or else refreshes an expired stored one, then listens for links and starts the
     // automatic refresh. Never fails; a second call does nothing.
     QCoro::Task<> initialize();
-    bool isInitialized() const { return m_initialized; }
 
     const std::optional<AuthSession>& currentSession() const { return m_session; }
     // Whether the automatic refresh's ticker runs: only while there is a session to refresh.

@@ -39,8 +39,6 @@ public:
 
     QCoro::Task<Json> send(AuthRequest request);
 
-    const QString& authBase() const { return m_authBase; }
-
 private:
     QString m_authBase;
     QString m_publicKey;

@@ -62,23 +62,6 @@ TEST(FluentTokensTest, ContinuousCornersStayInsideTheRectangle) {
     EXPECT_EQ(FluentTokens::shape(QRectF(0, 0, 20, 20), 100).boundingRect(), QRectF(0, 0, 20, 20));
 }
 
-TEST(FieldBorderTest, ScaleCopyAndInterpolation) {
-    const FieldBorder border(BorderSide{Qt::red, 2}, 10);
-    const FieldBorder half = border.scale(0.5);
-    EXPECT_EQ(half.borderSide().width, 1.0);
-    EXPECT_EQ(half.borderRadius()[0], 5.0);
-    EXPECT_EQ(half.borderRadius()[3], 5.0);
-
-    EXPECT_EQ(border.copyWith().borderSide(), border.borderSide());
-    EXPECT_EQ(border.copyWith(BorderSide{Qt::blue, 1}).borderRadius(), border.borderRadius());
-
-    const FieldBorder other(BorderSide{Qt::blue, 4}, 20);
-    EXPECT_EQ(border.lerpTo(other, 0.5).borderSide().width, 3.0);
-    EXPECT_EQ(border.lerpTo(other, 0.5).borderRadius()[1], 15.0);
-    EXPECT_EQ(border.lerpFrom(other, 1.0), border);
-    EXPECT_EQ(border.lerpTo(other, 1.0), other);
-}
-
 TEST(FieldBorderTest, OutlineIsClosedWhateverTheLabelGap) {
     // The gap of a floating label must not open the top edge.
     QImage image(100, 40, QImage::Format_ARGB32);
@@ -103,14 +86,6 @@ TEST(FluentThemeTest, AccentSwatchAndMotion) {
     EXPECT_EQ(fluentTheme(Brightness::Dark, Qt::red).primaryText, QColor(Qt::white));
     EXPECT_NEAR(data.curve.valueForProgress(0.5), 0.93, 0.05);
     EXPECT_EQ(toString(FluentActionKind::subtle), QStringLiteral("FluentActionKind.subtle"));
-}
-
-TEST(FluentSurfaceTest, PaddingChangesAnimate) {
-    FluentSurface surface(new QWidget(), 16);
-    EXPECT_EQ(surface.currentPadding(), 16);
-    surface.setPadding(20);
-    EXPECT_EQ(surface.padding(), 20);
-    EXPECT_LT(surface.currentPadding(), 20); // not there at once
 }
 
 // A tall panel's shadow is drawn from a small one stretched along its edges; it must look like

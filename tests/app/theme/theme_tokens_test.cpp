@@ -87,6 +87,42 @@ TEST(ThemeTokensTest, BuilderColoursForBothBrightnesses) {
     EXPECT_EQ(argb(light.scheme.error), 0xFFFF3B30u);
 }
 
+// The state colours took over from values the screens wrote out; each must keep the value the
+// screens showed, in the light and the dark theme alike.
+TEST(ThemeTokensTest, StatusColoursKeepTheValuesTheScreensShowed) {
+    struct Case {
+        const char* name;
+        QColor StatusColors::*member;
+        QRgb light;
+        QRgb dark;
+    };
+    const Case cases[] = {
+        {"success", &StatusColors::success, 0xFF34C759, 0xFF34C759},
+        {"successStrong", &StatusColors::successStrong, 0xFF248A3D, 0xFF248A3D},
+        {"caution", &StatusColors::caution, 0xFFFFCC00, 0xFFFFCC00},
+        {"warning", &StatusColors::warning, 0xFFFF9500, 0xFFFF9500},
+        {"warningStrong", &StatusColors::warningStrong, 0xFFC25E00, 0xFFC25E00},
+        {"danger", &StatusColors::danger, 0xFFFF3B30, 0xFFFF3B30},
+        {"dangerStrong", &StatusColors::dangerStrong, 0xFFD70015, 0xFFD70015},
+        {"info", &StatusColors::info, 0xFF007AFF, 0xFF007AFF},
+        {"neutral", &StatusColors::neutral, 0xFF8E8E93, 0xFF8E8E93},
+        {"complete", &StatusColors::complete, 0xFF5E5CE6, 0xFF5E5CE6},
+    };
+    // Another brand colour must not move them.
+    const ThemeTokens light = tokensFor(Brightness::Light, 0xFFAF52DE);
+    const ThemeTokens dark = tokensFor(Brightness::Dark, 0xFFAF52DE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(argb(light.status.*c.member), c.light);
+        EXPECT_EQ(argb(dark.status.*c.member), c.dark);
+        EXPECT_EQ(light.status.*c.member, QColor::fromRgba(c.light)); // same spec as before, too
+        EXPECT_EQ(statusColors(true).*c.member, QColor::fromRgba(c.dark));
+    }
+    // The danger colour is the scheme's error colour.
+    EXPECT_EQ(light.status.danger, light.scheme.error);
+    EXPECT_EQ(dark.status.danger, dark.scheme.error);
+}
+
 TEST(ThemeTokensTest, TextOnColouredSurfacesFollowsLuminance) {
     EXPECT_EQ(argb(tokensFor(Brightness::Light, 0xFFFFCC00).onPrimary), 0xFF000000u);
     EXPECT_EQ(argb(tokensFor(Brightness::Light, 0xFF007AFF).onPrimary), 0xFFFFFFFFu);

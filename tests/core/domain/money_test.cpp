@@ -37,9 +37,8 @@ TEST(Money, AmountTexts) {
 TEST(Money, ArithmeticAndOrder) {
     EXPECT_EQ((Money(150) + Money(-50)).cents(), 100);
     EXPECT_EQ((Money(150) - Money(200)).cents(), -50);
-    EXPECT_LT(Money(-1).compareTo(Money(0)), 0);
-    EXPECT_EQ(Money(7).compareTo(Money(7)), 0);
-    EXPECT_GT(Money(8).compareTo(Money(7)), 0);
+    EXPECT_LT(Money(-1), Money(0));
+    EXPECT_GT(Money(8), Money(7));
     EXPECT_EQ(Money(7), Money(7));
     EXPECT_NE(Money(7), Money(8));
     EXPECT_LT(Money(7), Money(8));

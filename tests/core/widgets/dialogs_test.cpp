@@ -3,6 +3,7 @@
 #include "core/widgets/dialog_panel.h"
 #include "core/widgets/feedback_icon.h"
 #include "core/widgets/operation_feedback.h"
+#include "core/widgets/phrase_confirm_dialog.h"
 #include "core/widgets/premium_dialog.h"
 #include "core/widgets/progress_dialog.h"
 #include "core/widgets/result_dialog.h"
@@ -11,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoro/QCoroTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -394,4 +397,57 @@ TEST(ResultDialogAnimationTest, PanelFadesInAndSettlesFromLarger) {
     EXPECT_GE(clock.elapsed(), 600); // a 680 ms entrance
     EXPECT_DOUBLE_EQ(dialog.panelOpacity(), 1.0);
     EXPECT_DOUBLE_EQ(dialog.panelScale(), 1.0);
+}
+
+// The typed confirmation's rule: the confirm button, the match mark and the press follow the
+// matcher; the mismatch message waits for a first change and an unfinished phrase.
+TEST_F(DialogTest, PhraseConfirmActsOnlyWhileThePhraseMatches) {
+    auto* dialog = new PhraseConfirmDialog(
+        DialogContext(&host), [](const QString& typed) { return typed.trimmed() == "APAGAR"; }, 400,
+        QMargins(24, 24, 24, 20));
+    std::unique_ptr<PhraseConfirmDialog> owner(dialog);
+    QLineEdit* field = dialog->addPhraseField(QStringLiteral("Escreva APAGAR"),
+                                              QStringLiteral("caption"), QStringLiteral("phrase"));
+    auto* mark = field->addAction(QIcon(), QLineEdit::TrailingPosition);
+    dialog->setMatchMark(mark);
+    auto* mismatch = new QLabel(QStringLiteral("Não confere"), dialog->content());
+    dialog->setMismatchLabel(mismatch);
+    auto* cancel = new QPushButton(QStringLiteral("Cancelar"), dialog->content());
+    auto* confirm = new QPushButton(QStringLiteral("Apagar"), dialog->content());
+    int accepted = 0;
+    dialog->setButtons(cancel, confirm, [&accepted] { ++accepted; });
+    dialog->finish();
+
+    EXPECT_FALSE(confirm->isEnabled());
+    EXPECT_FALSE(mark->isVisible());
+    EXPECT_TRUE(mismatch->isHidden()); // nothing typed yet
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("caption"))->buddy(), field);
+
+    struct Case {
+        const char* typed;
+        bool matches;
+        bool mismatchShown;
+    };
+    const Case cases[] = {
+        {"APA", false, true},    {"APAGAR", true, false}, {" APAGAR ", true, false},
+        {"apagar", false, true}, {"", false, false},      {"APAGARX", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(dialog->matches(), c.matches);
+        EXPECT_EQ(confirm->isEnabled(), c.matches);
+        EXPECT_EQ(mark->isVisible(), c.matches);
+        EXPECT_EQ(!mismatch->isHidden(), c.mismatchShown);
+        // A press that reaches the button anyway (a default button's Return) acts only on a match.
+        emit confirm->clicked();
+        EXPECT_EQ(accepted, c.matches ? 1 : 0);
+        accepted = 0;
+    }
+    EXPECT_TRUE(dialog->touched());
+
+    dialog->open();
+    cancel->click();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog->isVisible());
 }

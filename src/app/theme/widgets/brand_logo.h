@@ -31,7 +31,6 @@ class BrandLogo : public QWidget {
 public:
     explicit BrandLogo(int size, QWidget* parent = nullptr);
 
-    int logoSize() const { return m_size; }
     // True when the monogram stands in for every picture.
     bool showsMonogram() const { return m_pixmap.isNull(); }
     const QPixmap& pixmap() const { return m_pixmap; }

@@ -57,10 +57,10 @@ bool isChip(const QString& kind, const QString& key) {
 // The colour of a chip cell.
 std::optional<QColor> chipColor(const QString& kind, const QString& key, const Json& row) {
     const ThemeTokens& t = activeTokens();
-    const QColor green = QColor::fromRgba(0xFF34C759);
-    const QColor orange = QColor::fromRgba(0xFFC25E00);
+    const QColor green = t.status.success;
+    const QColor orange = t.status.warningStrong;
     if (kind == QLatin1String("users") && key == QLatin1String("active")) {
-        return readBool(row, "active") ? QColor::fromRgba(0xFF248A3D) : orange;
+        return readBool(row, "active") ? t.status.successStrong : orange;
     }
     if (kind == QLatin1String("accounting") && key == QLatin1String("source")) {
         switch (ledgerSourceKind(member(row, "source"))) {

@@ -168,7 +168,7 @@ AuditLogsView::AuditLogsView(Repository& repository, QWidget* parent)
     }
     panelColumn->addWidget(filters);
 
-    m_truncated = kitLabel(QString(), 13, 500, QColor::fromRgba(0xFFFF9500));
+    m_truncated = kitLabel(QString(), 13, 500, activeTokens().status.warning);
     m_truncated->setObjectName(QStringLiteral("audit-truncated"));
     m_truncated->setWordWrap(true);
     panelColumn->addWidget(m_truncated);

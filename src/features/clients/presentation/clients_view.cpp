@@ -147,9 +147,9 @@ QPushButton* toolbarButton(const QString& text, const QString& name, const QStri
 QColor clientStandingColor(ClientStanding standing) {
     switch (standing) {
     case ClientStanding::good:
-        return QColor::fromRgba(0xFF34C759);
+        return activeTokens().status.success;
     case ClientStanding::attention:
-        return QColor::fromRgba(0xFFFF9500);
+        return activeTokens().status.warning;
     case ClientStanding::other:
         break;
     }

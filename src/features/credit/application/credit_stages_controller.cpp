@@ -191,10 +191,6 @@ QList<CreditCase> CreditStagesController::disbursementEligibleCases() const {
     return approved;
 }
 
-bool CreditStagesController::worksOnLoans() const {
-    return isLoanStage(m_stageKey);
-}
-
 QCoro::Task<bool> CreditStagesController::load() {
     if (m_cases.isEmpty()) {
         m_selected.reset();

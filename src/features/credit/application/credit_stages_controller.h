@@ -82,7 +82,6 @@ public:
     // The process pickers' texts: the approved cases' in "credit-disbursement", else all cases'.
     QStringList stageProcesses() const;
     QList<CreditCase> disbursementEligibleCases() const;
-    bool worksOnLoans() const;
     bool isEmpty() const override { return m_cases.isEmpty(); }
 
     // Reads the module's data; true when this load's replies were applied in full.

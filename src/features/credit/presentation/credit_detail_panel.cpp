@@ -20,8 +20,6 @@
 
 namespace {
 
-const QColor kDone = QColor::fromRgba(0xFF34C759);
-
 struct DetailSpec {
     const char* key;
     const char* caption;
@@ -178,7 +176,7 @@ void CreditDetailPanel::paintSteps() {
         QString state;
         if (i < m_case.step) {
             step.icon->setGlyph(done);
-            step.icon->setColor(kDone);
+            step.icon->setColor(activeTokens().status.success);
             font.setWeight(QFont::Medium);
             setLabelColor(step.text, tokens.ink);
             state = QStringLiteral("done");

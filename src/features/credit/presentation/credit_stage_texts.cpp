@@ -1,5 +1,6 @@
 #include "features/credit/presentation/credit_stage_texts.h"
 
+#include "app/theme/app_theme.h"
 #include "core/domain/formatters.h"
 #include "core/domain/money.h"
 #include "features/credit/domain/credit_numbers.h"
@@ -85,31 +86,31 @@ QString loanLineText(const Json& row) {
 
 QColor requestChipColor(const CreditCase& creditCase, const QColor& primary) {
     if (creditCase.attention) {
-        return QColor::fromRgba(0xFFFF9500);
+        return activeTokens().status.warning;
     }
     if (creditCase.label == QStringLiteral("Concluído")) {
-        return QColor::fromRgba(0xFF34C759);
+        return activeTokens().status.success;
     }
     return primary;
 }
 
 QColor loanBadgeColor(const QString& label, const QColor& primary, bool dark) {
     if (label == QStringLiteral("Vigente")) {
-        return QColor::fromRgba(0xFF34C759);
+        return activeTokens().status.success;
     }
     if (label == QStringLiteral("Concluído") || label == QStringLiteral("Liquidado")) {
-        return QColor::fromRgba(0xFF5E5CE6);
+        return activeTokens().status.complete;
     }
     if (label == QStringLiteral("Encerrado")) {
         return QColor::fromRgba(dark ? 0xFF98989D : 0xFF6E6E73);
     }
     if (label == QStringLiteral("Recusado") || label == QStringLiteral("Abatido")) {
-        return QColor::fromRgba(0xFFFF3B30);
+        return activeTokens().status.danger;
     }
     const QString lower = label.toLower();
     if (lower.contains(QStringLiteral("risco")) || lower.contains(QStringLiteral("mal")) ||
         lower.contains(QStringLiteral("atraso"))) {
-        return QColor::fromRgba(0xFFFF9500);
+        return activeTokens().status.warning;
     }
     return primary;
 }

@@ -194,9 +194,11 @@ void CreditStagesView::buildTiles(QVBoxLayout* column) {
     // Colourless tiles take the theme's primary colour (and follow it).
     const TileSpec specs[] = {
         {"credit-tile-active", "Processos activos", "TaskListLtr24Regular", std::nullopt},
-        {"credit-tile-attention", "Requer atenção", "Warning24Regular", argb(0xFFFF9500)},
+        {"credit-tile-attention", "Requer atenção", "Warning24Regular",
+         activeTokens().status.warning},
         {"credit-tile-amount", "Montante em fluxo", "Money24Regular", std::nullopt},
-        {"credit-tile-completion", "Conclusão", "CheckmarkCircle24Regular", argb(0xFF34C759)}};
+        {"credit-tile-completion", "Conclusão", "CheckmarkCircle24Regular",
+         activeTokens().status.success}};
     auto* host = new QWidget();
     host->setObjectName(QStringLiteral("credit-tiles"));
     m_tileGrid = new QGridLayout(host);

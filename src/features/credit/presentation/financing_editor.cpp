@@ -64,7 +64,7 @@ public:
         if (m_tone == RiskTone::severe) {
             return t.scheme.errorContainer;
         }
-        QColor amber = QColor::fromRgb(0xFF, 0x95, 0x00);
+        QColor amber = t.status.warning;
         amber.setAlphaF(0.14f);
         return amber;
     }

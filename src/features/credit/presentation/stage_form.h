@@ -97,17 +97,11 @@ public:
               Repository& repository, StageFormSetup setup);
 
     const StageFormSetup& setup() const { return m_setup; }
-    const QString& selectedClient() const { return m_client; }
-    const QString& selectedProcess() const { return m_process; }
-    const QString& selectedAuthorizer() const { return m_authorizer; }
     const Json& choices() const { return m_choices; }
     // The text of a text input; empty for any other key.
     QString text(const QString& key) const;
     const std::optional<StageTerms>& terms() const { return m_terms; }
-    const std::optional<QString>& termsMessage() const { return m_termsMessage; }
-    const std::optional<QString>& profileMessage() const { return m_profileMessage; }
     bool noIncome() const { return m_noIncome; }
-    int loadGeneration() const { return m_generation.value(); }
     // The case of the process shown: the one the form writes to.
     std::optional<CreditCase> selectedCase() const;
     // What a save sends now.

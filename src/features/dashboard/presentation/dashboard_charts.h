@@ -55,7 +55,6 @@ private:
     Legend* m_second;
     DashboardChartPainter* m_chart;
     QWidget* m_labels;
-    QHBoxLayout* m_labelRow;
 };
 
 struct DonutSegment {

@@ -18,18 +18,14 @@
 
 namespace {
 
-const QColor kGreen = QColor::fromRgba(0xFF34C759);
-const QColor kYellow = QColor::fromRgba(0xFFFFCC00);
-const QColor kOrange = QColor::fromRgba(0xFFFF9500);
-
 QColor severityColor(AgeingSeverity severity) {
     switch (severity) {
     case AgeingSeverity::healthy:
-        return kGreen;
+        return activeTokens().status.success;
     case AgeingSeverity::watch:
-        return kYellow;
+        return activeTokens().status.caution;
     case AgeingSeverity::warning:
-        return kOrange;
+        return activeTokens().status.warning;
     case AgeingSeverity::critical:
         break;
     }
@@ -261,7 +257,6 @@ RiskPanel::RiskPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void RiskPanel::setBands(const QList<AgeingBand>& bands) {
-    m_bands = bands;
     std::optional<qint64> total = 0;
     for (const AgeingBand& band : bands) {
         total = checkedAdd(total, band.loans);
@@ -271,7 +266,7 @@ void RiskPanel::setBands(const QList<AgeingBand>& bands) {
         subtitle += QStringLiteral(" · ") + countFigure(total) + QStringLiteral(" créditos");
     }
     m_header->setSubtitle(subtitle);
-    m_header->setColor(kOrange);
+    m_header->setColor(activeTokens().status.warning);
     clearRows(m_rows);
     for (const AgeingBand& band : bands) {
         const QColor color = severityColor(ageingSeverity(band.band));

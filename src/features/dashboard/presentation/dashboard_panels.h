@@ -131,7 +131,6 @@ private:
     PanelEmpty* m_empty;
     QWidget* m_list;
     QVBoxLayout* m_rows;
-    QList<AgeingBand> m_bands;
 };
 
 // A list of recent repayments, disbursements or activities.

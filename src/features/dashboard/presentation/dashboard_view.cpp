@@ -26,8 +26,6 @@
 
 namespace {
 
-const QColor kGreen = QColor::fromRgba(0xFF34C759);
-const QColor kGrey = QColor::fromRgba(0xFF8E8E93);
 constexpr int kGap = 18;
 constexpr int kSectionGap = 24;
 // Room around a painted card for its shadow.
@@ -118,7 +116,7 @@ void KpiCard::paintEvent(QPaintEvent*) {
         if (errorAccent && !t.dark) {
             QLinearGradient fill(card.topLeft(), card.bottomRight());
             fill.setColorAt(0, Qt::white);
-            fill.setColorAt(1, QColor::fromRgba(0xFFFFECEB));
+            fill.setColorAt(1, t.scheme.errorContainer);
             p.fillPath(path, fill);
             paintPanel(p, path, Qt::transparent, outline);
         } else {
@@ -159,7 +157,7 @@ void KpiCard::paintEvent(QPaintEvent*) {
     painter.setPen(t.ink);
     painter.drawText(QRectF(left, top + 20, textWidth, 34), Qt::AlignLeft | Qt::AlignVCenter,
                      m_spec.value);
-    const QColor trend = errorAccent ? t.scheme.error : kGreen;
+    const QColor trend = errorAccent ? t.scheme.error : activeTokens().status.success;
     const IconGlyph trendGlyph =
         fluentIcon(errorAccent ? QStringLiteral("ArrowTrendingDown16Regular")
                                : QStringLiteral("ArrowTrending16Regular"));
@@ -318,7 +316,7 @@ public:
                            std::nullopt, this);
         heading->addWidget(m_title, 1);
         m_pill = new StatusPill(paid ? QStringLiteral("Liquidado") : QStringLiteral("Em aberto"),
-                                kGreen, this);
+                                activeTokens().status.success, this);
         m_pill->setObjectName(QStringLiteral("dashboard-projection-pill"));
         heading->addWidget(m_pill);
         column->addLayout(heading);
@@ -332,8 +330,8 @@ public:
             label->setFont(font);
             auto* bar = new ShareBar(7, 0.10, this);
             bar->setObjectName(QStringLiteral("dashboard-projection-bar"));
-            QLabel* amount = kitLabel(QString(), 13, 700, kGreen, Qt::AlignRight | Qt::AlignVCenter,
-                                      std::nullopt, this);
+            QLabel* amount = kitLabel(QString(), 13, 700, activeTokens().status.success,
+                                      Qt::AlignRight | Qt::AlignVCenter, std::nullopt, this);
             amount->setObjectName(QStringLiteral("dashboard-projection-amount"));
             amount->setWordWrap(false);
             if (i < 4) {
@@ -552,13 +550,13 @@ QColor DashboardView::accentColor(DashboardAccent accent) const {
     case DashboardAccent::error:
         return s.error;
     case DashboardAccent::amber:
-        return QColor::fromRgba(0xFFC25E00);
+        return activeTokens().status.warningStrong;
     case DashboardAccent::secondary:
         return s.secondary;
     case DashboardAccent::tertiary:
         return s.tertiary.isValid() ? s.tertiary : s.secondary;
     case DashboardAccent::green:
-        return kGreen;
+        return activeTokens().status.success;
     }
     return s.primary;
 }
@@ -609,9 +607,11 @@ void DashboardView::refresh() {
     }
 
     m_ageing->setBands(metrics.ageingBands());
-    m_lists[0]->setEntries(metrics.entries("recent_repayments", true), kGreen);
+    m_lists[0]->setEntries(metrics.entries("recent_repayments", true),
+                           activeTokens().status.success);
     m_lists[1]->setEntries(metrics.entries("recent_disbursements", true), t.scheme.primary);
-    m_lists[2]->setEntries(metrics.entries("recent_activity", false), kGrey);
+    m_lists[2]->setEntries(metrics.entries("recent_activity", false),
+                           activeTokens().status.neutral);
     m_distributions[0]->setEntries(metrics.distribution("loan_distribution"));
     m_distributions[1]->setEntries(metrics.distribution("client_distribution"));
     for (qsizetype i = 0; i < m_panels.size(); ++i) {

@@ -269,9 +269,7 @@ void EarningsView::applyFigures() {
     m_headlineLabel->setText(loss ? QStringLiteral("Prejuízo do período")
                                   : QStringLiteral("Ganho líquido do período"));
     m_headlineValue->setText(moneyFigure(checkedAbs(net)));
-    setLabelColor(m_headlineValue, !net   ? t.ink
-                                   : loss ? t.scheme.error
-                                          : QColor::fromRgba(0xFF34C759));
+    setLabelColor(m_headlineValue, !net ? t.ink : loss ? t.scheme.error : t.status.success);
     m_headlineDetail->setText(moneyFigure(earningsFigure(e, "grossCents")) +
                               QStringLiteral(" ganhos (juros, mora, multas e outras receitas) − ") +
                               moneyFigure(earningsFigure(e, "expensesCents")) +

@@ -39,9 +39,9 @@ std::optional<QColor> pillColor(const QString& key, const Json& row) {
     if (key == QLatin1String("kind")) {
         switch (ledgerSourceKind(member(row, "source"))) {
         case LedgerKind::income:
-            return QColor::fromRgba(0xFF34C759);
+            return t.status.success;
         case LedgerKind::outflow:
-            return QColor::fromRgba(0xFFC25E00);
+            return t.status.warningStrong;
         case LedgerKind::reversal:
             return t.scheme.error;
         case LedgerKind::transfer:
@@ -51,20 +51,19 @@ std::optional<QColor> pillColor(const QString& key, const Json& row) {
         }
     }
     if (key == QLatin1String("reversed")) {
-        return member(row, "reversed") == Json(true) ? t.scheme.error
-                                                     : QColor::fromRgba(0xFF34C759);
+        return member(row, "reversed") == Json(true) ? t.scheme.error : t.status.success;
     }
     if (key == QLatin1String("due")) {
         switch (dueStatus(intOf(member(row, "days_until_due"))).level) {
         case DueLevel::critical:
         case DueLevel::severe:
         case DueLevel::late:
-            return QColor::fromRgba(0xFFD70015);
+            return t.status.dangerStrong;
         case DueLevel::today:
         case DueLevel::week:
-            return QColor::fromRgba(0xFFFF9500);
+            return t.status.warning;
         case DueLevel::upcoming:
-            return QColor::fromRgba(0xFF007AFF);
+            return t.status.info;
         }
     }
     return std::nullopt;

@@ -37,15 +37,15 @@ namespace {
 
 QColor badgeColor(const QString& status) {
     if (status == CollectionCase::overdue()) {
-        return QColor::fromRgba(0xFFD70015);
+        return activeTokens().status.dangerStrong;
     }
     if (status == CollectionCase::dueToday()) {
-        return QColor::fromRgba(0xFFFF9500);
+        return activeTokens().status.warning;
     }
     if (status == CollectionCase::upcoming()) {
-        return QColor::fromRgba(0xFFFF3B30);
+        return activeTokens().status.danger;
     }
-    return QColor::fromRgba(0xFF34C759);
+    return activeTokens().status.success;
 }
 
 // The table's rows name their cases (`rowOf`): the cells are made from the case as the table
@@ -109,14 +109,14 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
                                        QStringLiteral("Cobranças"),
                                        QStringLiteral("Vencimentos, promessas, recebimentos e "
                                                       "recuperação."),
-                                       QColor::fromRgba(0xFFFF9500), m_refresh));
+                                       activeTokens().status.warning, m_refresh));
     column->addWidget(loanBookTiles(QStringLiteral("collections-tiles"),
                                     {{"collections-tile-overdue", CollectionCase::overdue(),
-                                      "Warning24Regular", QColor::fromRgba(0xFFFF9500)},
+                                      "Warning24Regular", activeTokens().status.warning},
                                      {"collections-tile-today", CollectionCase::dueToday(),
-                                      "Payment24Regular", QColor::fromRgba(0xFF34C759)},
+                                      "Payment24Regular", activeTokens().status.success},
                                      {"collections-tile-upcoming", CollectionCase::upcoming(),
-                                      "CalendarLtr24Regular", QColor::fromRgba(0xFF007AFF)},
+                                      "CalendarLtr24Regular", activeTokens().status.info},
                                      {"collections-tile-total", QStringLiteral("Saldo em cobrança"),
                                       "Money24Regular", std::nullopt}},
                                     m_tiles));

@@ -34,12 +34,12 @@ namespace {
 
 QColor stateColor(const QString& state) {
     if (state == PortfolioLoan::overdue()) {
-        return QColor::fromRgba(0xFFFF9500);
+        return activeTokens().status.warning;
     }
     if (state == PortfolioLoan::settled()) {
-        return QColor::fromRgba(0xFF34C759);
+        return activeTokens().status.success;
     }
-    return QColor::fromRgba(0xFF007AFF);
+    return activeTokens().status.info;
 }
 
 // The table's rows are the loans as read: their cells are made as the table asks for them.
@@ -92,13 +92,13 @@ PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
     column->addWidget(
         loanBookTiles(QStringLiteral("portfolio-tiles"),
                       {{"portfolio-tile-capital", QStringLiteral("Capital em carteira"),
-                        "Money24Regular", QColor::fromRgba(0xFF34C759)},
+                        "Money24Regular", activeTokens().status.success},
                        {"portfolio-tile-balance", QStringLiteral("Saldo por receber"),
                         "Wallet24Regular", std::nullopt},
                        {"portfolio-tile-overdue", QStringLiteral("Taxa de atraso"),
-                        "Warning24Regular", QColor::fromRgba(0xFFFF9500)},
+                        "Warning24Regular", activeTokens().status.warning},
                        {"portfolio-tile-active", QStringLiteral("Contratos activos"),
-                        "DocumentText24Regular", QColor::fromRgba(0xFF007AFF)}},
+                        "DocumentText24Regular", activeTokens().status.info}},
                       m_tiles));
 
     m_searchField = loanBookSearch(QStringLiteral("portfolio-search"),

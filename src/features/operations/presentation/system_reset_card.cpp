@@ -5,11 +5,9 @@
 #include "app/theme/icon_fonts.h"
 #include "core/async/detached.h"
 #include "core/localization/app_locale.h"
-#include "core/widgets/dialog_panel.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/operation_feedback.h"
 #include "core/widgets/responsive_header.h"
-#include "core/widgets/transparent_scroll.h"
 #include "features/operations/application/organization_reset.h"
 
 #include <QAction>
@@ -17,12 +15,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 
-const QColor kDanger = QColor::fromRgba(0xFFFF3B30);
+QColor danger() {
+    return activeTokens().status.danger;
+}
 
 // A rounded tile tinted with the danger colour holding the warning icon.
 class DangerTile : public QWidget {
@@ -37,10 +36,10 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(FluentTokens::shape(QRectF(rect()), width() * 0.28),
-                         withOpacity(kDanger, activeTokens().dark ? 0.22 : 0.12));
+                         withOpacity(danger(), activeTokens().dark ? 0.22 : 0.12));
         const double inset = (width() - m_iconSize) / 2.0;
         painter.drawPixmap(QPointF(inset, inset), iconPixmap(KitIcons::warning(), m_iconSize,
-                                                             kDanger, devicePixelRatioF()));
+                                                             danger(), devicePixelRatioF()));
     }
 
 private:
@@ -59,17 +58,14 @@ QString buttonStyle(const QColor& background, const QColor& text, const QColor& 
 } // namespace
 
 ResetDialog::ResetDialog(const DialogContext& context, ResetCopy copy, QString locale)
-    : KitDialog(context, false), m_copy(std::move(copy)), m_locale(std::move(locale)) {
+    : PhraseConfirmDialog(
+          context, [locale](const QString& typed) { return resetPhraseMatches(typed, locale); },
+          440, QMargins(24, 24, 24, 20)),
+      m_copy(std::move(copy)), m_locale(std::move(locale)) {
     setObjectName(QStringLiteral("reset-dialog"));
     const ThemeTokens& t = activeTokens();
-    const int width = std::min(440, std::max(280, mediaSize().width() - 40));
-
-    auto* panel = new DialogPanel(20, t.elevated, t.scheme.outlineVariant, this);
-    auto* content = new QWidget();
-    content->setAttribute(Qt::WA_TranslucentBackground);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 20);
-    column->setSpacing(0);
+    QWidget* content = this->content();
+    QVBoxLayout* column = this->column();
 
     column->addWidget(new DangerTile(56, 28, content), 0, Qt::AlignHCenter);
     column->addSpacing(14);
@@ -77,7 +73,7 @@ ResetDialog::ResetDialog(const DialogContext& context, ResetCopy copy, QString l
     title->setObjectName(QStringLiteral("reset-dialog-title"));
     column->addWidget(title);
     column->addSpacing(6);
-    QLabel* warning = kitLabel(m_copy.warning, 13, 500, kDanger, Qt::AlignCenter, {}, content);
+    QLabel* warning = kitLabel(m_copy.warning, 13, 500, danger(), Qt::AlignCenter, {}, content);
     warning->setObjectName(QStringLiteral("reset-warning"));
     column->addWidget(warning);
     column->addSpacing(16);
@@ -87,13 +83,13 @@ ResetDialog::ResetDialog(const DialogContext& context, ResetCopy copy, QString l
     consequences->setStyleSheet(
         QStringLiteral("QFrame#reset-consequences { background: %1; border: 1px solid %2; "
                        "border-radius: 12px; }")
-            .arg(cssColor(withOpacity(kDanger, 0.05)), cssColor(withOpacity(kDanger, 0.25))));
+            .arg(cssColor(withOpacity(danger(), 0.05)), cssColor(withOpacity(danger(), 0.25))));
     auto* list = new QVBoxLayout(consequences);
     list->setContentsMargins(14, 12, 14, 12);
     list->setSpacing(8);
     for (int i = 0; i < m_copy.consequences.size(); ++i) {
         const bool loss = i < kResetLossCount;
-        const QColor marker = loss ? kDanger : t.muted;
+        const QColor marker = loss ? danger() : t.muted;
         auto* row = new QHBoxLayout();
         row->setSpacing(8);
         auto* dot = new QLabel(consequences);
@@ -123,25 +119,19 @@ ResetDialog::ResetDialog(const DialogContext& context, ResetCopy copy, QString l
     column->addWidget(phrase);
     column->addSpacing(14);
 
-    QLabel* fieldLabel =
-        kitLabel(m_copy.fieldLabel, 12, 500, t.ink2, Qt::AlignLeft | Qt::AlignTop, {}, content);
-    fieldLabel->setObjectName(QStringLiteral("reset-field-label"));
-    column->addWidget(fieldLabel);
+    QLineEdit* field = addPhraseField(m_copy.fieldLabel, QStringLiteral("reset-field-label"),
+                                      QStringLiteral("reset-phrase-field"), Qt::ImhSensitiveData);
+    QAction* check =
+        field->addAction(iconOf(KitIcons::checkmark(), activeTokens().status.success, 18),
+                         QLineEdit::TrailingPosition);
+    check->setObjectName(QStringLiteral("reset-phrase-check"));
+    setMatchMark(check);
+    QLabel* error = kitLabel(m_copy.mismatch, 12, 400, t.scheme.error, Qt::AlignLeft | Qt::AlignTop,
+                             {}, content);
+    error->setObjectName(QStringLiteral("reset-phrase-error"));
     column->addSpacing(4);
-    m_field = new QLineEdit(content);
-    m_field->setObjectName(QStringLiteral("reset-phrase-field"));
-    m_field->setAccessibleName(m_copy.fieldLabel);
-    m_field->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase |
-                                 Qt::ImhSensitiveData);
-    m_check = m_field->addAction(iconOf(KitIcons::checkmark(), QColor::fromRgba(0xFF34C759), 18),
-                                 QLineEdit::TrailingPosition);
-    m_check->setObjectName(QStringLiteral("reset-phrase-check"));
-    column->addWidget(m_field);
-    m_error = kitLabel(m_copy.mismatch, 12, 400, t.scheme.error, Qt::AlignLeft | Qt::AlignTop, {},
-                       content);
-    m_error->setObjectName(QStringLiteral("reset-phrase-error"));
-    column->addSpacing(4);
-    column->addWidget(m_error);
+    column->addWidget(error);
+    setMismatchLabel(error);
     column->addSpacing(18);
 
     auto* buttons = new QHBoxLayout();
@@ -150,45 +140,16 @@ ResetDialog::ResetDialog(const DialogContext& context, ResetCopy copy, QString l
     cancel->setObjectName(QStringLiteral("reset-cancel"));
     cancel->setCursor(Qt::PointingHandCursor);
     cancel->setStyleSheet(buttonStyle(Qt::transparent, t.ink, t.scheme.outlineVariant));
-    m_confirm = new QPushButton(m_copy.confirm, content);
-    m_confirm->setObjectName(QStringLiteral("reset-confirm"));
-    m_confirm->setCursor(Qt::PointingHandCursor);
-    m_confirm->setStyleSheet(buttonStyle(kDanger, Qt::white, kDanger));
+    auto* confirm = new QPushButton(m_copy.confirm, content);
+    confirm->setObjectName(QStringLiteral("reset-confirm"));
+    confirm->setCursor(Qt::PointingHandCursor);
+    confirm->setStyleSheet(buttonStyle(danger(), Qt::white, danger()));
     buttons->addWidget(cancel, 1);
-    buttons->addWidget(m_confirm, 1);
+    buttons->addWidget(confirm, 1);
     column->addLayout(buttons);
 
-    connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    connect(m_confirm, &QPushButton::clicked, this, [this] {
-        if (resetPhraseMatches(m_field->text(), m_locale)) {
-            closeWith(true);
-        }
-    });
-    connect(m_field, &QLineEdit::textChanged, this, [this] {
-        m_touched = true;
-        refresh();
-    });
-    refresh();
-
-    QScrollArea* scroll = transparentScroll(content);
-    fitScrollToContent(scroll, width, std::max(160, mediaSize().height() - 48));
-    panel->content()->addWidget(scroll);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(panel);
-}
-
-void ResetDialog::showEvent(QShowEvent* event) {
-    KitDialog::showEvent(event);
-    m_field->setFocus(Qt::OtherFocusReason);
-}
-
-void ResetDialog::refresh() {
-    const QString text = m_field->text();
-    const bool matches = resetPhraseMatches(text, m_locale);
-    m_error->setVisible(m_touched && !text.isEmpty() && !matches);
-    m_check->setVisible(matches);
-    m_confirm->setEnabled(matches);
+    setButtons(cancel, confirm, [this] { closeWith(true); });
+    finish();
 }
 
 QCoro::Task<bool> showSystemReset(DialogContext context, Repository* repository) {
@@ -246,9 +207,9 @@ SystemResetCard::SystemResetCard(Repository& repository, std::function<void()> o
     m_button = new QPushButton();
     m_button->setObjectName(QStringLiteral("system-reset-button"));
     m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setIcon(iconOf(mdl2Icon(0xE74D), kDanger, 18));
+    m_button->setIcon(iconOf(mdl2Icon(0xE74D), danger(), 18));
     m_button->setStyleSheet(
-        buttonStyle(withOpacity(kDanger, 0.14), kDanger, withOpacity(kDanger, 0.14)));
+        buttonStyle(withOpacity(danger(), 0.14), danger(), withOpacity(danger(), 0.14)));
     connect(m_button, &QPushButton::clicked, this, [this] {
         detached(runReset(QPointer<SystemResetCard>(this), m_repository, m_onReset),
                  QStringLiteral("Organisation reset"));
@@ -277,8 +238,8 @@ void SystemResetCard::paintEvent(QPaintEvent*) {
     const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPainterPath shape = FluentTokens::shape(area, 18);
     painter.fillPath(shape, activeTokens().surface);
-    painter.fillPath(shape, withOpacity(kDanger, 0.04));
-    painter.setPen(QPen(withOpacity(kDanger, 0.35), 1));
+    painter.fillPath(shape, withOpacity(danger(), 0.04));
+    painter.setPen(QPen(withOpacity(danger(), 0.35), 1));
     painter.drawPath(shape);
 }
 

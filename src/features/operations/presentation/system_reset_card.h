@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/phrase_confirm_dialog.h"
 #include "features/operations/domain/reset_copy.h"
 
 #include <QCoro/QCoroTask>
@@ -18,29 +19,17 @@ class Repository;
 // The confirmation of the organisation reset: the consequences, the phrase to type and a reset
 // button that is enabled only while the typed text matches it. Only its two buttons close it;
 // it answers true (closeWith) for the reset button.
-class ResetDialog : public KitDialog {
+class ResetDialog : public PhraseConfirmDialog {
     Q_OBJECT
 public:
     ResetDialog(const DialogContext& context, ResetCopy copy, QString locale);
 
     const ResetCopy& copy() const { return m_copy; }
     const QString& locale() const { return m_locale; }
-    // Set by the first change of the field's text, for the dialog's life.
-    bool touched() const { return m_touched; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void refresh();
-
     ResetCopy m_copy;
     QString m_locale;
-    bool m_touched = false;
-    QLineEdit* m_field = nullptr;
-    QLabel* m_error = nullptr;
-    QAction* m_check = nullptr;
-    QPushButton* m_confirm = nullptr;
 };
 
 // Asks for the typed confirmation in the texts of the current locale and, when confirmed while

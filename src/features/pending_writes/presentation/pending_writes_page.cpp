@@ -23,8 +23,6 @@
 
 namespace {
 
-const QColor kAmber = QColor::fromRgba(0xFFC25E00);
-
 // The criticality chip: a status pill in red or amber. A label, so that its text reads as any
 // other of the card's.
 class CriticalityChip : public QLabel {
@@ -35,7 +33,9 @@ public:
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
-    QColor color() const { return m_critical ? activeTokens().scheme.error : kAmber; }
+    QColor color() const {
+        return m_critical ? activeTokens().scheme.error : activeTokens().status.warningStrong;
+    }
     QSize sizeHint() const override { return statusPillSize(text(), false, font()); }
     QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -31,7 +31,6 @@ const QString kConfirmAction = QStringLiteral("Apagar cópia");
 const QString kFailureTitle = QStringLiteral("Cópia não apagada");
 
 // Amber, as for a moderate pending write: a warning, not an error of the user's.
-const QColor kAmber(0xC2, 0x5E, 0x00);
 
 QString entriesStyle() {
     return QStringLiteral("QFrame#unreadable-pending-entry { background: rgba(194, 94, 0, 0.14);"
@@ -86,8 +85,8 @@ QWidget* UnreadablePendingNotice::entryWidget(const UnreadablePendingWrite& entr
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(6);
 
-    QLabel* title =
-        kitLabel(kTitle, 15, 700, kAmber, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, frame);
+    QLabel* title = kitLabel(kTitle, 15, 700, activeTokens().status.warningStrong,
+                             Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, frame);
     title->setObjectName(QStringLiteral("unreadable-pending-title"));
     column->addWidget(title);
     QLabel* text = kitLabel(kExplanation, 13, 400, t.ink, Qt::AlignLeft | Qt::AlignVCenter,

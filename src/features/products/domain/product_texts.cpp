@@ -1,5 +1,6 @@
 #include "features/products/domain/product_texts.h"
 
+#include "app/theme/app_theme.h"
 #include "core/domain/money.h"
 #include "core/domain/text_folding.h"
 
@@ -26,12 +27,12 @@ QString unitsText(double value) {
 
 QColor productStatusColor(const QString& statusLabel) {
     if (statusLabel == QLatin1String("Activo")) {
-        return QColor::fromRgba(0xFF34C759);
+        return activeTokens().status.success;
     }
     if (statusLabel == QLatin1String("Rascunho")) {
-        return QColor::fromRgba(0xFFFF9500);
+        return activeTokens().status.warning;
     }
-    return QColor::fromRgba(0xFF8E8E93);
+    return activeTokens().status.neutral;
 }
 
 QString productLimits(const CreditProduct& product) {

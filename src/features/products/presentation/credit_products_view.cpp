@@ -223,16 +223,16 @@ CreditProductsView::CreditProductsView(ScreenHost& host, QWidget* parent)
                 actions.append(action("product-status-busy", QStringLiteral("A actualizar…"),
                                       "HourglassHalf24Regular", t.muted, false, {}));
             } else {
-                actions.append(action(
-                    "product-toggle",
-                    active ? QStringLiteral("Desactivar produto")
-                           : QStringLiteral("Activar produto"),
-                    "Power24Regular", active ? t.scheme.error : QColor::fromRgba(0xFF34C759), true,
-                    [self, product] {
-                        if (self) {
-                            detached(self->toggle(product), QStringLiteral("product status"));
-                        }
-                    }));
+                actions.append(action("product-toggle",
+                                      active ? QStringLiteral("Desactivar produto")
+                                             : QStringLiteral("Activar produto"),
+                                      "Power24Regular", active ? t.scheme.error : t.status.success,
+                                      true, [self, product] {
+                                          if (self) {
+                                              detached(self->toggle(product),
+                                                       QStringLiteral("product status"));
+                                          }
+                                      }));
             }
             return actions;
         },

@@ -292,7 +292,7 @@ QWidget* SimulatorPanel::buildForm() {
     m_productFailure->setObjectName(QStringLiteral("simulator-product-failure"));
     m_productFailure->setPartNames(QStringLiteral("simulator-product-error"),
                                    QStringLiteral("simulator-product-retry"));
-    m_productFailure->setMessageStyle(12, 500, QColor::fromRgba(0xFFFF3B30));
+    m_productFailure->setMessageStyle(12, 500, activeTokens().status.danger);
     m_productFailure->hide();
     productColumn->addWidget(m_productFailure);
     connect(m_productFailure, &FailureNotice::retryRequested, this, [this] {
@@ -373,7 +373,7 @@ QWidget* SimulatorPanel::buildSummary() {
     auto* countRow = new QHBoxLayout(count);
     countRow->setContentsMargins(12, 10, 12, 10);
     auto* check = new QLabel();
-    check->setPixmap(iconPixmap(KitIcons::checkmark(), 18, QColor::fromRgba(0xFF34C759)));
+    check->setPixmap(iconPixmap(KitIcons::checkmark(), 18, activeTokens().status.success));
     countRow->addWidget(check);
     m_periods = kitLabel(QString(), 14, 700, activeTokens().ink);
     m_periods->setObjectName(QStringLiteral("simulator-periods"));

@@ -1,5 +1,6 @@
 #include "features/risk/domain/client_risk.h"
 
+#include "app/theme/app_theme.h"
 #include "core/domain/failures.h"
 #include "core/domain/money.h"
 
@@ -142,13 +143,13 @@ QString riskClassChipText(const RiskClassChip& chip, const QList<ClientRisk>& ro
 
 std::optional<QColor> clientRiskColor(const QString& riskClass) {
     if (riskClass == QLatin1String("blocked") || riskClass == QLatin1String("bad")) {
-        return QColor::fromRgba(0xFFD70015);
+        return activeTokens().status.dangerStrong;
     }
     if (riskClass == QLatin1String("watch")) {
-        return QColor::fromRgba(0xFFFF9500);
+        return activeTokens().status.warning;
     }
     if (riskClass == QLatin1String("good")) {
-        return QColor::fromRgba(0xFF34C759);
+        return activeTokens().status.success;
     }
     return std::nullopt;
 }

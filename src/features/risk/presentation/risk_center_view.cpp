@@ -49,7 +49,7 @@ QColor delayColor(const Json& row) {
         return t.scheme.error;
     }
     if (*days > 0) {
-        return QColor::fromRgba(0xFFC25E00);
+        return t.status.warningStrong;
     }
     return t.primary;
 }

@@ -105,7 +105,6 @@ public:
 private:
     void applyOrganizationNameDefaults(Json& settings) const;
     Json auditEntry(const QString& action, const QString& module, Json changes) const;
-    QCoro::Task<Json> readSettingsRows();
     SettingsLocalStore& store() const { return *m_store; }
 
     QString m_scope;

@@ -77,8 +77,6 @@ public:
     // The controller's unsaved changes as of the last refresh (comparing the maps is not free).
     const QStringList& changedKeys() const { return m_changedKeys; }
     bool dirty() const { return m_dirty; }
-    // The working copy's field messages while they are shown (after a save was tried).
-    const Json& fieldErrors() const { return m_errors; }
     std::optional<QString> fieldError(const QString& key) const;
     // Builds the editor of one schema field over the working copy.
     QWidget* fieldEditor(const SettingField& field);

@@ -47,8 +47,6 @@ public:
     void setIcon(const IconGlyph& icon);
     IconGlyph glyph() const { return m_icon; }
     void setBadge(int count, bool urgent);
-    int badgeCount() const { return m_badge; }
-    bool isUrgent() const { return m_urgent; }
     // The pill's text ("" when none shows) and colours.
     QString badgeText() const;
     QColor badgeColor() const;

@@ -290,7 +290,7 @@ void AuthCard::paintEvent(QPaintEvent*) {
 
     const QPainterPath path = FluentTokens::shape(card, 28);
 
-    const QColor base = dark ? QColor::fromRgba(0xFF1C1C1E) : QColor(Qt::white);
+    const QColor base = t.surface;
     QLinearGradient fill(card.topLeft(), card.bottomRight());
     fill.setColorAt(0, blend(base, primary, dark ? 0.18 : 0.11));
     fill.setColorAt(0.45, base);

@@ -16,7 +16,6 @@
 
 namespace {
 
-const QColor kErrorRed = QColor::fromRgba(0xFFFF3B30);
 
 } // namespace
 
@@ -40,8 +39,8 @@ AuthTextField::AuthTextField(const QString& key, const QString& caption, QWidget
     m_helper->setObjectName(key + QStringLiteral("-helper"));
     m_helper->hide();
     column->addWidget(m_helper);
-    m_error = kitLabel(QString(), 12, 500, kErrorRed, Qt::AlignLeft | Qt::AlignVCenter,
-                       std::nullopt, this);
+    m_error = kitLabel(QString(), 12, 500, activeTokens().status.danger,
+                       Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, this);
     m_error->setObjectName(key + QStringLiteral("-error"));
     m_error->hide();
     column->addWidget(m_error);
@@ -74,7 +73,6 @@ void AuthTextField::setHelper(const QString& helper) {
 }
 
 void AuthTextField::setLeadingIcon(const IconGlyph& glyph) {
-    m_leadingGlyph = glyph;
     if (m_leading == nullptr) {
         m_leading = new IconView(glyph, 18, activeTokens().muted, m_input);
         m_leading->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -67,7 +67,6 @@ private:
     QAction* m_toggle = nullptr;
     IconView* m_leading = nullptr;
     QToolButton* m_toggleButton = nullptr;
-    IconGlyph m_leadingGlyph;
     QString m_showTip;
     QString m_hideTip;
     Rule m_rule;
