@@ -115,7 +115,7 @@ TEST(ThemeTokensTest, StatusColoursKeepTheValuesTheScreensShowed) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(argb(light.status.*c.member), c.light);
         EXPECT_EQ(argb(dark.status.*c.member), c.dark);
-        EXPECT_EQ(light.status.*c.member, QColor::fromRgba(c.light)); // same spec as before, too
+        EXPECT_EQ(light.status.*c.member, QColor::fromRgba(c.light)); // and the same colour model as before
         EXPECT_EQ(statusColors(true).*c.member, QColor::fromRgba(c.dark));
     }
     // The danger colour is the scheme's error colour.
