@@ -5,6 +5,8 @@
 #include "core/domain/clock.h"
 #include "core/domain/failures.h"
 #include "core/domain/formatters.h"
+#include "core/domain/ledger_labels.h"
+#include "core/domain/url_encoding.h"
 #include "core/domain/reply_shape.h"
 #include "features/credit/application/credit_commands.h"
 #include "features/finance/domain/finance_rows.h"
@@ -75,6 +77,44 @@ QCoro::Task<bool> FinanceController::load(QString area, std::optional<QDate> fro
 
 QCoro::Task<> FinanceController::write(QString method, QString path, Json body) {
     co_await repository().write(method, path, body);
+}
+
+QCoro::Task<> FinanceController::createAccount(Json values) {
+    return write(QStringLiteral("POST"), QStringLiteral("/accounts"), std::move(values));
+}
+
+QCoro::Task<> FinanceController::updateAccount(QString id, Json values) {
+    const Json& chosen = member(values, "active");
+    values["active"] = chosen == Json(true) || chosen == Json("true");
+    return write(QStringLiteral("PATCH"), QStringLiteral("/accounts/") + encodePathSegment(id),
+                 std::move(values));
+}
+
+QCoro::Task<> FinanceController::deleteAccount(QString id) {
+    return write(QStringLiteral("DELETE"), QStringLiteral("/accounts/") + encodePathSegment(id),
+                 Json::object());
+}
+
+QCoro::Task<> FinanceController::recordCashMovement(QString type, Json values) {
+    QString text = textForm(member(values, "description")).trimmed();
+    if (type != QLatin1String("deposit")) {
+        text = expenseDescription(textForm(member(values, "category")), text);
+    }
+    Json body{{"accountId", member(values, "accountId")},
+              {"type", ss(type)},
+              {"amountCents", member(values, "amountCents")}};
+    if (text.size() >= 3) {
+        body["description"] = ss(text);
+    }
+    return write(QStringLiteral("POST"), QStringLiteral("/cash-entries"), std::move(body));
+}
+
+QCoro::Task<> FinanceController::registerPayment(QString loanId, Json values) {
+    return CreditCommands(repository()).registerPayment(loanId, values);
+}
+
+QCoro::Task<> FinanceController::reversePayment(QString paymentId, Json values) {
+    return CreditCommands(repository()).reversePayment(paymentId, values);
 }
 
 QCoro::Task<QList<Json>> FinanceController::rowsOf(Repository* repository, QString area) {

@@ -31,8 +31,19 @@ public:
     // by default the first day of the current month and today.
     QCoro::Task<bool> load(QString area, std::optional<QDate> from = std::nullopt,
                            std::optional<QDate> to = std::nullopt);
-    // The write as the repository does it; its failure is the caller's to report.
-    QCoro::Task<> write(QString method, QString path, Json body);
+    // The area's writes, as the repository does them; a failure is the caller's to report.
+    // POST "/accounts" with the form's values.
+    QCoro::Task<> createAccount(Json values);
+    // PATCH "/accounts/<id>" with the form's values, "active" as a boolean.
+    QCoro::Task<> updateAccount(QString id, Json values);
+    // DELETE "/accounts/<id>".
+    QCoro::Task<> deleteAccount(QString id);
+    // POST "/cash-entries": the account, the type ("deposit" or "withdrawal"), the amount and,
+    // when it holds three characters or more, the description (an expense's category first).
+    QCoro::Task<> recordCashMovement(QString type, Json values);
+    // A payment of a loan and a payment's reversal, as every screen sends them.
+    QCoro::Task<> registerPayment(QString loanId, Json values);
+    QCoro::Task<> reversePayment(QString paymentId, Json values);
 
     // The records of an area: every page of "/accounts", "/payments", "/cash-entries" (those of
     // the area, `financeAreaRows`) or "/loans", the annotated instalments of "Vencidos" and
@@ -40,6 +51,7 @@ public:
     static QCoro::Task<QList<Json>> rowsOf(Repository* repository, QString area);
 
 private:
+    QCoro::Task<> write(QString method, QString path, Json body);
     static QCoro::Task<ApplyStep> fetch(Repository* repository,
                                         QPointer<FinanceController> controller, QString area,
                                         std::optional<QDate> from, std::optional<QDate> to,

@@ -3,9 +3,7 @@
 
 #include "core/domain/ledger_labels.h"
 #include "core/domain/money.h"
-#include "core/domain/url_encoding.h"
 #include "core/widgets/action_recipe.h"
-#include "features/credit/application/credit_commands.h"
 #include "features/credit/presentation/repayment_form.h"
 #include "features/finance/application/finance_controller.h"
 #include "features/finance/presentation/finance_view.h"
@@ -120,9 +118,7 @@ QCoro::Task<> FinanceView::createAccount() {
     opening.hint = QStringLiteral("0,00");
     co_await formWrite(
         QStringLiteral("Nova conta"), {name, currency, opening},
-        [](FinanceController* c, Json values) {
-            return c->write(QStringLiteral("POST"), QStringLiteral("/accounts"), values);
-        },
+        [](FinanceController* c, Json values) { return c->createAccount(std::move(values)); },
         QStringLiteral("Conta criada"));
 }
 
@@ -143,10 +139,7 @@ QCoro::Task<> FinanceView::editAccount(Json row) {
     co_await formWrite(
         QStringLiteral("Editar conta"), {name, balance, active},
         [id](FinanceController* c, Json values) {
-            const Json& chosen = member(values, "active");
-            values["active"] = chosen == Json(true) || chosen == Json("true");
-            return c->write(QStringLiteral("PATCH"),
-                            QStringLiteral("/accounts/") + encodePathSegment(id), values);
+            return c->updateAccount(id, std::move(values));
         },
         QStringLiteral("Conta actualizada"));
 }
@@ -175,9 +168,7 @@ QCoro::Task<> FinanceView::deleteAccount(Json row) {
                     context, confirmation,
                     [controller, area, id] {
                         return writeThenReload(controller, area, [id](FinanceController* c) {
-                            return c->write(QStringLiteral("DELETE"),
-                                            QStringLiteral("/accounts/") + encodePathSegment(id),
-                                            Json::object());
+                            return c->deleteAccount(id);
                         });
                     },
                     written, kFailureTitle);
@@ -212,18 +203,8 @@ QCoro::Task<> FinanceView::cashMovement(QString type) {
     fields.append(description);
     co_await formWrite(
         deposit ? QStringLiteral("Nova receita") : QStringLiteral("Nova despesa"), fields,
-        [type, deposit](FinanceController* c, Json values) {
-            QString text = textForm(member(values, "description")).trimmed();
-            if (!deposit) {
-                text = expenseDescription(textForm(member(values, "category")), text);
-            }
-            Json body{{"accountId", member(values, "accountId")},
-                      {"type", ss(type)},
-                      {"amountCents", member(values, "amountCents")}};
-            if (text.size() >= 3) {
-                body["description"] = ss(text);
-            }
-            return c->write(QStringLiteral("POST"), QStringLiteral("/cash-entries"), body);
+        [type](FinanceController* c, Json values) {
+            return c->recordCashMovement(type, std::move(values));
         },
         deposit ? QStringLiteral("Receita registada") : QStringLiteral("Despesa registada"));
 }
@@ -238,8 +219,7 @@ QCoro::Task<> FinanceView::registerPayment() {
         [](FinanceController* c, Json values) {
             const QString loanId = textForm(member(values, "loanId"));
             values.erase("loanId");
-            // The same request as every other payment of a loan.
-            return CreditCommands(c->repository()).registerPayment(loanId, values);
+            return c->registerPayment(loanId, std::move(values));
         },
         QStringLiteral("Pagamento registado"));
 }
@@ -253,9 +233,7 @@ QCoro::Task<> FinanceView::reverse(Json row) {
         QStringLiteral("Estornar pagamento"),
         {field(QStringLiteral("reason"), QStringLiteral("Motivo do estorno"))},
         [id](FinanceController* c, Json values) {
-            // The same request as every other reversal of a payment.
-            WriteRequest write = CreditCommands::reversalWrite(id, values);
-            return c->write(write.method, write.path, std::move(write.body));
+            return c->reversePayment(id, std::move(values));
         },
         QStringLiteral("Estorno submetido"));
 }
