@@ -5,13 +5,13 @@
 #include "core/application/failure_message.h"
 #include "core/domain/clock.h"
 #include "core/domain/failures.h"
-#include "core/domain/url_encoding.h"
 #include "core/files/export_file.h"
 #include "core/widgets/kit_button.h"
 #include "core/widgets/kit_text.h"
 #include "core/widgets/premium_dialog.h"
 #include "core/widgets/snack_bar.h"
 #include "features/administration/application/admin_records_controller.h"
+#include "features/administration/application/admin_requests.h"
 #include "features/administration/application/backup_commands.h"
 #include "features/administration/domain/admin_action_rules.h"
 #include "features/administration/domain/admin_kinds.h"
@@ -177,8 +177,9 @@ QCoro::Task<> sendInvitation(QPointer<AdminRecordsController> controller, Reload
     if (!controller) {
         co_return;
     }
-    const Json answer = co_await controller->write(
-        QStringLiteral("POST"), QStringLiteral("/organizations/members/invite"), std::move(values));
+    WriteRequest request = admin_requests::invitation(std::move(values));
+    const Json answer = co_await controller->write(std::move(request.method),
+                                                   std::move(request.path), std::move(request.body));
     *reply = answer;
     co_await reload();
 }
@@ -302,7 +303,7 @@ QCoro::Task<> AdminActions::formWrite(QString title, QList<Field> fields, Reques
                       .fields = std::move(fields),
                       .write =
                           [controller, reload, request](Json values) {
-                              const Request r = request(std::move(values));
+                              const WriteRequest r = request(std::move(values));
                               return sendThenReload(controller, reload, r.method, r.path, r.body);
                           },
                       .failureTitle = kFailureTitle,
@@ -312,7 +313,7 @@ QCoro::Task<> AdminActions::formWrite(QString title, QList<Field> fields, Reques
     co_await runForm(DialogContext(m_screen), &m_controller->repository(), std::move(action));
 }
 
-QCoro::Task<> AdminActions::write(Request request, QString successTitle,
+QCoro::Task<> AdminActions::write(WriteRequest request, QString successTitle,
                                   std::optional<Confirmation> confirmation) {
     if (!m_controller || guard().busy()) {
         co_return;
@@ -348,7 +349,7 @@ QCoro::Task<> AdminActions::create() {
     } else if (kind == QLatin1String("sync")) {
         co_await createSyncOperation();
     } else if (kind == QLatin1String("backup")) {
-        co_await write({QStringLiteral("POST"), QStringLiteral("/backups"), Json::object()},
+        co_await write(admin_requests::backupCreation(),
                        QStringLiteral("Cópia de segurança criada"));
     } else {
         co_await showActionOutcome(
@@ -373,14 +374,7 @@ QCoro::Task<> AdminActions::createAmlAlert() {
         QStringLiteral("Novo alerta AML"), {client, sign, details, severity},
         [](Json values) {
             // The reference is the local time of the submission.
-            const QString reference = amlAlertReference(Clock::now().toLocalTime());
-            const QString reason = amlAlertReason(textForm(member(values, "type")),
-                                                  textForm(member(values, "details")));
-            return Request{QStringLiteral("POST"), QStringLiteral("/aml-alerts"),
-                           Json{{"clientId", member(values, "clientId")},
-                                {"severity", member(values, "severity")},
-                                {"reference", ss(reference)},
-                                {"reason", ss(reason)}}};
+            return admin_requests::amlAlert(values, Clock::now().toLocalTime());
         },
         QStringLiteral("Alerta AML registado"));
 }
@@ -393,10 +387,7 @@ QCoro::Task<> AdminActions::createSyncOperation() {
          field(QStringLiteral("payloadHash"), QStringLiteral("Hash do payload")),
          field(QStringLiteral("status"), QStringLiteral("Estado"), syncStatusOptions(),
                QStringLiteral("accepted"))},
-        [](Json values) {
-            return Request{QStringLiteral("POST"), QStringLiteral("/sync-operations"),
-                           std::move(values)};
-        },
+        [](Json values) { return admin_requests::syncOperation(std::move(values)); },
         QStringLiteral("Operação registada"));
 }
 
@@ -449,11 +440,7 @@ QCoro::Task<> AdminActions::updateAmlAlert(Json row) {
     co_await formWrite(
         QStringLiteral("Actualizar alerta AML"),
         {field(QStringLiteral("status"), QStringLiteral("Estado"), amlStatusOptions(), status)},
-        [id](Json values) {
-            return Request{QStringLiteral("PATCH"),
-                           QStringLiteral("/aml-alerts/") + encodePathSegment(id),
-                           Json{{"status", member(values, "status")}}};
-        },
+        [id](Json values) { return admin_requests::amlAlertStatus(id, values); },
         QStringLiteral("Alerta actualizado"));
 }
 
@@ -473,11 +460,7 @@ QCoro::Task<> AdminActions::editUser(Json row) {
          field(QStringLiteral("role"), QStringLiteral("Perfil"), editRoleOptions(),
                textOr(row, "role", QStringLiteral("operator"))),
          active},
-        [userId](Json values) {
-            values["active"] = boolOf(member(values, "active"));
-            values["userId"] = userId;
-            return Request{QStringLiteral("PUT"), QStringLiteral("/users"), std::move(values)};
-        },
+        [userId](Json values) { return admin_requests::userUpdate(userId, std::move(values)); },
         QStringLiteral("Utilizador actualizado"));
 }
 
@@ -494,15 +477,7 @@ QCoro::Task<> AdminActions::updateSyncOperation(Json row) {
         {field(QStringLiteral("status"), QStringLiteral("Estado"), syncStatusOptions(),
                textOr(row, "status", QStringLiteral("accepted"))),
          error},
-        [id](Json values) {
-            Json body{{"status", member(values, "status")}};
-            const QString text = textForm(member(values, "error")).trimmed();
-            if (!text.isEmpty()) {
-                body["error"] = ss(text);
-            }
-            return Request{QStringLiteral("PATCH"),
-                           QStringLiteral("/sync-operations/") + encodePathSegment(id), body};
-        },
+        [id](Json values) { return admin_requests::syncOperationUpdate(id, values); },
         QStringLiteral("Sincronização actualizada"));
 }
 
@@ -519,9 +494,8 @@ QCoro::Task<> AdminActions::removeUser(Json row) {
                        "Tolvenar. Esta acção não está disponível para gestores.")
             .arg(textOr(row, "name", QStringLiteral("este utilizador"))),
         QStringLiteral("Remover utilizador"), options};
-    co_await write({QStringLiteral("DELETE"), QStringLiteral("/users/") + encodePathSegment(id),
-                    Json::object()},
-                   QStringLiteral("Utilizador removido"), confirmation);
+    co_await write(admin_requests::userRemoval(id), QStringLiteral("Utilizador removido"),
+                   confirmation);
 }
 
 QCoro::Task<> AdminActions::importBackup() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_request.h"
 #include "core/domain/json.h"
 #include "core/widgets/action_recipe.h"
 #include "core/widgets/form_field.h"
@@ -44,13 +45,8 @@ signals:
     void busyChanged(bool busy);
 
 private:
-    // A request an action sends, built from a form's values.
-    struct Request {
-        QString method;
-        QString path;
-        Json body;
-    };
-    using RequestOf = std::function<Request(Json values)>;
+    // The request an action sends, built from a form's values.
+    using RequestOf = std::function<WriteRequest(Json values)>;
     // A backup task: the success text, or none when the user stopped it (nothing is shown).
     using BackupTask = std::function<QCoro::Task<std::optional<QString>>()>;
 
@@ -64,7 +60,7 @@ private:
     QCoro::Task<> formWrite(QString title, QList<Field> fields, RequestOf request,
                             QString successTitle);
     // One request without a form, after `confirmation` when one is given.
-    QCoro::Task<> write(Request request, QString successTitle,
+    QCoro::Task<> write(WriteRequest request, QString successTitle,
                         std::optional<Confirmation> confirmation = std::nullopt);
     QCoro::Task<> backupTask(QString title, BackupTask task);
 
