@@ -4,6 +4,7 @@
 #include "core/domain/failures.h"
 #include "core/domain/url_encoding.h"
 #include "features/clients/application/client_import.h"
+#include "features/clients/application/client_records.h"
 
 namespace {
 
@@ -43,6 +44,23 @@ WriteRequest ClientCommands::coSignerEdit(const QString& id, Json values, const 
     return versioned(QStringLiteral("PATCH"),
                      QStringLiteral("/co-signers/") + encodePathSegment(id), std::move(values),
                      version);
+}
+
+WriteRequest ClientCommands::recordCreation(const QString& route, Json values) {
+    return {QStringLiteral("POST"), QStringLiteral("/") + encodePathSegment(route),
+            std::move(values)};
+}
+
+WriteRequest ClientCommands::recordRemoval(const QString& resource, const QString& id) {
+    return {QStringLiteral("DELETE"),
+            QStringLiteral("/") + encodePathSegment(resource) + QStringLiteral("/") +
+                encodePathSegment(id),
+            Json::object()};
+}
+
+WriteRequest ClientCommands::clientArchive(const QString& id, const Json& record) {
+    return {QStringLiteral("PUT"), QStringLiteral("/clients/") + encodePathSegment(id),
+            archivedClientBody(record)};
 }
 
 QCoro::Task<Json> ClientCommands::import(QList<Json> clients) {

@@ -26,6 +26,13 @@ public:
     static WriteRequest businessEdit(const QString& id, Json values, const Json& version);
     // PATCH "/co-signers/<id>".
     static WriteRequest coSignerEdit(const QString& id, Json values, const Json& version);
+    // POST "/<route>" (a list's key: "clients", "businesses", …) with the form's values as
+    // they are.
+    static WriteRequest recordCreation(const QString& route, Json values);
+    // DELETE "/<resource>/<id>".
+    static WriteRequest recordRemoval(const QString& resource, const QString& id);
+    // PUT "/clients/<id>": the record as the back end keeps it now, archived.
+    static WriteRequest clientArchive(const QString& id, const Json& record);
 
     // "POST /clients/import" with {"clients": list}; the reply object. Fails with the
     // repository's ApiFailure, or with "Resposta inválida do servidor." when the reply is not

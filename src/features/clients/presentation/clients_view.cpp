@@ -7,7 +7,6 @@
 #include "core/application/failure_message.h"
 #include "core/async/detached.h"
 #include "core/domain/formatters.h"
-#include "core/domain/url_encoding.h"
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/apple_alert.h"
 #include "core/widgets/data_table.h"
@@ -594,10 +593,9 @@ QCoro::Task<> ClientsView::removeClientRecord(Json row, QString resource) {
         co_return;
     }
     if (!archive) {
-        co_await host->mutate(QStringLiteral("DELETE"),
-                              QStringLiteral("/") + encodePathSegment(resource) +
-                                  QStringLiteral("/") + encodePathSegment(*id),
-                              Json::object());
+        WriteRequest removal = ClientCommands::recordRemoval(resource, *id);
+        co_await host->mutate(std::move(removal.method), std::move(removal.path),
+                              std::move(removal.body));
         co_return;
     }
     // The list row may be stale or partial; an archive replaces the whole record, so it starts
@@ -620,7 +618,7 @@ QCoro::Task<> ClientsView::removeClientRecord(Json row, QString resource) {
         co_await host->feedback(*failure, false, QStringLiteral("Cliente não arquivado"));
         co_return;
     }
-    co_await host->mutate(QStringLiteral("PUT"),
-                          QStringLiteral("/clients/") + encodePathSegment(*id),
-                          archivedClientBody(*record));
+    WriteRequest archiving = ClientCommands::clientArchive(*id, *record);
+    co_await host->mutate(std::move(archiving.method), std::move(archiving.path),
+                          std::move(archiving.body));
 }

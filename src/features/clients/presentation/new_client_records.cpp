@@ -1,6 +1,7 @@
 #include "features/clients/presentation/new_client_records.h"
 
 #include "core/widgets/record_form.h"
+#include "features/clients/application/client_commands.h"
 #include "features/workspace/application/workspace_controller.h"
 
 QCoro::Task<> createClientRecord(WorkspaceHostRef host, ClientFieldsBuilder clientFields) {
@@ -14,6 +15,7 @@ QCoro::Task<> createClientRecord(WorkspaceHostRef host, ClientFieldsBuilder clie
     if (!values || !host.mounted()) {
         co_return;
     }
-    const RecordCreation creation = recordCreation(route, std::move(*values));
-    co_await host->mutate(QStringLiteral("POST"), creation.path, creation.body);
+    WriteRequest creation = ClientCommands::recordCreation(route, std::move(*values));
+    co_await host->mutate(std::move(creation.method), std::move(creation.path),
+                          std::move(creation.body));
 }

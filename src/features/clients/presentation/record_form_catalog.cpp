@@ -1,6 +1,5 @@
 #include "features/clients/presentation/record_form_catalog.h"
 
-#include "core/domain/url_encoding.h"
 #include "core/widgets/money_input_formatter.h"
 #include "features/clients/application/client_records.h"
 
@@ -196,8 +195,4 @@ QString recordFormTitle(const QString& route) {
         return QStringLiteral("Nova empresa");
     }
     return QStringLiteral("Novo registo");
-}
-
-RecordCreation recordCreation(const QString& route, Json values) {
-    return {QStringLiteral("/") + encodePathSegment(route), std::move(values)};
 }

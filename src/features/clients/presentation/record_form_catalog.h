@@ -29,11 +29,3 @@ using ClientFieldsBuilder = std::function<QList<Field>()>;
 QList<Field> recordFormFields(const QString& route, const ClientFieldsBuilder& clientFields);
 // "Novo indivíduo", "Nova empresa", else "Novo registo".
 QString recordFormTitle(const QString& route);
-
-// Where a new record goes and what it carries: "/" and the route key, the form's values as
-// they are.
-struct RecordCreation {
-    QString path;
-    Json body;
-};
-RecordCreation recordCreation(const QString& route, Json values);

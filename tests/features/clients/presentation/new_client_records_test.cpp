@@ -2,6 +2,7 @@
 
 #include "client_test_support.h"
 #include "core/widgets/date_picker_field.h"
+#include "features/clients/application/client_commands.h"
 #include "core/widgets/picker.h"
 #include "features/clients/presentation/client_actions.h"
 
@@ -173,6 +174,8 @@ TEST_F(NewClientRecordsTest, ACancelledFormSendsNothing) {
     ui::click(form, QStringLiteral("record-form-cancel"));
     runSync(std::move(*task), 30s);
     EXPECT_TRUE(host.writes.isEmpty());
-    EXPECT_EQ(recordCreation(QStringLiteral("client-guarantors"), Json::object()).path,
-              QStringLiteral("/client-guarantors"));
+    const WriteRequest creation =
+        ClientCommands::recordCreation(QStringLiteral("client-guarantors"), Json::object());
+    EXPECT_EQ(creation.method, QStringLiteral("POST"));
+    EXPECT_EQ(creation.path, QStringLiteral("/client-guarantors"));
 }
