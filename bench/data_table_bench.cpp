@@ -1,8 +1,8 @@
-#include "app/theme/app_theme.h"
-#include "app/theme/icon_fonts.h"
+#include "theme/app_theme.h"
+#include "theme/icon_fonts.h"
 #include "core/domain/json.h"
-#include "core/widgets/data_table.h"
-#include "core/widgets/record_table_model.h"
+#include "kit/data_table.h"
+#include "kit/record_table_model.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "core/widgets/folded_filter_proxy.h"
+#include "kit/folded_filter_proxy.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "core/api/cached_reads.h"
+#include "data/api/cached_reads.h"
 #include "features/credit/application/credit_commands.h"
 #include "features/finance/application/finance_controller.h"
 #include "features/loan_book/application/collections_controller.h"

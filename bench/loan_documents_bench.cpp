@@ -1,5 +1,5 @@
 #include "core/domain/formatters.h"
-#include "core/pdf/institution_identity.h"
+#include "services/pdf/institution_identity.h"
 #include "features/loan_book/application/credit_contract_pdf.h"
 #include "features/settings/domain/settings_schema.h"
 #include "support/fake_repository.h"

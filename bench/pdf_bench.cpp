@@ -1,5 +1,5 @@
-#include "core/pdf/pdf.h"
-#include "core/pdf/institution_document.h"
+#include "services/pdf/pdf.h"
+#include "services/pdf/institution_document.h"
 #include "features/settings/domain/settings_schema.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/theme/app_theme.h"
-#include "core/api/cached_reads.h"
+#include "theme/app_theme.h"
+#include "data/api/cached_reads.h"
 #include "core/domain/clock.h"
 
 #include <QDateTime>

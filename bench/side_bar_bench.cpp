@@ -1,5 +1,5 @@
-#include "app/theme/brand.h"
-#include "features/workspace/domain/route_access.h"
+#include "theme/brand.h"
+#include "shell_model/domain/route_access.h"
 #include "features/workspace/presentation/side_bar.h"
 
 #include <benchmark/benchmark.h>

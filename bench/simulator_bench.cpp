@@ -1,5 +1,5 @@
 #include "core/domain/clock.h"
-#include "core/widgets/data_table.h"
+#include "kit/data_table.h"
 #include "features/products/presentation/simulator_panel.h"
 #include "support/fake_repository.h"
 #include "support/run_sync.h"

@@ -1,5 +1,5 @@
 #include "core/domain/failures.h"
-#include "features/workspace/application/workspace_controller.h"
+#include "shell_model/application/workspace_controller.h"
 
 #include <benchmark/benchmark.h>
 

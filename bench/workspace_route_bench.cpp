@@ -1,6 +1,6 @@
 #include "core/async/detached.h"
-#include "features/workspace/application/workspace_controller.h"
-#include "features/workspace/domain/workspace_route_data.h"
+#include "shell_model/application/workspace_controller.h"
+#include "shell_model/domain/workspace_route_data.h"
 #include "features/workspace/presentation/workspace.h"
 #include "support/run_sync.h"
 #include "support/session_world.h"

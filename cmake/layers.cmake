@@ -1,20 +1,20 @@
 # The layers of the application library, each its own target, pointing one way:
 #
-#   tolvenar_core      core/domain, core/async, core/csv
-#   tolvenar_platform  src/platform/*, src/platform/native/ (shared: the program links it too)
-#   tolvenar_services  platform/auth, core/pdf (with the institution document frame), core/files
+#   tolvenar_core      core (domain, async, csv)
+#   tolvenar_platform  platform (shared: the program links it too)
+#   tolvenar_services  services (auth, pdf with the institution document frame, files)
 #                                                                               uses core, platform
-#   tolvenar_theme     app/theme (brand state, tokens, theme controls)          uses core
-#   tolvenar_config    app/config (the build's addresses)                       uses core
-#   tolvenar_data      core/api, core/application, core/localization            uses services
-#   tolvenar_kit       core/widgets                                             uses data, theme
-#   tolvenar_session   features/auth/{domain,application,infrastructure}        uses data, platform
-#   tolvenar_dashboard_model features/dashboard/domain: the dashboard's period, reply reader and
+#   tolvenar_theme     theme (brand state, tokens, theme controls)              uses core
+#   tolvenar_config    config (the build's addresses)                           uses core
+#   tolvenar_data      data (api, application, localization)                    uses services
+#   tolvenar_kit       kit                                                      uses data, theme
+#   tolvenar_session   session (domain, application, infrastructure)            uses data, platform
+#   tolvenar_dashboard_model dashboard_model: the dashboard's period, reply reader and
 #                      chart geometry, which the shell's model keeps        uses core
-#   tolvenar_shell_model features/workspace/{domain,application}: the shell's route model and
+#   tolvenar_shell_model shell_model (domain, application): the shell's route model and
 #                      the host interface its screens see                      uses kit, session
-#   tolvenar_feature_* one per feature folder (the rest of features/auth and of features/workspace
-#                      too)                                                     uses kit, session, ...
+#   tolvenar_feature_* one per feature folder (features/workspace: the shell's widgets)
+#                                                                               uses kit, session, ...
 #   tolvenar_app       src/*, app/*, app/bootstrap: the composition root        uses everything
 #
 # A layer sees only the headers of the layers it links: its include folder (build/layers/<target>)
@@ -50,7 +50,7 @@ function(tolvenar_claim_sources out_var)
     set(${out_var} ${found} PARENT_SCOPE)
 endfunction()
 
-# A folder of links to the given headers at their paths under src/, so that "core/api/x.h" is
+# A folder of links to the given headers at their paths under src/, so that "data/api/x.h" is
 # found there; the layer's users get it as include folder.
 function(tolvenar_header_root out_var name)
     set(root ${TOLVENAR_LAYER_ROOTS}/${name})
@@ -108,7 +108,7 @@ function(tolvenar_check_all_sources_claimed)
 endfunction()
 
 tolvenar_layer(tolvenar_core
-    DIRS core/domain core/async core/csv
+    DIRS core
     PUBLIC Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
 
 # The native services: the program and the application library both link this one shared library,
@@ -118,8 +118,7 @@ if(NOT APPLE)
     set(TOLVENAR_NOT_THIS_SYSTEM "/src/platform/native/apple/")
 endif()
 tolvenar_layer(tolvenar_platform SHARED
-    DIRS platform/native
-    FILES platform/*.cpp platform/*.h
+    DIRS platform
     EXCLUDE "${TOLVENAR_NOT_THIS_SYSTEM}"
     PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network QCoro6::Core
     PRIVATE Qt6Keychain::Qt6Keychain)
@@ -129,12 +128,12 @@ set_target_properties(tolvenar_platform PROPERTIES
 target_link_options(tolvenar_platform PRIVATE ${TOLVENAR_LEAN_LINK_FLAGS})
 
 tolvenar_layer(tolvenar_services
-    DIRS platform/auth core/pdf core/files
+    DIRS services
     PUBLIC tolvenar_core Qt6::Gui Qt6::Network QCoro6::Network
     PRIVATE tolvenar_platform)
 
 tolvenar_layer(tolvenar_theme
-    DIRS app/theme
+    DIRS theme
     PUBLIC tolvenar_core Qt6::Widgets Qt6::Svg)
 if(NOT APPLE)
     # The icon fonts join the system's font configuration before the toolkit reads it.
@@ -144,21 +143,21 @@ if(NOT APPLE)
 endif()
 
 tolvenar_layer(tolvenar_config
-    DIRS app/config
+    DIRS config
     PRIVATE tolvenar_core)
 # The build's addresses are seen by the configuration alone, so changing one recompiles one file.
 target_include_directories(tolvenar_config PRIVATE ${CMAKE_BINARY_DIR}/generated)
 
 tolvenar_layer(tolvenar_data
-    DIRS core/api core/application core/localization
+    DIRS data
     PUBLIC tolvenar_core tolvenar_services)
 
 tolvenar_layer(tolvenar_kit
-    DIRS core/widgets
+    DIRS kit
     PUBLIC tolvenar_theme tolvenar_data)
 
 tolvenar_layer(tolvenar_session
-    DIRS features/auth/domain features/auth/application features/auth/infrastructure
+    DIRS session
     PUBLIC tolvenar_data tolvenar_platform)
 
 tolvenar_feature(auth USES tolvenar_kit USES_PRIVATELY tolvenar_session tolvenar_platform)
@@ -166,14 +165,14 @@ tolvenar_feature(operations USES tolvenar_kit)
 tolvenar_feature(settings USES tolvenar_kit USES_PRIVATELY tolvenar_feature_operations tolvenar_platform)
 tolvenar_feature(credit USES tolvenar_kit)
 # The dashboard's pure model (period, reply reader, chart geometry) lies below the shell's model,
-# which keeps the period; its screen (the rest of features/dashboard) sits above the shell.
+# which keeps the period; its screen (features/dashboard) sits above the shell.
 tolvenar_layer(tolvenar_dashboard_model
-    DIRS features/dashboard/domain
+    DIRS dashboard_model
     PUBLIC tolvenar_core Qt6::Gui)
 # The shell's model (route, rows, notifications, pending writes) and the host its screens see;
-# the shell's widgets (features/workspace/presentation) build on the features below.
+# the shell's widgets (features/workspace) build on the features below.
 tolvenar_layer(tolvenar_shell_model
-    DIRS features/workspace/domain features/workspace/application
+    DIRS shell_model
     PUBLIC tolvenar_kit tolvenar_session tolvenar_dashboard_model)
 tolvenar_feature(clients USES tolvenar_shell_model)
 tolvenar_feature(notifications USES tolvenar_shell_model)

@@ -2,7 +2,7 @@
 
 #include "core/domain/money.h"
 #include "core/domain/text_folding.h"
-#include "features/workspace/domain/route_access.h"
+#include "shell_model/domain/route_access.h"
 
 #include <QDate>
 #include <QDateTime>

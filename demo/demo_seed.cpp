@@ -1,7 +1,7 @@
 #include "demo/demo_backend.h"
 
 #include "features/administration/domain/role_scope_groups.h"
-#include "features/workspace/domain/route_access.h"
+#include "shell_model/domain/route_access.h"
 
 #include <QDate>
 #include <QDateTime>

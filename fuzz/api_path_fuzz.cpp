@@ -1,6 +1,6 @@
 // Paths handed to the transport: what the check lets through must stay below the base address.
 
-#include "core/api/transport.h"
+#include "data/api/transport.h"
 #include "core/domain/failures.h"
 #include "fuzz_input.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/domain/base64url.h"
 #include "fuzz_input.h"
-#include "platform/auth/auth_session.h"
+#include "services/auth/auth_session.h"
 
 #include <chrono>
 

@@ -1,9 +1,9 @@
 // Links the program is opened with: password-setup, recovery and sign-in callbacks, as an
 // argument or as another start's message.
 
-#include "features/auth/infrastructure/supabase_auth_gateway.h"
+#include "session/infrastructure/supabase_auth_gateway.h"
 #include "fuzz_input.h"
-#include "platform/auth/auth_links.h"
+#include "services/auth/auth_links.h"
 #include "platform/native/local_deep_links.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,6 @@
 // Colour texts of the institution settings.
 
-#include "app/theme/brand.h"
+#include "theme/brand.h"
 #include "features/settings/application/institution_branding.h"
 #include "fuzz_input.h"
 

@@ -1,7 +1,7 @@
 // The device's list of unconfirmed writes, read the way the repository reads it back.
 // Dictionary: json.dict
 
-#include "core/api/pending_write.h"
+#include "data/api/pending_write.h"
 #include "core/domain/failures.h"
 #include "fuzz_input.h"
 

@@ -2,9 +2,9 @@
 // the rest the body.
 // Dictionary: json.dict
 
-#include "core/api/http_repository.h"
+#include "data/api/http_repository.h"
 #include "fuzz_input.h"
-#include "platform/auth/auth_http.h"
+#include "services/auth/auth_http.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto [contentType, body] = splitFirstLine(fuzzBytes(data, size));

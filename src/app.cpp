@@ -2,10 +2,10 @@
 
 #include "app/bootstrap/root.h"
 #include "app/control_texts.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/brand.h"
+#include "theme/app_theme.h"
+#include "theme/brand.h"
 #include "core/domain/ledger_labels.h"
-#include "core/localization/app_locale.h"
+#include "data/localization/app_locale.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/bootstrap/composition.h"
-#include "app/theme/fluent_design.h"
+#include "theme/fluent_design.h"
 
 #include <QLocale>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "app.h"
 #include "app/bootstrap/root.h"
-#include "app/theme/icon_fonts.h"
-#include "app/theme/widgets/brand_logo.h"
+#include "theme/icon_fonts.h"
+#include "theme/widgets/brand_logo.h"
 #include "features/auth/presentation/login_brand_panel.h"
 #include "features/settings/application/appearance_cache.h"
 #include "platform/deep_links.h"

@@ -1,11 +1,11 @@
 #include "app.h"
 
 #include "app/bootstrap/root.h"
-#include "app/theme/brand_state_guard.h"
+#include "theme/brand_state_guard.h"
 #include "core/domain/ledger_labels.h"
 #include "support/qt_printers.h"
 #include "support/session_world.h"
-#include "core/localization/app_locale.h"
+#include "data/localization/app_locale.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/auth/presentation/widgets/busy_button.h"

@@ -4,7 +4,7 @@
 // QUrl decodes "%2E" to "." and the network layer drops "." segments and climbs on "..", so an
 // identifier of dots cannot be sent at all; an empty one would address the collection.
 
-#include "core/api/road_support.h"
+#include "data/api/road_support.h"
 #include "features/administration/application/backup_commands.h"
 #include "features/clients/application/client_commands.h"
 #include "features/credit/application/credit_commands.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kLoan = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
+constexpr const char* kPathLoan = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
 
 using Run = QCoro::Task<> (*)(Repository*, QString);
 
@@ -47,7 +47,7 @@ BackupCommands backups(Repository* repository) {
 
 CreditCase loanCase() {
     CreditCase creditCase;
-    creditCase.id = QString::fromLatin1(kLoan);
+    creditCase.id = QString::fromLatin1(kPathLoan);
     return creditCase;
 }
 
@@ -118,9 +118,9 @@ const QList<Command>& commands() {
          }},
         {"loan document kind",
          "GET",
-         {QStringLiteral("/loans/%1/documents/%2").arg(QLatin1String(kLoan), QStringLiteral("%1"))},
+         {QStringLiteral("/loans/%1/documents/%2").arg(QLatin1String(kPathLoan), QStringLiteral("%1"))},
          [](Repository* r, QString kind) -> QCoro::Task<> {
-             co_await CreditCommands(*r).loanDocument(QString::fromLatin1(kLoan), kind);
+             co_await CreditCommands(*r).loanDocument(QString::fromLatin1(kPathLoan), kind);
          }},
         {"client risk",
          "GET",
@@ -131,7 +131,7 @@ const QList<Command>& commands() {
         {"resolution reversal",
          "POST",
          {QStringLiteral("/loans/%1/resolutions/%2/reverse")
-              .arg(QLatin1String(kLoan), QStringLiteral("%1"))},
+              .arg(QLatin1String(kPathLoan), QStringLiteral("%1"))},
          [](Repository* r, QString id) -> QCoro::Task<> {
              co_await CreditCommands(*r).reverseResolution(loanCase(), id,
                                                            Json{{"reason", "Erro"}});
@@ -147,13 +147,13 @@ const QList<Command>& commands() {
          "GET",
          {QStringLiteral("/clients/%1/360")},
          [](Repository* r, QString) -> QCoro::Task<> {
-             co_await CreditContractData::load(*r, QString::fromLatin1(kLoan));
+             co_await CreditContractData::load(*r, QString::fromLatin1(kPathLoan));
          },
-         {{QStringLiteral("/loans/%1/360").arg(QLatin1String(kLoan)),
+         {{QStringLiteral("/loans/%1/360").arg(QLatin1String(kPathLoan)),
            [](const QString& id) {
                return Json{{"loan", {{"client_id", ss(id)}}}, {"schedule", Json::array()}};
            }},
-          {QStringLiteral("/loans/%1/installments").arg(QLatin1String(kLoan)),
+          {QStringLiteral("/loans/%1/installments").arg(QLatin1String(kPathLoan)),
            [](const QString&) { return Json::array(); }}}},
     };
     return table;

@@ -1,4 +1,4 @@
-#include "features/auth/infrastructure/device_secret_store.h"
+#include "session/infrastructure/device_secret_store.h"
 #include "platform/keychain_service.h"
 #include "platform/native/qt_keychain_service.h"
 #include "support/memory_keychain_service.h"

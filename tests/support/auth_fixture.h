@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/auth/infrastructure/secure_auth_storage.h"
-#include "platform/auth/auth_client.h"
+#include "session/infrastructure/secure_auth_storage.h"
+#include "services/auth/auth_client.h"
 #include "support/fake_auth_server.h"
 #include "support/fake_deep_links.h"
 #include "support/memory_secret_store.h"

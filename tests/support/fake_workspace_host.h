@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/clients/presentation/clients_view.h"
-#include "features/workspace/application/workspace_controller.h"
-#include "features/workspace/application/workspace_host.h"
+#include "shell_model/application/workspace_controller.h"
+#include "shell_model/application/workspace_host.h"
 #include "support/fake_repository.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/api/http_repository.h"
-#include "features/auth/infrastructure/secure_store.h"
+#include "data/api/http_repository.h"
+#include "session/infrastructure/secure_store.h"
 #include "support/fake_backend.h"
 #include "support/memory_key_value_store.h"
 

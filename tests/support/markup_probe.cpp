@@ -1,6 +1,6 @@
 #include "support/markup_probe.h"
 
-#include "core/widgets/dialog_host.h"
+#include "kit/dialog_host.h"
 #include "support/run_sync.h"
 #include "support/test_files.h"
 

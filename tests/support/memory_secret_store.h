@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/infrastructure/device_secret_store.h"
+#include "session/infrastructure/device_secret_store.h"
 
 #include <QMap>
 #include <QPair>

@@ -1,6 +1,6 @@
 #include "support/painted_actions.h"
 
-#include "core/widgets/data_table.h"
+#include "kit/data_table.h"
 #include <algorithm>
 
 #include <QCoreApplication>

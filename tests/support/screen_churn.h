@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/api/api_activity.h"
+#include "data/api/api_activity.h"
 #include "core/async/detached.h"
-#include "features/workspace/application/workspace_controller.h"
+#include "shell_model/application/workspace_controller.h"
 #include "features/workspace/presentation/workspace.h"
 #include "support/session_world.h"
 #include "support/widget_waits.h"

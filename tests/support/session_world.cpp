@@ -1,6 +1,6 @@
 #include "session_world.h"
 
-#include "platform/auth/auth_links.h"
+#include "services/auth/auth_links.h"
 
 #include <gtest/gtest.h>
 

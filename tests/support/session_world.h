@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/bootstrap/composition.h"
-#include "features/auth/application/session_service.h"
+#include "session/application/session_service.h"
 #include "support/api_failure_of.h"
 #include "support/auth_fixture.h"
 #include "support/fake_backend.h"

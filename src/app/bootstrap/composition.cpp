@@ -1,12 +1,12 @@
 #include "app/bootstrap/composition.h"
 
 #include "core/domain/failures.h"
-#include "features/auth/application/session_service.h"
-#include "features/auth/infrastructure/device_secret_store.h"
-#include "features/auth/infrastructure/secure_auth_storage.h"
-#include "features/auth/infrastructure/secure_store.h"
-#include "features/auth/infrastructure/supabase_auth_gateway.h"
-#include "platform/auth/auth_client.h"
+#include "session/application/session_service.h"
+#include "session/infrastructure/device_secret_store.h"
+#include "session/infrastructure/secure_auth_storage.h"
+#include "session/infrastructure/secure_store.h"
+#include "session/infrastructure/supabase_auth_gateway.h"
+#include "services/auth/auth_client.h"
 #include "platform/deep_links.h"
 
 SessionSetup SessionSetup::forProgram(DeepLinks* deepLinks) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/config/config.h"
-#include "core/api/http_repository.h"
-#include "core/api/secret_store.h"
-#include "features/auth/application/session_view_model.h"
+#include "config/config.h"
+#include "data/api/http_repository.h"
+#include "data/api/secret_store.h"
+#include "session/application/session_view_model.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/bootstrap/composition.h"
-#include "app/theme/brand.h"
+#include "theme/brand.h"
 
 #include <QLoggingCategory>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "features/clients/clients_routes.h"
 
-#include "core/widgets/route_registry.h"
+#include "kit/route_registry.h"
 #include "features/clients/presentation/client_actions.h"
 #include "features/clients/presentation/clients_view.h"
-#include "features/workspace/application/workspace_host.h"
+#include "shell_model/application/workspace_host.h"
 
 void registerClientsRoutes(RouteRegistry& registry) {
     // The shell keeps the screen's remembered choices and the client actions, which outlive the

@@ -1,10 +1,10 @@
 #include "features/dashboard/dashboard_routes.h"
 
 #include "core/async/detached.h"
-#include "core/widgets/route_registry.h"
+#include "kit/route_registry.h"
 #include "features/dashboard/presentation/dashboard_view.h"
-#include "features/workspace/application/workspace_controller.h"
-#include "features/workspace/application/workspace_host.h"
+#include "shell_model/application/workspace_controller.h"
+#include "shell_model/application/workspace_host.h"
 
 void registerDashboardRoutes(RouteRegistry& registry) {
     const ScreenFactory dashboardScreen = [](const ScreenBuild& build) -> ScreenInstance {

@@ -1,8 +1,8 @@
 #include "features/pending_writes/pending_writes_routes.h"
 
-#include "core/widgets/route_registry.h"
+#include "kit/route_registry.h"
 #include "features/pending_writes/presentation/pending_writes_page.h"
-#include "features/workspace/application/workspace_host.h"
+#include "shell_model/application/workspace_host.h"
 
 void registerPendingWritesRoutes(RouteRegistry& registry) {
     const ScreenFactory pendingPageScreen = [](const ScreenBuild& build) -> ScreenInstance {

@@ -1,8 +1,8 @@
 #include "features/products/products_routes.h"
 
 #include "core/async/detached.h"
-#include "core/widgets/route_registry.h"
-#include "core/widgets/screen_host.h"
+#include "kit/route_registry.h"
+#include "kit/screen_host.h"
 #include "features/products/presentation/credit_products_view.h"
 #include "features/products/presentation/simulator_panel.h"
 

@@ -1,11 +1,11 @@
 #include "features/reports/reports_routes.h"
 
-#include "core/widgets/route_registry.h"
-#include "core/widgets/screen_host.h"
+#include "kit/route_registry.h"
+#include "kit/screen_host.h"
 #include "features/reports/presentation/accounting_periods_page.h"
 #include "features/reports/presentation/report_view.h"
 #include "features/reports/presentation/reports_page.h"
-#include "features/workspace/application/workspace_host.h"
+#include "shell_model/application/workspace_host.h"
 
 void registerReportsRoutes(RouteRegistry& registry) {
     const ScreenFactory reportsPageScreen = [](const ScreenBuild& build) -> ScreenInstance {

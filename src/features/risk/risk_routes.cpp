@@ -1,14 +1,14 @@
 #include "features/risk/risk_routes.h"
 
-#include "app/theme/app_theme.h"
+#include "theme/app_theme.h"
 #include "core/async/detached.h"
 #include "core/async/notifier.h"
-#include "core/widgets/failure_notice.h"
-#include "core/widgets/route_registry.h"
+#include "kit/failure_notice.h"
+#include "kit/route_registry.h"
 #include "features/risk/presentation/risk_center_view.h"
-#include "features/workspace/application/workspace_controller.h"
-#include "features/workspace/application/workspace_host.h"
-#include "features/workspace/domain/route_dispatch.h"
+#include "shell_model/application/workspace_controller.h"
+#include "shell_model/application/workspace_host.h"
+#include "shell_model/domain/route_dispatch.h"
 
 #include <QHBoxLayout>
 #include <QLayout>

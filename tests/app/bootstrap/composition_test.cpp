@@ -1,7 +1,7 @@
 #include "app/bootstrap/composition.h"
 
 #include "core/domain/clock.h"
-#include "features/auth/infrastructure/device_secret_store.h"
+#include "session/infrastructure/device_secret_store.h"
 #include "support/captured_log.h"
 #include "support/session_world.h"
 #include "support/test_texts.h"

@@ -1,9 +1,9 @@
 #include "app/bootstrap/root.h"
 
 #include "app.h"
-#include "app/theme/widgets/premium_processing_screen.h"
+#include "theme/widgets/premium_processing_screen.h"
 #include "core/async/notifier.h"
-#include "features/auth/infrastructure/guest_repository.h"
+#include "session/infrastructure/guest_repository.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/auth/presentation/password_recovery_page.h"
 #include "features/auth/presentation/ui_driver.h"

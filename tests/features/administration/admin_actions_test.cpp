@@ -1,10 +1,10 @@
-#include "core/api/cached_reads.h"
-#include "core/api/road_support.h"
+#include "data/api/cached_reads.h"
+#include "data/api/road_support.h"
 #include "core/domain/clock.h"
 #include "core/domain/formatters.h"
-#include "core/localization/user_messages.h"
-#include "core/widgets/premium_dialog.h"
-#include "core/widgets/snack_bar.h"
+#include "data/localization/user_messages.h"
+#include "kit/premium_dialog.h"
+#include "kit/snack_bar.h"
 #include "features/administration/application/admin_records_controller.h"
 #include "features/administration/domain/admin_action_rules.h"
 #include "features/administration/domain/admin_kinds.h"
@@ -30,7 +30,7 @@ namespace {
 
 const QString kConfirmed = QStringLiteral("A operação foi confirmada e a lista foi actualizada.");
 const QString kNotDone = QStringLiteral("Operação não concluída");
-constexpr const char* kClient = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
+constexpr const char* kAdminClient = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
 
 QCoro::Task<> reloadList(QPointer<AdminRecordsController> controller, QString path) {
     if (controller) {
@@ -54,7 +54,7 @@ protected:
             road.backend.answer("GET", QLatin1Char('/') + spec.path, data(Json::array()));
         }
         road.backend.answer("GET", QStringLiteral("/clients"),
-                            data(Json::array({{{"id", kClient}, {"name", "Zita Cossa"}}})));
+                            data(Json::array({{{"id", kAdminClient}, {"name", "Zita Cossa"}}})));
         road.backend.setFallback(
             [](const RecordedRequest& request) -> std::optional<ScriptedReply> {
                 if (request.method == "GET") {
@@ -149,7 +149,7 @@ TEST_F(AdminActionsTest, ANewAmlAlertCarriesTheLocalReferenceAndTheTrimmedReason
     const Json body = sentThenOutcome(reads, "POST", QStringLiteral("/aml-alerts"),
                                       {QStringLiteral("Alerta AML registado"), kConfirmed});
     EXPECT_EQ(body,
-              (Json{{"clientId", kClient},
+              (Json{{"clientId", kAdminClient},
                     {"severity", "high"},
                     {"reference", "AML20250107-090503"},
                     {"reason", "Pessoa politicamente exposta (PEP) — 3 depositos de 90 mil"}}));

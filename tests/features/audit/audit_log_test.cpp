@@ -1,5 +1,5 @@
-#include "core/api/cached_reads.h"
-#include "core/api/road_support.h"
+#include "data/api/cached_reads.h"
+#include "data/api/road_support.h"
 #include "core/domain/clock.h"
 #include "features/audit/application/audit_logs_controller.h"
 #include "features/audit/audit_support.h"

@@ -1,5 +1,5 @@
 #include "core/domain/payment_channels.h"
-#include "core/widgets/data_table.h"
+#include "kit/data_table.h"
 #include "features/credit/presentation/stage_actions_support.h"
 #include "features/finance/application/finance_controller.h"
 #include "features/finance/presentation/finance_view.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/api/cached_reads.h"
-#include "core/api/road_support.h"
+#include "data/api/cached_reads.h"
+#include "data/api/road_support.h"
 #include "core/domain/clock.h"
 #include "support/fake_workspace_host.h"
 

@@ -1,8 +1,8 @@
 #include "features/operations/presentation/system_reset_card.h"
 
 #include "core/domain/failures.h"
-#include "core/localization/app_locale.h"
-#include "core/widgets/result_dialog.h"
+#include "data/localization/app_locale.h"
+#include "kit/result_dialog.h"
 #include "features/operations/application/organization_reset.h"
 #include "features/operations/domain/reset_copy.h"
 #include "support/fake_repository.h"

@@ -1,7 +1,7 @@
 #include "features/pending_writes/presentation/unreadable_pending_notice.h"
 
-#include "core/api/road_support.h"
-#include "core/widgets/apple_alert.h"
+#include "data/api/road_support.h"
+#include "kit/apple_alert.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"

@@ -1,4 +1,4 @@
-#include "core/widgets/snack_bar.h"
+#include "kit/snack_bar.h"
 #include "features/products/presentation/credit_product_form.h"
 #include "products_screen_support.h"
 #include "support/qt_printers.h"

@@ -1,5 +1,5 @@
-#include "core/widgets/folded_filter_proxy.h"
-#include "core/widgets/route_registry.h"
+#include "kit/folded_filter_proxy.h"
+#include "kit/route_registry.h"
 #include "features/products/presentation/simulator_panel.h"
 #include "products_screen_support.h"
 #include "support/qt_printers.h"

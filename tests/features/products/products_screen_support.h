@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/data_table.h"
+#include "kit/data_table.h"
 #include "features/credit/presentation/stage_actions_support.h"
 #include "features/products/presentation/credit_products_view.h"
 #include "products_road.h"

@@ -1,5 +1,5 @@
-#include "app/theme/app_theme.h"
-#include "core/widgets/record_form.h"
+#include "theme/app_theme.h"
+#include "kit/record_form.h"
 #include "features/products/presentation/credit_product_form.h"
 #include "features/products/presentation/simulator_panel.h"
 #include "products_screen_support.h"

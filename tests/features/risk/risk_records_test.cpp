@@ -1,5 +1,5 @@
 #include "core/domain/failures.h"
-#include "core/localization/app_locale.h"
+#include "data/localization/app_locale.h"
 #include "features/risk/application/risk_commands.h"
 #include "features/risk/domain/client_risk.h"
 #include "features/risk/domain/portfolio_risk.h"

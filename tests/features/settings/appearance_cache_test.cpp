@@ -1,7 +1,7 @@
 #include "features/settings/application/appearance_cache.h"
 
-#include "app/theme/brand.h"
-#include "core/localization/app_locale.h"
+#include "theme/brand.h"
+#include "data/localization/app_locale.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/infrastructure/preferences_settings_store.h"

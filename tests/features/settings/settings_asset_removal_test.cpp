@@ -1,5 +1,5 @@
-#include "core/api/http_repository.h"
-#include "features/auth/infrastructure/secure_store.h"
+#include "data/api/http_repository.h"
+#include "session/infrastructure/secure_store.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/infrastructure/preferences_settings_store.h"

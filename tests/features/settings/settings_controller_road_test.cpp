@@ -1,8 +1,8 @@
 #include "features/settings/application/settings_controller.h"
 
-#include "core/api/http_repository.h"
+#include "data/api/http_repository.h"
 #include "core/domain/failures.h"
-#include "features/auth/infrastructure/secure_store.h"
+#include "session/infrastructure/secure_store.h"
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/infrastructure/preferences_settings_store.h"
 #include "settings_controller_support.h"

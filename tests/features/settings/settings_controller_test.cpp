@@ -2,7 +2,7 @@
 
 #include "core/domain/clock.h"
 #include "core/domain/failures.h"
-#include "core/files/export_file.h"
+#include "services/files/export_file.h"
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/infrastructure/preferences_settings_store.h"
 #include "features/settings/settings_module.h"

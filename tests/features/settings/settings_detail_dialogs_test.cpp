@@ -1,8 +1,8 @@
 #include "features/settings/presentation/settings_detail_dialogs.h"
 
-#include "core/widgets/apple_alert.h"
-#include "core/widgets/premium_dialog.h"
-#include "core/widgets/result_dialog.h"
+#include "kit/apple_alert.h"
+#include "kit/premium_dialog.h"
+#include "kit/result_dialog.h"
 #include "features/settings/application/settings_labels.h"
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/presentation/settings_prompter.h"

@@ -2,9 +2,9 @@
 #include "features/settings/presentation/settings_editors.h"
 #include "settings_screen_support.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/sidebar_icons.h"
-#include "core/widgets/premium_dialog.h"
+#include "theme/app_theme.h"
+#include "theme/sidebar_icons.h"
+#include "kit/premium_dialog.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "settings_screen_support.h"
 #include "support/screenshots.h"
 
-#include "app/theme/app_theme.h"
+#include "theme/app_theme.h"
 
 #include <QDir>
 #include <QImage>

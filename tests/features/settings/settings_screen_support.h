@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/theme/brand.h"
-#include "core/widgets/apple_alert.h"
+#include "theme/brand.h"
+#include "kit/apple_alert.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/domain/settings_schema.h"

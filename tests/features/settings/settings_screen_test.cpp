@@ -1,8 +1,8 @@
 #include "settings_screen_support.h"
 
-#include "core/widgets/color_picker.h"
-#include "core/widgets/premium_dialog.h"
-#include "core/widgets/result_dialog.h"
+#include "kit/color_picker.h"
+#include "kit/premium_dialog.h"
+#include "kit/result_dialog.h"
 #include "features/settings/application/settings_labels.h"
 #include "support/typing.h"
 

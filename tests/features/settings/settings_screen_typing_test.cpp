@@ -1,7 +1,7 @@
 #include "settings_screen_support.h"
 
-#include "app/theme/app_theme.h"
-#include "core/widgets/field_grid.h"
+#include "theme/app_theme.h"
+#include "kit/field_grid.h"
 #include "features/settings/presentation/settings_previews.h"
 #include "support/typing.h"
 

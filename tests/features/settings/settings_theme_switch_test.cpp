@@ -1,8 +1,8 @@
 #include "settings_screen_support.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/brand_state_guard.h"
-#include "app/theme/design_tokens.h"
+#include "theme/app_theme.h"
+#include "theme/brand_state_guard.h"
+#include "theme/design_tokens.h"
 
 #include <QHash>
 #include <QImage>

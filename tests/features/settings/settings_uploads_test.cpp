@@ -1,6 +1,6 @@
 #include "features/settings/presentation/settings_uploads.h"
 
-#include "app/theme/brand.h"
+#include "theme/brand.h"
 #include "core/domain/failures.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"

@@ -1,7 +1,7 @@
 #include "features/workspace/presentation/workspace.h"
 
 #include "core/async/detached.h"
-#include "core/widgets/apple_alert.h"
+#include "kit/apple_alert.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/auth/presentation/widgets/change_password_dialog.h"
 #include "features/settings/application/institution_branding.h"
@@ -9,7 +9,7 @@
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/settings/settings_controller_support.h"
-#include "features/workspace/application/workspace_controller.h"
+#include "shell_model/application/workspace_controller.h"
 #include "support/session_world.h"
 #include "support/typing.h"
 #include "support/widget_waits.h"

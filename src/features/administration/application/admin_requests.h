@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/write_request.h"
+#include "data/api/write_request.h"
 #include "core/domain/json.h"
 
 #include <QDateTime>

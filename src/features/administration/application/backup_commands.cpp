@@ -1,7 +1,7 @@
 #include "features/administration/application/backup_commands.h"
 
-#include "core/api/repository.h"
-#include "core/application/failure_message.h"
+#include "data/api/repository.h"
+#include "data/application/failure_message.h"
 #include "core/domain/failures.h"
 #include "core/domain/url_encoding.h"
 #include "features/administration/domain/admin_action_rules.h"

@@ -1,6 +1,6 @@
 #include "features/administration/domain/role_scope_groups.h"
 
-#include "features/workspace/domain/route_access.h"
+#include "shell_model/domain/route_access.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/workspace/domain/role_scope.h"
+#include "shell_model/domain/role_scope.h"
 
 #include <QList>
 #include <QString>

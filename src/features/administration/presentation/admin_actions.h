@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/api/write_request.h"
+#include "data/api/write_request.h"
 #include "core/domain/json.h"
-#include "core/widgets/action_recipe.h"
-#include "core/widgets/form_field.h"
-#include "core/widgets/screen_host.h"
+#include "kit/action_recipe.h"
+#include "kit/form_field.h"
+#include "kit/screen_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "features/administration/presentation/admin_details.h"
 
 #include "core/domain/record_code.h"
-#include "core/widgets/premium_dialog.h"
+#include "kit/premium_dialog.h"
 #include "features/administration/domain/admin_kinds.h"
 #include "features/administration/domain/admin_rows.h"
 

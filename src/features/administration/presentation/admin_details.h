@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/domain/json.h"
-#include "core/widgets/dialog_host.h"
+#include "kit/dialog_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/domain/json.h"
-#include "core/widgets/controller_binding.h"
-#include "core/widgets/screen_host.h"
+#include "kit/controller_binding.h"
+#include "kit/screen_host.h"
 #include "features/administration/domain/admin_kinds.h"
 
 #include <QCoro/QCoroTask>

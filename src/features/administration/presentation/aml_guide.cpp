@@ -1,11 +1,11 @@
 #include "features/administration/presentation/aml_guide.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/icon_fonts.h"
-#include "app/theme/theme_follow.h"
-#include "core/widgets/icon_view.h"
-#include "core/widgets/kit_text.h"
-#include "core/widgets/wrap_layout.h"
+#include "theme/app_theme.h"
+#include "theme/icon_fonts.h"
+#include "theme/theme_follow.h"
+#include "kit/icon_view.h"
+#include "kit/kit_text.h"
+#include "kit/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #include "features/administration/presentation/backup_restore_dialog.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "core/widgets/kit_button.h"
-#include "core/widgets/kit_text.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "kit/kit_button.h"
+#include "kit/kit_text.h"
 #include "features/administration/domain/admin_action_rules.h"
 
 #include <QHBoxLayout>

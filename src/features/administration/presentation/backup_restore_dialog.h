@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/phrase_confirm_dialog.h"
+#include "kit/phrase_confirm_dialog.h"
 
 // The typed confirmation of a restore: what the restore replaces, a field for the phrase
 // "RESTAURAR" and a "Restaurar" button that is enabled only while the field holds it (blanks

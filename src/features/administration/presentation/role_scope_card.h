@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/widgets/screen_host.h"
-#include "features/workspace/application/role_scope_commands.h"
-#include "features/workspace/domain/role_scope.h"
+#include "kit/screen_host.h"
+#include "shell_model/application/role_scope_commands.h"
+#include "shell_model/domain/role_scope.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>

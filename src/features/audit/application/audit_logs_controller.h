@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/application/resource_controller.h"
+#include "data/application/resource_controller.h"
 #include "core/domain/json.h"
 
 #include <QHash>

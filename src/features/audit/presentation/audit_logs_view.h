@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/controller_binding.h"
+#include "kit/controller_binding.h"
 #include "features/audit/domain/audit_log_index.h"
 
 #include <QCoro/QCoroTask>

@@ -1,12 +1,12 @@
 #include "features/auth/presentation/login_brand_panel.h"
 
-#include "app/theme/brand.h"
-#include "app/theme/design_tokens.h"
-#include "app/theme/icon_fonts.h"
-#include "app/theme/widgets/brand_logo.h"
-#include "core/widgets/icon_view.h"
-#include "core/widgets/kit_text.h"
-#include "core/widgets/wrap_layout.h"
+#include "theme/brand.h"
+#include "theme/design_tokens.h"
+#include "theme/icon_fonts.h"
+#include "theme/widgets/brand_logo.h"
+#include "kit/icon_view.h"
+#include "kit/kit_text.h"
+#include "kit/wrap_layout.h"
 #include "features/auth/presentation/widgets/login_pill.h"
 
 #include <QHBoxLayout>

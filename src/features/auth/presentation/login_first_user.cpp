@@ -1,15 +1,15 @@
 #include "features/auth/presentation/login_first_user.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/brand.h"
-#include "app/theme/design_tokens.h"
-#include "core/application/failure_message.h"
-#include "core/widgets/kit_text.h"
+#include "theme/app_theme.h"
+#include "theme/brand.h"
+#include "theme/design_tokens.h"
+#include "data/application/failure_message.h"
+#include "kit/kit_text.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/auth/presentation/sign_in_step.h"
 #include "features/auth/presentation/widgets/auth_popup_title.h"
 #include "features/auth/presentation/widgets/auth_text_field.h"
-#include "app/theme/theme_follow.h"
+#include "theme/theme_follow.h"
 
 #include <QLabel>
 #include <QLineEdit>

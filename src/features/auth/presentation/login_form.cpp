@@ -1,13 +1,13 @@
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "app/theme/widgets/brand_logo.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "theme/widgets/brand_logo.h"
 #include "core/async/detached.h"
-#include "core/widgets/kit_text.h"
+#include "kit/kit_text.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/auth/presentation/widgets/auth_text_field.h"
 #include "features/auth/presentation/widgets/busy_button.h"
 #include "features/auth/presentation/widgets/pemrix_signature.h"
-#include "app/theme/theme_follow.h"
+#include "theme/theme_follow.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,14 +1,14 @@
 #include "features/auth/presentation/password_recovery_page.h"
 
-#include "app/theme/app_theme.h"
+#include "theme/app_theme.h"
 #include "core/async/detached.h"
-#include "core/widgets/kit_text.h"
+#include "kit/kit_text.h"
 #include "features/auth/presentation/sign_in_step.h"
 #include "features/auth/presentation/widgets/auth_card.h"
 #include "features/auth/presentation/widgets/auth_text_field.h"
 #include "features/auth/presentation/widgets/brand_icon_tile.h"
 #include "features/auth/presentation/widgets/busy_button.h"
-#include "app/theme/theme_follow.h"
+#include "theme/theme_follow.h"
 
 #include <QAction>
 #include <QLabel>

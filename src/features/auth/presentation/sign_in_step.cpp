@@ -1,7 +1,7 @@
 #include "features/auth/presentation/sign_in_step.h"
 
-#include "core/application/failure_message.h"
-#include "core/widgets/operation_feedback.h"
+#include "data/application/failure_message.h"
+#include "kit/operation_feedback.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/feedback_kind.h"
+#include "kit/feedback_kind.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

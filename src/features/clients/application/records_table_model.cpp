@@ -1,7 +1,7 @@
 #include "features/clients/application/records_table_model.h"
 
 #include "core/domain/record_display.h"
-#include "core/pdf/institution_identity.h"
+#include "services/pdf/institution_identity.h"
 
 RecordsTableModel::RecordsTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 

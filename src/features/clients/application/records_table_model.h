@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/domain/json.h"
-#include "features/auth/domain/workspace_role.h"
+#include "session/domain/workspace_role.h"
 #include "features/clients/domain/record_row_actions.h"
 
 #include <QAbstractTableModel>

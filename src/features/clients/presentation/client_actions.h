@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/api/write_request.h"
+#include "data/api/write_request.h"
 #include "core/domain/json.h"
-#include "core/widgets/dialog_host.h"
-#include "core/widgets/form_field.h"
-#include "features/workspace/application/workspace_host.h"
+#include "kit/dialog_host.h"
+#include "kit/form_field.h"
+#include "shell_model/application/workspace_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

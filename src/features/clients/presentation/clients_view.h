@@ -2,7 +2,7 @@
 
 #include "core/domain/json.h"
 #include "features/clients/application/client_records.h"
-#include "features/workspace/application/workspace_host.h"
+#include "shell_model/application/workspace_host.h"
 
 #include <QAbstractTableModel>
 #include <QCoro/QCoroTask>

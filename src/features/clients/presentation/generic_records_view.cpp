@@ -1,16 +1,16 @@
 #include "features/clients/presentation/generic_records_view.h"
 
-#include "app/theme/icon_fonts.h"
+#include "theme/icon_fonts.h"
 #include "core/async/detached.h"
 #include "core/domain/record_display.h"
-#include "core/widgets/data_table.h"
-#include "core/widgets/pager.h"
-#include "core/widgets/premium_dialog.h"
+#include "kit/data_table.h"
+#include "kit/pager.h"
+#include "kit/premium_dialog.h"
 #include "features/clients/application/records_table_model.h"
 #include "features/clients/domain/record_row_actions.h"
-#include "features/workspace/application/workspace_controller.h"
-#include "features/workspace/domain/route_dispatch.h"
-#include "features/workspace/domain/workspace_sections.h"
+#include "shell_model/application/workspace_controller.h"
+#include "shell_model/domain/route_dispatch.h"
+#include "shell_model/domain/workspace_sections.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

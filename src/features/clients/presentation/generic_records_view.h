@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/domain/json.h"
-#include "core/widgets/dialog_host.h"
-#include "features/auth/domain/workspace_role.h"
-#include "features/workspace/application/workspace_controller.h"
+#include "kit/dialog_host.h"
+#include "session/domain/workspace_role.h"
+#include "shell_model/application/workspace_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

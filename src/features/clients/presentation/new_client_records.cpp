@@ -1,8 +1,8 @@
 #include "features/clients/presentation/new_client_records.h"
 
-#include "core/widgets/record_form.h"
+#include "kit/record_form.h"
 #include "features/clients/application/client_commands.h"
-#include "features/workspace/application/workspace_controller.h"
+#include "shell_model/application/workspace_controller.h"
 
 QCoro::Task<> createClientRecord(WorkspaceHostRef host, ClientFieldsBuilder clientFields) {
     if (!host.mounted()) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/clients/presentation/record_form_catalog.h"
-#include "features/workspace/application/workspace_host.h"
+#include "shell_model/application/workspace_host.h"
 
 #include <QCoro/QCoroTask>
 

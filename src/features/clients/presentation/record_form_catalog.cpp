@@ -1,6 +1,6 @@
 #include "features/clients/presentation/record_form_catalog.h"
 
-#include "core/widgets/money_input_formatter.h"
+#include "kit/money_input_formatter.h"
 #include "features/clients/application/client_records.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/domain/json.h"
-#include "core/widgets/form_field.h"
+#include "kit/form_field.h"
 
 #include <QList>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "core/domain/money.h"
 #include "core/domain/reply_shape.h"
 #include "core/domain/url_encoding.h"
-#include "core/localization/user_messages.h"
+#include "data/localization/user_messages.h"
 #include "features/credit/domain/credit_numbers.h"
 #include "features/credit/domain/loan_payments.h"
 #include "features/credit/domain/restructuring_plan.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/api/repository.h"
-#include "core/api/write_request.h"
+#include "data/api/repository.h"
+#include "data/api/write_request.h"
 #include "core/domain/json.h"
 #include "features/credit/domain/credit_case.h"
 #include "features/credit/domain/stage_terms.h"

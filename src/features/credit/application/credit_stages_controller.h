@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/application/resource_controller.h"
+#include "data/application/resource_controller.h"
 #include "features/credit/application/client_credit_profile.h"
 #include "features/credit/domain/credit_case.h"
 #include "features/credit/domain/stage_options.h"

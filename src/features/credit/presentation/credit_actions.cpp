@@ -1,11 +1,11 @@
 #include "features/credit/presentation/credit_actions.h"
 
-#include "core/application/failure_message.h"
+#include "data/application/failure_message.h"
 #include "core/domain/money.h"
 #include "core/domain/payment_channels.h"
 #include "core/domain/record_display.h"
-#include "core/localization/user_messages.h"
-#include "core/widgets/record_form.h"
+#include "data/localization/user_messages.h"
+#include "kit/record_form.h"
 #include "features/credit/application/credit_commands.h"
 #include "features/credit/presentation/credit_actions_plan.h"
 

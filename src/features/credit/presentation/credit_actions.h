@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/domain/json.h"
-#include "core/widgets/form_field.h"
-#include "core/widgets/screen_host.h"
+#include "kit/form_field.h"
+#include "kit/screen_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

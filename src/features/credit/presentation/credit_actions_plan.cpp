@@ -1,10 +1,10 @@
 #include "features/credit/presentation/credit_actions_plan.h"
 
-#include "app/theme/icon_fonts.h"
+#include "theme/icon_fonts.h"
 #include "core/domain/formatters.h"
 #include "core/domain/money.h"
-#include "core/widgets/data_table.h"
-#include "core/widgets/premium_dialog.h"
+#include "kit/data_table.h"
+#include "kit/premium_dialog.h"
 
 #include <QDate>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "features/credit/presentation/credit_case_table_model.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
 #include "features/credit/presentation/credit_stage_texts.h"
 
 #include <QFont>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/data_table.h"
+#include "kit/data_table.h"
 #include "features/credit/domain/credit_case.h"
 
 #include <QAbstractTableModel>

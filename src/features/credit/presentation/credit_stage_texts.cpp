@@ -1,6 +1,6 @@
 #include "features/credit/presentation/credit_stage_texts.h"
 
-#include "app/theme/app_theme.h"
+#include "theme/app_theme.h"
 #include "core/domain/formatters.h"
 #include "core/domain/money.h"
 #include "features/credit/domain/credit_numbers.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/api/repository.h"
+#include "data/api/repository.h"
 #include "core/domain/json.h"
-#include "core/widgets/dialog_host.h"
+#include "kit/dialog_host.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/domain/credit_case.h"
 #include "features/credit/domain/credit_product.h"

@@ -1,14 +1,14 @@
 #include "features/credit/presentation/guarantee_list_editor.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "app/theme/icon_fonts.h"
-#include "app/theme/theme_follow.h"
-#include "core/widgets/app_dropdown.h"
-#include "core/widgets/form_dialog.h"
-#include "core/widgets/kit_text.h"
-#include "core/widgets/money_input_formatter.h"
-#include "core/widgets/text_input_formatter.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "theme/icon_fonts.h"
+#include "theme/theme_follow.h"
+#include "kit/app_dropdown.h"
+#include "kit/form_dialog.h"
+#include "kit/kit_text.h"
+#include "kit/money_input_formatter.h"
+#include "kit/text_input_formatter.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

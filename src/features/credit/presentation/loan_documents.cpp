@@ -1,9 +1,9 @@
 #include "features/credit/presentation/loan_documents.h"
 
-#include "core/application/failure_message.h"
+#include "data/application/failure_message.h"
 #include "core/domain/failures.h"
-#include "core/files/export_file.h"
-#include "core/widgets/operation_feedback.h"
+#include "services/files/export_file.h"
+#include "kit/operation_feedback.h"
 #include "features/credit/application/credit_commands.h"
 
 #include <exception>

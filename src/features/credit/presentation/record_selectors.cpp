@@ -1,14 +1,14 @@
 #include "features/credit/presentation/record_selectors.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/theme_follow.h"
+#include "theme/app_theme.h"
+#include "theme/theme_follow.h"
 #include "core/async/detached.h"
-#include "core/widgets/dialog_panel.h"
-#include "core/widgets/form_dialog.h"
-#include "core/widgets/icon_input.h"
-#include "core/widgets/icon_view.h"
-#include "core/widgets/kit_text.h"
-#include "core/widgets/titled_panel.h"
+#include "kit/dialog_panel.h"
+#include "kit/form_dialog.h"
+#include "kit/icon_input.h"
+#include "kit/icon_view.h"
+#include "kit/kit_text.h"
+#include "kit/titled_panel.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/theme/icon_fonts.h"
-#include "core/widgets/dialog_host.h"
+#include "theme/icon_fonts.h"
+#include "kit/dialog_host.h"
 #include "features/credit/application/credit_stages_controller.h"
 
 #include <QCoro/QCoroTask>

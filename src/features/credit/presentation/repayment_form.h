@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/form_field.h"
+#include "kit/form_field.h"
 
 #include <QList>
 

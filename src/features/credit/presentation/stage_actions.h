@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/api/repository.h"
-#include "core/widgets/action_recipe.h"
-#include "core/widgets/dialog_host.h"
+#include "data/api/repository.h"
+#include "kit/action_recipe.h"
+#include "kit/dialog_host.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/application/loan_documents_source.h"
 #include "features/credit/domain/credit_case.h"

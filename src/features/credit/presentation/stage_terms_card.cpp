@@ -1,10 +1,10 @@
 #include "features/credit/presentation/stage_terms_card.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "app/theme/icon_fonts.h"
-#include "app/theme/theme_follow.h"
-#include "core/widgets/kit_text.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "theme/icon_fonts.h"
+#include "theme/theme_follow.h"
+#include "kit/kit_text.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

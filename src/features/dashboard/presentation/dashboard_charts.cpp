@@ -1,11 +1,11 @@
 #include "features/dashboard/presentation/dashboard_charts.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "core/widgets/elided_label.h"
-#include "core/widgets/kit_text.h"
-#include "core/widgets/transparent_scroll.h"
-#include "features/dashboard/domain/dashboard_chart_geometry.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "kit/elided_label.h"
+#include "kit/kit_text.h"
+#include "kit/transparent_scroll.h"
+#include "dashboard_model/dashboard_chart_geometry.h"
 #include "features/dashboard/presentation/dashboard_panels.h"
 
 #include <QHBoxLayout>

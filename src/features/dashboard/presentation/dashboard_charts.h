@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/theme/icon_fonts.h"
-#include "features/dashboard/domain/dashboard_metrics.h"
+#include "theme/icon_fonts.h"
+#include "dashboard_model/dashboard_metrics.h"
 
 #include <QColor>
 #include <QList>

@@ -1,13 +1,13 @@
 #include "features/dashboard/presentation/dashboard_panels.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "app/theme/fluent_design.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "theme/fluent_design.h"
 #include "core/domain/figures.h"
-#include "core/widgets/elided_label.h"
-#include "core/widgets/kit_text.h"
-#include "core/widgets/status_pill.h"
-#include "core/widgets/transparent_scroll.h"
+#include "kit/elided_label.h"
+#include "kit/kit_text.h"
+#include "kit/status_pill.h"
+#include "kit/transparent_scroll.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

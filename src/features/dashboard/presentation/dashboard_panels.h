@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/theme/design_tokens.h"
-#include "app/theme/icon_fonts.h"
-#include "features/dashboard/domain/dashboard_metrics.h"
+#include "theme/design_tokens.h"
+#include "theme/icon_fonts.h"
+#include "dashboard_model/dashboard_metrics.h"
 
 #include <QColor>
 #include <QList>

@@ -1,12 +1,12 @@
 #include "features/dashboard/presentation/dashboard_period_picker.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "app/theme/icon_fonts.h"
-#include "core/widgets/dialog_panel.h"
-#include "core/widgets/equal_button_group.h"
-#include "core/widgets/kit_text.h"
-#include "core/widgets/wrap_layout.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "theme/icon_fonts.h"
+#include "kit/dialog_panel.h"
+#include "kit/equal_button_group.h"
+#include "kit/kit_text.h"
+#include "kit/wrap_layout.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/widgets/dialog_host.h"
-#include "features/dashboard/domain/dashboard_period_selection.h"
+#include "kit/dialog_host.h"
+#include "dashboard_model/dashboard_period_selection.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/theme/design_tokens.h"
+#include "theme/design_tokens.h"
 #include "core/domain/json.h"
-#include "features/dashboard/domain/dashboard_blocks.h"
-#include "features/dashboard/domain/dashboard_period.h"
+#include "dashboard_model/dashboard_blocks.h"
+#include "dashboard_model/dashboard_period.h"
 #include "features/dashboard/presentation/dashboard_panels.h"
 
 #include <QAbstractButton>

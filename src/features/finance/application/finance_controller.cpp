@@ -1,7 +1,7 @@
 #include "features/finance/application/finance_controller.h"
 
-#include "core/api/api_failure.h"
-#include "core/application/paged_reads.h"
+#include "data/api/api_failure.h"
+#include "data/application/paged_reads.h"
 #include "core/domain/clock.h"
 #include "core/domain/failures.h"
 #include "core/domain/formatters.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/widgets/controller_binding.h"
-#include "core/widgets/screen_host.h"
+#include "kit/controller_binding.h"
+#include "kit/screen_host.h"
 #include "features/finance/domain/earnings.h"
 
 #include <QCoro/QCoroTask>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/domain/json.h"
-#include "core/widgets/controller_binding.h"
-#include "core/widgets/form_field.h"
-#include "core/widgets/screen_host.h"
+#include "kit/controller_binding.h"
+#include "kit/form_field.h"
+#include "kit/screen_host.h"
 #include "features/finance/domain/finance_areas.h"
 #include "features/finance/domain/finance_rows.h"
 

@@ -1,11 +1,11 @@
 #include "features/help/presentation/help_bubble.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "app/theme/icon_fonts.h"
-#include "app/theme/theme_follow.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "theme/icon_fonts.h"
+#include "theme/theme_follow.h"
 #include "core/async/detached.h"
-#include "core/widgets/kit_text.h"
+#include "kit/kit_text.h"
 #include "features/help/presentation/help_centre.h"
 
 #include <QEasingCurve>

@@ -1,11 +1,11 @@
 #include "features/help/presentation/help_centre.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "app/theme/icon_fonts.h"
-#include "app/theme/theme_follow.h"
-#include "core/widgets/kit_text.h"
-#include "core/widgets/wrap_layout.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "theme/icon_fonts.h"
+#include "theme/theme_follow.h"
+#include "kit/kit_text.h"
+#include "kit/wrap_layout.h"
 #include "features/help/application/help_centre_faq.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/widgets/dialog_host.h"
-#include "core/widgets/premium_dialog.h"
+#include "kit/dialog_host.h"
+#include "kit/premium_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/domain/json.h"
-#include "core/pdf/institution_document.h"
+#include "services/pdf/institution_document.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/repository.h"
+#include "data/api/repository.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>

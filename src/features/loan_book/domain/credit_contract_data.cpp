@@ -1,7 +1,7 @@
 #include "features/loan_book/domain/credit_contract_data.h"
 
-#include "core/api/repository.h"
-#include "core/application/failure_message.h"
+#include "data/api/repository.h"
+#include "data/application/failure_message.h"
 #include "core/domain/failures.h"
 #include "core/domain/url_encoding.h"
 

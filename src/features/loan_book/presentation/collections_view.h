@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/domain/json.h"
-#include "core/widgets/controller_binding.h"
+#include "kit/controller_binding.h"
 #include "features/loan_book/domain/collection_case.h"
 
 #include <QCoro/QCoroTask>

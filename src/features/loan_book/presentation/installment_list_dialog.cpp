@@ -1,13 +1,13 @@
 #include "features/loan_book/presentation/installment_list_dialog.h"
 
-#include "app/theme/icon_fonts.h"
-#include "core/application/failure_message.h"
+#include "theme/icon_fonts.h"
+#include "data/application/failure_message.h"
 #include "core/domain/figures.h"
 #include "core/domain/money.h"
-#include "core/widgets/data_table.h"
-#include "core/widgets/operation_feedback.h"
-#include "core/widgets/premium_dialog.h"
-#include "core/widgets/record_table_model.h"
+#include "kit/data_table.h"
+#include "kit/operation_feedback.h"
+#include "kit/premium_dialog.h"
+#include "kit/record_table_model.h"
 #include "features/credit/application/credit_commands.h"
 
 #include <QPointer>

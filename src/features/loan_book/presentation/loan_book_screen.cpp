@@ -1,14 +1,14 @@
 #include "features/loan_book/presentation/loan_book_screen.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/icon_fonts.h"
-#include "app/theme/theme_follow.h"
-#include "core/widgets/data_table.h"
-#include "core/widgets/icon_view.h"
-#include "core/widgets/kit_button.h"
-#include "core/widgets/kit_text.h"
-#include "core/widgets/metric_tile.h"
-#include "core/widgets/wrap_layout.h"
+#include "theme/app_theme.h"
+#include "theme/icon_fonts.h"
+#include "theme/theme_follow.h"
+#include "kit/data_table.h"
+#include "kit/icon_view.h"
+#include "kit/kit_button.h"
+#include "kit/kit_text.h"
+#include "kit/metric_tile.h"
+#include "kit/wrap_layout.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/controller_binding.h"
+#include "kit/controller_binding.h"
 #include "features/loan_book/domain/portfolio_loan.h"
 
 #include <QCoro/QCoroTask>

@@ -1,14 +1,14 @@
 #include "features/notifications/presentation/notification_bell.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "app/theme/focus_ring.h"
-#include "app/theme/theme_follow.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "theme/focus_ring.h"
+#include "theme/theme_follow.h"
 #include "core/domain/clock.h"
-#include "core/widgets/button_keys.h"
+#include "kit/button_keys.h"
 #include "features/notifications/application/notification_commands.h"
 #include "features/notifications/domain/notification_rules.h"
-#include "features/workspace/application/workspace_controller.h"
+#include "shell_model/application/workspace_controller.h"
 
 #include <QKeyEvent>
 #include <QPainter>

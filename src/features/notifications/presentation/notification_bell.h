@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/notifications/presentation/notification_center_popup.h"
-#include "features/workspace/application/workspace_host.h"
+#include "shell_model/application/workspace_host.h"
 
 #include <QAbstractButton>
 #include <QCoro/QCoroTask>

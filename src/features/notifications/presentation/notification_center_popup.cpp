@@ -1,13 +1,13 @@
 #include "features/notifications/presentation/notification_center_popup.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "app/theme/theme_follow.h"
-#include "app/theme/widgets/tolvenar_progress_indicator.h"
-#include "core/application/failure_message.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "theme/theme_follow.h"
+#include "theme/widgets/tolvenar_progress_indicator.h"
+#include "data/application/failure_message.h"
 #include "core/async/detached.h"
-#include "core/widgets/dialog_host.h"
-#include "core/widgets/kit_text.h"
+#include "kit/dialog_host.h"
+#include "kit/kit_text.h"
 
 #include <QAbstractButton>
 #include <QAbstractListModel>

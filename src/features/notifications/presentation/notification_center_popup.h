@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/icon_fonts.h"
+#include "theme/icon_fonts.h"
 #include "core/async/generation.h"
 #include "core/domain/json.h"
 #include "features/notifications/domain/notification_rules.h"

@@ -1,7 +1,7 @@
 #include "features/operations/application/organization_reset.h"
 
-#include "core/api/repository.h"
-#include "core/application/failure_message.h"
+#include "data/api/repository.h"
+#include "data/application/failure_message.h"
 #include "core/domain/failures.h"
 #include "features/operations/domain/reset_copy.h"
 

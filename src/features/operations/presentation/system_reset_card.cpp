@@ -1,13 +1,13 @@
 #include "features/operations/presentation/system_reset_card.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "app/theme/icon_fonts.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "theme/icon_fonts.h"
 #include "core/async/detached.h"
-#include "core/localization/app_locale.h"
-#include "core/widgets/kit_text.h"
-#include "core/widgets/operation_feedback.h"
-#include "core/widgets/responsive_header.h"
+#include "data/localization/app_locale.h"
+#include "kit/kit_text.h"
+#include "kit/operation_feedback.h"
+#include "kit/responsive_header.h"
 #include "features/operations/application/organization_reset.h"
 
 #include <QAction>

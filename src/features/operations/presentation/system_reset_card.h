@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/widgets/dialog_host.h"
-#include "core/widgets/phrase_confirm_dialog.h"
+#include "kit/dialog_host.h"
+#include "kit/phrase_confirm_dialog.h"
 #include "features/operations/domain/reset_copy.h"
 
 #include <QCoro/QCoroTask>

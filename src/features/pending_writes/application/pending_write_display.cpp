@@ -2,7 +2,7 @@
 
 #include "core/domain/money.h"
 #include "core/domain/status_labels.h"
-#include "features/workspace/domain/workspace_sections.h"
+#include "shell_model/domain/workspace_sections.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/pending_write.h"
+#include "data/api/pending_write.h"
 
 #include <QString>
 

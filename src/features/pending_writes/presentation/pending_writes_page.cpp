@@ -1,17 +1,17 @@
 #include "features/pending_writes/presentation/pending_writes_page.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "app/theme/theme_follow.h"
-#include "core/api/repository.h"
-#include "core/application/failure_message.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "theme/theme_follow.h"
+#include "data/api/repository.h"
+#include "data/application/failure_message.h"
 #include "core/async/detached.h"
-#include "core/widgets/apple_alert.h"
-#include "core/widgets/kit_text.h"
-#include "core/widgets/status_pill.h"
+#include "kit/apple_alert.h"
+#include "kit/kit_text.h"
+#include "kit/status_pill.h"
 #include "features/pending_writes/application/pending_write_display.h"
 #include "features/pending_writes/presentation/unreadable_pending_notice.h"
-#include "features/workspace/application/workspace_controller.h"
+#include "shell_model/application/workspace_controller.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/api/pending_write.h"
-#include "features/workspace/application/workspace_host.h"
+#include "data/api/pending_write.h"
+#include "shell_model/application/workspace_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

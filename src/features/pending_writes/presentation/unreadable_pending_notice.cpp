@@ -1,13 +1,13 @@
 #include "features/pending_writes/presentation/unreadable_pending_notice.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/theme_follow.h"
-#include "core/api/repository.h"
-#include "core/application/failure_message.h"
+#include "theme/app_theme.h"
+#include "theme/theme_follow.h"
+#include "data/api/repository.h"
+#include "data/application/failure_message.h"
 #include "core/async/detached.h"
-#include "core/widgets/apple_alert.h"
-#include "core/widgets/kit_text.h"
-#include "core/widgets/operation_feedback.h"
+#include "kit/apple_alert.h"
+#include "kit/kit_text.h"
+#include "kit/operation_feedback.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "features/products/application/credit_product_commands.h"
 
-#include "core/api/api_failure.h"
+#include "data/api/api_failure.h"
 #include "core/domain/failures.h"
 #include "core/domain/reply_shape.h"
 #include "core/domain/url_encoding.h"

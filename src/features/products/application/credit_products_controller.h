@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/application/resource_controller.h"
+#include "data/application/resource_controller.h"
 #include "features/credit/domain/credit_product.h"
 #include "features/credit/domain/credit_type.h"
 

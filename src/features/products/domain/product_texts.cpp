@@ -1,6 +1,6 @@
 #include "features/products/domain/product_texts.h"
 
-#include "app/theme/app_theme.h"
+#include "theme/app_theme.h"
 #include "core/domain/money.h"
 #include "core/domain/text_folding.h"
 

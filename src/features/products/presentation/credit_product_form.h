@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/api/repository.h"
-#include "core/widgets/dialog_host.h"
+#include "data/api/repository.h"
+#include "kit/dialog_host.h"
 #include "features/credit/domain/credit_product.h"
 #include "features/credit/domain/credit_type.h"
 #include "features/products/application/credit_products_controller.h"

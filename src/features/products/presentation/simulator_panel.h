@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/repository.h"
+#include "data/api/repository.h"
 #include "features/products/domain/loan_simulator.h"
 
 #include <QAbstractTableModel>

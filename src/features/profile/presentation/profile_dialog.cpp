@@ -1,15 +1,15 @@
 #include "features/profile/presentation/profile_dialog.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "app/theme/theme_follow.h"
-#include "core/application/failure_message.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "theme/theme_follow.h"
+#include "data/application/failure_message.h"
 #include "core/domain/failures.h"
-#include "core/widgets/kit_text.h"
-#include "core/widgets/wrap_layout.h"
-#include "features/auth/application/account_commands.h"
-#include "features/auth/application/session_service.h"
-#include "features/auth/application/session_view_model.h"
+#include "kit/kit_text.h"
+#include "kit/wrap_layout.h"
+#include "session/application/account_commands.h"
+#include "session/application/session_service.h"
+#include "session/application/session_view_model.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

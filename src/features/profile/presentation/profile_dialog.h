@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/theme/icon_fonts.h"
+#include "theme/icon_fonts.h"
 #include "core/domain/json.h"
-#include "core/widgets/premium_dialog.h"
+#include "kit/premium_dialog.h"
 #include "features/profile/application/profile_dialog_rules.h"
-#include "features/workspace/application/workspace_host.h"
+#include "shell_model/application/workspace_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

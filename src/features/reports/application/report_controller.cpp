@@ -1,6 +1,6 @@
 #include "features/reports/application/report_controller.h"
 
-#include "core/application/paged_reads.h"
+#include "data/application/paged_reads.h"
 #include "core/async/shared_task.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/application/resource_controller.h"
+#include "data/application/resource_controller.h"
 #include "features/reports/domain/report_rows.h"
 
 #include <QDate>

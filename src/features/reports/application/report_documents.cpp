@@ -1,7 +1,7 @@
 #include "features/reports/application/report_documents.h"
 
 #include "core/domain/failures.h"
-#include "core/pdf/institution_document.h"
+#include "services/pdf/institution_document.h"
 #include "features/reports/domain/report_kinds.h"
 
 #include <QFile>

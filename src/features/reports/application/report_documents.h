@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/pdf/institution_identity.h"
-#include "core/pdf/pdf.h"
+#include "services/pdf/institution_identity.h"
+#include "services/pdf/pdf.h"
 #include "features/reports/domain/report_rows.h"
 
 #include <QByteArray>

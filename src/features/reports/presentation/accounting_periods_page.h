@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/widgets/dialog_host.h"
-#include "features/workspace/application/workspace_host.h"
+#include "kit/dialog_host.h"
+#include "shell_model/application/workspace_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "features/reports/presentation/report_table_model.h"
 
-#include "core/widgets/record_table_model.h"
+#include "kit/record_table_model.h"
 
 ReportTableModel::ReportTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/controller_binding.h"
+#include "kit/controller_binding.h"
 #include "features/reports/domain/report_period.h"
 #include "features/reports/domain/report_rows.h"
 

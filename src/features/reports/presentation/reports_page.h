@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/workspace/application/workspace_host.h"
+#include "shell_model/application/workspace_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "features/risk/application/risk_commands.h"
 
-#include "core/api/repository.h"
+#include "data/api/repository.h"
 #include "core/domain/failures.h"
 #include "core/domain/url_encoding.h"
 

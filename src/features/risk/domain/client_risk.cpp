@@ -1,6 +1,6 @@
 #include "features/risk/domain/client_risk.h"
 
-#include "app/theme/app_theme.h"
+#include "theme/app_theme.h"
 #include "core/domain/failures.h"
 #include "core/domain/money.h"
 

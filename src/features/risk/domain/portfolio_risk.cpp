@@ -2,7 +2,7 @@
 
 #include "core/domain/figures.h"
 #include "core/domain/money.h"
-#include "core/localization/app_locale.h"
+#include "data/localization/app_locale.h"
 #include "features/risk/domain/risk_observation.h"
 
 #include <algorithm>

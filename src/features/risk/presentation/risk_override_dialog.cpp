@@ -1,14 +1,14 @@
 #include "features/risk/presentation/risk_override_dialog.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/icon_fonts.h"
-#include "app/theme/theme_follow.h"
+#include "theme/app_theme.h"
+#include "theme/icon_fonts.h"
+#include "theme/theme_follow.h"
 #include "core/async/detached.h"
 #include "core/domain/clock.h"
 #include "core/domain/formatters.h"
-#include "core/widgets/app_dropdown.h"
-#include "core/widgets/date_picker_field.h"
-#include "core/widgets/form_dialog.h"
+#include "kit/app_dropdown.h"
+#include "kit/date_picker_field.h"
+#include "kit/form_dialog.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/dialog_host.h"
+#include "kit/dialog_host.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "features/risk/presentation/risk_widgets.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/icon_fonts.h"
-#include "app/theme/theme_follow.h"
+#include "theme/app_theme.h"
+#include "theme/icon_fonts.h"
+#include "theme/theme_follow.h"
 
 #include <QAction>
 #include <QFrame>

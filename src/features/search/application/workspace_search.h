@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/repository.h"
+#include "data/api/repository.h"
 #include "core/domain/json.h"
 
 #include <QCoro/QCoroTask>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/domain/json.h"
-#include "features/workspace/domain/workspace_sections.h"
+#include "shell_model/domain/workspace_sections.h"
 
 #include <QList>
 #include <QString>

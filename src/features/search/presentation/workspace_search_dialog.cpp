@@ -1,13 +1,13 @@
 #include "features/search/presentation/workspace_search_dialog.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "app/theme/theme_follow.h"
-#include "app/theme/widgets/tolvenar_progress_indicator.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "theme/theme_follow.h"
+#include "theme/widgets/tolvenar_progress_indicator.h"
 #include "core/async/detached.h"
-#include "core/widgets/dialog_panel.h"
-#include "core/widgets/failure_notice.h"
-#include "core/widgets/kit_text.h"
+#include "kit/dialog_panel.h"
+#include "kit/failure_notice.h"
+#include "kit/kit_text.h"
 #include "features/search/application/workspace_search.h"
 
 #include <QAbstractListModel>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/theme/icon_fonts.h"
-#include "core/api/repository.h"
+#include "theme/icon_fonts.h"
+#include "data/api/repository.h"
 #include "core/async/generation.h"
-#include "core/widgets/dialog_host.h"
+#include "kit/dialog_host.h"
 #include "features/search/domain/workspace_search_rules.h"
-#include "features/workspace/application/workspace_host.h"
+#include "shell_model/application/workspace_host.h"
 
 #include <QAbstractButton>
 #include <QCoro/QCoroTask>

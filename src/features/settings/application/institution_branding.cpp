@@ -1,8 +1,8 @@
 #include "features/settings/application/institution_branding.h"
 
-#include "app/theme/brand.h"
+#include "theme/brand.h"
 #include "core/domain/status_labels.h"
-#include "core/localization/app_locale.h"
+#include "data/localization/app_locale.h"
 #include "features/settings/domain/settings_schema.h"
 
 #include <QRegularExpression>

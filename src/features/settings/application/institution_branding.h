@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/pdf/institution_identity.h"
+#include "services/pdf/institution_identity.h"
 
 #include <QColor>
 #include <QMap>

@@ -1,7 +1,7 @@
 #include "features/settings/application/settings_controller.h"
 
-#include "core/api/repository.h"
-#include "core/application/failure_message.h"
+#include "data/api/repository.h"
+#include "data/application/failure_message.h"
 #include "core/domain/clock.h"
 #include "core/domain/failures.h"
 #include "features/settings/application/appearance_cache.h"

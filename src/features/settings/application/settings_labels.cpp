@@ -1,7 +1,7 @@
 #include "features/settings/application/settings_labels.h"
 
-#include "core/pdf/institution_document.h"
-#include "core/pdf/institution_identity.h"
+#include "services/pdf/institution_document.h"
+#include "services/pdf/institution_identity.h"
 #include "features/settings/domain/settings_schema.h"
 
 namespace {

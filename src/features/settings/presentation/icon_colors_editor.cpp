@@ -1,10 +1,10 @@
 #include "features/settings/presentation/icon_colors_editor.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/icon_fonts.h"
-#include "app/theme/sidebar_icons.h"
-#include "core/widgets/app_dropdown.h"
-#include "core/widgets/color_picker.h"
+#include "theme/app_theme.h"
+#include "theme/icon_fonts.h"
+#include "theme/sidebar_icons.h"
+#include "kit/app_dropdown.h"
+#include "kit/color_picker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/theme/icon_fonts.h"
+#include "theme/icon_fonts.h"
 #include "core/domain/json.h"
-#include "core/widgets/feedback_kind.h"
+#include "kit/feedback_kind.h"
 #include "features/settings/domain/settings_category.h"
 
 #include <QCoro/QCoroTask>

@@ -1,8 +1,8 @@
 #include "features/settings/presentation/settings_blocks.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "app/theme/theme_follow.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "theme/theme_follow.h"
 #include "features/settings/application/institution_branding.h"
 
 #include <QApplication>

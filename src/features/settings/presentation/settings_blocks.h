@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/theme/icon_fonts.h"
+#include "theme/icon_fonts.h"
 
 #include <QColor>
 #include <QFrame>

@@ -1,8 +1,8 @@
-#include "app/theme/app_theme.h"
+#include "theme/app_theme.h"
 #include "core/async/detached.h"
 #include "core/domain/money.h"
-#include "core/widgets/data_table.h"
-#include "core/widgets/kit_text.h"
+#include "kit/data_table.h"
+#include "kit/kit_text.h"
 #include "features/operations/presentation/system_reset_card.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/application/settings_controller.h"
@@ -26,7 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/widgets/wrap_layout.h"
+#include "kit/wrap_layout.h"
 
 #include <algorithm>
 #include <cmath>

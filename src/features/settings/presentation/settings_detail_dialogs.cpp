@@ -1,10 +1,10 @@
 #include "features/settings/presentation/settings_detail_dialogs.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/icon_fonts.h"
-#include "core/widgets/kit_text.h"
-#include "core/widgets/premium_dialog.h"
-#include "core/pdf/institution_document.h"
+#include "theme/app_theme.h"
+#include "theme/icon_fonts.h"
+#include "kit/kit_text.h"
+#include "kit/premium_dialog.h"
+#include "services/pdf/institution_document.h"
 #include "features/settings/application/settings_labels.h"
 
 #include <QFrame>

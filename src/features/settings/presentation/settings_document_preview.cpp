@@ -1,9 +1,9 @@
 #include "features/settings/presentation/settings_document_preview.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
 #include "core/async/detached.h"
 #include "features/settings/application/institution_branding.h"
-#include "core/pdf/institution_document.h"
+#include "services/pdf/institution_document.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/application/settings_labels.h"
 #include "features/settings/domain/settings_schema.h"
@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/widgets/wrap_layout.h"
+#include "kit/wrap_layout.h"
 
 #include <algorithm>
 

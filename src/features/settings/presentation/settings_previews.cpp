@@ -1,8 +1,8 @@
 #include "features/settings/presentation/settings_previews.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/brand.h"
-#include "app/theme/design_tokens.h"
-#include "app/theme/sidebar_skin.h"
+#include "theme/app_theme.h"
+#include "theme/brand.h"
+#include "theme/design_tokens.h"
+#include "theme/sidebar_skin.h"
 #include "core/async/detached.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/application/settings_controller.h"
@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/widgets/wrap_layout.h"
+#include "kit/wrap_layout.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/sidebar_skin.h"
+#include "theme/sidebar_skin.h"
 #include "core/domain/json.h"
 
 #include <QColor>

@@ -1,9 +1,9 @@
 #include "features/settings/presentation/settings_prompter.h"
 
-#include "app/theme/icon_fonts.h"
+#include "theme/icon_fonts.h"
 #include "core/async/detached.h"
-#include "core/widgets/apple_alert.h"
-#include "core/widgets/operation_feedback.h"
+#include "kit/apple_alert.h"
+#include "kit/operation_feedback.h"
 
 SettingsPrompter::~SettingsPrompter() = default;
 

@@ -1,7 +1,7 @@
 #include "features/settings/presentation/settings_table_models.h"
 
-#include "app/theme/app_theme.h"
-#include "core/widgets/data_table.h"
+#include "theme/app_theme.h"
+#include "kit/data_table.h"
 
 SettingsRecordsModel::SettingsRecordsModel(QStringList titles, QStringList keys, QObject* parent)
     : QAbstractTableModel(parent), m_titles(std::move(titles)), m_keys(std::move(keys)) {}

@@ -2,8 +2,8 @@
 
 #include "core/csv/csv_writer.h"
 #include "core/domain/failures.h"
-#include "core/files/export_file.h"
-#include "core/pdf/institution_document.h"
+#include "services/files/export_file.h"
+#include "services/pdf/institution_document.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/application/settings_labels.h"
 #include "features/settings/presentation/settings_prompter.h"

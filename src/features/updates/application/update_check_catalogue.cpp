@@ -1,7 +1,7 @@
 #include "features/updates/application/update_check_catalogue.h"
 
-#include "app/config/config.h"
-#include "core/api/http_repository.h"
+#include "config/config.h"
+#include "data/api/http_repository.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkReply>

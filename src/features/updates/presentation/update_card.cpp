@@ -1,13 +1,13 @@
 #include "features/updates/presentation/update_card.h"
 
-#include "app/config/config.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/icon_fonts.h"
-#include "app/theme/theme_follow.h"
+#include "config/config.h"
+#include "theme/app_theme.h"
+#include "theme/icon_fonts.h"
+#include "theme/theme_follow.h"
 #include "core/async/detached.h"
-#include "core/widgets/apple_alert.h"
-#include "core/widgets/kit_text.h"
-#include "core/widgets/operation_feedback.h"
+#include "kit/apple_alert.h"
+#include "kit/kit_text.h"
+#include "kit/operation_feedback.h"
 #include "platform/url_opener.h"
 
 #include <QHBoxLayout>

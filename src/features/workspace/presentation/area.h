@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/theme/icon_fonts.h"
-#include "core/widgets/route_area.h"
+#include "theme/icon_fonts.h"
+#include "kit/route_area.h"
 
 #include <QList>
 #include <QString>

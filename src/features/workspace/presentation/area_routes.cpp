@@ -1,7 +1,7 @@
 #include "features/workspace/presentation/area_routes.h"
 
-#include "core/widgets/route_registry.h"
-#include "features/workspace/domain/workspace_route_data.h"
+#include "kit/route_registry.h"
+#include "shell_model/domain/workspace_route_data.h"
 
 Area areaForRoute(const QString& route) {
     return routeRegistry().resolve(route).area;

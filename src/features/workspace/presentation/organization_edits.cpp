@@ -1,14 +1,14 @@
 #include "features/workspace/presentation/organization_edits.h"
 
-#include "core/application/failure_message.h"
-#include "core/widgets/premium_dialog.h"
-#include "core/widgets/record_form.h"
-#include "features/auth/domain/user_profile.h"
+#include "data/application/failure_message.h"
+#include "kit/premium_dialog.h"
+#include "kit/record_form.h"
+#include "session/domain/user_profile.h"
 #include "features/settings/application/institution_branding.h"
-#include "core/pdf/institution_identity.h"
+#include "services/pdf/institution_identity.h"
 #include "features/settings/application/settings_controller.h"
-#include "features/workspace/application/organization_directory.h"
-#include "features/workspace/application/workspace_controller.h"
+#include "shell_model/application/organization_directory.h"
+#include "shell_model/application/workspace_controller.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

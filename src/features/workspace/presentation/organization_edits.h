@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/theme/brand.h"
+#include "theme/brand.h"
 #include "core/domain/json.h"
-#include "core/widgets/dialog_host.h"
-#include "features/workspace/application/workspace_host.h"
+#include "kit/dialog_host.h"
+#include "shell_model/application/workspace_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

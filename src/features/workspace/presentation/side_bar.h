@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/theme/icon_fonts.h"
-#include "app/theme/sidebar_skin.h"
+#include "theme/icon_fonts.h"
+#include "theme/sidebar_skin.h"
 #include "features/workspace/presentation/area.h"
 #include "features/workspace/presentation/side_bar_entries.h"
 

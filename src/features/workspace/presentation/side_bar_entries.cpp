@@ -1,6 +1,6 @@
 #include "features/workspace/presentation/side_bar_entries.h"
 
-#include "features/workspace/domain/workspace_route_data.h"
+#include "shell_model/domain/workspace_route_data.h"
 #include "features/workspace/presentation/area_routes.h"
 
 #include <utility>

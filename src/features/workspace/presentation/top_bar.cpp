@@ -1,11 +1,11 @@
 #include "features/workspace/presentation/top_bar.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "app/theme/focus_ring.h"
-#include "app/theme/theme_follow.h"
-#include "core/widgets/button_keys.h"
-#include "core/widgets/elided_label.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "theme/focus_ring.h"
+#include "theme/theme_follow.h"
+#include "kit/button_keys.h"
+#include "kit/elided_label.h"
 #include "features/workspace/presentation/area_routes.h"
 #include "features/workspace/presentation/top_bar_menus.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/theme/brand.h"
-#include "app/theme/icon_fonts.h"
+#include "theme/brand.h"
+#include "theme/icon_fonts.h"
 #include "core/domain/json.h"
 #include "features/workspace/presentation/top_bar_layout.h"
 

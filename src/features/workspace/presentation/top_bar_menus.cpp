@@ -1,8 +1,8 @@
 #include "features/workspace/presentation/top_bar_menus.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "core/widgets/dialog_host.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "kit/dialog_host.h"
 #include "features/workspace/presentation/top_bar_layout.h"
 
 #include <QCursor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/icon_fonts.h"
+#include "theme/icon_fonts.h"
 
 #include <QAbstractButton>
 #include <QFrame>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/theme/brand.h"
-#include "core/widgets/route_registry.h"
+#include "theme/brand.h"
+#include "kit/route_registry.h"
 #include "features/clients/presentation/clients_view.h"
-#include "features/workspace/application/workspace_host.h"
-#include "features/workspace/domain/route_dispatch.h"
+#include "shell_model/application/workspace_host.h"
+#include "shell_model/domain/route_dispatch.h"
 #include "features/workspace/presentation/area.h"
 
 #include <QCoro/QCoroTask>

@@ -3,11 +3,11 @@
 // the route registry's answer; the shell's own pages register here.
 
 #include "core/async/detached.h"
-#include "core/widgets/route_registry.h"
+#include "kit/route_registry.h"
 #include "features/clients/presentation/generic_records_view.h"
 #include "features/settings/presentation/institution_settings_view.h"
-#include "features/workspace/application/workspace_controller.h"
-#include "features/workspace/domain/workspace_sections.h"
+#include "shell_model/application/workspace_controller.h"
+#include "shell_model/domain/workspace_sections.h"
 #include "features/workspace/presentation/workspace.h"
 
 #include <QLabel>

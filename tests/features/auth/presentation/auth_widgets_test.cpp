@@ -1,4 +1,4 @@
-#include "app/theme/app_theme.h"
+#include "theme/app_theme.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/auth/presentation/widgets/auth_card.h"
 #include "features/auth/presentation/widgets/change_password_dialog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/result_dialog.h"
+#include "kit/result_dialog.h"
 #include "support/screenshots.h"
 #include "support/auth_fixture.h"
 #include "support/run_sync.h"

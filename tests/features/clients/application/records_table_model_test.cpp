@@ -1,4 +1,4 @@
-#include "core/pdf/institution_identity.h"
+#include "services/pdf/institution_identity.h"
 #include "features/clients/application/records_table_model.h"
 #include "support/qt_printers.h"
 

@@ -1,8 +1,8 @@
 #include "features/clients/presentation/client_actions.h"
 
-#include "app/theme/app_theme.h"
+#include "theme/app_theme.h"
 #include "client_test_support.h"
-#include "core/widgets/date_picker_field.h"
+#include "kit/date_picker_field.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/widgets/app_dropdown.h"
-#include "core/widgets/record_form.h"
+#include "kit/app_dropdown.h"
+#include "kit/record_form.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "support/fake_workspace_host.h"
 #include "support/typing.h"

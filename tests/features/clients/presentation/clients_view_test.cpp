@@ -1,9 +1,9 @@
 #include "features/clients/presentation/clients_view.h"
 
-#include "app/theme/app_theme.h"
+#include "theme/app_theme.h"
 #include "client_test_support.h"
-#include "core/widgets/apple_alert.h"
-#include "core/widgets/data_table.h"
+#include "kit/apple_alert.h"
+#include "kit/data_table.h"
 #include "features/clients/presentation/client_actions.h"
 #include "support/painted_actions.h"
 

@@ -1,9 +1,9 @@
 #include "features/clients/presentation/new_client_records.h"
 
 #include "client_test_support.h"
-#include "core/widgets/date_picker_field.h"
+#include "kit/date_picker_field.h"
 #include "features/clients/application/client_commands.h"
-#include "core/widgets/picker.h"
+#include "kit/picker.h"
 #include "features/clients/presentation/client_actions.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/api/road_support.h"
+#include "data/api/road_support.h"
 #include "core/domain/clock.h"
 #include "features/credit/application/credit_commands.h"
 #include "features/credit/domain/loan_payments.h"

@@ -1,4 +1,4 @@
-#include "core/api/cached_reads.h"
+#include "data/api/cached_reads.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/domain/credit_stage.h"
 #include "support/fake_repository.h"

@@ -1,5 +1,5 @@
-#include "core/api/cached_reads.h"
-#include "core/api/road_support.h"
+#include "data/api/cached_reads.h"
+#include "data/api/road_support.h"
 #include "features/credit/application/credit_stages_controller.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/api/api_failure.h"
+#include "data/api/api_failure.h"
 #include "features/credit/application/credit_commands.h"
 #include "support/fake_repository.h"
 #include "support/run_sync.h"

@@ -1,7 +1,7 @@
 #include "core/domain/failures.h"
 #include "features/credit/domain/credit_case.h"
 #include "features/credit/domain/credit_stage.h"
-#include "features/workspace/domain/workspace_route_data.h"
+#include "shell_model/domain/workspace_route_data.h"
 #include "support/qt_printers.h"
 #include "support/test_texts.h"
 

@@ -1,6 +1,6 @@
 #include "credit_stages_view_support.h"
 
-#include "app/theme/app_theme.h"
+#include "theme/app_theme.h"
 #include "support/screenshots.h"
 
 #include <QFontMetrics>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/api/cached_reads.h"
-#include "core/api/road_support.h"
-#include "core/widgets/data_table.h"
-#include "core/widgets/elided_label.h"
-#include "core/widgets/metric_tile.h"
+#include "data/api/cached_reads.h"
+#include "data/api/road_support.h"
+#include "kit/data_table.h"
+#include "kit/elided_label.h"
+#include "kit/metric_tile.h"
 #include "features/credit/presentation/credit_case_table_model.h"
 #include "features/credit/presentation/credit_detail_panel.h"
 #include "features/credit/presentation/credit_stages_view.h"

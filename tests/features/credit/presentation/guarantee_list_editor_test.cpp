@@ -1,5 +1,5 @@
-#include "app/theme/app_theme.h"
-#include "core/widgets/app_dropdown.h"
+#include "theme/app_theme.h"
+#include "kit/app_dropdown.h"
 #include "features/credit/application/credit_commands.h"
 #include "features/credit/presentation/guarantee_list_editor.h"
 #include "support/fake_repository.h"

@@ -1,7 +1,7 @@
 #include "features/credit/presentation/loan_documents.h"
 
-#include "core/api/cached_reads.h"
-#include "core/api/road_support.h"
+#include "data/api/cached_reads.h"
+#include "data/api/road_support.h"
 #include "features/credit/presentation/stage_actions.h"
 #include "features/credit/presentation/stage_actions_support.h"
 #include "support/fake_file_dialogs.h"

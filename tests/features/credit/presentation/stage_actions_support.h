@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/widgets/app_dropdown.h"
-#include "core/widgets/apple_alert.h"
-#include "core/widgets/picker.h"
-#include "core/widgets/record_form.h"
-#include "core/widgets/result_dialog.h"
+#include "kit/app_dropdown.h"
+#include "kit/apple_alert.h"
+#include "kit/picker.h"
+#include "kit/record_form.h"
+#include "kit/result_dialog.h"
 #include "support/run_sync.h"
 #include "support/typing.h"
 #include "support/widget_waits.h"

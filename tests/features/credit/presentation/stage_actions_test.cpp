@@ -2,8 +2,8 @@
 
 #include "core/domain/payment_channels.h"
 #include "core/domain/record_display.h"
-#include "core/widgets/progress_dialog.h"
-#include "core/widgets/snack_bar.h"
+#include "kit/progress_dialog.h"
+#include "kit/snack_bar.h"
 #include "features/credit/presentation/stage_actions_support.h"
 #include "features/credit/presentation/stage_reads.h"
 #include "support/fake_repository.h"

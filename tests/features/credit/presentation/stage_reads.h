@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/cached_reads.h"
+#include "data/api/cached_reads.h"
 #include "support/fake_repository.h"
 
 #include <QString>

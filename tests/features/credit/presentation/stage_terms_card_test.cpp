@@ -1,4 +1,4 @@
-#include "app/theme/app_theme.h"
+#include "theme/app_theme.h"
 #include "features/credit/presentation/stage_terms_card.h"
 #include "support/qt_printers.h"
 #include "support/run_sync.h"

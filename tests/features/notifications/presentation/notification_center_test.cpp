@@ -1,8 +1,8 @@
 #include "features/notifications/presentation/notification_bell.h"
 
-#include "app/theme/app_theme.h"
+#include "theme/app_theme.h"
 #include "core/domain/clock.h"
-#include "features/workspace/application/workspace_controller.h"
+#include "shell_model/application/workspace_controller.h"
 #include "support/fake_workspace_host.h"
 #include "support/run_sync.h"
 #include "support/screenshots.h"
@@ -19,7 +19,7 @@
 namespace {
 
 const QString kList = QStringLiteral("/notifications?limit=100&offset=0");
-const QDateTime kNow(QDate(2025, 6, 10), QTime(12, 0, 0));
+const QDateTime kCentreNow(QDate(2025, 6, 10), QTime(12, 0, 0));
 
 Json note(const char* id, Json readAt = nullptr, Json archivedAt = nullptr,
           const char* category = "overdue") {
@@ -27,7 +27,7 @@ Json note(const char* id, Json readAt = nullptr, Json archivedAt = nullptr,
                 {"title", std::string("Aviso ") + id},
                 {"body", "Prestação em atraso do cliente"},
                 {"category", category},
-                {"created_at", ss(kNow.addSecs(-125).toString(Qt::ISODate))},
+                {"created_at", ss(kCentreNow.addSecs(-125).toString(Qt::ISODate))},
                 {"read_at", readAt},
                 {"archived_at", archivedAt}};
 }
@@ -45,7 +45,7 @@ QStringList paths(const FakeRepository& repository, const QString& method) {
 class NotificationCenterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::pin(kNow);
+        Clock::pin(kCentreNow);
         host.window->resize(1100, 720);
     }
     void TearDown() override {
@@ -353,7 +353,7 @@ TEST_F(NotificationCenterTest, OpensAtTheTopRightAndClosesByItsButtonOrEscape) {
 
 TEST_F(NotificationCenterTest, TileDefaultsAndIcons) {
     NotificationCenterCallbacks callbacks = workspaceNotificationCallbacks(host);
-    EXPECT_EQ(callbacks.timeLabel(Json(ss(kNow.addSecs(-3600).toString(Qt::ISODate)))),
+    EXPECT_EQ(callbacks.timeLabel(Json(ss(kCentreNow.addSecs(-3600).toString(Qt::ISODate)))),
               QStringLiteral("Há 1 h"));
     EXPECT_EQ(callbacks.iconFor(QStringLiteral("overdue")),
               fluentIcon(QStringLiteral("Warning24Regular")));
@@ -372,20 +372,20 @@ TEST_F(NotificationCenterTest, Screenshots) {
               {"title", "Pedido de crédito aprovado"},
               {"body", "O pedido PED-2025-000114 de Amélia Cossa foi aprovado pelo comité."},
               {"category", "approval"},
-              {"created_at", ss(kNow.addSecs(-3 * 3600).toString(Qt::ISODate))},
+              {"created_at", ss(kCentreNow.addSecs(-3 * 3600).toString(Qt::ISODate))},
               {"read_at", nullptr},
               {"archived_at", nullptr}},
          Json{{"id", "3"},
               {"title", "Documento carregado"},
               {"body", "Comprovativo de residência"},
               {"category", "document"},
-              {"created_at", ss(kNow.addDays(-1).toString(Qt::ISODate))},
+              {"created_at", ss(kCentreNow.addDays(-1).toString(Qt::ISODate))},
               {"read_at", "2025-06-09T10:00:00Z"},
               {"archived_at", nullptr}},
          Json{{"id", "4"},
               {"title", "Reconciliação concluída"},
               {"body", ""},
-              {"created_at", ss(kNow.addDays(-4).toString(Qt::ISODate))},
+              {"created_at", ss(kCentreNow.addDays(-4).toString(Qt::ISODate))},
               {"read_at", "2025-06-09T10:00:00Z"},
               {"archived_at", nullptr}}});
     ASSERT_TRUE(showExposed(host.window.get(), QSize(1100, 720)));

@@ -1,8 +1,8 @@
 #include "features/pending_writes/presentation/pending_writes_page.h"
 
-#include "app/theme/app_theme.h"
-#include "core/api/road_support.h"
-#include "core/widgets/apple_alert.h"
+#include "theme/app_theme.h"
+#include "data/api/road_support.h"
+#include "kit/apple_alert.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/pending_writes/presentation/unreadable_pending_notice.h"
 #include "support/fake_workspace_host.h"

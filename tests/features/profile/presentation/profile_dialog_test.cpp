@@ -1,8 +1,8 @@
 #include "features/profile/presentation/profile_dialog.h"
 
-#include "app/theme/app_theme.h"
+#include "theme/app_theme.h"
 #include "core/async/detached.h"
-#include "core/widgets/elided_label.h"
+#include "kit/elided_label.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"

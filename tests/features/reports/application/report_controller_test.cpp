@@ -1,4 +1,4 @@
-#include "core/api/cached_reads.h"
+#include "data/api/cached_reads.h"
 #include "features/reports/application/report_controller.h"
 #include "support/fake_repository.h"
 #include "support/run_sync.h"

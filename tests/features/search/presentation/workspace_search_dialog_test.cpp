@@ -1,7 +1,7 @@
 #include "features/search/presentation/workspace_search_dialog.h"
 
-#include "app/theme/app_theme.h"
-#include "core/widgets/dialog_panel.h"
+#include "theme/app_theme.h"
+#include "kit/dialog_panel.h"
 #include "support/fake_workspace_host.h"
 #include "support/run_sync.h"
 #include "support/screenshots.h"

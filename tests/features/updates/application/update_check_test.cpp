@@ -1,6 +1,6 @@
 #include "features/updates/application/update_check.h"
 
-#include "app/config/config.h"
+#include "config/config.h"
 #include "features/updates/application/update_check_catalogue.h"
 #include "support/loopback_http_server.h"
 #include "support/loopback_tls_server.h"

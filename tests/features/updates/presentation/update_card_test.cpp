@@ -1,9 +1,9 @@
 #include "features/updates/presentation/update_card.h"
 
-#include "app/config/config.h"
-#include "app/theme/app_theme.h"
+#include "config/config.h"
+#include "theme/app_theme.h"
 #include "core/async/detached.h"
-#include "core/widgets/apple_alert.h"
+#include "kit/apple_alert.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "support/fake_url_opener.h"
 #include "support/screenshots.h"

@@ -1,8 +1,8 @@
 #include "features/workspace/presentation/side_bar.h"
 
-#include "app/theme/brand.h"
-#include "core/widgets/route_registry.h"
-#include "features/workspace/domain/route_access.h"
+#include "theme/brand.h"
+#include "kit/route_registry.h"
+#include "shell_model/domain/route_access.h"
 #include "features/workspace/presentation/area_routes.h"
 #include "support/qt_printers.h"
 #include "support/widget_waits.h"

@@ -1,5 +1,5 @@
-#include "app/theme/app_theme.h"
-#include "features/workspace/domain/route_access.h"
+#include "theme/app_theme.h"
+#include "shell_model/domain/route_access.h"
 #include "features/workspace/presentation/side_bar.h"
 #include "features/workspace/presentation/side_bar_entries.h"
 #include "features/workspace/presentation/top_bar.h"

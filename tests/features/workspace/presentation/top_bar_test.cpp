@@ -1,6 +1,6 @@
 #include "features/workspace/presentation/top_bar.h"
 
-#include "app/theme/app_theme.h"
+#include "theme/app_theme.h"
 #include "features/workspace/presentation/side_bar_entries.h"
 #include "features/workspace/presentation/top_bar_menus.h"
 #include "support/qt_printers.h"

@@ -1,7 +1,7 @@
 #include "features/auth/presentation/widgets/auth_card.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/brand.h"
+#include "theme/app_theme.h"
+#include "theme/brand.h"
 #include "features/auth/presentation/widgets/glass_surface.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/design_tokens.h"
+#include "theme/design_tokens.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "features/auth/presentation/widgets/auth_form_dialog.h"
 
-#include "app/theme/app_theme.h"
-#include "core/widgets/dialog_panel.h"
-#include "core/widgets/equal_button_group.h"
-#include "core/widgets/transparent_scroll.h"
+#include "theme/app_theme.h"
+#include "kit/dialog_panel.h"
+#include "kit/equal_button_group.h"
+#include "kit/transparent_scroll.h"
 
 #include <QPushButton>
 #include <QScrollArea>

@@ -1,8 +1,8 @@
 #include "features/auth/presentation/widgets/auth_popup_title.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/icon_fonts.h"
-#include "core/widgets/kit_text.h"
+#include "theme/app_theme.h"
+#include "theme/icon_fonts.h"
+#include "kit/kit_text.h"
 #include "features/auth/presentation/widgets/brand_icon_tile.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "features/auth/presentation/widgets/auth_text_field.h"
 
-#include "app/theme/app_theme.h"
-#include "core/widgets/icon_view.h"
-#include "core/widgets/kit_text.h"
-#include "app/theme/theme_follow.h"
+#include "theme/app_theme.h"
+#include "kit/icon_view.h"
+#include "kit/kit_text.h"
+#include "theme/theme_follow.h"
 
 #include <QAction>
 #include <QEvent>

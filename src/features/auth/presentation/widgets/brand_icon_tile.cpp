@@ -1,8 +1,8 @@
 #include "features/auth/presentation/widgets/brand_icon_tile.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/brand.h"
-#include "app/theme/design_tokens.h"
+#include "theme/app_theme.h"
+#include "theme/brand.h"
+#include "theme/design_tokens.h"
 
 #include <QPainter>
 

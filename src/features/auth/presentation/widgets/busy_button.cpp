@@ -1,11 +1,11 @@
 #include "features/auth/presentation/widgets/busy_button.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "app/theme/widgets/tolvenar_progress_indicator.h"
-#include "core/widgets/icon_view.h"
-#include "core/widgets/kit_text.h"
-#include "app/theme/theme_follow.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "theme/widgets/tolvenar_progress_indicator.h"
+#include "kit/icon_view.h"
+#include "kit/kit_text.h"
+#include "theme/theme_follow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

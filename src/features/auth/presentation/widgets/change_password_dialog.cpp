@@ -1,7 +1,7 @@
 #include "features/auth/presentation/widgets/change_password_dialog.h"
 
-#include "app/theme/app_theme.h"
-#include "core/widgets/kit_text.h"
+#include "theme/app_theme.h"
+#include "kit/kit_text.h"
 #include "features/auth/presentation/widgets/auth_text_field.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/dialog_host.h"
+#include "kit/dialog_host.h"
 #include "features/auth/presentation/widgets/auth_form_dialog.h"
 
 #include <QCoro/QCoroTask>

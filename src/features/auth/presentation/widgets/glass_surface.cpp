@@ -1,6 +1,6 @@
 #include "features/auth/presentation/widgets/glass_surface.h"
 
-#include "app/theme/design_tokens.h"
+#include "theme/design_tokens.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

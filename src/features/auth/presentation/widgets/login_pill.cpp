@@ -1,7 +1,7 @@
 #include "features/auth/presentation/widgets/login_pill.h"
 
-#include "core/widgets/icon_view.h"
-#include "core/widgets/kit_text.h"
+#include "kit/icon_view.h"
+#include "kit/kit_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/icon_fonts.h"
+#include "theme/icon_fonts.h"
 #include "features/auth/presentation/widgets/glass_surface.h"
 
 // A fully rounded frosted pill with a white icon and label, on the brand panel.

@@ -1,8 +1,8 @@
 #include "features/auth/presentation/widgets/pemrix_signature.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/design_tokens.h"
-#include "app/theme/theme_follow.h"
+#include "theme/app_theme.h"
+#include "theme/design_tokens.h"
+#include "theme/theme_follow.h"
 #include "platform/url_opener.h"
 
 #include <QPainter>

@@ -1,5 +1,0 @@
-#include "features/auth/application/account_commands.h"
-
-QCoro::Task<Json> AccountCommands::updateProfile(Json fields) {
-    return m_repository->write(QStringLiteral("PATCH"), QStringLiteral("/me"), std::move(fields));
-}

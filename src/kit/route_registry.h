@@ -1,0 +1,115 @@
+#pragma once
+
+#include "kit/route_area.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class ScreenHost;
+class QWidget;
+
+// Where the shell finds the data of a route.
+enum class RouteData {
+    // A page of rows the shell reads from "/<key>" and hands to the screen.
+    rows,
+    // One map of figures the shell reads from the route's endpoint.
+    metrics,
+    // The pending writes the shell polls anyway.
+    pending,
+    // The screen reads its own data; the shell re-reads the pending writes only.
+    own,
+};
+
+// What a screen factory gets: the host, the route's argument and the widget to parent it to.
+struct ScreenBuild {
+    ScreenHost& host;
+    QString route{};
+    QString argument{};
+    QWidget* parent = nullptr;
+};
+
+// A built screen and the setter that hands it a new argument when the user moves to another
+// route of the same screen (another finance area, another stage module). The setter answers false
+// when the screen cannot take the argument, and the shell then builds it anew. A screen that
+// follows its route on its own leaves the setter empty.
+struct ScreenInstance {
+    QWidget* widget = nullptr;
+    std::function<bool(const QString& argument)> setArgument{};
+};
+
+using ScreenFactory = std::function<ScreenInstance(const ScreenBuild&)>;
+
+// One route of the workspace, registered by the feature that owns its screen.
+struct RouteSpec {
+    QString key{};
+    // The side-bar area the route belongs to.
+    Area area = Area::dashboard;
+    // The page title; empty for a route the top bar names "Início".
+    QString title{};
+    // The route's place among the search dialog's destinations (from 1), 0 when it is none. A
+    // destination's title shows only to users who may open it.
+    int section = 0;
+    int icon = 0;
+    bool secondIconFont = false;
+    // The text under the spinner while its first data is on its way.
+    QString loadingText = QStringLiteral("A carregar dados…");
+    // The roles ("manager", "analyst", "guarantor", "operator") that open it without a scope.
+    QStringList roles{};
+    RouteData data = RouteData::rows;
+    // The GET path of a metrics route, given the dashboard period's query.
+    std::function<QString(const QString& periodQuery)> endpoint{};
+    // Whether the page shows the search field above the screen.
+    bool searchField = true;
+    // The screen shows its own loading, so the shell never shows its loading text instead.
+    bool ownLoading = false;
+    // While nothing is shown, a failure to read the route's data shows in the shell in place of
+    // the screen (a page of figures would otherwise stand empty).
+    bool shellFailure = false;
+    // The side-bar sub-entry that opens the route: its group and label, in registration order.
+    QString menuGroup{};
+    QString menuLabel{};
+    // Routes with the same screen id share one screen: moving between them keeps it and calls
+    // its argument setter.
+    QString screen{};
+    QString argument{};
+    ScreenFactory create{};
+};
+
+// Every route of the workspace, as the features registered them. The shell looks routes up here
+// and knows no screen itself.
+class RouteRegistry {
+public:
+    // Adds a route; a later spec of the same key replaces the earlier one in its place.
+    void add(RouteSpec spec);
+    // Serves the keys that begin with `prefix` and have no spec of their own.
+    void addFamily(QString prefix, std::function<RouteSpec(const QString& key)> family);
+    // Serves every other key.
+    void setFallback(std::function<RouteSpec(const QString& key)> fallback);
+
+    // The route's own spec; null for a key registered by none.
+    const RouteSpec* find(const QString& key) const;
+    // The spec that serves a key: its own, its family's, else the fallback's.
+    RouteSpec resolve(const QString& key) const;
+    // The registered routes in registration order.
+    const QList<RouteSpec>& routes() const { return m_routes; }
+    bool empty() const { return m_routes.isEmpty(); }
+
+private:
+    QList<RouteSpec> m_routes;
+    QList<std::pair<QString, std::function<RouteSpec(const QString&)>>> m_families;
+    std::function<RouteSpec(const QString&)> m_fallback;
+};
+
+// The program's registry, filled once by the composition root before the first workspace.
+RouteRegistry& routeRegistry();
+
+// A screen of type T whose argument setter is one of its members.
+template <class T> ScreenInstance screenWithSetter(T* widget, void (T::*setter)(const QString&)) {
+    return {widget, [widget, setter](const QString& argument) {
+                (widget->*setter)(argument);
+                return true;
+            }};
+}

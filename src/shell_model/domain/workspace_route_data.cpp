@@ -1,0 +1,59 @@
+#include "shell_model/domain/workspace_route_data.h"
+
+#include "core/domain/url_encoding.h"
+#include "kit/route_registry.h"
+
+namespace {
+
+QList<RouteLabel> menuOf(const QString& group) {
+    QList<RouteLabel> entries;
+    for (const RouteSpec& spec : routeRegistry().routes()) {
+        if (spec.menuGroup == group) {
+            entries.append({spec.key, spec.menuLabel});
+        }
+    }
+    return entries;
+}
+
+} // namespace
+
+const QStringList& creditStageRouteKeys() {
+    static const QStringList keys = [] {
+        QStringList stages;
+        for (const RouteSpec& spec : routeRegistry().routes()) {
+            if (spec.screen == QLatin1String("creditStages")) {
+                stages.append(spec.key);
+            }
+        }
+        return stages;
+    }();
+    return keys;
+}
+
+const QList<RouteLabel>& financeLabelMap() {
+    static const QList<RouteLabel> map = menuOf(QStringLiteral("finance"));
+    return map;
+}
+
+const QList<RouteLabel>& reportLabelMap() {
+    static const QList<RouteLabel> map = menuOf(QStringLiteral("report"));
+    return map;
+}
+
+bool routeShowsMetrics(const QString& key) {
+    return routeRegistry().resolve(key).data == RouteData::metrics;
+}
+
+bool routeLoadsOwnData(const QString& key) {
+    return routeRegistry().resolve(key).data == RouteData::own;
+}
+
+QString routeEndpoint(const QString& key, int offset, const QString& periodQuery,
+                      const QString& query) {
+    const RouteSpec spec = routeRegistry().resolve(key);
+    if (spec.endpoint) {
+        return spec.endpoint(periodQuery);
+    }
+    return QStringLiteral("/") + encodePathSegment(key) + QStringLiteral("?limit=50&offset=") +
+           QString::number(offset) + QStringLiteral("&q=") + encodeQueryComponent(query);
+}

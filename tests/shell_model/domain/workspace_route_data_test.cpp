@@ -1,0 +1,79 @@
+#include "shell_model/domain/workspace_route_data.h"
+#include "support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+TEST(WorkspaceRouteData, WhoReadsTheDataOfAKey) {
+    const QStringList ownData{"financing",
+                              "credit-restructuring",
+                              "finance-earnings",
+                              "finance-assets",
+                              "report-exports",
+                              "report-unknown",
+                              "admin-users",
+                              "admin-anything",
+                              "audit",
+                              "products",
+                              "simulator",
+                              "credit-portfolio",
+                              "loans",
+                              "contracts",
+                              "portfolio",
+                              "collections",
+                              "settings",
+                              "general-settings",
+                              "organization-settings"};
+    const QStringList controllerReads{
+        "reports",     "dashboard",          "pending",
+        "clients",     "businesses",         "co-signers", "client-guarantors",
+        "risk-scores", "accounting-periods", "users",      "requests",
+        "journal",     "finance-unknown",    "",           "Audit"};
+    for (const QString& key : ownData) {
+        EXPECT_TRUE(routeLoadsOwnData(key)) << key.toStdString();
+    }
+    for (const QString& key : controllerReads) {
+        EXPECT_FALSE(routeLoadsOwnData(key)) << key.toStdString();
+    }
+    for (const char* key : {"dashboard", "reports"}) {
+        EXPECT_TRUE(routeShowsMetrics(QString::fromLatin1(key))) << key;
+    }
+    for (const char* key : {"pending", "clients", "report-exports", "Dashboard", "simulator"}) {
+        EXPECT_FALSE(routeShowsMetrics(QString::fromLatin1(key))) << key;
+    }
+}
+
+TEST(WorkspaceRouteData, Endpoints) {
+    const QString period = QStringLiteral("from=2025-03-01&to=2025-03-31");
+    const struct {
+        const char* key;
+        int offset;
+        QString query;
+        QString path;
+    } cases[] = {
+        {"dashboard", 50, QStringLiteral("x"),
+         QStringLiteral("/dashboard?from=2025-03-01&to=2025-03-31")},
+        {"reports", 0, {}, QStringLiteral("/reports/portfolio")},
+        {"clients", 100, QStringLiteral("café novo"),
+         QStringLiteral("/clients?limit=50&offset=100&q=caf%C3%A9+novo")},
+        {"risk-scores", 0, {}, QStringLiteral("/risk-scores?limit=50&offset=0&q=")},
+        {"users", 50, QStringLiteral("a&offset=0"),
+         QStringLiteral("/users?limit=50&offset=50&q=a%26offset%3D0")},
+        // A key from a back-end scope cannot reshape the path.
+        {"x/../admin?y=1", 0, {}, QStringLiteral("/x%2F..%2Fadmin%3Fy%3D1?limit=50&offset=0&q=")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(routeEndpoint(QString::fromLatin1(c.key), c.offset, period, c.query), c.path)
+            << c.key;
+    }
+}
+
+TEST(WorkspaceRouteData, LabelMapsInMenuOrder) {
+    ASSERT_EQ(financeLabelMap().size(), 10);
+    EXPECT_EQ(financeLabelMap().first().route, QStringLiteral("finance-earnings"));
+    EXPECT_EQ(financeLabelMap().first().label, QStringLiteral("Ganhos"));
+    EXPECT_EQ(financeLabelMap().last().label, QStringLiteral("Ativos"));
+    ASSERT_EQ(reportLabelMap().size(), 8);
+    EXPECT_EQ(reportLabelMap().at(3).route, QStringLiteral("report-bm"));
+    EXPECT_EQ(reportLabelMap().at(3).label, QStringLiteral("Carta para BM"));
+    EXPECT_EQ(creditStageRouteKeys().size(), 7);
+}
