@@ -5,6 +5,7 @@
 #include "core/domain/clock.h"
 #include "core/domain/failures.h"
 #include "core/domain/formatters.h"
+#include "core/domain/key_order.h"
 #include "core/domain/ledger_labels.h"
 #include "core/domain/url_encoding.h"
 #include "core/domain/reply_shape.h"
@@ -33,23 +34,8 @@ QCoro::Task<QList<Json>> dueRows(Repository* repository, bool overdue) {
                             : upcomingInstallments(plan.loan, plan.installments, now));
     }
     // The most overdue first; instalments due the same day keep the loans' order.
-    std::vector<qsizetype> order(std::size_t(rows.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::vector<qint64> days;
-    days.reserve(order.size());
-    for (const Json& row : rows) {
-        days.push_back(intOf(member(row, "days_until_due")));
-    }
-    std::sort(order.begin(), order.end(), [&days](qsizetype a, qsizetype b) {
-        return days[a] != days[b] ? days[a] < days[b] : a < b;
-    });
-    QList<Json> sorted;
-    sorted.reserve(rows.size());
-    for (const qsizetype i : order) {
-        sorted.append(std::move(rows[i]));
-    }
-    rows = std::move(sorted);
-    co_return rows;
+    co_return orderedByKey(std::move(rows),
+                           [](const Json& row) { return intOf(member(row, "days_until_due")); });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/domain/figures.h"
 #include "core/domain/formatters.h"
+#include "core/domain/key_order.h"
 #include "core/domain/money.h"
 #include "core/domain/record_code.h"
 #include "core/domain/text_folding.h"
@@ -81,18 +82,7 @@ QList<CollectionCase> collectionCases(const QList<Json>& loans,
         }
     }
     // Cases due the same day keep the loans' order and the plan's.
-    std::vector<qsizetype> order(std::size_t(cases.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&cases](qsizetype a, qsizetype b) {
-        return cases[a].dueDate != cases[b].dueDate ? cases[a].dueDate < cases[b].dueDate : a < b;
-    });
-    QList<CollectionCase> sorted;
-    sorted.reserve(cases.size());
-    for (const qsizetype i : order) {
-        sorted.append(std::move(cases[i]));
-    }
-    cases = std::move(sorted);
-    return cases;
+    return orderedByKey(std::move(cases), [](const CollectionCase& c) { return c.dueDate; });
 }
 
 QString collectionSearchText(const CollectionCase& item) {
