@@ -14,6 +14,7 @@
 #include "support/session_world.h"
 #include "support/workspace_driver.h"
 #include "support/test_texts.h"
+#include "support/typing.h"
 
 #include <gtest/gtest.h>
 
@@ -257,8 +258,13 @@ TEST_F(RootTest, SignInWorkspaceSignOutAndARecoveryLink) {
     auto* page = qobject_cast<LoginPage*>(root()->page());
     ASSERT_NE(page, nullptr);
 
-    QTest::keyClicks(ui::find<QLineEdit>(page, QStringLiteral("login-email")), kMemberEmail);
-    QTest::keyClicks(ui::find<QLineEdit>(page, QStringLiteral("login-password")), kMemberPassword);
+    // Typed as a person types: into the field that holds the focus, which stays there.
+    auto* email = ui::find<QLineEdit>(page, QStringLiteral("login-email"));
+    auto* password = ui::find<QLineEdit>(page, QStringLiteral("login-password"));
+    ASSERT_TRUE(clickToFocus(email));
+    ASSERT_TRUE(typeText(email, kMemberEmail));
+    ASSERT_TRUE(clickToFocus(password));
+    ASSERT_TRUE(typeText(password, kMemberPassword));
     ui::click(page, QStringLiteral("login-submit"));
     ASSERT_TRUE(showing(QStringLiteral("workspace:") + id + QStringLiteral(":manager")))
         << root()->pageKey().toStdString();
