@@ -9,10 +9,12 @@
 #   tolvenar_data      data (api, application, localization)                    uses services
 #   tolvenar_kit       kit                                                      uses data, theme
 #   tolvenar_session   session (domain, application, infrastructure)            uses data, platform
+#   tolvenar_host      host: what a screen sees of the shell (the screen host with the session,
+#                      the route registry, the guarded write recipe)            uses kit, session
 #   tolvenar_dashboard_model dashboard_model: the dashboard's period, reply reader and
 #                      chart geometry, which the shell's model keeps        uses core
-#   tolvenar_shell_model shell_model (domain, application): the shell's route model and
-#                      the host interface its screens see                      uses kit, session
+#   tolvenar_shell_model shell_model (domain, application): the shell's route model
+#                                                                               uses host
 #   tolvenar_feature_* one per feature folder (features/workspace: the shell's widgets)
 #                                                                               uses kit, session, ...
 #   tolvenar_app       src/*, app/*, app/bootstrap: the composition root        uses everything
@@ -160,10 +162,16 @@ tolvenar_layer(tolvenar_session
     DIRS session
     PUBLIC tolvenar_data tolvenar_platform)
 
+# What a screen sees of the shell that shows it: the host interface with the session, the route
+# registry with its specs and the guarded write recipe.
+tolvenar_layer(tolvenar_host
+    DIRS host
+    PUBLIC tolvenar_kit tolvenar_session)
+
 tolvenar_feature(auth USES tolvenar_kit USES_PRIVATELY tolvenar_session tolvenar_platform)
 tolvenar_feature(operations USES tolvenar_kit)
 tolvenar_feature(settings USES tolvenar_kit USES_PRIVATELY tolvenar_feature_operations tolvenar_platform)
-tolvenar_feature(credit USES tolvenar_kit)
+tolvenar_feature(credit USES tolvenar_host)
 # The dashboard's pure model (period, reply reader, chart geometry) lies below the shell's model,
 # which keeps the period; its screen (features/dashboard) sits above the shell.
 tolvenar_layer(tolvenar_dashboard_model
@@ -173,7 +181,7 @@ tolvenar_layer(tolvenar_dashboard_model
 # the shell's widgets (features/workspace) build on the features below.
 tolvenar_layer(tolvenar_shell_model
     DIRS shell_model
-    PUBLIC tolvenar_kit tolvenar_session tolvenar_dashboard_model)
+    PUBLIC tolvenar_host tolvenar_dashboard_model)
 tolvenar_feature(clients USES tolvenar_shell_model)
 tolvenar_feature(notifications USES tolvenar_shell_model)
 tolvenar_feature(search USES tolvenar_shell_model)
@@ -184,12 +192,12 @@ tolvenar_feature(reports USES tolvenar_feature_clients)
 tolvenar_feature(pending_writes USES tolvenar_shell_model)
 tolvenar_feature(dashboard USES tolvenar_shell_model)
 tolvenar_feature(loan_book USES tolvenar_feature_credit)
-tolvenar_feature(products USES tolvenar_kit tolvenar_feature_credit)
+tolvenar_feature(products USES tolvenar_feature_credit)
 tolvenar_feature(finance USES tolvenar_feature_credit)
 tolvenar_feature(risk USES tolvenar_shell_model)
 tolvenar_feature(administration USES tolvenar_shell_model tolvenar_feature_operations
     USES_PRIVATELY tolvenar_platform)
-tolvenar_feature(audit USES tolvenar_kit)
+tolvenar_feature(audit USES tolvenar_host)
 tolvenar_feature(workspace USES tolvenar_shell_model tolvenar_feature_credit
     tolvenar_feature_clients tolvenar_feature_notifications tolvenar_feature_search
     tolvenar_feature_help tolvenar_feature_updates tolvenar_feature_profile

@@ -75,11 +75,12 @@ public:
         co_return;
     }
     QString profileOrganizationName() const override { return organizationName; }
-    QCoro::Task<> select(QString route) override {
+    QCoro::Task<> select(QString route, QString argument = {}) override {
         if (busy() || !canAccess(route)) {
             co_return;
         }
         selected.append(route);
+        selectedArguments.append(argument);
         searchText.clear();
         co_await controller_.open(route);
     }
@@ -127,6 +128,8 @@ public:
     QList<Feedback> feedbacks;
     QList<std::pair<Json, QString>> detailsShown;
     QStringList selected;
+    // The argument each `select` carried, beside `selected`.
+    QStringList selectedArguments;
     QStringList selectedCategories;
     int loads = 0;
     int refreshes = 0;

@@ -1,6 +1,6 @@
 #include "app/bootstrap/route_registration.h"
 
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 #include "features/administration/administration_routes.h"
 #include "features/audit/audit_routes.h"
 #include "features/clients/clients_routes.h"

@@ -1,7 +1,7 @@
 #include "features/administration/administration_routes.h"
 
-#include "kit/route_registry.h"
-#include "kit/screen_host.h"
+#include "host/route_registry.h"
+#include "host/screen_host.h"
 #include "features/administration/presentation/admin_view.h"
 
 void registerAdministrationRoutes(RouteRegistry& registry) {

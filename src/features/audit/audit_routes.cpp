@@ -1,7 +1,7 @@
 #include "features/audit/audit_routes.h"
 
-#include "kit/route_registry.h"
-#include "kit/screen_host.h"
+#include "host/route_registry.h"
+#include "host/screen_host.h"
 #include "features/audit/presentation/audit_logs_view.h"
 
 void registerAuditRoutes(RouteRegistry& registry) {

@@ -1,6 +1,6 @@
 #include "features/clients/clients_routes.h"
 
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 #include "features/clients/presentation/client_actions.h"
 #include "features/clients/presentation/clients_view.h"
 #include "shell_model/application/workspace_host.h"

@@ -1,7 +1,7 @@
 #include "features/dashboard/dashboard_routes.h"
 
 #include "core/async/detached.h"
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 #include "features/dashboard/presentation/dashboard_view.h"
 #include "shell_model/application/workspace_controller.h"
 #include "shell_model/application/workspace_host.h"

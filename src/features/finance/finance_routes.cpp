@@ -1,7 +1,7 @@
 #include "features/finance/finance_routes.h"
 
-#include "kit/route_registry.h"
-#include "kit/screen_host.h"
+#include "host/route_registry.h"
+#include "host/screen_host.h"
 #include "features/finance/presentation/earnings_view.h"
 #include "features/finance/presentation/finance_view.h"
 

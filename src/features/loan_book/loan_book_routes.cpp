@@ -1,7 +1,7 @@
 #include "features/loan_book/loan_book_routes.h"
 
-#include "kit/route_registry.h"
-#include "kit/screen_host.h"
+#include "host/route_registry.h"
+#include "host/screen_host.h"
 #include "features/loan_book/application/device_loan_documents.h"
 #include "features/loan_book/presentation/collections_view.h"
 #include "features/loan_book/presentation/portfolio_view.h"

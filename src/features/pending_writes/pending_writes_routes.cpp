@@ -1,6 +1,6 @@
 #include "features/pending_writes/pending_writes_routes.h"
 
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 #include "features/pending_writes/presentation/pending_writes_page.h"
 #include "shell_model/application/workspace_host.h"
 

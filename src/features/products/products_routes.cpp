@@ -1,32 +1,19 @@
 #include "features/products/products_routes.h"
 
 #include "core/async/detached.h"
-#include "kit/route_registry.h"
-#include "kit/screen_host.h"
+#include "host/route_registry.h"
+#include "host/screen_host.h"
 #include "features/products/presentation/credit_products_view.h"
 #include "features/products/presentation/simulator_panel.h"
 
-#include <QHash>
-#include <QPointer>
-
 namespace {
 
-// The product a "Simular" asked the simulator to open on, per shell, until the simulator is
-// built: the shell opens routes by key alone, so the argument waits here for the route's factory.
-QHash<const ScreenHost*, QString>& simulatorArguments() {
-    static QHash<const ScreenHost*, QString> arguments;
-    return arguments;
-}
-
-// Opens the simulator on a product. The shell builds the simulator while it selects the route,
-// and its factory takes the argument; one the simulator never took (the shell was busy, or the
-// user stayed on unsaved settings) waits for the next opening.
+// Opens the simulator on a product.
 QCoro::Task<> openSimulatorOn(ScreenHostRef host, QString productId) {
     if (!host.mounted() || !host->canAccess(QStringLiteral("simulator"))) {
         co_return;
     }
-    simulatorArguments().insert(&*host, productId);
-    co_await host->select(QStringLiteral("simulator"));
+    co_await host->select(QStringLiteral("simulator"), productId);
 }
 
 } // namespace
@@ -41,9 +28,7 @@ void registerProductsRoutes(RouteRegistry& registry) {
         return {view, {}};
     };
     const ScreenFactory simulatorScreen = [](const ScreenBuild& build) {
-        const QString argument =
-            build.argument.isEmpty() ? simulatorArguments().take(&build.host) : build.argument;
-        return screenWithSetter(new SimulatorPanel(build.host.api(), argument, build.parent),
+        return screenWithSetter(new SimulatorPanel(build.host.api(), build.argument, build.parent),
                                 &SimulatorPanel::setProduct);
     };
     registry.add({.key = "simulator",

@@ -1,7 +1,7 @@
 #include "features/reports/reports_routes.h"
 
-#include "kit/route_registry.h"
-#include "kit/screen_host.h"
+#include "host/route_registry.h"
+#include "host/screen_host.h"
 #include "features/reports/presentation/accounting_periods_page.h"
 #include "features/reports/presentation/report_view.h"
 #include "features/reports/presentation/reports_page.h"

@@ -4,7 +4,7 @@
 #include "core/async/detached.h"
 #include "core/async/notifier.h"
 #include "kit/failure_notice.h"
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 #include "features/risk/presentation/risk_center_view.h"
 #include "shell_model/application/workspace_controller.h"
 #include "shell_model/application/workspace_host.h"

@@ -2,9 +2,8 @@
 
 #include "core/domain/json.h"
 #include "kit/dialog_host.h"
-#include "kit/route_registry.h"
-#include "kit/screen_host.h"
-#include "session/application/session_view_model.h"
+#include "host/route_registry.h"
+#include "host/screen_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -25,8 +24,6 @@ class WorkspaceController;
 // `WorkspaceHostRef` rather than a reference and asks `mounted()` after every await.
 class WorkspaceHost : public ScreenHost {
 public:
-    // The signed-in profile and its role.
-    virtual WorkspaceSession& session() = 0;
     // The shell's model of the current route: route, offset, rows, metrics, dashboard period,
     // notifications, pending writes and the loading, refreshing, busy and error flags. Features
     // read it freely; the shell changes it through its own operations below.

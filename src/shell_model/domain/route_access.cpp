@@ -1,6 +1,6 @@
 #include "shell_model/domain/route_access.h"
 
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "shell_model/domain/route_dispatch.h"
 
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 
 RouteScreen routeScreen(const QString& route) {
     const RouteSpec spec = routeRegistry().resolve(route);

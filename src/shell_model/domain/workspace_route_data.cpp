@@ -1,7 +1,7 @@
 #include "shell_model/domain/workspace_route_data.h"
 
 #include "core/domain/url_encoding.h"
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "shell_model/domain/workspace_sections.h"
 
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "kit/failure_notice.h"
 #include "kit/metric_tile.h"
 #include "kit/premium_dialog.h"
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 #include "features/administration/application/admin_records_controller.h"
 #include "features/administration/presentation/admin_view.h"
 #include "support/fake_workspace_host.h"

@@ -1,5 +1,5 @@
 #include "kit/folded_filter_proxy.h"
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 #include "features/products/presentation/simulator_panel.h"
 #include "products_screen_support.h"
 #include "support/qt_printers.h"
@@ -214,13 +214,15 @@ TEST_F(ProductsScreenTest, SimularOpensTheSimulatorRouteOnThatProduct) {
 
     action(rowOf("Agro"), "product-simulate")->click();
     ASSERT_TRUE(waitUntil([&] { return host.selected == QStringList{"simulator"}; }));
+    EXPECT_EQ(host.selectedArguments, QStringList{"p2"});
     EXPECT_EQ(host.window->findChildren<QDialog*>().size(), 0);
 
+    // The shell hands the selection's argument to the screen it builds.
     const RouteSpec* simulator = routeRegistry().find(QStringLiteral("simulator"));
     ASSERT_NE(simulator, nullptr);
     EXPECT_EQ(simulator->data, RouteData::own);
-    ScreenInstance panel = simulator->create(
-        ScreenBuild{host, QStringLiteral("simulator"), simulator->argument, host.window.get()});
+    ScreenInstance panel = simulator->create(ScreenBuild{
+        host, QStringLiteral("simulator"), host.selectedArguments.front(), host.window.get()});
     auto* simulatorPanel = qobject_cast<SimulatorPanel*>(panel.widget);
     ASSERT_NE(simulatorPanel, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !simulatorPanel->loading(); }));

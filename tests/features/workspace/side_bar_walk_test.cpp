@@ -8,7 +8,7 @@
 #include "kit/failure_notice.h"
 #include "kit/record_form.h"
 #include "kit/result_dialog.h"
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 #include "demo/demo_backend.h"
 #include "features/auth/presentation/ui_driver.h"
 #include "features/settings/application/institution_branding.h"

@@ -11,6 +11,7 @@
 #include "features/credit/presentation/credit_stages_view.h"
 #include "features/credit/presentation/stage_form.h"
 #include "features/finance/presentation/finance_view.h"
+#include "features/products/presentation/simulator_panel.h"
 #include "features/search/presentation/workspace_search_dialog.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"
@@ -278,6 +279,43 @@ TEST_F(WorkspaceShellTest, TheSideBarStandsBesideThePageFromAThousandPixels) {
     workspace->resize(1000, 700);
     ASSERT_TRUE(waitUntil([&] { return workspace->wide() && side->isVisible(); }));
     EXPECT_FALSE(drawerButton->isVisible());
+}
+
+TEST_F(WorkspaceShellTest, ASelectionsArgumentReachesTheScreenItBuildsAndOnlyThatOne) {
+    const auto product = [](const char* id, const char* name) {
+        return Json{{"id", id},           {"name", name},
+                    {"status", "active"}, {"min_amount_cents", 500000},
+                    {"max_amount_cents", 5000000}, {"annual_rate_bps", 2400},
+                    {"min_months", 1},    {"max_months", 12}};
+    };
+    world.backend.answer(
+        "GET", QStringLiteral("/products?limit=100&offset=0"),
+        ScriptedReply::json(Json::array({product("p1", "Rápido"), product("p2", "Agro")})));
+    world.backend.answer("GET", QStringLiteral("/credit-types"),
+                         ScriptedReply::json(Json::array()));
+    start(QStringLiteral("manager"));
+    ASSERT_TRUE(settled());
+    const auto simulatorOn = [&]() -> QString {
+        auto* panel = qobject_cast<SimulatorPanel*>(workspace->currentScreen());
+        if (!panel || !waitUntil([&] { return !panel->loading(); })) {
+            return QStringLiteral("(no simulator)");
+        }
+        const std::optional<SimulationProduct> selected = panel->selectedProduct();
+        return selected ? selected->id : QString();
+    };
+
+    runSync(workspace->select(QStringLiteral("simulator"), QStringLiteral("p2")));
+    EXPECT_EQ(simulatorOn(), "p2");
+    // A later plain opening takes the simulator's own default, not the argument of before.
+    runSync(workspace->select(QStringLiteral("dashboard")));
+    runSync(workspace->select(QStringLiteral("simulator")));
+    EXPECT_EQ(simulatorOn(), "p1");
+    // A refused move drops its argument.
+    workspace->setBusy(true);
+    runSync(workspace->select(QStringLiteral("dashboard"), QStringLiteral("p2")));
+    workspace->setBusy(false);
+    EXPECT_EQ(workspace->route(), QStringLiteral("simulator"));
+    EXPECT_EQ(simulatorOn(), "p1");
 }
 
 TEST_F(WorkspaceShellTest, TheSearchFieldShowsOnListsAndSearchesOnlyWhenAsked) {

@@ -2,9 +2,9 @@
 
 #include "data/api/write_request.h"
 #include "core/domain/json.h"
-#include "kit/action_recipe.h"
+#include "host/action_recipe.h"
 #include "kit/form_field.h"
-#include "kit/screen_host.h"
+#include "host/screen_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

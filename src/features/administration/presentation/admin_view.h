@@ -2,7 +2,7 @@
 
 #include "core/domain/json.h"
 #include "kit/controller_binding.h"
-#include "kit/screen_host.h"
+#include "host/screen_host.h"
 #include "features/administration/domain/admin_kinds.h"
 
 #include <QCoro/QCoroTask>

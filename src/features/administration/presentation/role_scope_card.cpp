@@ -6,7 +6,7 @@
 #include "theme/widgets/tolvenar_progress_indicator.h"
 #include "data/application/failure_message.h"
 #include "core/async/detached.h"
-#include "kit/action_recipe.h"
+#include "host/action_recipe.h"
 #include "kit/apple_alert.h"
 #include "kit/failure_notice.h"
 #include "kit/icon_view.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/screen_host.h"
+#include "host/screen_host.h"
 #include "shell_model/application/role_scope_commands.h"
 #include "shell_model/domain/role_scope.h"
 

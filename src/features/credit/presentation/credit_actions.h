@@ -2,7 +2,7 @@
 
 #include "core/domain/json.h"
 #include "kit/form_field.h"
-#include "kit/screen_host.h"
+#include "host/screen_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

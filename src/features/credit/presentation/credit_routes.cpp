@@ -1,9 +1,9 @@
 #include "features/credit/presentation/credit_routes.h"
 
 #include "core/async/detached.h"
-#include "kit/action_recipe.h"
-#include "kit/route_registry.h"
-#include "kit/screen_host.h"
+#include "host/action_recipe.h"
+#include "host/route_registry.h"
+#include "host/screen_host.h"
 #include "features/credit/presentation/credit_stages_view.h"
 #include "features/credit/presentation/financing_editor.h"
 #include "features/credit/presentation/loan_documents.h"

@@ -5,7 +5,7 @@
 #include "data/application/failure_message.h"
 #include "core/domain/money.h"
 #include "core/domain/payment_channels.h"
-#include "kit/action_recipe.h"
+#include "host/action_recipe.h"
 #include "kit/apple_alert.h"
 #include "kit/dialog_panel.h"
 #include "kit/equal_button_group.h"

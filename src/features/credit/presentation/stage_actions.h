@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/api/repository.h"
-#include "kit/action_recipe.h"
+#include "host/action_recipe.h"
 #include "kit/dialog_host.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/application/loan_documents_source.h"

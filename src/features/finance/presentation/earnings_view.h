@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/controller_binding.h"
-#include "kit/screen_host.h"
+#include "host/screen_host.h"
 #include "features/finance/domain/earnings.h"
 
 #include <QCoro/QCoroTask>

@@ -3,7 +3,7 @@
 
 #include "core/domain/ledger_labels.h"
 #include "core/domain/money.h"
-#include "kit/action_recipe.h"
+#include "host/action_recipe.h"
 #include "features/credit/presentation/repayment_form.h"
 #include "features/finance/application/finance_controller.h"
 #include "features/finance/presentation/finance_view.h"

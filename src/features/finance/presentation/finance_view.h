@@ -3,7 +3,7 @@
 #include "core/domain/json.h"
 #include "kit/controller_binding.h"
 #include "kit/form_field.h"
-#include "kit/screen_host.h"
+#include "host/screen_host.h"
 #include "features/finance/domain/finance_areas.h"
 #include "features/finance/domain/finance_rows.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/controller_binding.h"
-#include "kit/screen_host.h"
+#include "host/screen_host.h"
 #include "features/credit/domain/credit_product.h"
 #include "features/products/application/credit_products_controller.h"
 

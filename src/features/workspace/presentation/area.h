@@ -1,7 +1,7 @@
 #pragma once
 
 #include "theme/icon_fonts.h"
-#include "kit/route_area.h"
+#include "host/route_area.h"
 
 #include <QList>
 #include <QString>

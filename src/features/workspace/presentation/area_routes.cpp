@@ -1,6 +1,6 @@
 #include "features/workspace/presentation/area_routes.h"
 
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 #include "shell_model/domain/workspace_route_data.h"
 
 Area areaForRoute(const QString& route) {

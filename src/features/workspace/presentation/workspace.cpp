@@ -223,11 +223,12 @@ QCoro::Task<bool> Workspace::mayLeaveFor(QString route) {
     co_return true;
 }
 
-QCoro::Task<> Workspace::select(QString route) {
+QCoro::Task<> Workspace::select(QString route, QString argument) {
     QPointer<Workspace> self(this);
     if (!co_await mayLeaveFor(route) || !self) {
         co_return;
     }
+    m_selected = {route, std::move(argument)};
     m_search->clear();
     co_await m_controller->open(route);
 }
@@ -237,6 +238,7 @@ QCoro::Task<> Workspace::openSearchResult(QString route, QString query) {
     if (!co_await mayLeaveFor(route) || !self) {
         co_return;
     }
+    m_selected = {};
     m_search->setText(query);
     co_await m_controller->open(route);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "theme/brand.h"
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 #include "features/clients/presentation/clients_view.h"
 #include "shell_model/application/workspace_host.h"
 #include "shell_model/domain/route_dispatch.h"
@@ -71,7 +71,7 @@ public:
     // Created on first use; they live as long as the shell.
     ClientActions* clientActions() override;
     QString profileOrganizationName() const override;
-    QCoro::Task<> select(QString route) override;
+    QCoro::Task<> select(QString route, QString argument = {}) override;
     bool canAccess(const QString& route) const override;
     QCoro::Task<> mutate(QString method, QString path, Json body) override;
     QCoro::Task<> feedback(QString message, bool success, QString title) override;
@@ -173,6 +173,11 @@ private:
     QWidget* m_screen = nullptr;
     QString m_screenId;
     QString m_screenArgument;
+    // The last `select`'s route and argument: the argument stands while that route is current.
+    struct {
+        QString route;
+        QString argument;
+    } m_selected;
     std::function<bool(const QString&)> m_setArgument;
     HelpBubble* m_help = nullptr;
     bool m_wide = true;

@@ -3,7 +3,7 @@
 // the route registry's answer; the shell's own pages register here.
 
 #include "core/async/detached.h"
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 #include "features/clients/presentation/generic_records_view.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "shell_model/application/workspace_controller.h"
@@ -25,6 +25,11 @@ void Workspace::updatePage() {
         return;
     }
     const RouteSpec spec = routeRegistry().resolve(current);
+    // The argument of the selection that led here while its route stays; the registered one
+    // otherwise.
+    const QString argument = m_selected.route == current && !m_selected.argument.isEmpty()
+                                 ? m_selected.argument
+                                 : spec.argument;
     // The lists show their own failure (keeping the rows they have); the pages of figures read
     // through the controller show it here rather than an empty screen.
     if (spec.shellFailure && !hasData && c.error()) {
@@ -33,15 +38,14 @@ void Workspace::updatePage() {
         m_content->setCurrentWidget(m_failureState);
         return;
     }
-    const bool keep =
-        m_screen && m_screenId == spec.screen &&
-        (spec.argument == m_screenArgument || !m_setArgument || m_setArgument(spec.argument));
+    const bool keep = m_screen && m_screenId == spec.screen &&
+                      (argument == m_screenArgument || !m_setArgument || m_setArgument(argument));
     if (keep) {
-        m_screenArgument = spec.argument;
+        m_screenArgument = argument;
     } else {
         ScreenInstance built;
         if (spec.create) {
-            built = spec.create(ScreenBuild{*this, current, spec.argument, m_content});
+            built = spec.create(ScreenBuild{*this, current, argument, m_content});
         }
         if (!built.widget) {
             built.widget =
@@ -54,7 +58,7 @@ void Workspace::updatePage() {
         m_screen = built.widget;
         m_setArgument = std::move(built.setArgument);
         m_screenId = spec.screen;
-        m_screenArgument = spec.argument;
+        m_screenArgument = argument;
         m_content->addWidget(m_screen);
         orderFocusChain();
     }

@@ -1,7 +1,7 @@
 #include "features/workspace/presentation/side_bar.h"
 
 #include "theme/brand.h"
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 #include "shell_model/domain/route_access.h"
 #include "features/workspace/presentation/area_routes.h"
 #include "support/qt_printers.h"

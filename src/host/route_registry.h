@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/route_area.h"
+#include "host/route_area.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 
 void RouteRegistry::add(RouteSpec spec) {
     for (RouteSpec& existing : m_routes) {

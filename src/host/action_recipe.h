@@ -6,7 +6,7 @@
 #include "kit/feedback_kind.h"
 #include "kit/form_field.h"
 #include "kit/operation_feedback.h"
-#include "kit/screen_host.h"
+#include "host/screen_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

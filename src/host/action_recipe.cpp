@@ -1,4 +1,4 @@
-#include "kit/action_recipe.h"
+#include "host/action_recipe.h"
 
 #include "data/application/failure_message.h"
 #include "core/domain/failures.h"

@@ -1,4 +1,4 @@
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>

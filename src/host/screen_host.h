@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/domain/json.h"
+#include "session/application/session_view_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -10,15 +11,17 @@
 class Repository;
 
 // What a feature screen sees of the shell that shows it: the widget dialogs open over, the
-// signed-in user's role, the repository in force, the one-at-a-time write with its busy flag,
-// result dialog and reload, the record details, and the way to another route. The workspace shell
-// is the implementation; features hold a `ScreenHostRef`.
+// signed-in session and its role, the repository in force, the one-at-a-time write with its busy
+// flag, result dialog and reload, the record details, and the way to another route. The workspace
+// shell is the implementation; features hold a `ScreenHostRef`.
 class ScreenHost {
 public:
     virtual ~ScreenHost() = default;
 
     // The widget dialogs are shown over, and whose destruction ends the shell.
     virtual QWidget* context() = 0;
+    // The signed-in profile and its role.
+    virtual WorkspaceSession& session() = 0;
     // The repository in force (the guest repository in guest mode).
     virtual Repository& api() = 0;
     // The profile's role as it names it ("operator" when it names none), and whether it is the
@@ -30,8 +33,10 @@ public:
     virtual bool busy() const = 0;
     virtual void setBusy(bool busy) = 0;
 
-    // Opens a route the role may open, asking first about unsaved institution settings.
-    virtual QCoro::Task<> select(QString route) = 0;
+    // Opens a route the role may open, asking first about unsaved institution settings. The
+    // argument, when given, is handed to the route's screen in place of its registered one (the
+    // product the simulator opens on); a refused or abandoned move drops it.
+    virtual QCoro::Task<> select(QString route, QString argument = {}) = 0;
     // Whether the role (and its route scope) may open a route.
     virtual bool canAccess(const QString& route) const = 0;
 
