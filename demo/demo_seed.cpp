@@ -11,7 +11,7 @@
 
 // The institution's data: clients, products, requests at every stage, loans with their
 // instalments, payments, the accounts and their cash movements, risk scores, notifications,
-// settings, the audit trail, the administration records and the three members who sign in.
+// settings, the audit trail, the administration records and the four members who sign in.
 class DemoSeed {
 public:
     explicit DemoSeed(DemoBackend& backend) : m_backend(backend) {}
@@ -92,6 +92,8 @@ void DemoSeed::members() {
     const QList<DemoBackend::Member> members{
         {QStringLiteral("gestora@creditorapido.co.mz"), QStringLiteral("Gestora#2026"),
          QStringLiteral("manager"), QStringLiteral("Ana Macuácua")},
+        {QStringLiteral("analista@creditorapido.co.mz"), QStringLiteral("Analista#2026"),
+         QStringLiteral("analyst"), QStringLiteral("Rui Nhantumbo")},
         {QStringLiteral("operador@creditorapido.co.mz"), QStringLiteral("Operador#2026"),
          QStringLiteral("operator"), QStringLiteral("Hugo Sitoe")},
         {QStringLiteral("fiador@creditorapido.co.mz"), QStringLiteral("Fiador#2026"),
