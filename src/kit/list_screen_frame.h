@@ -24,7 +24,8 @@ class ResourceController;
 // optional caption above it and the screen's filter controls after it), then the kit table over
 // a model (optionally through a filter proxy), whose state follows the screen's controller.
 //
-// A screen holds a ListScreenFrame built on itself and adds the parts it has, in order:
+// A screen builds a ListScreenFrame on itself in its constructor and adds the parts it has, in
+// order (the frame only builds: the widgets are the screen's, and it need not be kept):
 //
 //     ListScreenFrame frame(this);
 //     frame.addHeader(icon, title, subtitle, std::nullopt, {refresh, create});
@@ -36,9 +37,9 @@ class ResourceController;
 //
 // (`frame.searchFilters(proxy)` when the search is the proxy's query alone) and on every change
 // of its controller `m_table->setState(tableStateOf(controller, texts))`, with the screen's
-// texts kept in one ListStateTexts.
-// A part that stands inside a card of the screen's own is added with the card's column as
-// `into`; the free functions below build the same parts for a screen that arranges them itself.
+// texts kept in one ListStateTexts. A part that stands inside a card of the screen's own is
+// added with the card's column as `into`; the free functions below build the same parts for a
+// screen that arranges them itself (listSearchField, labelledField, filterFlow, listTable).
 
 // What a list screen says in its table's place while it has no rows to show, and how.
 struct ListStateTexts {
