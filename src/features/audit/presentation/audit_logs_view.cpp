@@ -13,9 +13,9 @@
 #include "kit/data_table.h"
 #include "kit/elided_label.h"
 #include "kit/kit_text.h"
+#include "kit/list_screen_frame.h"
 #include "kit/metric_tile.h"
 #include "kit/operation_feedback.h"
-#include "kit/page_title_row.h"
 #include "kit/pager.h"
 #include "kit/premium_dialog.h"
 #include "kit/record_table_model.h"
@@ -95,42 +95,22 @@ AuditLogsView::AuditLogsView(Repository& repository, QWidget* parent)
     setObjectName(QStringLiteral("audit-log"));
     m_controller = m_binding.bindController(std::make_unique<AuditLogsController>(repository));
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
+    ListScreenFrame frame(this);
+    QVBoxLayout* column = frame.column();
 
-    auto* actions = new QWidget();
-    auto* actionsRow = new QHBoxLayout(actions);
-    actionsRow->setContentsMargins(0, 0, 0, 0);
-    actionsRow->setSpacing(10);
     m_refresh = headerButton(QStringLiteral("Actualizar"), QStringLiteral("audit-refresh"),
                              QStringLiteral("ArrowClockwise24Regular"), QStringLiteral("outlined"));
     m_export = headerButton(QStringLiteral("Exportar CSV"), QStringLiteral("audit-export"),
                             QStringLiteral("ArrowDownload24Regular"), QStringLiteral("filled"));
-    actionsRow->addWidget(m_refresh);
-    actionsRow->addWidget(m_export);
-    column->addWidget(new PageTitleRow(
+    frame.addHeader(
         fluentIcon(QStringLiteral("ClipboardTextLtr24Regular")), QStringLiteral("Auditoria"),
         QStringLiteral("Rastreie actividades, alterações e operações sensíveis do sistema."),
-        std::nullopt, actions));
-
-    auto* tiles = new QWidget();
-    tiles->setObjectName(QStringLiteral("audit-tiles"));
-    auto* tileFlow = new WrapLayout(tiles, 12, 12);
-    tileFlow->setContentsMargins(0, 0, 0, 0);
-    const QList<std::pair<const char*, QString>> tileSpecs{
-        {"audit-tile-loaded", QStringLiteral("Eventos carregados")},
-        {"audit-tile-today", QStringLiteral("Hoje")},
-        {"audit-tile-users", QStringLiteral("Utilizadores")},
-        {"audit-tile-actions", QStringLiteral("Acções distintas")},
-    };
-    for (const auto& [name, label] : tileSpecs) {
-        auto* tile = new MetricTile(label, QStringLiteral("0"), std::nullopt, std::nullopt, 220);
-        tile->setObjectName(QLatin1String(name));
-        tileFlow->addWidget(tile);
-        m_tiles.append(tile);
-    }
-    column->addWidget(tiles);
+        std::nullopt, {m_refresh, m_export});
+    m_tiles = frame.addTiles(QStringLiteral("audit-tiles"),
+                             {{"audit-tile-loaded", QStringLiteral("Eventos carregados")},
+                              {"audit-tile-today", QStringLiteral("Hoje")},
+                              {"audit-tile-users", QStringLiteral("Utilizadores")},
+                              {"audit-tile-actions", QStringLiteral("Acções distintas")}});
 
     auto* panel = new QFrame();
     panel->setObjectName(QStringLiteral("audit-panel"));
@@ -139,21 +119,6 @@ AuditLogsView::AuditLogsView(Repository& repository, QWidget* parent)
     panelColumn->setContentsMargins(20, 20, 20, 20);
     panelColumn->setSpacing(12);
 
-    auto* filters = new QWidget();
-    filters->setObjectName(QStringLiteral("audit-filters"));
-    auto* flow = new WrapLayout(filters, 12, 10);
-    flow->setContentsMargins(0, 0, 0, 0);
-    m_search = new QLineEdit();
-    m_search->setObjectName(QStringLiteral("audit-search"));
-    m_search->setPlaceholderText(QStringLiteral("Pesquisar evento, utilizador ou registo"));
-    m_search->setAccessibleName(m_search->placeholderText());
-    m_search->setClearButtonEnabled(true);
-    m_search->setFixedWidth(320);
-    QAction* searchIcon = m_search->addAction(QIcon(), QLineEdit::LeadingPosition);
-    followTheme(m_search, [searchIcon] {
-        searchIcon->setIcon(
-            iconOf(fluentIcon(QStringLiteral("Search24Regular")), activeTokens().muted, 18));
-    });
     m_action = dropdown(QStringLiteral("audit-action"), QStringLiteral("Acção"), 220);
     m_user = dropdown(QStringLiteral("audit-user"), QStringLiteral("Utilizador"), 200);
     m_period = dropdown(QStringLiteral("audit-period"), QStringLiteral("Período"), 200);
@@ -163,10 +128,14 @@ AuditLogsView::AuditLogsView(Repository& repository, QWidget* parent)
     m_period->addItem(QStringLiteral("Últimos 30 dias"), QStringLiteral("30 dias"));
     auto* clear = headerButton(QStringLiteral("Limpar"), QStringLiteral("audit-clear"),
                                QStringLiteral("Dismiss24Regular"), QStringLiteral("outlined"));
-    for (QWidget* control : QList<QWidget*>{m_search, m_action, m_user, m_period, clear}) {
-        flow->addWidget(control);
-    }
-    panelColumn->addWidget(filters);
+    m_search = frame.addSearchRow(
+        {.name = QStringLiteral("audit-search"),
+         .placeholder = QStringLiteral("Pesquisar evento, utilizador ou registo"),
+         .width = 320,
+         .rowName = QStringLiteral("audit-filters"),
+         .filters = {m_action, m_user, m_period, clear},
+         .alignment = Qt::AlignLeft},
+        panelColumn);
 
     m_truncated = kitLabel(QString(), 13, 500, activeTokens().status.warning);
     m_truncated->setObjectName(QStringLiteral("audit-truncated"));
@@ -180,16 +149,14 @@ AuditLogsView::AuditLogsView(Repository& repository, QWidget* parent)
     panelColumn->addWidget(m_progress);
 
     m_model = new RecordTableModel(auditColumns(), this);
-    m_table = new DataTable();
-    m_table->setObjectName(QStringLiteral("audit-table"));
-    m_table->setModel(m_model);
-    m_table->setFramed(false);
-    m_table->setRowHeight(52);
-    m_table->setVisibleRowLimit(10);
-    m_table->setColumnWidths({130, 250, 110, 90, 170, 110, 0});
-    m_table->setCellInset(7);
+    m_table = frame.addTable(m_model,
+                             {.name = QStringLiteral("audit-table"),
+                              .widths = {130, 250, 110, 90, 170, 110, 0},
+                              .rowHeight = 52,
+                              .visibleRows = 10,
+                              .framed = false},
+                             nullptr, panelColumn);
     m_table->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    panelColumn->addWidget(m_table);
 
     auto* footer = new QWidget();
     auto* footerFlow = new WrapLayout(footer, 12, 8);
@@ -365,14 +332,10 @@ void AuditLogsView::applyState() {
     }
     m_model->setRows(std::move(rows));
 
-    DataTableState state;
-    state.loading = c.loading();
-    state.loadingText = QStringLiteral("A carregar eventos de auditoria…");
-    state.emptyText = QStringLiteral("Nenhum registo encontrado");
-    if (c.error()) {
-        state.failure = QStringLiteral("Não foi possível carregar os eventos de auditoria.");
-    }
-    m_table->setState(state);
+    m_table->setState(tableStateOf(
+        c, {.loading = QStringLiteral("A carregar eventos de auditoria…"),
+            .empty = QStringLiteral("Nenhum registo encontrado"),
+            .failure = QStringLiteral("Não foi possível carregar os eventos de auditoria.")}));
     m_progress->setVisible(c.refreshing());
     m_refresh->setEnabled(!c.loading() && !c.refreshing());
     m_export->setEnabled(count > 0);

@@ -11,6 +11,7 @@
 #include "kit/elided_label.h"
 #include "kit/icon_view.h"
 #include "kit/kit_text.h"
+#include "kit/list_screen_frame.h"
 #include "kit/metric_tile.h"
 #include "kit/responsive_header.h"
 #include "features/credit/domain/credit_stage.h"
@@ -233,14 +234,12 @@ CreditStagesView::ListCard* CreditStagesView::buildCard(bool loans) {
     column->setContentsMargins(18, 18, 18, 14);
     column->setSpacing(12);
 
-    list->search = new QLineEdit();
-    list->search->setObjectName(loans ? QStringLiteral("credit-loan-search")
-                                      : QStringLiteral("credit-search"));
-    list->search->setPlaceholderText(loans ? QStringLiteral("Pesquisar cliente ou contrato")
-                                           : QStringLiteral("Pesquisar cliente ou referência"));
-    list->search->setClearButtonEnabled(true);
+    list->search = listSearchField(
+        loans ? QStringLiteral("credit-loan-search") : QStringLiteral("credit-search"),
+        loans ? QStringLiteral("Pesquisar cliente ou contrato")
+              : QStringLiteral("Pesquisar cliente ou referência"),
+        0);
     list->search->setMinimumWidth(200);
-    QAction* searchIcon = list->search->addAction(QIcon(), QLineEdit::LeadingPosition);
     auto* statusCaption =
         new QLabel(loans ? QStringLiteral("Estado do crédito") : QStringLiteral("Estado"));
     statusCaption->setObjectName(QStringLiteral("credit-status-caption"));
@@ -284,21 +283,18 @@ CreditStagesView::ListCard* CreditStagesView::buildCard(bool loans) {
     list->model = new CreditCaseTableModel(loans ? CreditCaseTableModel::Kind::loans
                                                  : CreditCaseTableModel::Kind::requests,
                                            list->card);
-    list->table = new DataTable();
-    list->table->setObjectName(loans ? QStringLiteral("credit-loan-table")
-                                     : QStringLiteral("credit-request-table"));
-    list->table->setFramed(false);
-    list->table->setModel(list->model);
-    list->table->setRowHeight(54);
-    list->table->setVisibleRowLimit(8);
-    list->table->setColumnWidths(loans ? QList<int>{220, 150, 170, 170, 200, 150}
-                                       : QList<int>{130, 220, 150, 110, 180, 180});
+    list->table =
+        listTable(list->model,
+                  {.name = loans ? QStringLiteral("credit-loan-table")
+                                 : QStringLiteral("credit-request-table"),
+                   .widths = loans ? QList<int>{220, 150, 170, 170, 200, 150}
+                                   : QList<int>{130, 220, 150, 110, 180, 180},
+                   .visibleRows = 8,
+                   .framed = false});
     QTableView* view = list->table->view();
     // The selected case is marked by the model, by its identifier: the view's own selection
     // would mark whatever row was clicked last.
     view->setSelectionMode(QAbstractItemView::NoSelection);
-    // The texts start where their column titles do.
-    list->table->setCellInset(7);
     view->horizontalHeader()->setMinimumSectionSize(60);
     column->addWidget(list->table);
 
@@ -328,10 +324,8 @@ CreditStagesView::ListCard* CreditStagesView::buildCard(bool loans) {
     });
     connect(list->clear, &QPushButton::clicked, this, &CreditStagesView::clearFilters);
 
-    followTheme(list->card, [this, list, searchIcon, statusCaption] {
+    followTheme(list->card, [this, list, statusCaption] {
         const ThemeTokens& tokens = activeTokens();
-        searchIcon->setIcon(
-            iconOf(fluentIcon(QStringLiteral("Search24Regular")), tokens.muted, 18));
         setLabelColor(statusCaption, tokens.muted);
         if (list->count != nullptr) {
             setLabelColor(list->count, tokens.muted);
@@ -526,19 +520,18 @@ void CreditStagesView::sync() {
     }
     list->model->setSelected(c.selected());
 
-    DataTableState state;
-    state.loading = c.loading() && c.cases().isEmpty();
-    state.failure = c.error();
     if (list->loans) {
-        state.loadingText = QStringLiteral("A carregar o estado dos créditos…");
-        state.emptyText = QStringLiteral("Nenhum crédito corresponde aos filtros.");
         list->report->setEnabled(!visible.isEmpty());
     } else {
-        state.loadingText = QStringLiteral("A carregar processos de crédito…");
-        state.emptyText = QStringLiteral("Nenhum processo corresponde aos filtros.");
         list->count->setText(recordCountText(visible.size()));
     }
-    list->table->setState(state);
+    list->table->setState(tableStateOf(
+        c, list->loans
+               ? ListStateTexts{.loading = QStringLiteral("A carregar o estado dos créditos…"),
+                                .empty = QStringLiteral("Nenhum crédito corresponde aos filtros.")}
+               : ListStateTexts{.loading = QStringLiteral("A carregar processos de crédito…"),
+                                .empty =
+                                    QStringLiteral("Nenhum processo corresponde aos filtros.")}));
     list->progress->setVisible(c.refreshing());
 
     const int wordIndex = list->status->findText(c.filter());

@@ -13,17 +13,16 @@
 #include "kit/elided_label.h"
 #include "kit/folded_filter_proxy.h"
 #include "kit/icon_view.h"
+#include "kit/kit_button.h"
+#include "kit/list_screen_frame.h"
 #include "kit/metric_tile.h"
 #include "kit/operation_feedback.h"
-#include "kit/page_title_row.h"
 #include "kit/record_form.h"
 #include "kit/record_table_model.h"
-#include "kit/wrap_layout.h"
 #include "features/credit/application/credit_commands.h"
 #include "features/credit/presentation/repayment_form.h"
 #include "features/loan_book/application/collections_controller.h"
 #include "features/loan_book/presentation/installment_list_dialog.h"
-#include "features/loan_book/presentation/loan_book_screen.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -97,43 +96,39 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
     setObjectName(QStringLiteral("collections"));
     m_controller = m_binding.bindController(std::make_unique<CollectionsController>(repository));
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
+    ListScreenFrame frame(this);
+    QVBoxLayout* column = frame.column();
 
-    m_refresh = loanBookButton(QStringLiteral("Actualizar"), QStringLiteral("collections-refresh"),
-                               QStringLiteral("filled"));
+    m_refresh = kitButton(QStringLiteral("Actualizar"), QStringLiteral("collections-refresh"),
+                          QStringLiteral("filled"));
     connect(m_refresh, &QPushButton::clicked, this,
             [this] { detached(load(), QStringLiteral("collections load")); });
-    column->addWidget(new PageTitleRow(fluentIcon(QStringLiteral("Payment24Regular")),
-                                       QStringLiteral("Cobranças"),
-                                       QStringLiteral("Vencimentos, promessas, recebimentos e "
-                                                      "recuperação."),
-                                       activeTokens().status.warning, m_refresh));
-    column->addWidget(loanBookTiles(QStringLiteral("collections-tiles"),
-                                    {{"collections-tile-overdue", CollectionCase::overdue(),
-                                      "Warning24Regular", activeTokens().status.warning},
-                                     {"collections-tile-today", CollectionCase::dueToday(),
-                                      "Payment24Regular", activeTokens().status.success},
-                                     {"collections-tile-upcoming", CollectionCase::upcoming(),
-                                      "CalendarLtr24Regular", activeTokens().status.info},
-                                     {"collections-tile-total", QStringLiteral("Saldo em cobrança"),
-                                      "Money24Regular", std::nullopt}},
-                                    m_tiles));
+    frame.addHeader(fluentIcon(QStringLiteral("Payment24Regular")), QStringLiteral("Cobranças"),
+                    QStringLiteral("Vencimentos, promessas, recebimentos e recuperação."),
+                    activeTokens().status.warning, {m_refresh});
+    m_tiles = frame.addTiles(QStringLiteral("collections-tiles"),
+                             {{"collections-tile-overdue", CollectionCase::overdue(),
+                               "Warning24Regular", activeTokens().status.warning},
+                              {"collections-tile-today", CollectionCase::dueToday(),
+                               "Payment24Regular", activeTokens().status.success},
+                              {"collections-tile-upcoming", CollectionCase::upcoming(),
+                               "CalendarLtr24Regular", activeTokens().status.info},
+                              {"collections-tile-total", QStringLiteral("Saldo em cobrança"),
+                               "Money24Regular", std::nullopt}});
 
-    m_searchField = loanBookSearch(QStringLiteral("collections-search"),
-                                   QStringLiteral("Nome, contrato, prestação, estado ou valor"));
     m_queueBox = new AppDropdownBox();
     m_queueBox->setObjectName(QStringLiteral("collections-queue"));
     m_queueBox->addItems({CollectionCase::allQueues(), CollectionCase::overdue(),
                           CollectionCase::dueToday(), CollectionCase::upcoming()});
     m_queueBox->setFixedWidth(190);
-    auto* clear = loanBookButton(QStringLiteral("Limpar"), QStringLiteral("collections-clear"),
-                                 QStringLiteral("outlined"));
-    column->addWidget(loanBookFilters(
-        QStringLiteral("collections-filters"),
-        {loanBookLabelled(QStringLiteral("Pesquisar cliente ou contrato"), m_searchField),
-         loanBookLabelled(QStringLiteral("Fila de cobrança"), m_queueBox), clear}));
+    auto* clear = kitButton(QStringLiteral("Limpar"), QStringLiteral("collections-clear"),
+                            QStringLiteral("outlined"));
+    m_searchField = frame.addSearchRow(
+        {.name = QStringLiteral("collections-search"),
+         .placeholder = QStringLiteral("Nome, contrato, prestação, estado ou valor"),
+         .caption = QStringLiteral("Pesquisar cliente ou contrato"),
+         .rowName = QStringLiteral("collections-filters"),
+         .filters = {labelledField(QStringLiteral("Fila de cobrança"), m_queueBox), clear}});
 
     m_progress = new QProgressBar();
     m_progress->setObjectName(QStringLiteral("collections-progress"));
@@ -163,8 +158,11 @@ CollectionsView::CollectionsView(Repository& repository, QWidget* parent)
         return m_searchKey.isEmpty() ||
                collectionMatches(searchTextOf(index), status, m_searchKey, m_filteredQueue);
     });
-    m_table = addLoanBookTable(column, m_model, QStringLiteral("collections-table"),
-                               {0, 110, 130, 150, 150}, m_filter);
+    m_table = frame.addTable(m_model,
+                             {.name = QStringLiteral("collections-table"),
+                              .widths = {0, 110, 130, 150, 150},
+                              .maxWidth = 1100},
+                             m_filter);
     column->addStretch(1);
 
     connect(m_table, &DataTable::retryRequested, this,
@@ -277,12 +275,9 @@ void CollectionsView::applyState() {
         m_filteredQueue = m_queue;
         m_filter->refilterRows();
     }
-    DataTableState state;
-    state.loading = c.loading();
-    state.loadingText = QStringLiteral("A carregar a carteira de cobranças…");
-    state.emptyText = QStringLiteral("Não existem prestações pendentes.");
-    state.failure = c.error();
-    m_table->setState(state);
+    m_table->setState(
+        tableStateOf(c, {.loading = QStringLiteral("A carregar a carteira de cobranças…"),
+                         .empty = QStringLiteral("Não existem prestações pendentes.")}));
 }
 
 qsizetype CollectionsView::caseIndex(const Json& row) const {

@@ -12,15 +12,14 @@
 #include "kit/elided_label.h"
 #include "kit/folded_filter_proxy.h"
 #include "kit/icon_view.h"
+#include "kit/kit_button.h"
+#include "kit/list_screen_frame.h"
 #include "kit/metric_tile.h"
 #include "kit/operation_feedback.h"
-#include "kit/page_title_row.h"
 #include "kit/record_table_model.h"
-#include "kit/wrap_layout.h"
 #include "features/credit/application/credit_commands.h"
 #include "features/loan_book/application/portfolio_controller.h"
 #include "features/loan_book/presentation/installment_list_dialog.h"
-#include "features/loan_book/presentation/loan_book_screen.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -71,12 +70,11 @@ PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
     setObjectName(QStringLiteral("portfolio"));
     m_controller = m_binding.bindController(std::make_unique<PortfolioController>(repository));
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
+    ListScreenFrame frame(this);
+    QVBoxLayout* column = frame.column();
 
-    auto* exportButton = loanBookButton(
-        QStringLiteral("Exportar"), QStringLiteral("portfolio-export"), QStringLiteral("filled"));
+    auto* exportButton = kitButton(QStringLiteral("Exportar"), QStringLiteral("portfolio-export"),
+                                   QStringLiteral("filled"));
     connect(exportButton, &QPushButton::clicked, this, [this] {
         detached(showFeedbackDialog(DialogContext(this),
                                     QStringLiteral("Relatório disponível na área de relatórios."),
@@ -85,24 +83,20 @@ PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
                                      .title = QStringLiteral("Informação")}),
                  QStringLiteral("portfolio export"));
     });
-    column->addWidget(new PageTitleRow(
-        fluentIcon(QStringLiteral("Briefcase24Regular")), QStringLiteral("Carteira de crédito"),
-        QStringLiteral("Contratos, exposição, saldos e desempenho da carteira."), std::nullopt,
-        exportButton));
-    column->addWidget(
-        loanBookTiles(QStringLiteral("portfolio-tiles"),
-                      {{"portfolio-tile-capital", QStringLiteral("Capital em carteira"),
-                        "Money24Regular", activeTokens().status.success},
-                       {"portfolio-tile-balance", QStringLiteral("Saldo por receber"),
-                        "Wallet24Regular", std::nullopt},
-                       {"portfolio-tile-overdue", QStringLiteral("Taxa de atraso"),
-                        "Warning24Regular", activeTokens().status.warning},
-                       {"portfolio-tile-active", QStringLiteral("Contratos activos"),
-                        "DocumentText24Regular", activeTokens().status.info}},
-                      m_tiles));
+    frame.addHeader(fluentIcon(QStringLiteral("Briefcase24Regular")),
+                    QStringLiteral("Carteira de crédito"),
+                    QStringLiteral("Contratos, exposição, saldos e desempenho da carteira."),
+                    std::nullopt, {exportButton});
+    m_tiles = frame.addTiles(QStringLiteral("portfolio-tiles"),
+                             {{"portfolio-tile-capital", QStringLiteral("Capital em carteira"),
+                               "Money24Regular", activeTokens().status.success},
+                              {"portfolio-tile-balance", QStringLiteral("Saldo por receber"),
+                               "Wallet24Regular", std::nullopt},
+                              {"portfolio-tile-overdue", QStringLiteral("Taxa de atraso"),
+                               "Warning24Regular", activeTokens().status.warning},
+                              {"portfolio-tile-active", QStringLiteral("Contratos activos"),
+                               "DocumentText24Regular", activeTokens().status.info}});
 
-    m_searchField = loanBookSearch(QStringLiteral("portfolio-search"),
-                                   QStringLiteral("Pesquisar cliente ou contrato"));
     m_statusBox = new AppDropdownBox();
     m_statusBox->setObjectName(QStringLiteral("portfolio-status"));
     m_statusBox->setToolTip(QStringLiteral("Estado"));
@@ -112,10 +106,13 @@ PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
     m_statusBox->addItem(QStringLiteral("Em atraso"), PortfolioLoan::overdue());
     m_statusBox->addItem(QStringLiteral("Liquidados"), PortfolioLoan::settled());
     m_statusBox->setFixedWidth(180);
-    auto* clear = loanBookButton(QStringLiteral("Limpar"), QStringLiteral("portfolio-clear"),
-                                 QStringLiteral("outlined"));
-    column->addWidget(
-        loanBookFilters(QStringLiteral("portfolio-filters"), {m_searchField, m_statusBox, clear}));
+    auto* clear = kitButton(QStringLiteral("Limpar"), QStringLiteral("portfolio-clear"),
+                            QStringLiteral("outlined"));
+    m_searchField =
+        frame.addSearchRow({.name = QStringLiteral("portfolio-search"),
+                            .placeholder = QStringLiteral("Pesquisar cliente ou contrato"),
+                            .rowName = QStringLiteral("portfolio-filters"),
+                            .filters = {m_statusBox, clear}});
 
     m_progress = new QWidget();
     auto* progressRow = new QHBoxLayout(m_progress);
@@ -142,8 +139,10 @@ PortfolioView::PortfolioView(Repository& repository, QWidget* parent)
         return (m_status == PortfolioLoan::allStates() || m_loans.at(row).stateLabel == m_status) &&
                (m_search.isEmpty() || searchTextOf(row).contains(m_search));
     });
-    m_table = addLoanBookTable(column, m_model, QStringLiteral("portfolio-table"),
-                               {0, 170, 170, 150}, m_filter);
+    m_table = frame.addTable(
+        m_model,
+        {.name = QStringLiteral("portfolio-table"), .widths = {0, 170, 170, 150}, .maxWidth = 1100},
+        m_filter);
     column->addStretch(1);
 
     connect(m_table, &DataTable::retryRequested, this,
@@ -225,12 +224,9 @@ void PortfolioView::applyState() {
         m_searchTexts.clear();
         m_model->setRows(c.records());
     }
-    DataTableState state;
-    state.loading = c.loading();
-    state.loadingText = QStringLiteral("A carregar contratos da carteira…");
-    state.emptyText = QStringLiteral("Nenhum contrato encontrado.");
-    state.failure = c.error();
-    m_table->setState(state);
+    m_table->setState(
+        tableStateOf(c, {.loading = QStringLiteral("A carregar contratos da carteira…"),
+                         .empty = QStringLiteral("Nenhum contrato encontrado.")}));
 }
 
 const QString& PortfolioView::searchTextOf(int row) const {

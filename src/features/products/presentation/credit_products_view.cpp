@@ -10,14 +10,12 @@
 #include "kit/apple_alert.h"
 #include "kit/data_table.h"
 #include "kit/folded_filter_proxy.h"
-#include "kit/icon_input.h"
+#include "kit/list_screen_frame.h"
 #include "kit/operation_feedback.h"
-#include "kit/page_title_row.h"
 #include "kit/premium_dialog.h"
 #include "kit/record_table_model.h"
 #include "kit/status_pill.h"
 #include "kit/thin_progress.h"
-#include "kit/wrap_layout.h"
 #include "features/products/application/credit_product_commands.h"
 #include "features/products/domain/product_texts.h"
 #include "features/products/presentation/credit_product_form.h"
@@ -119,28 +117,16 @@ std::optional<Json> responseProduct(const Json& reply) {
 CreditProductsView::CreditProductsView(ScreenHost& host, QWidget* parent)
     : QWidget(parent), m_host(host) {
     setObjectName(QStringLiteral("products-page"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    ListScreenFrame frame(this, 16);
+    QVBoxLayout* column = frame.column();
 
     m_new = button(QStringLiteral("Novo produto"), QStringLiteral("products-new"),
                    QStringLiteral("filled"));
-    column->addWidget(new PageTitleRow(
-        fluentIcon(QStringLiteral("Box24Regular")), QStringLiteral("Produtos de crédito"),
-        QStringLiteral("Configure ofertas, limites, juros e regras de elegibilidade."),
-        std::nullopt, m_new));
+    frame.addHeader(fluentIcon(QStringLiteral("Box24Regular")),
+                    QStringLiteral("Produtos de crédito"),
+                    QStringLiteral("Configure ofertas, limites, juros e regras de elegibilidade."),
+                    std::nullopt, {m_new});
 
-    auto* filters = new QWidget();
-    filters->setObjectName(QStringLiteral("products-filters"));
-    auto* wrap = new WrapLayout(filters, 12, 12);
-    wrap->setContentsMargins(0, 0, 0, 0);
-    auto* search = new IconInput(fluentIcon(QStringLiteral("Search24Regular")));
-    m_search = search;
-    m_search->setObjectName(QStringLiteral("products-search"));
-    m_search->setPlaceholderText(QStringLiteral("Pesquisar produto, código ou tipo"));
-    m_search->setClearButtonEnabled(true);
-    m_search->setFixedWidth(300);
-    wrap->addWidget(m_search);
     m_status = new AppDropdownBox();
     m_status->setObjectName(QStringLiteral("products-status"));
     m_status->setToolTip(QStringLiteral("Estado"));
@@ -148,15 +134,19 @@ CreditProductsView::CreditProductsView(ScreenHost& host, QWidget* parent)
         m_status->addItem(kStatusLabels[i], kStatusValues[i]);
     }
     m_status->setFixedWidth(170);
-    wrap->addWidget(m_status);
     m_sort = button(QStringLiteral("Ordenar"), QStringLiteral("products-sort"),
                     QStringLiteral("outlined"));
     followTheme(m_sort, [this] {
         m_sort->setIcon(
             iconOf(fluentIcon(QStringLiteral("ArrowSort24Regular")), activeTokens().ink, 18));
     });
-    wrap->addWidget(m_sort);
-    column->addWidget(filters);
+    m_search =
+        frame.addSearchRow({.name = QStringLiteral("products-search"),
+                            .placeholder = QStringLiteral("Pesquisar produto, código ou tipo"),
+                            .width = 300,
+                            .rowName = QStringLiteral("products-filters"),
+                            .filters = {m_status, m_sort},
+                            .alignment = Qt::AlignLeft});
 
     m_refreshing = thinProgressBar(QStringLiteral("products-refreshing"));
     column->addWidget(m_refreshing);
@@ -174,14 +164,14 @@ CreditProductsView::CreditProductsView(ScreenHost& host, QWidget* parent)
         return m_statusFilter == QLatin1String("Todos") ||
                CreditProduct::reading(m_model->recordAt(row)).status() == m_statusFilter;
     });
-    m_table = new DataTable();
-    m_table->setObjectName(QStringLiteral("products-table"));
-    m_table->setModel(m_model, m_filter);
-    m_table->setRowHeight(60);
-    m_table->setVisibleRowLimit(10);
-    m_table->setFramed(true);
-    m_table->setColumnWidths({220, 130, 120, 210, 200, 110, 110});
-    m_table->setCellInset(6);
+    m_table = frame.addTable(m_model,
+                             {.name = QStringLiteral("products-table"),
+                              .widths = {220, 130, 120, 210, 200, 110, 110},
+                              .rowHeight = 60,
+                              .visibleRows = 10,
+                              .cellInset = 6,
+                              .framed = true},
+                             m_filter);
     m_table->setRowActions(
         [this](int row) {
             QList<DataTableAction> actions;
@@ -237,11 +227,9 @@ CreditProductsView::CreditProductsView(ScreenHost& host, QWidget* parent)
             return actions;
         },
         QStringLiteral("ACÇÕES"), 4);
-    column->addWidget(m_table);
     column->addStretch(1);
 
-    connect(m_search, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_filter->setQuery(text.trimmed()); });
+    frame.searchFilters(m_filter);
     connect(m_status, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_statusFilter = index < 0 ? QStringLiteral("Todos") : kStatusValues.value(index);
         m_filter->refilterRows();
@@ -312,12 +300,9 @@ void CreditProductsView::applyState() {
         m_model->refreshCells();
     }
     m_refreshing->setVisible(c.refreshing());
-    DataTableState state;
-    state.loading = c.loading() && c.products().isEmpty();
-    state.loadingText = QStringLiteral("A carregar produtos de crédito…");
-    state.emptyText = QStringLiteral("Nenhum produto de crédito encontrado.");
-    state.failure = c.error();
-    m_table->setState(state);
+    m_table->setState(
+        tableStateOf(c, {.loading = QStringLiteral("A carregar produtos de crédito…"),
+                         .empty = QStringLiteral("Nenhum produto de crédito encontrado.")}));
     m_table->view()->viewport()->update();
 }
 

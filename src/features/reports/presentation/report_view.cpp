@@ -16,6 +16,7 @@
 #include "kit/icon_view.h"
 #include "kit/kit_button.h"
 #include "kit/kit_text.h"
+#include "kit/list_screen_frame.h"
 #include "kit/operation_feedback.h"
 #include "kit/page_title_row.h"
 #include "kit/record_table_model.h"
@@ -88,16 +89,14 @@ ReportView::ReportView(const QString& kind, Repository& repository, QWidget* par
     m_controller = m_binding.bindController(std::make_unique<ReportController>(repository));
     const ThemeTokens& t = activeTokens();
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    ListScreenFrame frame(this, 16);
+    QVBoxLayout* column = frame.column();
 
     m_refresh = kitButton(QStringLiteral("Actualizar"), QStringLiteral("report-refresh"),
                           QStringLiteral("outlined"));
     const ReportSpec& spec = reportSpec(kind);
-    m_title = new PageTitleRow(mdl2Icon(spec.icon), spec.title, spec.description, std::nullopt,
-                               m_refresh);
-    column->addWidget(m_title);
+    m_title =
+        frame.addHeader(mdl2Icon(spec.icon), spec.title, spec.description, std::nullopt, {m_refresh});
 
     // The period card: periodicity (central bank only), the two dates and the search.
     QFrame* periodCard = card(QStringLiteral("report-period-card"));
@@ -120,12 +119,8 @@ ReportView::ReportView(const QString& kind, Repository& repository, QWidget* par
         kitButton(QString(), QStringLiteral("report-end-pick"), QStringLiteral("outlined"));
     pickEnd->setToolTip(QStringLiteral("Escolher data final"));
     periodFlow->addWidget(labelled(QStringLiteral("Data final"), m_end, pickEnd));
-    m_search = new QLineEdit();
-    m_search->setObjectName(QStringLiteral("report-search"));
-    m_search->setPlaceholderText(QStringLiteral("Pesquisar nos resultados"));
-    m_search->setClearButtonEnabled(true);
-    m_search->setFixedWidth(280);
-    QAction* searchIcon = m_search->addAction(QIcon(), QLineEdit::LeadingPosition);
+    m_search = listSearchField(QStringLiteral("report-search"),
+                               QStringLiteral("Pesquisar nos resultados"));
     periodFlow->addWidget(labelled(QStringLiteral("Pesquisar nos resultados"), m_search));
     column->addWidget(periodCard);
 
@@ -170,13 +165,12 @@ ReportView::ReportView(const QString& kind, Repository& repository, QWidget* par
     m_filter = new FoldedFilterProxy(this);
     m_filter->setSearchRole(RecordTableModel::SearchRole);
     m_filter->setSourceModel(m_model);
-    m_table = new DataTable();
-    m_table->setObjectName(QStringLiteral("report-table"));
-    m_table->setModel(m_model, m_filter);
-    m_table->setFramed(false);
-    m_table->setRowHeight(44);
-    m_table->setVisibleRowLimit(12);
-    m_table->setCellInset(7);
+    m_table = listTable(m_model,
+                        {.name = QStringLiteral("report-table"),
+                         .rowHeight = 44,
+                         .visibleRows = 12,
+                         .framed = false},
+                        m_filter);
     m_table->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     previewColumn->addWidget(m_table);
     column->addWidget(preview);
@@ -206,10 +200,8 @@ ReportView::ReportView(const QString& kind, Repository& repository, QWidget* par
     connect(m_pdf, &QPushButton::clicked, this,
             [this] { detached(exportReport(true), QStringLiteral("report pdf")); });
 
-    followTheme(this, [this, searchIcon, pickStart, pickEnd] {
+    followTheme(this, [this, pickStart, pickEnd] {
         const ThemeTokens& tokens = activeTokens();
-        searchIcon->setIcon(
-            iconOf(fluentIcon(QStringLiteral("Search24Regular")), tokens.muted, 18));
         const QIcon calendar =
             iconOf(fluentIcon(QStringLiteral("Calendar24Regular")), tokens.ink2, 18);
         pickStart->setIcon(calendar);
@@ -347,11 +339,9 @@ void ReportView::applyState() {
     m_failure->setMessage(c.error().value_or(QString()));
     m_failure->setVisible(c.error().has_value());
     m_failure->retryButton()->setEnabled(!loading && !m_busy);
-    DataTableState state;
-    state.loading = c.loading();
-    state.loadingText = QStringLiteral("A carregar registos…");
-    state.emptyText = QStringLiteral("Sem registos para apresentar.");
-    m_table->setState(state);
+    m_table->setState(tableStateOf(c, {.loading = QStringLiteral("A carregar registos…"),
+                                       .empty = QStringLiteral("Sem registos para apresentar."),
+                                       .failureInTable = false}));
     // The failure is said once, under the period; a failed first read is no empty list.
     m_table->setVisible(!(c.error() && c.rows().isEmpty()));
     m_table->view()->viewport()->update();
