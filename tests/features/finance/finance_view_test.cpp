@@ -256,6 +256,29 @@ TEST_F(FinanceViewTest, TheTilesCountEveryPageOfTheList) {
     delete view;
 }
 
+// A key no area has (an area's label among them) shows "Saldos", opened with it or moved to it.
+TEST_F(FinanceViewTest, AKeyNoAreaHasShowsTheBalances) {
+    const QStringList balanceTiles{"Total: 13.000,00 MT", "Registos: 3", "Contas activas: 1"};
+    FinanceView* view = open(QStringLiteral("Receitas"));
+    EXPECT_EQ(view->financeArea(), FinanceArea::balances);
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("finance-title"))->text(),
+              QStringLiteral("Saldos"));
+    EXPECT_EQ(shownRows(view), 3);
+    EXPECT_EQ(tileTexts(view), balanceTiles);
+
+    view->setArea(QStringLiteral("finance-overdue"));
+    settle(view);
+    EXPECT_EQ(view->financeArea(), FinanceArea::overdue);
+    EXPECT_EQ(view->area(), QStringLiteral("Vencidos"));
+    view->setArea(QStringLiteral("finance-unknown"));
+    settle(view);
+    EXPECT_EQ(view->financeArea(), FinanceArea::balances);
+    EXPECT_EQ(view->area(), QStringLiteral("Saldos"));
+    EXPECT_EQ(shownRows(view), 3);
+    EXPECT_EQ(tileTexts(view), balanceTiles);
+    delete view;
+}
+
 TEST_F(FinanceViewTest, ControllerReadsInOrderAndToleratesTheAccountsFailing) {
     FinanceController controller(*road.repository);
     // "Ganhos" without dates: from the first of the month to today.
