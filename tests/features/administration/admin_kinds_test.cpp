@@ -1,4 +1,4 @@
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 #include "features/administration/domain/admin_kinds.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "kit/route_registry.h"
+#include "host/route_registry.h"
 #include "features/finance/domain/finance_areas.h"
 
 #include <gtest/gtest.h>
