@@ -55,7 +55,7 @@ void registerFinanceRoutes(RouteRegistry& registry) {
                       .menuGroup = QStringLiteral("finance"),
                       .menuLabel = QString::fromUtf8(area.label),
                       .screen = QStringLiteral("finance"),
-                      .argument = QString::fromUtf8(area.label),
+                      .argument = QString::fromUtf8(area.key),
                       .create = financeScreen});
     }
 }

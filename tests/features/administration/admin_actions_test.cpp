@@ -50,7 +50,7 @@ protected:
         setHasCachedReads(false);
         road.timeout = kAnsweredDeadline;
         road.start();
-        for (const auto& [name, spec] : adminSpecs()) {
+        for (const AdminSpec& spec : adminSpecs()) {
             road.backend.answer("GET", QLatin1Char('/') + spec.path, data(Json::array()));
         }
         road.backend.answer("GET", QStringLiteral("/clients"),
@@ -67,7 +67,8 @@ protected:
         screen = new QWidget(window());
         controller = new AdminRecordsController(*road.repository, screen);
         actions = new AdminActions(
-            screen, *host, *controller, [this] { return kind; },
+            screen, *host, *controller,
+            [this] { return adminKindOf(kind).value_or(kFallbackAdminKind); },
             [this] { return reloadList(controller, adminSpec(kind).path); });
         window()->resize(1100, 760);
         window()->show();
@@ -372,7 +373,8 @@ TEST_F(AdminActionsTest, ARowIdOfDotsIsRefusedAndSendsNothing) {
     EXPECT_EQ(writes(), 0);
 }
 
-// A kind outside the five has no write behind its row action: it shows the record's details.
+// A key outside the five opens the journal, which has no write behind its row action: it shows
+// the record's details.
 TEST_F(AdminActionsTest, TheRowActionOfAnotherKindShowsTheDetails) {
     kind = QStringLiteral("archive");
     QCoro::Task<> running = actions->rowAction(Json{{"reference", "J-1"}, {"name", "Lote"}});

@@ -628,7 +628,7 @@ TEST_F(AdminViewTest, RoutesBuildTheScreenAndMoveItBetweenKinds) {
         users.create(ScreenBuild{*host, users.key, users.argument, host->window.get()});
     auto* view = qobject_cast<AdminView*>(built.widget);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->kind(), QStringLiteral("users"));
+    EXPECT_EQ(view->kind(), AdminKind::users);
     settle(view);
     EXPECT_TRUE(built.setArgument(QStringLiteral("archive")));
     settle(view);

@@ -8,21 +8,21 @@
 
 TEST(AdminSpec, FiveKindsInOrderAndTheJournalForAnyOther) {
     QStringList kinds;
-    for (const auto& [kind, spec] : adminSpecs()) {
-        kinds.append(kind + QLatin1Char('=') + spec.path);
+    for (const AdminSpec& spec : adminSpecs()) {
+        kinds.append(spec.key + QLatin1Char('=') + spec.path);
     }
     EXPECT_EQ(kinds, (QStringList{"accounting=journal", "sync=sync-operations", "aml=aml-alerts",
                                   "users=users", "backup=backup-archives"}));
     EXPECT_EQ(adminSpec(QStringLiteral("archive")).title, QStringLiteral("Contabilidade"));
     EXPECT_EQ(adminSpec(QStringLiteral("archive")).path, QStringLiteral("journal"));
-    const AdminSpec& aml = adminSpec(QStringLiteral("aml"));
+    const AdminSpec& aml = adminSpec(AdminKind::aml);
     EXPECT_EQ(aml.createLabel, QStringLiteral("Novo alerta"));
     ASSERT_EQ(aml.columns.size(), 6);
     EXPECT_EQ(aml.columns.at(3),
               std::make_pair(QStringLiteral("Tipo e motivo"), QStringLiteral("description")));
-    EXPECT_EQ(adminSpec(QStringLiteral("backup")).rowActionLabel,
+    EXPECT_EQ(adminSpec(AdminKind::backup).rowActionLabel,
               QStringLiteral("Restaurar esta cópia"));
-    EXPECT_EQ(adminSpec(QStringLiteral("users")).columns.size(), 4);
+    EXPECT_EQ(adminSpec(AdminKind::users).columns.size(), 4);
 }
 
 TEST(AdminSpec, LabelAndOptionTables) {

@@ -75,7 +75,7 @@ protected:
 } // namespace
 
 TEST_F(FinanceActionsTest, ANewAccountIsSentReloadedThenConfirmed) {
-    open(QStringLiteral("Saldos"));
+    open(QStringLiteral("finance-balances"));
     press("finance-primary");
     RecordForm* form = recordForm(window(), QStringLiteral("Nova conta"));
     ASSERT_NE(form, nullptr);
@@ -101,7 +101,7 @@ TEST_F(FinanceActionsTest, ANewAccountIsSentReloadedThenConfirmed) {
 }
 
 TEST_F(FinanceActionsTest, AccountsAreEditedAndDeletedFromTheirRows) {
-    open(QStringLiteral("Saldos"));
+    open(QStringLiteral("finance-balances"));
     // "Cofre" has no "active": the form offers "Activa" and sends true.
     auto edit = paintedAction(view->table(), 2, QStringLiteral("finance-edit-account"));
     ASSERT_NE(edit, nullptr);
@@ -139,19 +139,19 @@ TEST_F(FinanceActionsTest, IncomeAndExpensesCarryTheirDescriptionOnlyWhenItSaysS
         Json body;
     };
     const Case cases[] = {
-        {"Receitas", "ab", nullptr,
+        {"finance-income", "ab", nullptr,
          Json{{"accountId", kAccountA}, {"type", "deposit"}, {"amountCents", 5000}}},
-        {"Receitas", "abc", nullptr,
+        {"finance-income", "abc", nullptr,
          Json{{"accountId", kAccountA},
               {"type", "deposit"},
               {"amountCents", 5000},
               {"description", "abc"}}},
-        {"Despesas", nullptr, "Água",
+        {"finance-expenses", nullptr, "Água",
          Json{{"accountId", kAccountA},
               {"type", "withdrawal"},
               {"amountCents", 5000},
               {"description", "Água"}}},
-        {"Despesas", "Factura EDM", "Energia",
+        {"finance-expenses", "Factura EDM", "Energia",
          Json{{"accountId", kAccountA},
               {"type", "withdrawal"},
               {"amountCents", 5000},
@@ -188,7 +188,7 @@ TEST_F(FinanceActionsTest, IncomeAndExpensesCarryTheirDescriptionOnlyWhenItSaysS
 }
 
 TEST_F(FinanceActionsTest, APaymentIsTheLoansPaymentRequest) {
-    open(QStringLiteral("Reembolsos"));
+    open(QStringLiteral("finance-refunds"));
     press("finance-primary");
     RecordForm* form = recordForm(window(), QStringLiteral("Registar pagamento"));
     ASSERT_NE(form, nullptr);
@@ -213,7 +213,7 @@ TEST_F(FinanceActionsTest, APaymentIsTheLoansPaymentRequest) {
 }
 
 TEST_F(FinanceActionsTest, APaymentIsReversedOnceWithItsReason) {
-    open(QStringLiteral("Estornos"));
+    open(QStringLiteral("finance-reversals"));
     // Already reversed: offered, but not enabled.
     auto done = paintedAction(view->table(), 1, QStringLiteral("finance-reverse"));
     ASSERT_NE(done, nullptr);
@@ -244,7 +244,7 @@ TEST_F(FinanceActionsTest, ARefusedWriteIsReportedWithoutAReload) {
     road.backend.answer(
         "POST", QStringLiteral("/accounts"),
         ScriptedReply::json(Json{{"message", "Já existe uma conta com este nome."}}, 422));
-    open(QStringLiteral("Saldos"));
+    open(QStringLiteral("finance-balances"));
     const int reads = road.backend.count("GET", QStringLiteral("/accounts"));
     press("finance-primary");
     RecordForm* form = recordForm(window(), QStringLiteral("Nova conta"));

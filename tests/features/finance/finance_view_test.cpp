@@ -71,25 +71,25 @@ TEST_F(FinanceViewTest, EachAreaLoadsAndShowsItsTiles) {
         QStringList tiles;
     };
     const Case cases[] = {
-        {"Saldos", 3, {"Total: 13.000,00 MT", "Registos: 3", "Contas activas: 1"}},
-        {"Ativos", 3, {"Total: 13.000,00 MT", "Registos: 3", "Contas activas: 1"}},
-        {"Estornos", 3, {"Total pago: 1.710,00 MT", "Pagamentos: 3", "Já estornados: 1"}},
-        {"Reembolsos", 3, {"Total pago: 1.710,00 MT", "Pagamentos: 3", "Já estornados: 1"}},
-        {"Receitas",
+        {"finance-balances", 3, {"Total: 13.000,00 MT", "Registos: 3", "Contas activas: 1"}},
+        {"finance-assets", 3, {"Total: 13.000,00 MT", "Registos: 3", "Contas activas: 1"}},
+        {"finance-reversals", 3, {"Total pago: 1.710,00 MT", "Pagamentos: 3", "Já estornados: 1"}},
+        {"finance-refunds", 3, {"Total pago: 1.710,00 MT", "Pagamentos: 3", "Já estornados: 1"}},
+        {"finance-income",
          2,
          {"Total recebido: 1.550,00 MT", "Pagamentos de clientes: 1.500,00 MT",
           "Outras entradas: 50,00 MT", "Movimentos: 2"}},
-        {"Despesas",
+        {"finance-expenses",
          5,
          {"Total saído: 5.260,00 MT", "Créditos entregues: 5.000,00 MT",
           "Despesas da instituição: 60,00 MT", "Estornos: 200,00 MT"}},
-        {"Desembolsos",
+        {"finance-disbursements",
          3,
          {"Capital entregue: 17.000,00 MT", "Ainda em dívida: 12.500,00 MT", "Créditos: 3"}},
-        {"Vencidos",
+        {"finance-overdue",
          2,
          {"Valor em atraso: 1.550,00 MT", "Créditos: 2", "Prestações: 2", "Mais de 30 dias: 1"}},
-        {"A vencer",
+        {"finance-upcoming",
          3,
          {"Valor a receber: 2.050,00 MT", "Créditos: 2", "Prestações: 3", "Vencem esta semana: 1"}},
     };
@@ -110,7 +110,7 @@ TEST_F(FinanceViewTest, EachAreaLoadsAndShowsItsTiles) {
 }
 
 TEST_F(FinanceViewTest, CellsReadTheRowsAsTheAreaShowsThem) {
-    FinanceView* view = open(QStringLiteral("Estornos"));
+    FinanceView* view = open(QStringLiteral("finance-reversals"));
     EXPECT_EQ(row(view, 0), (QStringList{"02 mar 2025", "PAG-0001", "CT-101", "Zita Cossa",
                                          "Caixa central", "M-Pesa", "1.500,00 MT", "Confirmado"}));
     // An account not among the accounts shows its identifier; none at all shows "—".
@@ -118,7 +118,7 @@ TEST_F(FinanceViewTest, CellsReadTheRowsAsTheAreaShowsThem) {
     EXPECT_EQ(row(view, 1).at(7), QStringLiteral("Estornado"));
     EXPECT_EQ(row(view, 2).mid(3, 2), (QStringList{"—", "—"}));
 
-    view->setArea(QStringLiteral("Despesas"));
+    view->setArea(QStringLiteral("finance-expenses"));
     settle(view);
     QStringList details;
     for (int r = 0; r < shownRows(view); ++r) {
@@ -128,13 +128,13 @@ TEST_F(FinanceViewTest, CellsReadTheRowsAsTheAreaShowsThem) {
               (QStringList{"Água · Factura de Março", "Outras despesas · Gasolina",
                            "Outras despesas", "Entregue a Hugo Sitoe", "Pagamento anulado"}));
 
-    view->setArea(QStringLiteral("Saldos"));
+    view->setArea(QStringLiteral("finance-balances"));
     settle(view);
     EXPECT_EQ(row(view, 0), (QStringList{"Caixa central", "MZN", "12.500,00 MT", "Activo"}));
     // No "status": "active" true reads "Activo", false "Confirmado".
     EXPECT_EQ(row(view, 1), (QStringList{"Conta BCI", "MZN", "-500,00 MT", "Confirmado"}));
 
-    view->setArea(QStringLiteral("Vencidos"));
+    view->setArea(QStringLiteral("finance-overdue"));
     settle(view);
     // The most overdue first, across loans.
     EXPECT_EQ(row(view, 0), (QStringList{"Atraso grave · 40 dias", "Hugo Sitoe", "CT-102", "1",
@@ -145,7 +145,7 @@ TEST_F(FinanceViewTest, CellsReadTheRowsAsTheAreaShowsThem) {
 // The search reads the formatted cells too, and a new area starts with an empty search and never
 // shows the previous area's rows under its columns.
 TEST_F(FinanceViewTest, SearchAndMovingBetweenAreas) {
-    FinanceView* view = open(QStringLiteral("A vencer"));
+    FinanceView* view = open(QStringLiteral("finance-upcoming"));
     auto* search = view->findChild<QLineEdit*>(QStringLiteral("finance-search"));
     EXPECT_EQ(search->placeholderText(), QStringLiteral("Pesquisar em créditos a vencer"));
     ASSERT_TRUE(clickToFocus(search));
@@ -155,7 +155,7 @@ TEST_F(FinanceViewTest, SearchAndMovingBetweenAreas) {
     EXPECT_EQ(tileTexts(view).at(2), QStringLiteral("Prestações: 3"));
 
     road.backend.queue("GET", QStringLiteral("/payments"), data(Json::array()).after(300));
-    view->setArea(QStringLiteral("Estornos"));
+    view->setArea(QStringLiteral("finance-reversals"));
     EXPECT_TRUE(search->text().isEmpty());
     EXPECT_EQ(shownRows(view), 0);
     EXPECT_EQ(view->table()->view()->model()->columnCount(), 9); // eight columns and the actions
@@ -163,7 +163,7 @@ TEST_F(FinanceViewTest, SearchAndMovingBetweenAreas) {
     EXPECT_EQ(view->table()->state().emptyText,
               QStringLiteral("Nenhum registo disponível em estornos."));
 
-    view->setArea(QStringLiteral("Saldos"));
+    view->setArea(QStringLiteral("finance-balances"));
     settle(view);
     ASSERT_TRUE(clickToFocus(search));
     ASSERT_TRUE(typeText(search, QStringLiteral("cofre")));
@@ -173,7 +173,7 @@ TEST_F(FinanceViewTest, SearchAndMovingBetweenAreas) {
 // The table holds the rows as read and names their accounts as it shows them: a reload that
 // renames an account reaches the cells and the search though the rows themselves are the same.
 TEST_F(FinanceViewTest, ARenamedAccountReachesTheCellsAndTheSearchOfUnchangedRows) {
-    FinanceView* view = open(QStringLiteral("Reembolsos"));
+    FinanceView* view = open(QStringLiteral("finance-refunds"));
     auto* search = view->findChild<QLineEdit*>(QStringLiteral("finance-search"));
     ASSERT_TRUE(clickToFocus(search));
     ASSERT_TRUE(typeText(search, QStringLiteral("central")));
@@ -194,7 +194,7 @@ TEST_F(FinanceViewTest, ARenamedAccountReachesTheCellsAndTheSearchOfUnchangedRow
 }
 
 TEST_F(FinanceViewTest, AFailedLoadSaysWhatFailedAndKeepsTheRowsShown) {
-    FinanceView* view = open(QStringLiteral("Receitas"));
+    FinanceView* view = open(QStringLiteral("finance-income"));
     ASSERT_EQ(shownRows(view), 2);
     road.backend.answer("GET", QStringLiteral("/cash-entries"),
                         ScriptedReply::json(Json{{"message", "Sem acesso."}}, 403));
@@ -208,11 +208,11 @@ TEST_F(FinanceViewTest, AFailedLoadSaysWhatFailedAndKeepsTheRowsShown) {
 
     // Without rows the failure takes the table's place, with "Tentar novamente".
     road.backend.answer("GET", QStringLiteral("/cash-entries"), data(Json::array()));
-    view->setArea(QStringLiteral("Despesas"));
+    view->setArea(QStringLiteral("finance-expenses"));
     settle(view);
     road.backend.answer("GET", QStringLiteral("/cash-entries"),
                         ScriptedReply::json(Json{{"message", "Sem acesso."}}, 403));
-    view->setArea(QStringLiteral("Receitas"));
+    view->setArea(QStringLiteral("finance-income"));
     settle(view);
     auto* notice = view->table()->findChild<FailureNotice*>();
     ASSERT_NE(notice, nullptr);
@@ -240,7 +240,7 @@ TEST_F(FinanceViewTest, TheTilesCountEveryPageOfTheList) {
     }
     road.backend.answer("GET", QStringLiteral("/payments?limit=100&offset=0"), data(first));
     road.backend.answer("GET", QStringLiteral("/payments?limit=100&offset=100"), data(second));
-    FinanceView* view = open(QStringLiteral("Estornos"));
+    FinanceView* view = open(QStringLiteral("finance-reversals"));
     EXPECT_EQ(shownRows(view), 121);
     EXPECT_EQ(tileTexts(view), (QStringList{"Total pago: 121,00 MT", "Pagamentos: 121",
                                             "Já estornados: 0"}));
@@ -249,10 +249,33 @@ TEST_F(FinanceViewTest, TheTilesCountEveryPageOfTheList) {
     road.backend.clearRequests();
     road.repository->clearReadCache();
     road.backend.answer("GET", QStringLiteral("/payments?limit=100&offset=100"), data(first));
-    view = open(QStringLiteral("Estornos"));
+    view = open(QStringLiteral("finance-reversals"));
     EXPECT_EQ(view->table()->failure(), QStringLiteral("Não foi possível carregar estornos."));
     EXPECT_EQ(road.backend.count("GET", QStringLiteral("/payments")), 2);
     EXPECT_EQ(tileTexts(view).at(1), QStringLiteral("Pagamentos: —"));
+    delete view;
+}
+
+// A key no area has (an area's label among them) shows "Saldos", opened with it or moved to it.
+TEST_F(FinanceViewTest, AKeyNoAreaHasShowsTheBalances) {
+    const QStringList balanceTiles{"Total: 13.000,00 MT", "Registos: 3", "Contas activas: 1"};
+    FinanceView* view = open(QStringLiteral("Receitas"));
+    EXPECT_EQ(view->financeArea(), FinanceArea::balances);
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("finance-title"))->text(),
+              QStringLiteral("Saldos"));
+    EXPECT_EQ(shownRows(view), 3);
+    EXPECT_EQ(tileTexts(view), balanceTiles);
+
+    view->setArea(QStringLiteral("finance-overdue"));
+    settle(view);
+    EXPECT_EQ(view->financeArea(), FinanceArea::overdue);
+    EXPECT_EQ(view->area(), QStringLiteral("Vencidos"));
+    view->setArea(QStringLiteral("finance-unknown"));
+    settle(view);
+    EXPECT_EQ(view->financeArea(), FinanceArea::balances);
+    EXPECT_EQ(view->area(), QStringLiteral("Saldos"));
+    EXPECT_EQ(shownRows(view), 3);
+    EXPECT_EQ(tileTexts(view), balanceTiles);
     delete view;
 }
 
@@ -261,39 +284,41 @@ TEST_F(FinanceViewTest, ControllerReadsInOrderAndToleratesTheAccountsFailing) {
     // "Ganhos" without dates: from the first of the month to today.
     road.backend.answer("GET", QStringLiteral("/finance/earnings"),
                         ScriptedReply::json(Json{{"netCents", 5}}));
-    ASSERT_TRUE(runSync(controller.load(QStringLiteral("Ganhos"))));
+    ASSERT_TRUE(runSync(controller.load(FinanceArea::earnings)));
     EXPECT_EQ(road.backend.requestsTo("GET", QStringLiteral("/finance/earnings")).last().target,
               QStringLiteral("/finance/earnings?from=2025-03-01&to=2025-03-15"));
     EXPECT_EQ(controller.earnings(), (Json{{"netCents", 5}}));
     EXPECT_TRUE(controller.rows().isEmpty());
 
-    // An area outside the table: the accounts, no rows, no earnings.
+    // An area of accounts reads them twice, once for the names and once as its rows; the
+    // earnings of the previous load go.
     road.backend.clearRequests();
-    ASSERT_TRUE(runSync(controller.load(QStringLiteral("Outra"))));
-    EXPECT_EQ(road.backend.requests().size(), 1);
-    EXPECT_EQ(road.backend.requests().first().target,
-              QStringLiteral("/accounts?limit=100&offset=0"));
+    ASSERT_TRUE(runSync(controller.load(FinanceArea::assets)));
+    EXPECT_EQ(road.backend.requests().size(), 2);
+    for (const auto& request : road.backend.requests()) {
+        EXPECT_EQ(request.target, QStringLiteral("/accounts?limit=100&offset=0"));
+    }
+    EXPECT_EQ(controller.rows().size(), 3);
     EXPECT_EQ(controller.earnings(), Json::object());
-    EXPECT_EQ(financeSpec(QStringLiteral("Outra")).title, QStringLiteral("Saldos"));
 
     // The accounts failing leave them empty; the payments still load.
     road.backend.answer("GET", QStringLiteral("/accounts"),
                         ScriptedReply::json(Json{{"message", "Sem acesso."}}, 403));
-    ASSERT_TRUE(runSync(controller.load(QStringLiteral("Reembolsos"))));
+    ASSERT_TRUE(runSync(controller.load(FinanceArea::refunds)));
     EXPECT_EQ(controller.rows().size(), 3);
     EXPECT_TRUE(controller.accounts().isEmpty());
 
     // A failed plan fails the load and keeps what was there.
     road.backend.answer("GET", QStringLiteral("/loans/%1/installments").arg(QLatin1String(kLoanB)),
                         ScriptedReply::json(Json{{"message", "Sem acesso."}}, 403));
-    EXPECT_FALSE(runSync(controller.load(QStringLiteral("Vencidos"))));
+    EXPECT_FALSE(runSync(controller.load(FinanceArea::overdue)));
     EXPECT_TRUE(controller.error().has_value());
     EXPECT_EQ(controller.rows().size(), 3);
 }
 
 TEST_F(FinanceViewTest, ScreenshotsOfThreeAreas) {
-    FinanceView* view = open(QStringLiteral("Vencidos"));
-    for (const char* area : {"Vencidos", "Despesas", "Saldos"}) {
+    FinanceView* view = open(QStringLiteral("finance-overdue"));
+    for (const char* area : {"finance-overdue", "finance-expenses", "finance-balances"}) {
         view->setArea(QString::fromUtf8(area));
         settle(view);
         for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
@@ -301,7 +326,7 @@ TEST_F(FinanceViewTest, ScreenshotsOfThreeAreas) {
             pumpEvents(30);
             EXPECT_TRUE(view->grab().save(screenshotPath(
                 QStringLiteral("finance_%1_%2.png")
-                    .arg(QString::fromUtf8(area).toLower(), brightness == Brightness::Dark
+                    .arg(view->area().toLower(), brightness == Brightness::Dark
                                                                 ? QStringLiteral("dark")
                                                                 : QStringLiteral("light")))));
         }
@@ -312,7 +337,7 @@ TEST_F(FinanceViewTest, ScreenshotsOfThreeAreas) {
 // While the first rows are on their way the table shows the kit's spinner; the descriptions of
 // the cash movements wrap onto at most two lines in at most 300 pixels.
 TEST_F(FinanceViewTest, TheTableSpinsWhileLoadingAndDescriptionsKeepToTwoLines) {
-    auto* view = new FinanceView(*host, QStringLiteral("Despesas"), host->window.get());
+    auto* view = new FinanceView(*host, QStringLiteral("finance-expenses"), host->window.get());
     host->window->resize(1280, 900);
     view->resize(1280, 900);
     host->window->show();

@@ -107,9 +107,9 @@ TEST(OverdueInstallments, AnnotatesWithTheLoanAndDropsSettledOrUndatedRows) {
     EXPECT_EQ(overdue[3]["installment_number"], 8);
     EXPECT_EQ(overdue[3]["remaining_cents"], "—");
     // Shown as a dash, and the area's total cannot be told.
-    const QStringList cells = financeCells(QStringLiteral("Vencidos"), overdue[2], FinanceAccountNames({}));
+    const QStringList cells = financeCells(FinanceArea::overdue, overdue[2], FinanceAccountNames({}));
     EXPECT_TRUE(cells.contains(QStringLiteral("—")));
-    const QList<FinanceMetric> metrics = financeMetrics(QStringLiteral("Vencidos"), overdue, {});
+    const QList<FinanceMetric> metrics = financeMetrics(FinanceArea::overdue, overdue, {});
     ASSERT_FALSE(metrics.isEmpty());
     EXPECT_EQ(metrics.front().value, QStringLiteral("—"));
     EXPECT_EQ(overdue[0], (Json{{"id", "l-1"},
@@ -189,26 +189,26 @@ TEST(FinanceRows, HostileFiguresShowADash) {
             row["principal_cents"] = c.value;
         }
         const QString cell = QString::fromUtf8(c.cell);
-        EXPECT_EQ(financeCell(QStringLiteral("Estornos"), row, QStringLiteral("amount"), kNoAccounts), cell)
+        EXPECT_EQ(financeCell(FinanceArea::reversals, row, QStringLiteral("amount"), kNoAccounts), cell)
             << c.value.dump();
-        EXPECT_EQ(financeCell(QStringLiteral("Desembolsos"), row, QStringLiteral("principal"), kNoAccounts),
+        EXPECT_EQ(financeCell(FinanceArea::disbursements, row, QStringLiteral("principal"), kNoAccounts),
                   c.value.is_number_integer() ? QStringLiteral("-92.233.720.368.547.758,08 MT")
                                               : cell)
             << c.value.dump();
         const QList<Json> rows{row, Json{{"amount_cents", 100}, {"principal_cents", 100}}};
-        EXPECT_EQ(financeMetrics(QStringLiteral("Estornos"), rows, {}).first().value,
+        EXPECT_EQ(financeMetrics(FinanceArea::reversals, rows, {}).first().value,
                   QString::fromUtf8(c.tile))
             << c.value.dump();
-        EXPECT_EQ(financeMetrics(QStringLiteral("Desembolsos"), rows, {}).first().value,
+        EXPECT_EQ(financeMetrics(FinanceArea::disbursements, rows, {}).first().value,
                   QString::fromUtf8(c.tile))
             << c.value.dump();
     }
     const qint64 max = std::numeric_limits<qint64>::max();
     const QList<Json> huge{Json{{"balance_cents", max}}, Json{{"balance_cents", max}}};
-    EXPECT_EQ(financeMetrics(QStringLiteral("Saldos"), huge, {}).first(),
+    EXPECT_EQ(financeMetrics(FinanceArea::balances, huge, {}).first(),
               (FinanceMetric{QStringLiteral("Total"), QStringLiteral("—")}));
     const QList<Json> paid{Json{{"amount_cents", max}}, Json{{"amount_cents", -max}}};
-    EXPECT_EQ(financeMetrics(QStringLiteral("Estornos"), paid, {}).first(),
+    EXPECT_EQ(financeMetrics(FinanceArea::reversals, paid, {}).first(),
               (FinanceMetric{QStringLiteral("Total pago"), QStringLiteral("—")}));
 }
 
@@ -226,13 +226,13 @@ TEST(FinanceRows, AccountNamesAndSearchText) {
     EXPECT_EQ(names.nameOf(QString()), QStringLiteral("—"));
 
     const Json payment{{"account_id", "a-1"}, {"amount_cents", -12345}, {"reversed", true}};
-    const QStringList cells = financeCells(QStringLiteral("Estornos"), payment, names);
+    const QStringList cells = financeCells(FinanceArea::reversals, payment, names);
     ASSERT_EQ(cells.size(), 8);
     EXPECT_EQ(cells.at(4), QStringLiteral("Caixa central"));
     EXPECT_EQ(cells.at(6), QStringLiteral("123,45 MT"));
     EXPECT_EQ(cells.at(7), QStringLiteral("Estornado"));
     // A row without an account is named by its own identifier (an account of "Saldos").
-    EXPECT_EQ(financeCell(QStringLiteral("Saldos"), Json{{"id", 7}}, QStringLiteral("account"),
+    EXPECT_EQ(financeCell(FinanceArea::balances, Json{{"id", 7}}, QStringLiteral("account"),
                           names),
               QStringLiteral("BCI"));
     EXPECT_EQ(financeSearchText(payment, cells),

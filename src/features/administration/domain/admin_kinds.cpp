@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 QString labelIn(const QHash<QString, QString>& table, const QString& code) {
@@ -12,87 +14,104 @@ QString labelIn(const QHash<QString, QString>& table, const QString& code) {
 
 } // namespace
 
-const QList<std::pair<QString, AdminSpec>>& adminSpecs() {
-    static const QList<std::pair<QString, AdminSpec>> specs{
-        {QStringLiteral("accounting"),
-         {QStringLiteral("Contabilidade"),
-          QStringLiteral("Lançamentos contabilísticos gerados pelas operações financeiras."),
-          QStringLiteral("journal"),
-          QStringLiteral("Book24Regular"),
-          QStringLiteral("Informação"),
-          {{QStringLiteral("Referência"), QStringLiteral("reference")},
-           {QStringLiteral("Data"), QStringLiteral("date")},
-           {QStringLiteral("Origem"), QStringLiteral("source")},
-           {QStringLiteral("Débito"), QStringLiteral("debit")},
-           {QStringLiteral("Crédito"), QStringLiteral("credit")}},
-          QStringLiteral("Ver lançamento"),
-          QStringLiteral("Eye24Regular")}},
-        {QStringLiteral("sync"),
-         {QStringLiteral("Sincronização"),
-          QStringLiteral("Operações offline, estados de aplicação e conflitos de sincronização."),
-          QStringLiteral("sync-operations"),
-          QStringLiteral("ArrowSync24Regular"),
-          QStringLiteral("Nova operação"),
-          {{QStringLiteral("Data"), QStringLiteral("date")},
-           {QStringLiteral("Operação"), QStringLiteral("description")},
-           {QStringLiteral("Identificador"), QStringLiteral("reference")},
-           {QStringLiteral("Estado"), QStringLiteral("status")},
-           {QStringLiteral("Hash"), QStringLiteral("hash")}},
-          QStringLiteral("Actualizar estado"),
-          QStringLiteral("Edit24Regular")}},
-        {QStringLiteral("aml"),
-         {QStringLiteral("Alertas AML"),
-          QStringLiteral("Operações suspeitas de branqueamento de capitais ou financiamento do "
-                         "terrorismo: registo, análise e decisão."),
-          QStringLiteral("aml-alerts"),
-          QStringLiteral("Shield24Regular"),
-          QStringLiteral("Novo alerta"),
-          {{QStringLiteral("Referência"), QStringLiteral("reference")},
-           {QStringLiteral("Data"), QStringLiteral("date")},
-           {QStringLiteral("Cliente"), QStringLiteral("client")},
-           {QStringLiteral("Tipo e motivo"), QStringLiteral("description")},
-           {QStringLiteral("Risco"), QStringLiteral("severity")},
-           {QStringLiteral("Estado"), QStringLiteral("status")}},
-          QStringLiteral("Actualizar alerta"),
-          QStringLiteral("Edit24Regular")}},
-        {QStringLiteral("users"),
-         {QStringLiteral("Utilizadores"),
-          QStringLiteral("Perfis, funções e estado de acesso à organização."),
-          QStringLiteral("users"),
-          QStringLiteral("People24Regular"),
-          QStringLiteral("Convidar utilizador"),
-          {{QStringLiteral("Utilizador"), QStringLiteral("user")},
-           {QStringLiteral("Perfil"), QStringLiteral("role")},
-           {QStringLiteral("Estado"), QStringLiteral("active")},
-           {QStringLiteral("Criado em"), QStringLiteral("date")}},
-          QStringLiteral("Editar utilizador"),
-          QStringLiteral("Edit24Regular")}},
-        {QStringLiteral("backup"),
-         {QStringLiteral("Cópias de segurança"),
-          QStringLiteral("Cópias cifradas dos dados da instituição: diárias automáticas, manuais e "
-                         "antes de cada restauro."),
-          QStringLiteral("backup-archives"),
-          QStringLiteral("ArrowDownload24Regular"),
-          QStringLiteral("Fazer cópia agora"),
-          {{QStringLiteral("Data"), QStringLiteral("date")},
-           {QStringLiteral("Tipo"), QStringLiteral("kind")},
-           {QStringLiteral("Registos"), QStringLiteral("rows")},
-           {QStringLiteral("Tamanho"), QStringLiteral("size")},
-           {QStringLiteral("Verificada"), QStringLiteral("verified")},
-           {QStringLiteral("Estado"), QStringLiteral("status")}},
-          QStringLiteral("Restaurar esta cópia"),
-          QStringLiteral("ArrowClockwise24Regular")}},
+const QList<AdminSpec>& adminSpecs() {
+    static const QList<AdminSpec> specs{
+        {AdminKind::accounting,
+         QStringLiteral("accounting"),
+         QStringLiteral("Contabilidade"),
+         QStringLiteral("Lançamentos contabilísticos gerados pelas operações financeiras."),
+         QStringLiteral("journal"),
+         QStringLiteral("Book24Regular"),
+         QStringLiteral("Informação"),
+         {{QStringLiteral("Referência"), QStringLiteral("reference")},
+          {QStringLiteral("Data"), QStringLiteral("date")},
+          {QStringLiteral("Origem"), QStringLiteral("source")},
+          {QStringLiteral("Débito"), QStringLiteral("debit")},
+          {QStringLiteral("Crédito"), QStringLiteral("credit")}},
+         QStringLiteral("Ver lançamento"),
+         QStringLiteral("Eye24Regular")},
+        {AdminKind::sync,
+         QStringLiteral("sync"),
+         QStringLiteral("Sincronização"),
+         QStringLiteral("Operações offline, estados de aplicação e conflitos de sincronização."),
+         QStringLiteral("sync-operations"),
+         QStringLiteral("ArrowSync24Regular"),
+         QStringLiteral("Nova operação"),
+         {{QStringLiteral("Data"), QStringLiteral("date")},
+          {QStringLiteral("Operação"), QStringLiteral("description")},
+          {QStringLiteral("Identificador"), QStringLiteral("reference")},
+          {QStringLiteral("Estado"), QStringLiteral("status")},
+          {QStringLiteral("Hash"), QStringLiteral("hash")}},
+         QStringLiteral("Actualizar estado"),
+         QStringLiteral("Edit24Regular")},
+        {AdminKind::aml,
+         QStringLiteral("aml"),
+         QStringLiteral("Alertas AML"),
+         QStringLiteral("Operações suspeitas de branqueamento de capitais ou financiamento do "
+                        "terrorismo: registo, análise e decisão."),
+         QStringLiteral("aml-alerts"),
+         QStringLiteral("Shield24Regular"),
+         QStringLiteral("Novo alerta"),
+         {{QStringLiteral("Referência"), QStringLiteral("reference")},
+          {QStringLiteral("Data"), QStringLiteral("date")},
+          {QStringLiteral("Cliente"), QStringLiteral("client")},
+          {QStringLiteral("Tipo e motivo"), QStringLiteral("description")},
+          {QStringLiteral("Risco"), QStringLiteral("severity")},
+          {QStringLiteral("Estado"), QStringLiteral("status")}},
+         QStringLiteral("Actualizar alerta"),
+         QStringLiteral("Edit24Regular")},
+        {AdminKind::users,
+         QStringLiteral("users"),
+         QStringLiteral("Utilizadores"),
+         QStringLiteral("Perfis, funções e estado de acesso à organização."),
+         QStringLiteral("users"),
+         QStringLiteral("People24Regular"),
+         QStringLiteral("Convidar utilizador"),
+         {{QStringLiteral("Utilizador"), QStringLiteral("user")},
+          {QStringLiteral("Perfil"), QStringLiteral("role")},
+          {QStringLiteral("Estado"), QStringLiteral("active")},
+          {QStringLiteral("Criado em"), QStringLiteral("date")}},
+         QStringLiteral("Editar utilizador"),
+         QStringLiteral("Edit24Regular")},
+        {AdminKind::backup,
+         QStringLiteral("backup"),
+         QStringLiteral("Cópias de segurança"),
+         QStringLiteral("Cópias cifradas dos dados da instituição: diárias automáticas, manuais e "
+                        "antes de cada restauro."),
+         QStringLiteral("backup-archives"),
+         QStringLiteral("ArrowDownload24Regular"),
+         QStringLiteral("Fazer cópia agora"),
+         {{QStringLiteral("Data"), QStringLiteral("date")},
+          {QStringLiteral("Tipo"), QStringLiteral("kind")},
+          {QStringLiteral("Registos"), QStringLiteral("rows")},
+          {QStringLiteral("Tamanho"), QStringLiteral("size")},
+          {QStringLiteral("Verificada"), QStringLiteral("verified")},
+          {QStringLiteral("Estado"), QStringLiteral("status")}},
+         QStringLiteral("Restaurar esta cópia"),
+         QStringLiteral("ArrowClockwise24Regular")},
     };
     return specs;
 }
 
-const AdminSpec& adminSpec(const QString& kind) {
-    for (const auto& [key, spec] : adminSpecs()) {
-        if (key == kind) {
-            return spec;
+const AdminSpec& adminSpec(AdminKind kind) {
+    const QList<AdminSpec>& specs = adminSpecs();
+    const auto found = std::find_if(specs.cbegin(), specs.cend(),
+                                    [kind](const AdminSpec& spec) { return spec.kind == kind; });
+    // Every kind has its spec (the table test checks it).
+    return found != specs.cend() ? *found : specs.first();
+}
+
+std::optional<AdminKind> adminKindOf(const QString& key) {
+    for (const AdminSpec& spec : adminSpecs()) {
+        if (spec.key == key) {
+            return spec.kind;
         }
     }
-    return adminSpecs().first().second;
+    return std::nullopt;
+}
+
+const AdminSpec& adminSpec(const QString& key) {
+    return adminSpec(adminKindOf(key).value_or(kFallbackAdminKind));
 }
 
 QString adminStatusLabel(const QString& code) {

@@ -3,13 +3,29 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
-// What differs between the five administrative kinds of the administration screen: a constant
-// per kind, with its collection, columns and actions. Icons are Fluent glyph names.
+// The five kinds of records the administration screen shows. Code decides on these; the
+// texts are only shown.
+enum class AdminKind {
+    accounting,
+    sync,
+    aml,
+    users,
+    backup,
+};
+
+// What differs between the administrative kinds: a constant per kind, with its collection,
+// columns and actions. Icons are Fluent glyph names.
 struct AdminSpec {
+    AdminKind kind;
+    // The kind's key: the argument its route gives the screen ("admin-users" gives "users").
+    QString key;
     QString title;
     QString description;
+    // The kind's collection on the back end, the path of its list and of its writes
+    // ("sync-operations").
     QString path;
     QString icon;
     QString createLabel;
@@ -20,9 +36,14 @@ struct AdminSpec {
 };
 
 // The kinds ("accounting", "sync", "aml", "users", "backup") in their order, with their specs.
-const QList<std::pair<QString, AdminSpec>>& adminSpecs();
-// The AdminSpec of a kind; the accounting journal's for a kind outside the five.
-const AdminSpec& adminSpec(const QString& kind);
+const QList<AdminSpec>& adminSpecs();
+const AdminSpec& adminSpec(AdminKind kind);
+// The kind of a key; none for a key no kind has.
+std::optional<AdminKind> adminKindOf(const QString& key);
+// The kind the administration screen shows for a key no kind has: the accounting journal.
+inline constexpr AdminKind kFallbackAdminKind = AdminKind::accounting;
+// The spec of a key, the fallback kind's for a key no kind has.
+const AdminSpec& adminSpec(const QString& key);
 
 // Labels of codes; a code a table lacks is shown as itself.
 QString adminStatusLabel(const QString& code);

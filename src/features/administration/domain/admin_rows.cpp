@@ -66,7 +66,7 @@ bool pendingStatus(const QString& status) {
 }
 
 QList<QPair<QString, QString>> journalFields(const Json& row) {
-    const QString kind = QStringLiteral("accounting");
+    const AdminKind kind = AdminKind::accounting;
     QList<QPair<QString, QString>> fields{
         {QStringLiteral("Referência"), adminCell(kind, row, QStringLiteral("reference"))},
         {QStringLiteral("Data"), adminCell(kind, row, QStringLiteral("date"))},
@@ -93,7 +93,7 @@ QList<QPair<QString, QString>> journalFields(const Json& row) {
 }
 
 QList<QPair<QString, QString>> alertFields(const Json& row) {
-    const QString kind = QStringLiteral("aml");
+    const AdminKind kind = AdminKind::aml;
     QList<QPair<QString, QString>> fields{
         {QStringLiteral("Referência"), referenceCell(row)},
         {QStringLiteral("Registado em"), dateCell(row)},
@@ -135,26 +135,23 @@ QList<QPair<QString, QString>> plainFields(const Json& row) {
 
 } // namespace
 
-QString adminStatus(const QString& kind, const Json& row) {
-    if (kind == QLatin1String("accounting")) {
+QString adminStatus(AdminKind kind, const Json& row) {
+    switch (kind) {
+    case AdminKind::accounting:
         return QStringLiteral("Confirmado");
-    }
-    if (kind == QLatin1String("sync")) {
+    case AdminKind::sync:
         return textOr(row, "status", QStringLiteral("accepted"));
-    }
-    if (kind == QLatin1String("aml")) {
+    case AdminKind::aml:
         return textOr(row, "status", QStringLiteral("open"));
-    }
-    if (kind == QLatin1String("users")) {
+    case AdminKind::users:
         return readBool(row, "active") ? QStringLiteral("active") : QStringLiteral("pending");
-    }
-    if (kind == QLatin1String("backup")) {
+    case AdminKind::backup:
         return textOr(row, "status", QStringLiteral("available"));
     }
     return QStringLiteral("—");
 }
 
-QString adminCell(const QString& kind, const Json& row, const QString& key) {
+QString adminCell(AdminKind kind, const Json& row, const QString& key) {
     if (key == QLatin1String("date")) {
         return dateCell(row);
     }
@@ -246,21 +243,21 @@ QString adminShortReference(const QString& reference) {
     return reference.left(8) + QStringLiteral("…") + reference.right(6);
 }
 
-QString adminSearchText(const QString& kind, const Json& row) {
+QString adminSearchText(AdminKind kind, const Json& row) {
     QStringList parts;
     if (row.is_object()) {
         for (const auto& [name, value] : row.items()) {
             parts.append(textForm(value));
         }
     }
-    if (kind == QLatin1String("users")) {
+    if (kind == AdminKind::users) {
         parts.append(adminRoleLabel(readText(row, "role")));
         parts.append(adminStatusLabel(adminStatus(kind, row)));
     }
     return parts.join(QLatin1Char(' '));
 }
 
-QStringList adminStatuses(const QString& kind, const QList<Json>& rows) {
+QStringList adminStatuses(AdminKind kind, const QList<Json>& rows) {
     QSet<QString> seen;
     for (const Json& row : rows) {
         seen.insert(adminStatus(kind, row));
@@ -270,9 +267,9 @@ QStringList adminStatuses(const QString& kind, const QList<Json>& rows) {
     return statuses;
 }
 
-QList<QPair<QString, QString>> adminTiles(const QString& kind, const QList<Json>& rows) {
+QList<QPair<QString, QString>> adminTiles(AdminKind kind, const QList<Json>& rows) {
     const QString count = QString::number(rows.size());
-    if (kind == QLatin1String("accounting")) {
+    if (kind == AdminKind::accounting) {
         qint64 debit = 0;
         qint64 credit = 0;
         for (const Json& row : rows) {
@@ -283,7 +280,7 @@ QList<QPair<QString, QString>> adminTiles(const QString& kind, const QList<Json>
                 {QStringLiteral("Total a débito"), moneyText(debit)},
                 {QStringLiteral("Total a crédito"), moneyText(credit)}};
     }
-    if (kind == QLatin1String("aml")) {
+    if (kind == AdminKind::aml) {
         int open = 0;
         int investigating = 0;
         int highOpen = 0;
@@ -309,17 +306,21 @@ QList<QPair<QString, QString>> adminTiles(const QString& kind, const QList<Json>
             {QStringLiteral("Estados"), QString::number(adminStatuses(kind, rows).size())}};
 }
 
-QList<QPair<QString, QString>> adminDetailFields(const QString& kind, const Json& row) {
-    if (kind == QLatin1String("accounting")) {
+QList<QPair<QString, QString>> adminDetailFields(AdminKind kind, const Json& row) {
+    switch (kind) {
+    case AdminKind::accounting:
         return journalFields(row);
-    }
-    if (kind == QLatin1String("aml")) {
+    case AdminKind::aml:
         return alertFields(row);
+    case AdminKind::sync:
+    case AdminKind::users:
+    case AdminKind::backup:
+        break;
     }
     return plainFields(row);
 }
 
 bool adminAlertOpen(const Json& row) {
-    const QString status = adminStatus(QStringLiteral("aml"), row);
+    const QString status = adminStatus(AdminKind::aml, row);
     return status == QLatin1String("open") || status == QLatin1String("investigating");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/domain/json.h"
+#include "features/administration/domain/admin_kinds.h"
 
 #include <QList>
 #include <QPair>
@@ -13,11 +14,11 @@
 
 // The status code of a record of `kind`: the journal's "Confirmado", the sync and aml "status"
 // (default "accepted", "open"), "active"/"pending" for users, the backup "status" (default
-// "available"); "—" for any other kind.
-QString adminStatus(const QString& kind, const Json& row);
+// "available").
+QString adminStatus(AdminKind kind, const Json& row);
 
 // The text of one cell (a column key of the kind's `AdminSpec`) of a record of `kind`.
-QString adminCell(const QString& kind, const Json& row, const QString& key);
+QString adminCell(AdminKind kind, const Json& row, const QString& key);
 
 // A byte count read as a number: "512 B", "1.00 KB", "1.50 MB", "2.00 GB".
 QString adminBytes(const Json& value);
@@ -32,16 +33,16 @@ QString adminShortReference(const QString& reference);
 
 // Everything a search looks at in a record: the text of every value and, for users, the role and
 // status labels, joined with blanks. The search folds it (accents, case) before comparing.
-QString adminSearchText(const QString& kind, const Json& row);
+QString adminSearchText(AdminKind kind, const Json& row);
 
 // The distinct status codes of the rows, in ascending order.
-QStringList adminStatuses(const QString& kind, const QList<Json>& rows);
+QStringList adminStatuses(AdminKind kind, const QList<Json>& rows);
 
 // The indicator tiles of a kind over all its rows: (label, value) in order.
-QList<QPair<QString, QString>> adminTiles(const QString& kind, const QList<Json>& rows);
+QList<QPair<QString, QString>> adminTiles(AdminKind kind, const QList<Json>& rows);
 
 // The (label, value) pairs of a record's details dialog.
-QList<QPair<QString, QString>> adminDetailFields(const QString& kind, const Json& row);
+QList<QPair<QString, QString>> adminDetailFields(AdminKind kind, const Json& row);
 
 // Whether an aml alert still awaits a decision ("open" or "investigating"); resolved and dismissed
 // alerts are final.

@@ -52,7 +52,7 @@ Field field(QString key, QString label, std::optional<FieldOptions> options = st
 
 // A backup row's cell as its table shows it.
 QString backupCell(const Json& row, const char* key) {
-    return adminCell(QStringLiteral("backup"), row, QString::fromLatin1(key));
+    return adminCell(AdminKind::backup, row, QString::fromLatin1(key));
 }
 
 QString idOf(const Json& row) {
@@ -265,7 +265,7 @@ QCoro::Task<> finishInvitation(DialogContext context, std::shared_ptr<Json> repl
 } // namespace
 
 AdminActions::AdminActions(QWidget* screen, ScreenHost& host, AdminRecordsController& controller,
-                           std::function<QString()> kind, std::function<QCoro::Task<>()> reload)
+                           std::function<AdminKind()> kind, std::function<QCoro::Task<>()> reload)
     : QObject(screen), m_screen(screen), m_host(host), m_controller(&controller),
       m_kind(std::move(kind)), m_reload(std::move(reload)) {}
 
@@ -341,24 +341,28 @@ QCoro::Task<> AdminActions::backupTask(QString title, BackupTask task) {
 }
 
 QCoro::Task<> AdminActions::create() {
-    const QString kind = m_kind ? m_kind() : QString();
-    if (kind == QLatin1String("aml")) {
+    switch (m_kind ? m_kind() : kFallbackAdminKind) {
+    case AdminKind::aml:
         co_await createAmlAlert();
-    } else if (kind == QLatin1String("users")) {
+        co_return;
+    case AdminKind::users:
         co_await inviteUser();
-    } else if (kind == QLatin1String("sync")) {
+        co_return;
+    case AdminKind::sync:
         co_await createSyncOperation();
-    } else if (kind == QLatin1String("backup")) {
+        co_return;
+    case AdminKind::backup:
         co_await write(admin_requests::backupCreation(),
                        QStringLiteral("Cópia de segurança criada"));
-    } else {
-        co_await showActionOutcome(
-            DialogContext(m_screen),
-            QStringLiteral(
-                "Os lançamentos contabilísticos são gerados automaticamente pelas operações "
-                "financeiras."),
-            FeedbackKind::info, QStringLiteral("Contabilidade"));
+        co_return;
+    case AdminKind::accounting:
+        break;
     }
+    co_await showActionOutcome(
+        DialogContext(m_screen),
+        QStringLiteral("Os lançamentos contabilísticos são gerados automaticamente pelas operações "
+                       "financeiras."),
+        FeedbackKind::info, QStringLiteral("Contabilidade"));
 }
 
 QCoro::Task<> AdminActions::createAmlAlert() {
@@ -416,18 +420,24 @@ QCoro::Task<> AdminActions::inviteUser() {
 }
 
 QCoro::Task<> AdminActions::rowAction(Json row) {
-    const QString kind = m_kind ? m_kind() : QString();
-    if (kind == QLatin1String("aml")) {
+    const AdminKind kind = m_kind ? m_kind() : kFallbackAdminKind;
+    switch (kind) {
+    case AdminKind::aml:
         co_await updateAmlAlert(std::move(row));
-    } else if (kind == QLatin1String("users")) {
+        co_return;
+    case AdminKind::users:
         co_await editUser(std::move(row));
-    } else if (kind == QLatin1String("sync")) {
+        co_return;
+    case AdminKind::sync:
         co_await updateSyncOperation(std::move(row));
-    } else if (kind == QLatin1String("backup")) {
+        co_return;
+    case AdminKind::backup:
         co_await restoreBackup(std::move(row));
-    } else {
-        co_await showAdminDetails(DialogContext(m_screen), kind, std::move(row));
+        co_return;
+    case AdminKind::accounting:
+        break;
     }
+    co_await showAdminDetails(DialogContext(m_screen), kind, std::move(row));
 }
 
 QCoro::Task<> AdminActions::updateAmlAlert(Json row) {
@@ -436,7 +446,7 @@ QCoro::Task<> AdminActions::updateAmlAlert(Json row) {
     if (id.isEmpty() || !adminAlertOpen(row)) {
         co_return;
     }
-    const QString status = adminStatus(QStringLiteral("aml"), row);
+    const QString status = adminStatus(AdminKind::aml, row);
     co_await formWrite(
         QStringLiteral("Actualizar alerta AML"),
         {field(QStringLiteral("status"), QStringLiteral("Estado"), amlStatusOptions(), status)},

@@ -5,6 +5,7 @@
 #include "host/action_recipe.h"
 #include "kit/form_field.h"
 #include "host/screen_host.h"
+#include "features/administration/domain/admin_kinds.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -24,10 +25,10 @@ class AdminRecordsController;
 class AdminActions : public QObject {
     Q_OBJECT
 public:
-    // `kind` gives the screen's current kind; `reload` reads the list again and completes once it
+    // `kind` gives the screen's current kind (the accounting journal when empty); `reload` reads the list again and completes once it
     // has been read.
     AdminActions(QWidget* screen, ScreenHost& host, AdminRecordsController& controller,
-                 std::function<QString()> kind, std::function<QCoro::Task<>()> reload);
+                 std::function<AdminKind()> kind, std::function<QCoro::Task<>()> reload);
 
     bool busy() const { return m_busy; }
 
@@ -75,7 +76,7 @@ private:
     QPointer<QWidget> m_screen;
     ScreenHostRef m_host;
     QPointer<AdminRecordsController> m_controller;
-    std::function<QString()> m_kind;
+    std::function<AdminKind()> m_kind;
     std::function<QCoro::Task<>()> m_reload;
     bool m_busy = false;
 };

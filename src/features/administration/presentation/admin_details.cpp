@@ -7,7 +7,7 @@
 
 #include <QPushButton>
 
-QCoro::Task<> showAdminDetails(DialogContext context, QString kind, Json row) {
+QCoro::Task<> showAdminDetails(DialogContext context, AdminKind kind, Json row) {
     if (!context.mounted()) {
         co_return;
     }

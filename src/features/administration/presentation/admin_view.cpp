@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
@@ -35,6 +36,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -45,24 +48,27 @@ QString lowerTitle(const AdminSpec& spec) {
 }
 
 // Whether a column of a kind shows its cells as chips.
-bool isChip(const QString& kind, const QString& key) {
-    static const QStringList chips{
-        QStringLiteral("users/active"),     QStringLiteral("accounting/source"),
-        QStringLiteral("aml/severity"),     QStringLiteral("aml/status"),
-        QStringLiteral("sync/description"), QStringLiteral("sync/reference"),
+bool isChip(AdminKind kind, const QString& key) {
+    static const QList<std::pair<AdminKind, QString>> chips{
+        {AdminKind::users, QStringLiteral("active")},
+        {AdminKind::accounting, QStringLiteral("source")},
+        {AdminKind::aml, QStringLiteral("severity")},
+        {AdminKind::aml, QStringLiteral("status")},
+        {AdminKind::sync, QStringLiteral("description")},
+        {AdminKind::sync, QStringLiteral("reference")},
     };
-    return chips.contains(kind + QLatin1Char('/') + key);
+    return chips.contains(std::pair(kind, key));
 }
 
 // The colour of a chip cell.
-std::optional<QColor> chipColor(const QString& kind, const QString& key, const Json& row) {
+std::optional<QColor> chipColor(AdminKind kind, const QString& key, const Json& row) {
     const ThemeTokens& t = activeTokens();
     const QColor green = t.status.success;
     const QColor orange = t.status.warningStrong;
-    if (kind == QLatin1String("users") && key == QLatin1String("active")) {
+    if (kind == AdminKind::users && key == QLatin1String("active")) {
         return readBool(row, "active") ? t.status.successStrong : orange;
     }
-    if (kind == QLatin1String("accounting") && key == QLatin1String("source")) {
+    if (kind == AdminKind::accounting && key == QLatin1String("source")) {
         switch (ledgerSourceKind(member(row, "source"))) {
         case LedgerKind::income:
             return green;
@@ -76,14 +82,14 @@ std::optional<QColor> chipColor(const QString& kind, const QString& key, const J
             return t.scheme.secondary;
         }
     }
-    if (kind == QLatin1String("aml") && key == QLatin1String("severity")) {
+    if (kind == AdminKind::aml && key == QLatin1String("severity")) {
         const QString severity = readText(row, "severity");
         if (severity == QLatin1String("high")) {
             return t.scheme.error;
         }
         return severity == QLatin1String("medium") ? orange : green;
     }
-    if (kind == QLatin1String("aml") && key == QLatin1String("status")) {
+    if (kind == AdminKind::aml && key == QLatin1String("status")) {
         const QString status = adminStatus(kind, row);
         if (status == QLatin1String("open")) {
             return t.scheme.error;
@@ -93,20 +99,20 @@ std::optional<QColor> chipColor(const QString& kind, const QString& key, const J
         }
         return status == QLatin1String("resolved") ? green : t.scheme.outline;
     }
-    if (kind == QLatin1String("sync") && key == QLatin1String("description")) {
+    if (kind == AdminKind::sync && key == QLatin1String("description")) {
         return t.scheme.primary;
     }
-    if (kind == QLatin1String("sync") && key == QLatin1String("reference")) {
+    if (kind == AdminKind::sync && key == QLatin1String("reference")) {
         return t.scheme.secondary;
     }
     return std::nullopt;
 }
 
-int columnWidth(const QString& kind, const QString& key) {
+int columnWidth(AdminKind kind, const QString& key) {
     if (key == QLatin1String("description")) {
-        return kind == QLatin1String("aml") ? 320 : 240;
+        return kind == AdminKind::aml ? 320 : 240;
     }
-    if (kind == QLatin1String("sync") && key == QLatin1String("reference")) {
+    if (kind == AdminKind::sync && key == QLatin1String("reference")) {
         return 240;
     }
     static const QHash<QString, int> widths{
@@ -124,8 +130,9 @@ int columnWidth(const QString& kind, const QString& key) {
 
 } // namespace
 
-AdminView::AdminView(ScreenHost& host, const QString& kind, QWidget* parent)
-    : QWidget(parent), m_host(host), m_kind(kind), m_manager(host.manager()) {
+AdminView::AdminView(ScreenHost& host, const QString& kindKey, QWidget* parent)
+    : QWidget(parent), m_host(host), m_kind(adminKindOf(kindKey).value_or(kFallbackAdminKind)),
+      m_manager(host.manager()) {
     setObjectName(QStringLiteral("administration"));
     auto* column = new QVBoxLayout(this);
     m_column = column;
@@ -278,7 +285,8 @@ QCoro::Task<> AdminView::details(Json row) {
     co_await showAdminDetails(DialogContext(this), m_kind, std::move(row));
 }
 
-void AdminView::setKind(const QString& kind) {
+void AdminView::setKind(const QString& kindKey) {
+    const AdminKind kind = adminKindOf(kindKey).value_or(kFallbackAdminKind);
     if (kind == m_kind) {
         return;
     }
@@ -304,7 +312,7 @@ QList<Json> AdminView::shown() const {
     return rows;
 }
 
-RecordTableModel* AdminView::modelFor(const QString& kind) {
+RecordTableModel* AdminView::modelFor(AdminKind kind) {
     if (RecordTableModel* model = m_models.value(kind)) {
         return model;
     }
@@ -313,12 +321,12 @@ RecordTableModel* AdminView::modelFor(const QString& kind) {
         RecordColumn column{key, label, {}, {}};
         const QString cellKey = key;
         column.format = [kind, cellKey](const Json& row) { return adminCell(kind, row, cellKey); };
-        if (kind == QLatin1String("users") && key == QLatin1String("active")) {
+        if (kind == AdminKind::users && key == QLatin1String("active")) {
             column.format = [kind](const Json& row) {
                 return adminStatusLabel(adminStatus(kind, row));
             };
         }
-        if (kind == QLatin1String("sync") && key == QLatin1String("reference")) {
+        if (kind == AdminKind::sync && key == QLatin1String("reference")) {
             column.format = [kind](const Json& row) {
                 return adminShortReference(adminCell(kind, row, QStringLiteral("reference")));
             };
@@ -368,9 +376,9 @@ void AdminView::setRowActions() {
                                           detached(view->details(std::move(record)),
                                                    QStringLiteral("admin details"));
                                       })));
-            const bool journal = m_kind == QLatin1String("accounting");
+            const bool journal = m_kind == AdminKind::accounting;
             // A resolved or dismissed alert is final: it is offered no update.
-            const bool decided = m_kind == QLatin1String("aml") && !adminAlertOpen(row);
+            const bool decided = m_kind == AdminKind::aml && !adminAlertOpen(row);
             if (!journal && !decided) {
                 actions.append(iconAction(QStringLiteral("admin-row-action"), spec().rowActionLabel,
                                           spec().rowActionIcon, t.primary, idle,
@@ -379,7 +387,7 @@ void AdminView::setRowActions() {
                                                        QStringLiteral("admin row action"));
                                           })));
             }
-            if (m_kind == QLatin1String("backup")) {
+            if (m_kind == AdminKind::backup) {
                 actions.append(iconAction(
                     QStringLiteral("admin-backup-download"),
                     QStringLiteral("Descarregar cópia para este computador"),
@@ -404,7 +412,7 @@ void AdminView::setRowActions() {
                                  QStringLiteral("admin-backup-delete"));
                     })));
             }
-            if (m_kind == QLatin1String("users") &&
+            if (m_kind == AdminKind::users &&
                 readText(row, "role") != QLatin1String("manager")) {
                 actions.append(iconAction(
                     QStringLiteral("admin-remove-user"), QStringLiteral("Remover utilizador"),
@@ -422,8 +430,8 @@ void AdminView::setRowActions() {
 
 void AdminView::applyKind() {
     const AdminSpec& s = spec();
-    const bool backup = m_kind == QLatin1String("backup");
-    const bool users = m_kind == QLatin1String("users");
+    const bool backup = m_kind == AdminKind::backup;
+    const bool users = m_kind == AdminKind::users;
     m_icon->setGlyph(fluentIcon(s.icon));
     m_title->setText(s.title);
     m_description->setText(s.description);
@@ -432,7 +440,7 @@ void AdminView::applyKind() {
     m_header->setActionShown(m_import, backup);
     // Only managers invite users.
     m_header->setActionShown(m_create, !users || m_manager);
-    const bool aml = m_kind == QLatin1String("aml");
+    const bool aml = m_kind == AdminKind::aml;
     if (aml && m_guide == nullptr) {
         m_guide = new AmlGuide();
         m_column->insertWidget(m_column->indexOf(m_header) + 1, m_guide);

@@ -6,8 +6,8 @@
 #include "features/administration/domain/admin_kinds.h"
 
 #include <QCoro/QCoroTask>
-#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -30,7 +30,8 @@ class QVBoxLayout;
 class RecordTableModel;
 class ResponsiveHeader;
 
-// One screen for the five administrative kinds ("accounting", "sync", "aml", "users", "backup"):
+// One screen for the five administrative kinds, each opened by its key ("accounting", "sync",
+// "aml", "users", "backup"; a key no kind has opens the accounting journal):
 // the kind's header with "Actualizar", its create button (and "Importar ficheiro" for backups),
 // the AML guide on the alerts, indicator tiles over all rows, a search and a status filter, and
 // the table of the first 100 records with their row commands. Managers also see the role scopes
@@ -45,10 +46,10 @@ class ResponsiveHeader;
 class AdminView : public QWidget {
     Q_OBJECT
 public:
-    AdminView(ScreenHost& host, const QString& kind, QWidget* parent = nullptr);
+    AdminView(ScreenHost& host, const QString& kindKey, QWidget* parent = nullptr);
     ~AdminView() override;
 
-    const QString& kind() const { return m_kind; }
+    AdminKind kind() const { return m_kind; }
     const AdminSpec& spec() const { return adminSpec(m_kind); }
     bool manager() const { return m_manager; }
     AdminRecordsController& controller() const { return *m_controller; }
@@ -63,8 +64,8 @@ public:
     // "Todos" or a status code.
     const QString& statusFilter() const { return m_statusFilter; }
 
-    // Another kind on the same screen; the same kind changes nothing.
-    void setKind(const QString& kind);
+    // Another kind on the same screen, by its key; the same kind changes nothing.
+    void setKind(const QString& kindKey);
     QCoro::Task<> load();
     QCoro::Task<> details(Json row);
 
@@ -77,10 +78,10 @@ private:
     void setRowActions();
     // Puts the role-scope card into its slot.
     void showRoleScopes();
-    RecordTableModel* modelFor(const QString& kind);
+    RecordTableModel* modelFor(AdminKind kind);
 
     ScreenHostRef m_host;
-    QString m_kind;
+    AdminKind m_kind;
     bool m_manager = false;
     std::unique_ptr<ControllerBinding> m_binding;
     AdminRecordsController* m_controller = nullptr;
@@ -103,7 +104,7 @@ private:
     DataTable* m_table = nullptr;
     FoldedFilterProxy* m_filter = nullptr;
     RecordTableModel* m_model = nullptr;
-    QHash<QString, RecordTableModel*> m_models;
+    QMap<AdminKind, RecordTableModel*> m_models;
     // The role-scope card of the users kind, for managers.
     QWidget* m_roleScopeSlot = nullptr;
     QVBoxLayout* m_roleScopeLayout = nullptr;

@@ -52,7 +52,7 @@ void FinanceController::setRows(QList<Json> rows) {
     notifyChanged();
 }
 
-QCoro::Task<bool> FinanceController::load(QString area, std::optional<QDate> from,
+QCoro::Task<bool> FinanceController::load(FinanceArea area, std::optional<QDate> from,
                                           std::optional<QDate> to) {
     QPointer<FinanceController> self(this);
     m_earningsStatus.reset();
@@ -103,29 +103,32 @@ QCoro::Task<> FinanceController::reversePayment(QString paymentId, Json values) 
     return CreditCommands(repository()).reversePayment(paymentId, values);
 }
 
-QCoro::Task<QList<Json>> FinanceController::rowsOf(Repository* repository, QString area) {
-    if (area == QLatin1String("Saldos") || area == QLatin1String("Ativos")) {
+QCoro::Task<QList<Json>> FinanceController::rowsOf(Repository* repository, FinanceArea area) {
+    switch (area) {
+    case FinanceArea::balances:
+    case FinanceArea::assets:
         co_return co_await listOf(repository, QStringLiteral("/accounts"));
-    }
-    if (area == QLatin1String("Estornos") || area == QLatin1String("Reembolsos")) {
+    case FinanceArea::reversals:
+    case FinanceArea::refunds:
         co_return co_await listOf(repository, QStringLiteral("/payments"));
-    }
-    if (area == QLatin1String("Receitas") || area == QLatin1String("Despesas")) {
+    case FinanceArea::income:
+    case FinanceArea::expenses:
         co_return financeAreaRows(area,
                                   co_await listOf(repository, QStringLiteral("/cash-entries")));
-    }
-    if (area == QLatin1String("Desembolsos")) {
+    case FinanceArea::disbursements:
         co_return co_await listOf(repository, QStringLiteral("/loans"));
-    }
-    if (area == QLatin1String("Vencidos") || area == QLatin1String("A vencer")) {
-        co_return co_await dueRows(repository, area == QLatin1String("Vencidos"));
+    case FinanceArea::overdue:
+    case FinanceArea::upcoming:
+        co_return co_await dueRows(repository, area == FinanceArea::overdue);
+    case FinanceArea::earnings:
+        break;
     }
     co_return QList<Json>();
 }
 
 QCoro::Task<ResourceController::ApplyStep>
 FinanceController::fetch(Repository* repository, QPointer<FinanceController> controller,
-                         QString area, std::optional<QDate> from, std::optional<QDate> to,
+                         FinanceArea area, std::optional<QDate> from, std::optional<QDate> to,
                          int generation) {
     QList<Json> accounts;
     try {
@@ -134,7 +137,7 @@ FinanceController::fetch(Repository* repository, QPointer<FinanceController> con
         // Accounts only name the rows' accounts: without them the identifiers show.
         accounts.clear();
     }
-    const bool earningsArea = area == QLatin1String("Ganhos");
+    const bool earningsArea = area == FinanceArea::earnings;
     QList<Json> rows;
     if (!earningsArea) {
         rows = co_await rowsOf(repository, area);

@@ -2,6 +2,7 @@
 
 #include "data/application/resource_controller.h"
 #include "core/domain/json.h"
+#include "features/finance/domain/finance_areas.h"
 
 #include <QDate>
 #include <QList>
@@ -29,7 +30,7 @@ public:
 
     // Never throws: a failure ends as the error text. `from` and `to` matter for "Ganhos" only:
     // by default the first day of the current month and today.
-    QCoro::Task<bool> load(QString area, std::optional<QDate> from = std::nullopt,
+    QCoro::Task<bool> load(FinanceArea area, std::optional<QDate> from = std::nullopt,
                            std::optional<QDate> to = std::nullopt);
     // The area's writes, as the repository does them; a failure is the caller's to report.
     // POST "/accounts" with the form's values.
@@ -47,13 +48,13 @@ public:
 
     // The records of an area: every page of "/accounts", "/payments", "/cash-entries" (those of
     // the area, `financeAreaRows`) or "/loans", the annotated instalments of "Vencidos" and
-    // "A vencer" (over the first 100 loans), nothing for any other name.
-    static QCoro::Task<QList<Json>> rowsOf(Repository* repository, QString area);
+    // "A vencer" (over the first 100 loans), nothing for "Ganhos".
+    static QCoro::Task<QList<Json>> rowsOf(Repository* repository, FinanceArea area);
 
 private:
     QCoro::Task<> write(QString method, QString path, Json body);
     static QCoro::Task<ApplyStep> fetch(Repository* repository,
-                                        QPointer<FinanceController> controller, QString area,
+                                        QPointer<FinanceController> controller, FinanceArea area,
                                         std::optional<QDate> from, std::optional<QDate> to,
                                         int generation);
 

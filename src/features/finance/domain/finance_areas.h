@@ -6,10 +6,28 @@
 #include <optional>
 #include <utility>
 
-// What differs between the ten finance areas, named by their Portuguese names: "Ganhos",
-// "Saldos", "Estornos", "Receitas", "Despesas", "Desembolsos", "Reembolsos", "Vencidos",
-// "A vencer", "Ativos".
+// The ten finance areas. Code decides on these; the Portuguese names are only shown.
+enum class FinanceArea {
+    earnings,
+    balances,
+    reversals,
+    income,
+    expenses,
+    disbursements,
+    refunds,
+    overdue,
+    upcoming,
+    assets,
+};
+
+// What differs between the finance areas.
 struct FinanceSpec {
+    FinanceArea area;
+    // The area's key: the key of its route, and the argument the route gives its screen
+    // ("finance-balances").
+    QString key;
+    // The area's name as the side bar shows it ("Vencidos").
+    QString label;
     QString title;
     QString description;
     // The header icon's name in the icon font.
@@ -20,7 +38,11 @@ struct FinanceSpec {
     std::optional<QString> actionLabel;
 };
 
-// The ten areas in their order.
-const QList<std::pair<QString, FinanceSpec>>& financeSpecs();
-// The spec of an area; the "Saldos" spec for a name the table does not hold.
-const FinanceSpec& financeSpec(const QString& area);
+// The ten areas in their order: "Ganhos", "Saldos", "Estornos", "Receitas", "Despesas",
+// "Desembolsos", "Reembolsos", "Vencidos", "A vencer", "Ativos".
+const QList<FinanceSpec>& financeSpecs();
+const FinanceSpec& financeSpec(FinanceArea area);
+// The area of a key; none for a key no area has.
+std::optional<FinanceArea> financeAreaOf(const QString& key);
+// The area a finance screen shows for a key no area has: "Saldos".
+inline constexpr FinanceArea kFallbackFinanceArea = FinanceArea::balances;

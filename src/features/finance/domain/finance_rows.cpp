@@ -29,8 +29,8 @@ QString textOr(const Json& row, std::string_view key, const QString& fallback) {
     return value.is_null() ? fallback : textForm(value);
 }
 
-bool paymentArea(const QString& area) {
-    return area == QLatin1String("Estornos") || area == QLatin1String("Reembolsos");
+bool paymentArea(FinanceArea area) {
+    return area == FinanceArea::reversals || area == FinanceArea::refunds;
 }
 
 // The sum of the magnitudes of a figure; nothing when one row's figure cannot be read or the sum
@@ -80,9 +80,9 @@ FinanceMetric count(const QString& label, qsizetype n) {
 
 } // namespace
 
-QList<Json> financeAreaRows(const QString& area, QList<Json> rows) {
-    const bool income = area == QLatin1String("Receitas");
-    const bool expenses = area == QLatin1String("Despesas");
+QList<Json> financeAreaRows(FinanceArea area, QList<Json> rows) {
+    const bool income = area == FinanceArea::income;
+    const bool expenses = area == FinanceArea::expenses;
     if (!income && !expenses) {
         return rows;
     }
@@ -166,7 +166,7 @@ QString financeDetail(const Json& row) {
     return description.isEmpty() ? ledgerSourceLabel(source) : description;
 }
 
-QString financeCell(const QString& area, const Json& row, const QString& key,
+QString financeCell(FinanceArea area, const Json& row, const QString& key,
                     const FinanceAccountNames& accounts) {
     if (key == QLatin1String("account")) {
         const Json& account = member(row, "account_id");
@@ -237,8 +237,7 @@ QString financeCell(const QString& area, const Json& row, const QString& key,
     return textOr(row, ss(key), QStringLiteral("—"));
 }
 
-QStringList financeCells(const QString& area, const Json& row,
-                         const FinanceAccountNames& accounts) {
+QStringList financeCells(FinanceArea area, const Json& row, const FinanceAccountNames& accounts) {
     QStringList cells;
     const auto& columns = financeSpec(area).columns;
     cells.reserve(columns.size());
@@ -271,7 +270,7 @@ QString financeSearchText(const Json& row, const QStringList& cells) {
     return text;
 }
 
-QList<FinanceMetric> financeMetrics(const QString& area, const QList<Json>& rows,
+QList<FinanceMetric> financeMetrics(FinanceArea area, const QList<Json>& rows,
                                     const QList<Json>& accounts) {
     // Sources are compared as read: a sum over thousands of rows makes no text of each.
     const auto sourceIs = [](std::initializer_list<std::string_view> names) {
@@ -282,7 +281,8 @@ QList<FinanceMetric> financeMetrics(const QString& area, const QList<Json>& rows
                              source.get_ref<const std::string&>()) != sources.end();
         };
     };
-    if (area == QLatin1String("Receitas")) {
+    switch (area) {
+    case FinanceArea::income: {
         const auto payment = sourceIs({"payment"});
         return {
             amount(QStringLiteral("Total recebido"), sumOf(rows, "amount_cents")),
@@ -291,46 +291,45 @@ QList<FinanceMetric> financeMetrics(const QString& area, const QList<Json>& rows
                    sumOf(rows, "amount_cents", [payment](const Json& r) { return !payment(r); })),
             count(QStringLiteral("Movimentos"), rows.size())};
     }
-    if (area == QLatin1String("Despesas")) {
-        return {
-            amount(QStringLiteral("Total saído"), sumOf(rows, "amount_cents")),
-            amount(QStringLiteral("Créditos entregues"),
-                   sumOf(rows, "amount_cents",
-                         sourceIs({"disbursement", "loan.topup"}))),
-            amount(QStringLiteral("Despesas da instituição"),
-                   sumOf(rows, "amount_cents", sourceIs({"manual.withdrawal"}))),
-            amount(QStringLiteral("Estornos"),
-                   sumOf(rows, "amount_cents", sourceIs({"payment.reversal"})))};
-    }
-    if (paymentArea(area)) {
+    case FinanceArea::expenses:
+        return {amount(QStringLiteral("Total saído"), sumOf(rows, "amount_cents")),
+                amount(QStringLiteral("Créditos entregues"),
+                       sumOf(rows, "amount_cents", sourceIs({"disbursement", "loan.topup"}))),
+                amount(QStringLiteral("Despesas da instituição"),
+                       sumOf(rows, "amount_cents", sourceIs({"manual.withdrawal"}))),
+                amount(QStringLiteral("Estornos"),
+                       sumOf(rows, "amount_cents", sourceIs({"payment.reversal"})))};
+    case FinanceArea::reversals:
+    case FinanceArea::refunds:
         return {amount(QStringLiteral("Total pago"), sumOf(rows, "amount_cents")),
                 count(QStringLiteral("Pagamentos"), rows.size()),
                 count(QStringLiteral("Já estornados"), countOf(rows, [](const Json& r) {
                           return member(r, "reversed") == Json(true);
                       }))};
-    }
-    if (area == QLatin1String("Desembolsos")) {
+    case FinanceArea::disbursements:
         return {amount(QStringLiteral("Capital entregue"), sumOf(rows, "principal_cents")),
                 amount(QStringLiteral("Ainda em dívida"), sumOf(rows, "balance_cents")),
                 count(QStringLiteral("Créditos"), rows.size())};
-    }
-    if (area == QLatin1String("Vencidos")) {
+    case FinanceArea::overdue:
         return {amount(QStringLiteral("Valor em atraso"), sumOf(rows, "remaining_cents")),
                 count(QStringLiteral("Créditos"), distinctLoans(rows)),
                 count(QStringLiteral("Prestações"), rows.size()),
                 count(QStringLiteral("Mais de 30 dias"), countOf(rows, [](const Json& r) {
                           return intOf(member(r, "days_past_due")) > 30;
                       }))};
-    }
-    if (area == QLatin1String("A vencer")) {
+    case FinanceArea::upcoming:
         return {amount(QStringLiteral("Valor a receber"), sumOf(rows, "remaining_cents")),
                 count(QStringLiteral("Créditos"), distinctLoans(rows)),
                 count(QStringLiteral("Prestações"), rows.size()),
                 count(QStringLiteral("Vencem esta semana"), countOf(rows, [](const Json& r) {
                           return intOf(member(r, "days_until_due"), 99) <= 7;
                       }))};
+    case FinanceArea::earnings:
+    case FinanceArea::balances:
+    case FinanceArea::assets:
+        break;
     }
-    const bool accountsArea = area == QLatin1String("Saldos") || area == QLatin1String("Ativos");
+    const bool accountsArea = area == FinanceArea::balances || area == FinanceArea::assets;
     return {amount(QStringLiteral("Total"),
                    sumOf(rows, accountsArea ? "balance_cents" : "amount_cents")),
             count(QStringLiteral("Registos"), rows.size()),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/domain/json.h"
+#include "features/finance/domain/finance_areas.h"
 
 #include <QHash>
 #include <QList>
@@ -13,7 +14,7 @@
 // The rows of an area before the search: "Receitas" keeps cash entries of a positive amount,
 // "Despesas" those of a negative one (an entry of 0 is in neither), the others keep all. The
 // kept rows are moved, not copied, out of a list nothing else shares.
-QList<Json> financeAreaRows(const QString& area, QList<Json> rows);
+QList<Json> financeAreaRows(FinanceArea area, QList<Json> rows);
 
 // The names of the accounts by identifier, looked up once per row and column: a list of
 // thousands of rows must not scan the accounts for each of them.
@@ -37,10 +38,10 @@ QString financeMethodLabel(const QString& code);
 QString financeDetail(const Json& row);
 
 // The text of one cell of an area's table under a column key.
-QString financeCell(const QString& area, const Json& row, const QString& key,
+QString financeCell(FinanceArea area, const Json& row, const QString& key,
                     const FinanceAccountNames& accounts);
 // The texts of all the area's cells of a row, in column order.
-QStringList financeCells(const QString& area, const Json& row, const FinanceAccountNames& accounts);
+QStringList financeCells(FinanceArea area, const Json& row, const FinanceAccountNames& accounts);
 // What the search compares: every value of the row as text, in key order, then the texts of
 // the area's cells (`financeCells`).
 QString financeSearchText(const Json& row, const QStringList& cells);
@@ -52,5 +53,5 @@ struct FinanceMetric {
     bool operator==(const FinanceMetric&) const = default;
 };
 // The tiles of an area over its rows (before the search); amounts are sums of absolute values.
-QList<FinanceMetric> financeMetrics(const QString& area, const QList<Json>& areaRows,
+QList<FinanceMetric> financeMetrics(FinanceArea area, const QList<Json>& areaRows,
                                     const QList<Json>& accounts);

@@ -30,8 +30,6 @@
 
 namespace {
 
-const QString kArea = QStringLiteral("Ganhos");
-
 QString moneyText(qint64 cents) {
     return Money(cents).toString();
 }
@@ -53,7 +51,7 @@ EarningsView::EarningsView(ScreenHost& host, QWidget* parent) : QWidget(parent),
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    const FinanceSpec& spec = financeSpec(kArea);
+    const FinanceSpec& spec = financeSpec(FinanceArea::earnings);
     auto* icon = new IconView(fluentIcon(spec.icon), 30);
     auto* titles = new QWidget();
     auto* titleColumn = new QVBoxLayout(titles);
@@ -230,7 +228,7 @@ QCoro::Task<bool> EarningsView::load() {
     const EarningsRange dates = range();
     m_range->setText(formatReadableDate(dates.from) + QStringLiteral(" a ") +
                      formatReadableDate(dates.to));
-    return m_controller->load(kArea, dates.from, dates.to);
+    return m_controller->load(FinanceArea::earnings, dates.from, dates.to);
 }
 
 void EarningsView::applyState() {

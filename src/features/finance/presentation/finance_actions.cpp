@@ -37,7 +37,7 @@ QString idOf(const Json& row) {
 }
 
 // The write, then the area's reload; a failed reload is the screen's own error, not the write's.
-QCoro::Task<> writeThenReload(QPointer<FinanceController> controller, QString area,
+QCoro::Task<> writeThenReload(QPointer<FinanceController> controller, FinanceArea area,
                               std::function<QCoro::Task<>(FinanceController*)> request) {
     if (!controller) {
         co_return;
@@ -65,7 +65,7 @@ QCoro::Task<> FinanceView::formWrite(QString title, QList<Field> fields,
                                      std::function<QCoro::Task<>(FinanceController*, Json)> request,
                                      QString successTitle) {
     QPointer<FinanceController> controller(m_controller);
-    const QString area = m_area;
+    const FinanceArea area = m_area;
     Repository* repository = &m_controller->repository();
     const DialogContext context(this);
     co_await guarded([=]() -> QCoro::Task<> {
@@ -91,20 +91,31 @@ QCoro::Task<> FinanceView::formWrite(QString title, QList<Field> fields,
 }
 
 QCoro::Task<> FinanceView::primaryAction() {
-    if (m_area == QLatin1String("Saldos")) {
+    switch (m_area) {
+    case FinanceArea::balances:
         co_await createAccount();
-    } else if (m_area == QLatin1String("Receitas")) {
+        co_return;
+    case FinanceArea::income:
         co_await cashMovement(QStringLiteral("deposit"));
-    } else if (m_area == QLatin1String("Despesas")) {
+        co_return;
+    case FinanceArea::expenses:
         co_await cashMovement(QStringLiteral("withdrawal"));
-    } else if (m_area == QLatin1String("Reembolsos")) {
+        co_return;
+    case FinanceArea::refunds:
         co_await registerPayment();
-    } else {
-        co_await showActionOutcome(
-            DialogContext(this),
-            QStringLiteral("Esta área é alimentada automaticamente pelas operações confirmadas."),
-            FeedbackKind::info, spec().title);
+        co_return;
+    case FinanceArea::earnings:
+    case FinanceArea::reversals:
+    case FinanceArea::disbursements:
+    case FinanceArea::overdue:
+    case FinanceArea::upcoming:
+    case FinanceArea::assets:
+        break;
     }
+    co_await showActionOutcome(
+        DialogContext(this),
+        QStringLiteral("Esta área é alimentada automaticamente pelas operações confirmadas."),
+        FeedbackKind::info, spec().title);
 }
 
 QCoro::Task<> FinanceView::createAccount() {
@@ -150,7 +161,7 @@ QCoro::Task<> FinanceView::deleteAccount(Json row) {
         co_return;
     }
     QPointer<FinanceController> controller(m_controller);
-    const QString area = m_area;
+    const FinanceArea area = m_area;
     const DialogContext context(this);
     ConfirmOptions options;
     options.destructive = true;
@@ -162,7 +173,7 @@ QCoro::Task<> FinanceView::deleteAccount(Json row) {
     co_await guarded([=]() -> QCoro::Task<> {
         return
             [](DialogContext context, Confirmation confirmation,
-               QPointer<FinanceController> controller, QString area, QString id) -> QCoro::Task<> {
+               QPointer<FinanceController> controller, FinanceArea area, QString id) -> QCoro::Task<> {
                 const auto written = std::make_shared<bool>(false);
                 co_await writeFromForm(
                     context, confirmation,

@@ -21,6 +21,7 @@
 #include "features/finance/domain/finance_rows.h"
 #include "features/finance/domain/overdue_installments.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -73,7 +74,7 @@ std::optional<QColor> pillColor(const QString& key, const Json& row) {
 constexpr int kDetailWidth = 300;
 constexpr int kDetailLines = 2;
 
-int columnWidth(const QString& key, const QString& area) {
+int columnWidth(const QString& key, FinanceArea area) {
     static const QHash<QString, int> widths{
         {QStringLiteral("date"), 120},        {QStringLiteral("code"), 130},
         {QStringLiteral("loan"), 120},        {QStringLiteral("method"), 130},
@@ -95,8 +96,9 @@ int columnWidth(const QString& key, const QString& area) {
 
 } // namespace
 
-FinanceView::FinanceView(ScreenHost& host, const QString& area, QWidget* parent)
-    : QWidget(parent), m_host(host), m_area(area) {
+FinanceView::FinanceView(ScreenHost& host, const QString& areaKey, QWidget* parent)
+    : QWidget(parent), m_host(host),
+      m_area(financeAreaOf(areaKey).value_or(kFallbackFinanceArea)) {
     setObjectName(QStringLiteral("finance"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -178,7 +180,8 @@ QCoro::Task<bool> FinanceView::load() {
     return m_controller->load(m_area);
 }
 
-void FinanceView::setArea(const QString& area) {
+void FinanceView::setArea(const QString& areaKey) {
+    const FinanceArea area = financeAreaOf(areaKey).value_or(kFallbackFinanceArea);
     if (area == m_area) {
         return;
     }
@@ -196,7 +199,7 @@ void FinanceView::setBusy(bool busy) {
     m_table->view()->viewport()->update();
 }
 
-RecordTableModel* FinanceView::modelFor(const QString& area) {
+RecordTableModel* FinanceView::modelFor(FinanceArea area) {
     if (RecordTableModel* model = m_models.value(area)) {
         return model;
     }
@@ -251,8 +254,8 @@ void FinanceView::applyArea() {
     }
     m_table->setColumnWidths(widths);
 
-    const bool accounts = m_area == QLatin1String("Saldos");
-    const bool reversals = m_area == QLatin1String("Estornos");
+    const bool accounts = m_area == FinanceArea::balances;
+    const bool reversals = m_area == FinanceArea::reversals;
     if (!accounts && !reversals) {
         m_table->setRowActions({});
         return;

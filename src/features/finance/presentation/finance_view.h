@@ -8,13 +8,14 @@
 #include "features/finance/domain/finance_rows.h"
 
 #include <QCoro/QCoroTask>
-#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DataTable;
 class FinanceController;
@@ -28,7 +29,8 @@ class QPushButton;
 class RecordTableModel;
 
 // One screen for nine finance areas ("Saldos", "Estornos", "Receitas", "Despesas",
-// "Desembolsos", "Reembolsos", "Vencidos", "A vencer", "Ativos"): the area's header with
+// "Desembolsos", "Reembolsos", "Vencidos", "A vencer", "Ativos"), each opened by its key
+// ("finance-balances"; a key no area has opens "Saldos"): the area's header with
 // "Actualizar" and its primary button, its tiles, a search and its table; "Saldos" rows are
 // edited and deleted, "Estornos" rows reversed. Moving to another area keeps the screen: the rows
 // and the search are emptied and the new area loads. Names: "finance-refresh", "finance-primary",
@@ -37,17 +39,19 @@ class RecordTableModel;
 class FinanceView : public QWidget {
     Q_OBJECT
 public:
-    FinanceView(ScreenHost& host, const QString& area, QWidget* parent = nullptr);
+    FinanceView(ScreenHost& host, const QString& areaKey, QWidget* parent = nullptr);
     ~FinanceView() override;
 
-    const QString& area() const { return m_area; }
+    FinanceArea financeArea() const { return m_area; }
+    // The area's name as the side bar shows it ("Vencidos").
+    const QString& area() const { return spec().label; }
     const FinanceSpec& spec() const { return financeSpec(m_area); }
     FinanceController& controller() const { return *m_controller; }
     DataTable* table() const { return m_table; }
     bool busy() const { return m_busy; }
 
-    // Another area on the same screen.
-    void setArea(const QString& area);
+    // Another area on the same screen, by its key.
+    void setArea(const QString& areaKey);
     QCoro::Task<bool> load();
 
     // The header's primary button of the area.
@@ -70,10 +74,10 @@ private:
     void setBusy(bool busy);
     void applyArea();
     void applyState();
-    RecordTableModel* modelFor(const QString& area);
+    RecordTableModel* modelFor(FinanceArea area);
 
     ScreenHostRef m_host;
-    QString m_area;
+    FinanceArea m_area;
     std::unique_ptr<ControllerBinding> m_binding;
     FinanceController* m_controller = nullptr;
     bool m_busy = false;
@@ -89,12 +93,12 @@ private:
     DataTable* m_table = nullptr;
     FoldedFilterProxy* m_filter = nullptr;
     RecordTableModel* m_model = nullptr;
-    QHash<QString, RecordTableModel*> m_models;
+    QMap<FinanceArea, RecordTableModel*> m_models;
     // The accounts the cells name, and their names by identifier.
     QList<Json> m_namedAccounts;
     FinanceAccountNames m_accountNames{QList<Json>()};
     // The tiles' figures, and the area and rows they measure.
     QList<FinanceMetric> m_metrics;
-    QString m_measuredArea;
+    std::optional<FinanceArea> m_measuredArea;
     QList<Json> m_measuredRows;
 };
