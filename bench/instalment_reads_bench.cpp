@@ -1,6 +1,7 @@
 #include "data/api/cached_reads.h"
 #include "features/credit/application/credit_commands.h"
 #include "features/finance/application/finance_controller.h"
+#include "features/finance/domain/finance_areas.h"
 #include "features/loan_book/application/collections_controller.h"
 #include "support/loopback_road.h"
 #include "support/run_sync.h"
@@ -95,7 +96,7 @@ void BM_OverdueAreaLoad(benchmark::State& state) {
     timeLoads(state, [&] {
         setHasCachedReads(false);
         FinanceController controller(*road.client);
-        if (!runSync(controller.load(QStringLiteral("Vencidos")), std::chrono::minutes(1)) ||
+        if (!runSync(controller.load(FinanceArea::overdue), std::chrono::minutes(1)) ||
             controller.isEmpty()) {
             state.SkipWithError("the overdue instalments did not load");
         }

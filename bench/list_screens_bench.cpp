@@ -11,6 +11,7 @@
 #include "features/audit/presentation/audit_logs_view.h"
 #include "features/clients/presentation/client_actions.h"
 #include "features/clients/presentation/clients_view.h"
+#include "features/finance/domain/finance_areas.h"
 #include "features/finance/presentation/finance_view.h"
 #include "features/loan_book/presentation/collections_view.h"
 #include "features/loan_book/presentation/portfolio_view.h"
@@ -388,37 +389,47 @@ QList<ListCase> listCases() {
                   hosted([](FakeWorkspaceHost& host) {
                       return std::make_unique<PortfolioView>(host.repository);
                   })});
-    for (const char* area : {"Saldos", "Estornos", "Receitas", "Despesas", "Desembolsos",
-                             "Reembolsos", "Vencidos", "A vencer", "Ativos"}) {
-        const QString name = QString::fromUtf8(area);
+    for (const FinanceSpec& spec : financeSpecs()) {
+        const FinanceArea area = spec.area;
+        if (area == FinanceArea::earnings) {
+            continue; // a screen of its own, not a list
+        }
+        const QString key = spec.key;
         cases.append(
-            {QStringLiteral("finance-") + QString(name).replace(QLatin1Char(' '), QLatin1Char('-')),
+            {QStringLiteral("finance-") + QString(spec.label).replace(QLatin1Char(' '), QLatin1Char('-')),
              QStringLiteral("finance-search"), QStringLiteral("finance-table"), Qt::Key_H,
-             [name](FakeWorkspaceHost& host, int rows) {
-                 const bool accountArea = name == QLatin1String("Saldos") ||
-                                          name == QLatin1String("Ativos");
+             [area](FakeWorkspaceHost& host, int rows) {
+                 const bool accountArea =
+                     area == FinanceArea::balances || area == FinanceArea::assets;
                  replyPaged(host.repository, QStringLiteral("/accounts"),
-                                       accounts(accountArea ? rows : 10));
-                 if (name == QLatin1String("Estornos") || name == QLatin1String("Reembolsos")) {
-                     replyPaged(host.repository, QStringLiteral("/payments"),
-                                           payments(rows));
-                 } else if (name == QLatin1String("Receitas") ||
-                            name == QLatin1String("Despesas")) {
+                            accounts(accountArea ? rows : 10));
+                 switch (area) {
+                 case FinanceArea::reversals:
+                 case FinanceArea::refunds:
+                     replyPaged(host.repository, QStringLiteral("/payments"), payments(rows));
+                     break;
+                 case FinanceArea::income:
+                 case FinanceArea::expenses:
                      // Half the entries are of the area: twice as many come.
                      replyPaged(host.repository, QStringLiteral("/cash-entries"),
-                                           cashEntries(2 * rows));
-                 } else if (name == QLatin1String("Desembolsos")) {
-                     replyPaged(host.repository, QStringLiteral("/loans"),
-                                           loans(rows));
-                 } else if (name == QLatin1String("Vencidos")) {
+                                cashEntries(2 * rows));
+                     break;
+                 case FinanceArea::disbursements:
+                     replyPaged(host.repository, QStringLiteral("/loans"), loans(rows));
+                     break;
+                 case FinanceArea::overdue:
                      scriptInstalments(host.repository, rows, -1, -1);
-                 } else if (name == QLatin1String("A vencer")) {
+                     break;
+                 case FinanceArea::upcoming:
                      // Within the 30 days ahead: many instalments of a loan fall on one day.
                      scriptInstalments(host.repository, rows, 7, 0);
+                     break;
+                 default:
+                     break;
                  }
              },
-             hosted([name](FakeWorkspaceHost& host) {
-                 return std::make_unique<FinanceView>(host, name);
+             hosted([key](FakeWorkspaceHost& host) {
+                 return std::make_unique<FinanceView>(host, key);
              })});
     }
     cases.append({QStringLiteral("products"), QStringLiteral("products-search"),
@@ -442,7 +453,7 @@ QList<ListCase> listCases() {
         cases.append({QStringLiteral("admin-") + name, QStringLiteral("admin-search"),
                       QStringLiteral("admin-table"), key,
                       [name](FakeWorkspaceHost& host, int rows) {
-                          host.repository.reply(QLatin1Char('/') + adminSpec(name).path +
+                          host.repository.reply(QLatin1Char('/') + adminSpec(*adminKindOf(name)).path +
                                                     QStringLiteral("?limit=100&offset=0"),
                                                 adminRows(name, rows));
                           host.repository.reply(QStringLiteral("/role-scopes"), Json::array());
