@@ -7,6 +7,7 @@
 #include "core/domain/ledger_labels.h"
 #include "kit/app_dropdown.h"
 #include "kit/data_table.h"
+#include "kit/list_screen_frame.h"
 #include "kit/elided_label.h"
 #include "kit/folded_filter_proxy.h"
 #include "kit/icon_view.h"
@@ -561,12 +562,8 @@ void AdminView::applyState() {
     m_progress->setVisible(c.refreshing() || working);
 
     const QString title = lowerTitle(spec());
-    DataTableState state;
-    state.loading = c.loading();
-    state.loadingText = QStringLiteral("A carregar %1…").arg(title);
-    state.emptyText = QStringLiteral("Nenhum registo encontrado em %1.").arg(title);
-    if (c.error()) {
-        state.failure = QStringLiteral("Não foi possível carregar %1.").arg(title);
-    }
-    m_table->setState(state);
+    m_table->setState(
+        tableStateOf(c, {.loading = QStringLiteral("A carregar %1…").arg(title),
+                         .empty = QStringLiteral("Nenhum registo encontrado em %1.").arg(title),
+                         .failure = QStringLiteral("Não foi possível carregar %1.").arg(title)}));
 }

@@ -6,6 +6,7 @@
 #include "core/async/detached.h"
 #include "core/domain/ledger_labels.h"
 #include "kit/data_table.h"
+#include "kit/list_screen_frame.h"
 #include "kit/elided_label.h"
 #include "kit/folded_filter_proxy.h"
 #include "kit/icon_input.h"
@@ -351,13 +352,9 @@ void FinanceView::applyState() {
     m_progress->setVisible(c.refreshing() || m_busy);
 
     const QString title = lowerTitle(spec());
-    DataTableState state;
-    state.loading = c.loading();
-    state.spinner = true;
-    state.loadingText = QString();
-    state.emptyText = QStringLiteral("Nenhum registo disponível em %1.").arg(title);
-    if (c.error()) {
-        state.failure = QStringLiteral("Não foi possível carregar %1.").arg(title);
-    }
-    m_table->setState(state);
+    m_table->setState(
+        tableStateOf(c, {.loading = QString(),
+                         .empty = QStringLiteral("Nenhum registo disponível em %1.").arg(title),
+                         .failure = QStringLiteral("Não foi possível carregar %1.").arg(title),
+                         .spinner = true}));
 }
