@@ -43,12 +43,6 @@ WriteRequest syncOperationUpdate(const QString& id, const Json& values) {
             std::move(body)};
 }
 
-WriteRequest userUpdate(const Json& userId, Json values) {
-    values["active"] = boolOf(member(values, "active"));
-    values["userId"] = userId;
-    return {QStringLiteral("PUT"), QStringLiteral("/users"), std::move(values)};
-}
-
 WriteRequest userRemoval(const QString& id) {
     return {QStringLiteral("DELETE"), QStringLiteral("/users/") + encodePathSegment(id),
             Json::object()};

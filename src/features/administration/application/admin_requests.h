@@ -23,8 +23,6 @@ WriteRequest amlAlertStatus(const QString& id, const Json& values);
 WriteRequest syncOperation(Json values);
 // PATCH "/sync-operations/<id>" {status, error (only when given)}.
 WriteRequest syncOperationUpdate(const QString& id, const Json& values);
-// PUT "/users" with the form's values, "active" as a boolean and the user's "userId".
-WriteRequest userUpdate(const Json& userId, Json values);
 // DELETE "/users/<id>".
 WriteRequest userRemoval(const QString& id);
 

@@ -20,6 +20,7 @@
 #include "features/administration/presentation/backup_restore_dialog.h"
 #include "platform/file_dialogs.h"
 #include "platform/url_opener.h"
+#include "shell_model/application/user_requests.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -470,7 +471,7 @@ QCoro::Task<> AdminActions::editUser(Json row) {
          field(QStringLiteral("role"), QStringLiteral("Perfil"), editRoleOptions(),
                textOr(row, "role", QStringLiteral("operator"))),
          active},
-        [userId](Json values) { return admin_requests::userUpdate(userId, std::move(values)); },
+        [userId](Json values) { return user_requests::userUpdate(userId, std::move(values)); },
         QStringLiteral("Utilizador actualizado"));
 }
 

@@ -8,6 +8,7 @@
 #include "services/pdf/institution_identity.h"
 #include "features/settings/application/settings_controller.h"
 #include "shell_model/application/organization_directory.h"
+#include "shell_model/application/user_requests.h"
 #include "shell_model/application/workspace_controller.h"
 
 #include <QPushButton>
@@ -253,7 +254,6 @@ QCoro::Task<> editUser(WorkspaceHostRef host, Json record) {
     if (!values || !host.mounted()) {
         co_return;
     }
-    Json body = *values;
-    body["userId"] = member(record, "id");
-    co_await host->mutate(QStringLiteral("PUT"), QStringLiteral("/users"), std::move(body));
+    WriteRequest update = user_requests::userUpdate(member(record, "id"), *values);
+    co_await host->mutate(update.method, update.path, std::move(update.body));
 }
