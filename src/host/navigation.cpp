@@ -44,15 +44,6 @@ const MenuGroupInfo& menuGroupInfo(MenuGroup group) {
     return top;
 }
 
-const QList<MenuGroup>& allMenuGroups() {
-    static const QList<MenuGroup> groups{
-        MenuGroup::start,   MenuGroup::dues,       MenuGroup::creditStages, MenuGroup::clients,
-        MenuGroup::reports, MenuGroup::control,    MenuGroup::finance,      MenuGroup::parameters,
-        MenuGroup::logs,    MenuGroup::administration, MenuGroup::closing,
-    };
-    return groups;
-}
-
 QList<RouteSpec> menuRoutes(const RouteRegistry& registry) {
     const QList<RouteSpec>& routes = registry.routes();
     QList<qsizetype> listed;

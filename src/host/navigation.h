@@ -42,8 +42,6 @@ struct MenuGroupInfo {
 };
 
 const MenuGroupInfo& menuGroupInfo(MenuGroup group);
-// Every place in display order.
-const QList<MenuGroup>& allMenuGroups();
 
 // The side-bar entry of a route: where it stands and what it shows.
 struct MenuEntry {
