@@ -34,7 +34,7 @@ std::unique_ptr<SideBar> shownSideBar() {
     const RouteAccess access(WorkspaceRole::manager);
     auto bar =
         std::make_unique<SideBar>([access](const QString& key) { return access.allows(key); },
-                                  [](Area) {}, [](const QString&) {});
+                                  [](const QString&) {});
     bar->setRoute(QStringLiteral("businesses"));
     bar->setUser(QStringLiteral("Ana Paula Macuácua"), QStringLiteral("manager"));
     bar->resize(264, 900);

@@ -170,7 +170,8 @@ tolvenar_layer(tolvenar_host
 
 tolvenar_feature(auth USES tolvenar_kit USES_PRIVATELY tolvenar_session tolvenar_platform)
 tolvenar_feature(operations USES tolvenar_kit)
-tolvenar_feature(settings USES tolvenar_kit USES_PRIVATELY tolvenar_feature_operations tolvenar_platform)
+tolvenar_feature(settings USES tolvenar_kit USES_PRIVATELY tolvenar_host tolvenar_feature_operations
+    tolvenar_platform)
 tolvenar_feature(credit USES tolvenar_host)
 # The dashboard's pure model (period, reply reader, chart geometry) lies below the shell's model,
 # which keeps the period; its screen (features/dashboard) sits above the shell.

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "host/route_area.h"
+#include "host/navigation.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class ScreenHost;
 class QWidget;
@@ -38,6 +41,9 @@ struct ScreenBuild {
 struct ScreenInstance {
     QWidget* widget = nullptr;
     std::function<bool(const QString& argument)> setArgument{};
+    // Asked before the shell leaves the screen for another route (unsaved changes); the move
+    // goes ahead only on true. Empty for a screen that may always be left.
+    std::function<QCoro::Task<bool>()> mayLeave{};
 };
 
 using ScreenFactory = std::function<ScreenInstance(const ScreenBuild&)>;
@@ -45,15 +51,22 @@ using ScreenFactory = std::function<ScreenInstance(const ScreenBuild&)>;
 // One route of the workspace, registered by the feature that owns its screen.
 struct RouteSpec {
     QString key{};
-    // The side-bar area the route belongs to.
-    Area area = Area::dashboard;
     // The page title; empty for a route the top bar names "Início".
     QString title{};
-    // The route's place among the search dialog's destinations (from 1), 0 when it is none. A
-    // destination's title shows only to users who may open it.
-    int section = 0;
+    // Whether the route is one of the search dialog's destinations, which list in registration
+    // order with their title and glyph. A destination's title shows only to users who may open
+    // it.
+    bool destination = false;
     int icon = 0;
     bool secondIconFont = false;
+    // The side-bar entry that opens the route; none for a route the side bar does not list.
+    std::optional<MenuEntry> menu{};
+    // For a route without an entry of its own: the entry that lights while it is open. None
+    // lights when it names none.
+    MenuKey lights{};
+    // Whether a manager may grant the route to a scoped role, and where the role-scope card
+    // offers it.
+    RouteGrant grant{};
     // The text under the spinner while its first data is on its way.
     QString loadingText = QStringLiteral("A carregar dados…");
     // The roles ("manager", "analyst", "guarantor", "operator") that open it without a scope.
@@ -68,9 +81,6 @@ struct RouteSpec {
     // While nothing is shown, a failure to read the route's data shows in the shell in place of
     // the screen (a page of figures would otherwise stand empty).
     bool shellFailure = false;
-    // The side-bar sub-entry that opens the route: its group and label, in registration order.
-    QString menuGroup{};
-    QString menuLabel{};
     // Routes with the same screen id share one screen: moving between them keeps it and calls
     // its argument setter.
     QString screen{};
@@ -102,6 +112,10 @@ private:
     QList<std::pair<QString, std::function<RouteSpec(const QString&)>>> m_families;
     std::function<RouteSpec(const QString&)> m_fallback;
 };
+
+// The routes the side bar lists, in its order: by place, then by order within the place, then by
+// registration.
+QList<RouteSpec> menuRoutes(const RouteRegistry& registry);
 
 // The program's registry, filled once by the composition root before the first workspace.
 RouteRegistry& routeRegistry();

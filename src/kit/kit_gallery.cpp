@@ -2,7 +2,6 @@
 
 #include "theme/app_theme.h"
 #include "theme/fluent_design.h"
-#include "theme/sidebar_icons.h"
 #include "theme/sidebar_skin.h"
 #include "theme/widgets/brand_logo.h"
 #include "theme/widgets/tolvenar_mark.h"
@@ -58,6 +57,9 @@ protected:
         }
         const QStringList labels = {QStringLiteral("Início"), QStringLiteral("Clientes"),
                                     QStringLiteral("Simulador"), QStringLiteral("Relatórios")};
+        // Their regular and filled glyphs.
+        const std::pair<char32_t, char32_t> glyphs[] = {
+            {0xF481, 0xF488}, {0xF5A9, 0xF5B3}, {0xE233, 0xE247}, {0xF017C, 0xF017C}};
         int y = 10;
         for (int i = 0; i < labels.size(); ++i) {
             const QRect row(8, y, width() - 16, 30);
@@ -66,7 +68,9 @@ protected:
                 fill.addRoundedRect(QRectF(row), 8, 8);
                 painter.fillPath(fill, m_skin.selectedFill);
             }
-            const IconGlyph glyph = menuIcon(labels[i], {}, i == 1);
+            const IconGlyph glyph =
+                i == 1 ? IconGlyph{glyphs[i].second, IconFont::Filled}
+                       : IconGlyph{glyphs[i].first, IconFont::Regular};
             painter.drawPixmap(row.left() + 8, row.top() + 5,
                                iconPixmap(glyph, 20, m_skin.iconColor, devicePixelRatioF()));
             painter.setPen(m_skin.foreground);
@@ -111,8 +115,7 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent) {
     titleColumn->addWidget(kitLabel(QStringLiteral("Créditos ativos, vencidos e em recuperação."),
                                     13, 400, t.muted, Qt::AlignLeft, std::nullopt, titles));
     page->addWidget(new ResponsiveHeader(
-        new IconView(menuIcon(QStringLiteral("Carteira de crédito"), {}, true), 28, std::nullopt,
-                     this),
+        new IconView(IconGlyph{0xEE2D, IconFont::Filled}, 28, std::nullopt, this),
         titles,
         {new FluentActionButton(QStringLiteral("Atualizar"), {}, mdl2Icon(0xE72C),
                                 FluentActionKind::outlined, this),
@@ -220,22 +223,5 @@ KitGallery::KitGallery(QWidget* parent) : QWidget(parent) {
                      Qt::AlignTop);
     page->addLayout(lower);
 
-    auto* icons = new QGridLayout();
-    icons->setSpacing(6);
-    const QStringList& labels = menuLabels();
-    for (int i = 0; i < labels.size(); ++i) {
-        auto* cell = new QWidget(this);
-        auto* cellRow = new QHBoxLayout(cell);
-        cellRow->setContentsMargins(0, 0, 0, 0);
-        cellRow->setSpacing(4);
-        cellRow->addWidget(new IconView(menuIcon(labels[i], {}, false), 18, t.ink2, cell));
-        cellRow->addWidget(new IconView(menuIcon(labels[i], {}, true), 18, std::nullopt, cell));
-        QLabel* caption = kitLabel(labels[i], 11, 400, t.muted, Qt::AlignLeft | Qt::AlignVCenter,
-                                   std::nullopt, cell);
-        caption->setWordWrap(false);
-        cellRow->addWidget(caption, 1);
-        icons->addWidget(cell, i / 5, i % 5);
-    }
-    page->addLayout(icons);
     page->addStretch(1);
 }

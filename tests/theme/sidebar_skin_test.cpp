@@ -1,5 +1,4 @@
 #include "theme/design_tokens.h"
-#include "theme/sidebar_icons.h"
 #include "theme/sidebar_skin.h"
 
 #include <gtest/gtest.h>
@@ -81,17 +80,3 @@ TEST(SidebarSkinTest, SolidColourContrastAndIntensity) {
     EXPECT_EQ(SidebarSkin::of(solid, Qt::red, false).background->rgba(), 0xFF007AFFu);
 }
 
-TEST(SidebarIconsTest, MenuIconsByLabel) {
-    const IconGlyph fallback{0xE001, IconFont::Regular};
-    EXPECT_EQ(menuIcon(QStringLiteral("Clientes"), fallback, true),
-              (IconGlyph{0xF5B3, IconFont::Filled}));
-    EXPECT_EQ(menuIcon(QStringLiteral("Clientes"), fallback, false),
-              (IconGlyph{0xF5A9, IconFont::Regular}));
-    EXPECT_EQ(menuIcon(QStringLiteral("Relatórios"), fallback, false).codePoint, 0xF017Cu);
-    EXPECT_EQ(menuIcon(QStringLiteral("Sem ícone"), fallback, true), fallback);
-    EXPECT_TRUE(menuIcon(QStringLiteral("Despesas"), fallback, true).matchTextDirection);
-    EXPECT_FALSE(menuIcon(QStringLiteral("Receitas"), fallback, true).matchTextDirection);
-    ASSERT_EQ(menuLabels().size(), 50);
-    EXPECT_EQ(menuLabels().front(), QStringLiteral("Início"));
-    EXPECT_EQ(menuLabels().back(), QStringLiteral("Definições gerais"));
-}

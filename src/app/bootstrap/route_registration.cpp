@@ -12,6 +12,7 @@
 #include "features/products/products_routes.h"
 #include "features/reports/reports_routes.h"
 #include "features/risk/risk_routes.h"
+#include "features/settings/settings_routes.h"
 #include "features/workspace/presentation/workspace.h"
 
 void registerRoutes() {
@@ -19,16 +20,19 @@ void registerRoutes() {
     if (!registry.empty()) {
         return;
     }
-    registerAdministrationRoutes(registry);
-    Workspace::registerRoutes(registry);
+    // The order of registration is the order of the search dialog's destinations (and of the
+    // side-bar entries that share a place and an order).
+    registerDashboardRoutes(registry);
+    registerProductsRoutes(registry);
     registerClientsRoutes(registry);
-    registerReportsRoutes(registry);
-    registerPendingWritesRoutes(registry);
+    Workspace::registerRoutes(registry);
     registerCreditRoutes(registry, loanBookDocuments());
     registerLoanBookRoutes(registry);
-    registerProductsRoutes(registry);
-    registerFinanceRoutes(registry);
-    registerDashboardRoutes(registry);
+    registerReportsRoutes(registry);
     registerRiskRoutes(registry);
     registerAuditRoutes(registry);
+    registerSettingsRoutes(registry);
+    registerPendingWritesRoutes(registry);
+    registerFinanceRoutes(registry);
+    registerAdministrationRoutes(registry);
 }

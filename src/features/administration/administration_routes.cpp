@@ -12,6 +12,9 @@ void registerAdministrationRoutes(RouteRegistry& registry) {
 
     registry.add({.key = "admin-accounting",
                   .title = "Contabilidade",
+                  .menu = MenuEntry{.group = MenuGroup::administration,
+                                    .label = "Contabilidade",
+                                    .icon = {0xE467, 0xE473}},
                   .roles = {"manager"},
                   .data = RouteData::own,
                   .searchField = false,
@@ -20,6 +23,9 @@ void registerAdministrationRoutes(RouteRegistry& registry) {
                   .create = administrationScreen});
     registry.add({.key = "admin-sync",
                   .title = "Sincronização",
+                  .menu = MenuEntry{.group = MenuGroup::administration,
+                                    .label = "Sincronização",
+                                    .icon = {0xF191, 0xF191}},
                   .roles = {"manager"},
                   .data = RouteData::own,
                   .searchField = false,
@@ -28,6 +34,9 @@ void registerAdministrationRoutes(RouteRegistry& registry) {
                   .create = administrationScreen});
     registry.add({.key = "admin-aml",
                   .title = "Alertas AML",
+                  .menu = MenuEntry{.group = MenuGroup::administration,
+                                    .label = "Alertas AML",
+                                    .icon = {0xF6BF, 0xF6C8}},
                   .roles = {"manager"},
                   .data = RouteData::own,
                   .searchField = false,
@@ -36,6 +45,9 @@ void registerAdministrationRoutes(RouteRegistry& registry) {
                   .create = administrationScreen});
     registry.add({.key = "admin-users",
                   .title = "Gerir utilizadores",
+                  .menu = MenuEntry{.group = MenuGroup::administration,
+                                    .label = "Gerir utilizadores",
+                                    .icon = {0xE908, 0xE91A}},
                   .loadingText = "A carregar utilizadores…",
                   .roles = {"manager"},
                   .data = RouteData::own,
@@ -45,6 +57,9 @@ void registerAdministrationRoutes(RouteRegistry& registry) {
                   .create = administrationScreen});
     registry.add({.key = "admin-backup",
                   .title = "Cópias de segurança",
+                  .menu = MenuEntry{.group = MenuGroup::administration,
+                                    .label = "Cópias de segurança",
+                                    .icon = {0xE38E, 0xE3A3}},
                   .roles = {"manager"},
                   .data = RouteData::own,
                   .searchField = false,

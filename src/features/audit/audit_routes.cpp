@@ -9,10 +9,13 @@ void registerAuditRoutes(RouteRegistry& registry) {
         return {new AuditLogsView(build.host.api(), build.parent), {}};
     };
     registry.add({.key = "audit",
-                  .area = Area::audit,
                   .title = "Auditoria",
-                  .section = 2,
+                  .destination = true,
                   .icon = 59420,
+                  .menu = MenuEntry{.group = MenuGroup::logs,
+                                    .label = "Auditoria",
+                                    .icon = {0xF3AF, 0xF3AF}},
+                  .grant = {GrantGroup::risk, 3},
                   .loadingText = "A carregar eventos de auditoria…",
                   .roles = {"manager"},
                   .data = RouteData::own,

@@ -38,8 +38,11 @@ void registerDashboardRoutes(RouteRegistry& registry) {
     };
     registry.add({.key = "dashboard",
                   .title = "Início",
-                  .section = 3,
+                  .destination = true,
                   .icon = 62022,
+                  .menu = MenuEntry{.group = MenuGroup::start,
+                                    .label = "Início",
+                                    .icon = {0xF481, 0xF488}},
                   .loadingText = "A carregar o painel…",
                   .roles = {"manager", "analyst", "guarantor", "operator"},
                   .data = RouteData::metrics,

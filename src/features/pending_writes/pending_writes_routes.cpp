@@ -10,7 +10,7 @@ void registerPendingWritesRoutes(RouteRegistry& registry) {
     };
     registry.add({.key = "pending",
                   .title = "Pendências",
-                  .section = 41,
+                  .destination = true,
                   .icon = 60558,
                   .loadingText = "A carregar operações pendentes…",
                   .roles = {"manager", "analyst", "guarantor", "operator"},

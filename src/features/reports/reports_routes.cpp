@@ -7,6 +7,8 @@
 #include "features/reports/presentation/reports_page.h"
 #include "shell_model/application/workspace_host.h"
 
+#include <QHash>
+
 void registerReportsRoutes(RouteRegistry& registry) {
     const ScreenFactory reportsPageScreen = [](const ScreenBuild& build) -> ScreenInstance {
         return {new ReportsPage(WorkspaceHost::of(build), build.parent), {}};
@@ -15,10 +17,10 @@ void registerReportsRoutes(RouteRegistry& registry) {
         return {new AccountingPeriodsPage(WorkspaceHost::of(build), build.parent), {}};
     };
     registry.add({.key = "reports",
-                  .area = Area::reports,
                   .title = "Relatórios",
-                  .section = 22,
+                  .destination = true,
                   .icon = 62961,
+                  .lights = MenuGroup::reports,
                   .loadingText = "A carregar relatórios…",
                   .roles = {"manager"},
                   .data = RouteData::metrics,
@@ -28,7 +30,7 @@ void registerReportsRoutes(RouteRegistry& registry) {
                   .create = reportsPageScreen});
     registry.add({.key = "accounting-periods",
                   .title = "Períodos contabilísticos",
-                  .section = 31,
+                  .destination = true,
                   .icon = 59271,
                   .loadingText = "A carregar períodos contabilísticos…",
                   .roles = {"manager"},
@@ -45,6 +47,21 @@ void registerReportsRoutes(RouteRegistry& registry) {
         const char* title;
         const char* kind;
     };
+    // The side-bar glyph of each kind, and whether a manager may grant it to a scoped role.
+    struct ReportMenu {
+        MenuIcon icon;
+        bool grantable = true;
+    };
+    const QHash<QString, ReportMenu> menus{
+        {QStringLiteral("report-exports"), {{0xF75E, 0xF776}}},
+        {QStringLiteral("report-records"), {{0xF403, 0xF402}}},
+        {QStringLiteral("report-letters"), {{0xF507, 0xF511}}},
+        {QStringLiteral("report-bm"), {{0xE20E, 0xE222}}},
+        {QStringLiteral("report-credits"), {{0xEE33, 0xEE33}}},
+        {QStringLiteral("report-clients"), {{0xF5A9, 0xF5B3}}},
+        {QStringLiteral("report-financial"), {{0xE2DE, 0xE2F2}, false}},
+        {QStringLiteral("report-misc"), {{0xF134, 0xF134}}},
+    };
     for (const ReportRoute& route :
          {ReportRoute{"report-exports", "Exportações", "Exportações"},
           ReportRoute{"report-records", "Registos", "Registos"},
@@ -55,13 +72,16 @@ void registerReportsRoutes(RouteRegistry& registry) {
           ReportRoute{"report-financial", "Relatórios financeiros", "Financeiros"},
           ReportRoute{"report-misc", "Relatórios diversos", "Diversos"}}) {
         registry.add({.key = QString::fromUtf8(route.key),
-                      .area = Area::reports,
                       .title = QString::fromUtf8(route.title),
+                      .menu = MenuEntry{.group = MenuGroup::reports,
+                                        .label = QString::fromUtf8(route.kind),
+                                        .icon = menus.value(QString::fromUtf8(route.key)).icon},
+                      .grant = {menus.value(QString::fromUtf8(route.key)).grantable
+                                    ? GrantGroup::reports
+                                    : GrantGroup::none},
                       .roles = {"manager"},
                       .data = RouteData::own,
                       .searchField = false,
-                      .menuGroup = "report",
-                      .menuLabel = QString::fromUtf8(route.kind),
                       .screen = "report",
                       .argument = QString::fromUtf8(route.kind),
                       .create = reportScreen});
@@ -69,7 +89,7 @@ void registerReportsRoutes(RouteRegistry& registry) {
     // Report kinds the side bar does not list open the credit report.
     registry.addFamily(QStringLiteral("report-"), [reportScreen](const QString& key) {
         return RouteSpec{.key = key,
-                         .area = Area::reports,
+                         .lights = MenuGroup::reports,
                          .data = RouteData::own,
                          .searchField = false,
                          .screen = "report",

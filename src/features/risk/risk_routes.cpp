@@ -105,10 +105,13 @@ void registerRiskRoutes(RouteRegistry& registry) {
         return {new RiskCentreBlock(WorkspaceHost::of(build), build.parent), {}};
     };
     registry.add({.key = "risk-scores",
-                  .area = Area::risk,
                   .title = "Risco",
-                  .section = 27,
+                  .destination = true,
                   .icon = 62961,
+                  .menu = MenuEntry{.group = MenuGroup::control,
+                                    .label = "Central de risco",
+                                    .icon = {0xF6C3, 0xF6CC}},
+                  .grant = {GrantGroup::risk, 0},
                   .loadingText = "A carregar avaliações de risco…",
                   .roles = {"manager", "analyst"},
                   .searchField = false,

@@ -3,20 +3,6 @@
 #include "core/domain/url_encoding.h"
 #include "host/route_registry.h"
 
-namespace {
-
-QList<RouteLabel> menuOf(const QString& group) {
-    QList<RouteLabel> entries;
-    for (const RouteSpec& spec : routeRegistry().routes()) {
-        if (spec.menuGroup == group) {
-            entries.append({spec.key, spec.menuLabel});
-        }
-    }
-    return entries;
-}
-
-} // namespace
-
 const QStringList& creditStageRouteKeys() {
     static const QStringList keys = [] {
         QStringList stages;
@@ -28,16 +14,6 @@ const QStringList& creditStageRouteKeys() {
         return stages;
     }();
     return keys;
-}
-
-const QList<RouteLabel>& financeLabelMap() {
-    static const QList<RouteLabel> map = menuOf(QStringLiteral("finance"));
-    return map;
-}
-
-const QList<RouteLabel>& reportLabelMap() {
-    static const QList<RouteLabel> map = menuOf(QStringLiteral("report"));
-    return map;
 }
 
 bool routeShowsMetrics(const QString& key) {

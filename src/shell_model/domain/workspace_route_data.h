@@ -8,18 +8,8 @@
 // are compared exactly. This file reads the key families and how each key's data is read from the
 // route registry.
 
-// A route key with the label the shell shows for it.
-struct RouteLabel {
-    QString route;
-    QString label;
-};
-
 // The credit stage modules, in workflow order.
 const QStringList& creditStageRouteKeys();
-// The finance areas: route key and the area label the finance screen takes, in menu order.
-const QList<RouteLabel>& financeLabelMap();
-// The report kinds: route key and the kind label the report screen takes, in menu order.
-const QList<RouteLabel>& reportLabelMap();
 
 // True for the routes whose data is one map of figures ("dashboard", "simulator", "reports").
 bool routeShowsMetrics(const QString& key);

@@ -2,27 +2,19 @@
 
 #include "host/route_registry.h"
 
-#include <algorithm>
-
 const QList<WorkspaceSection>& allWorkspaceSections() {
-    static const QList<WorkspaceSection> sections = [] {
-        QList<std::pair<int, WorkspaceSection>> ordered;
-        for (const RouteSpec& spec : routeRegistry().routes()) {
-            if (spec.section > 0) {
-                ordered.append({spec.section,
-                                WorkspaceSection{spec.key, spec.title, spec.icon,
-                                                 spec.secondIconFont}});
-            }
-        }
-        std::sort(ordered.begin(), ordered.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        QList<WorkspaceSection> list;
-        for (auto& [order, section] : ordered) {
-            list.append(std::move(section));
-        }
-        return list;
-    }();
+    static const QList<WorkspaceSection> sections = workspaceSectionsOf(routeRegistry());
     return sections;
+}
+
+QList<WorkspaceSection> workspaceSectionsOf(const RouteRegistry& registry) {
+    QList<WorkspaceSection> list;
+    for (const RouteSpec& spec : registry.routes()) {
+        if (spec.destination) {
+            list.append(WorkspaceSection{spec.key, spec.title, spec.icon, spec.secondIconFont});
+        }
+    }
+    return list;
 }
 
 QList<WorkspaceSection> workspaceSections(const RouteAccessTest& canAccess) {
@@ -39,7 +31,7 @@ const QList<QPair<QString, QString>>& routeTitleMap() {
     static const QList<QPair<QString, QString>> titles = [] {
         QList<QPair<QString, QString>> map;
         for (const RouteSpec& spec : routeRegistry().routes()) {
-            if (spec.section == 0 && !spec.title.isEmpty()) {
+            if (!spec.destination && !spec.title.isEmpty()) {
                 map.append({spec.key, spec.title});
             }
         }
@@ -50,7 +42,7 @@ const QList<QPair<QString, QString>>& routeTitleMap() {
 
 QString pageTitle(const QString& route, const RouteAccessTest& canAccess) {
     const RouteSpec* spec = routeRegistry().find(route);
-    if (!spec || spec->title.isEmpty() || (spec->section > 0 && !canAccess(route))) {
+    if (!spec || spec->title.isEmpty() || (spec->destination && !canAccess(route))) {
         return QStringLiteral("Início");
     }
     return spec->title;

@@ -17,8 +17,12 @@ struct WorkspaceSection {
 // Tells whether the signed-in user may open a route key.
 using RouteAccessTest = std::function<bool(const QString&)>;
 
-// The 41 sections in the order the search dialog lists them.
+class RouteRegistry;
+
+// The program's 41 sections: its registered search destinations, in registration order.
 const QList<WorkspaceSection>& allWorkspaceSections();
+// The search destinations of a registry, in registration order.
+QList<WorkspaceSection> workspaceSectionsOf(const RouteRegistry& registry);
 // The sections whose route the access test accepts, in that order.
 QList<WorkspaceSection> workspaceSections(const RouteAccessTest& canAccess);
 

@@ -3,7 +3,7 @@
 #include "settings_screen_support.h"
 
 #include "theme/app_theme.h"
-#include "theme/sidebar_icons.h"
+#include "host/navigation.h"
 #include "kit/premium_dialog.h"
 
 #include <QDate>

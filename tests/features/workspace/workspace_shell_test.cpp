@@ -390,12 +390,16 @@ TEST_F(WorkspaceShellTest, AClientCategoryChosenWhileBusyIsNotRemembered) {
     EXPECT_EQ(workspace->clientCategory(), QStringLiteral("Empresas"));
     // The four categories share one clients screen.
     EXPECT_EQ(workspace->currentScreen(), clients.data());
-    workspace->selectSubmodule(QStringLiteral("Co-assinantes"));
-    ASSERT_TRUE(waitUntil([&] { return workspace->route() == QLatin1String("co-signers"); }));
+    // A client list chosen in the side bar makes its category the current one.
+    runSync(workspace->selectFromSideBar(QStringLiteral("co-signers")));
+    EXPECT_EQ(workspace->route(), QStringLiteral("co-signers"));
     EXPECT_EQ(workspace->clientCategory(), QStringLiteral("Co-assinantes"));
-    workspace->selectSubmodule(QStringLiteral("Desembolsos"));
-    ASSERT_TRUE(
-        waitUntil([&] { return workspace->route() == QLatin1String("finance-disbursements"); }));
+    runSync(workspace->selectFromSideBar(QStringLiteral("clients")));
+    EXPECT_EQ(workspace->route(), QStringLiteral("clients"));
+    EXPECT_EQ(workspace->clientCategory(), QStringLiteral("Indivíduos"));
+    runSync(workspace->selectFromSideBar(QStringLiteral("finance-disbursements")));
+    EXPECT_EQ(workspace->route(), QStringLiteral("finance-disbursements"));
+    EXPECT_EQ(workspace->clientCategory(), QStringLiteral("Indivíduos"));
 }
 
 TEST_F(WorkspaceShellTest, TheRiskCentreFailsWithARetryAndPagesItsScores) {

@@ -67,13 +67,9 @@ TEST(WorkspaceRouteData, Endpoints) {
     }
 }
 
-TEST(WorkspaceRouteData, LabelMapsInMenuOrder) {
-    ASSERT_EQ(financeLabelMap().size(), 10);
-    EXPECT_EQ(financeLabelMap().first().route, QStringLiteral("finance-earnings"));
-    EXPECT_EQ(financeLabelMap().first().label, QStringLiteral("Ganhos"));
-    EXPECT_EQ(financeLabelMap().last().label, QStringLiteral("Ativos"));
-    ASSERT_EQ(reportLabelMap().size(), 8);
-    EXPECT_EQ(reportLabelMap().at(3).route, QStringLiteral("report-bm"));
-    EXPECT_EQ(reportLabelMap().at(3).label, QStringLiteral("Carta para BM"));
-    EXPECT_EQ(creditStageRouteKeys().size(), 7);
+TEST(WorkspaceRouteData, CreditStagesInWorkflowOrder) {
+    EXPECT_EQ(creditStageRouteKeys(),
+              (QStringList{"financing", "financial-analysis", "credit-approval",
+                           "credit-authorization", "credit-disbursement", "credit-status",
+                           "credit-restructuring"}));
 }

@@ -1,10 +1,29 @@
 #include "features/administration/domain/role_scope_groups.h"
 
+#include "host/route_registry.h"
 #include "shell_model/domain/route_access.h"
 
 #include <algorithm>
 
-const QList<RoleScopeGroup>& roleScopeGroups() {
+namespace {
+
+// The card's title of each group of grantable routes, in the card's order.
+const QList<std::pair<GrantGroup, QString>>& grantGroupTitles() {
+    static const QList<std::pair<GrantGroup, QString>> titles{
+        {GrantGroup::general, QStringLiteral("Geral")},
+        {GrantGroup::portfolio, QStringLiteral("Carteira e cobranças")},
+        {GrantGroup::creditStages, QStringLiteral("Etapas do crédito")},
+        {GrantGroup::clients, QStringLiteral("Clientes")},
+        {GrantGroup::reports, QStringLiteral("Relatórios")},
+        {GrantGroup::risk, QStringLiteral("Risco e controlo")},
+        {GrantGroup::parameters, QStringLiteral("Parametrização")},
+    };
+    return titles;
+}
+
+} // namespace
+
+QList<RoleScopeGroup> roleScopeGroupsOf(const RouteRegistry& registry) {
     // The dashboard's blocks come from the shell's list of rights: its first nine are the
     // indicators, the other ten the panels.
     const auto blocks = [](qsizetype from, qsizetype count) {
@@ -14,42 +33,37 @@ const QList<RoleScopeGroup>& roleScopeGroups() {
         }
         return chips;
     };
-    static const QList<RoleScopeGroup> groups{
+    QList<RoleScopeGroup> groups{
         {QStringLiteral("Início: indicadores"), blocks(0, 9)},
         {QStringLiteral("Início: painéis"), blocks(9, -1)},
-        {QStringLiteral("Geral"), {{QStringLiteral("simulator"), QStringLiteral("Simulador")}}},
-        {QStringLiteral("Carteira e cobranças"),
-         {{QStringLiteral("credit-portfolio"), QStringLiteral("Carteira de crédito")},
-          {QStringLiteral("collections"), QStringLiteral("Cobranças")},
-          {QStringLiteral("finance-overdue"), QStringLiteral("Vencidos")},
-          {QStringLiteral("finance-upcoming"), QStringLiteral("A vencer")}}},
-        {QStringLiteral("Etapas do crédito"),
-         {{QStringLiteral("financing"), QStringLiteral("Financiamento")},
-          {QStringLiteral("financial-analysis"), QStringLiteral("Análise financeira")},
-          {QStringLiteral("credit-approval"), QStringLiteral("Aprovar crédito")},
-          {QStringLiteral("credit-status"), QStringLiteral("Estado do crédito")},
-          {QStringLiteral("credit-restructuring"), QStringLiteral("Reestruturação do crédito")}}},
-        {QStringLiteral("Clientes"),
-         {{QStringLiteral("clients"), QStringLiteral("Indivíduos")},
-          {QStringLiteral("businesses"), QStringLiteral("Empresas")},
-          {QStringLiteral("client-guarantors"), QStringLiteral("Fiadores")},
-          {QStringLiteral("co-signers"), QStringLiteral("Co-assinantes")}}},
-        {QStringLiteral("Relatórios"),
-         {{QStringLiteral("report-exports"), QStringLiteral("Exportações")},
-          {QStringLiteral("report-records"), QStringLiteral("Registos")},
-          {QStringLiteral("report-letters"), QStringLiteral("Cartas")},
-          {QStringLiteral("report-bm"), QStringLiteral("Carta para BM")},
-          {QStringLiteral("report-credits"), QStringLiteral("Créditos")},
-          {QStringLiteral("report-clients"), QStringLiteral("Clientes")},
-          {QStringLiteral("report-misc"), QStringLiteral("Diversos")}}},
-        {QStringLiteral("Risco e controlo"),
-         {{QStringLiteral("risk-scores"), QStringLiteral("Central de risco")},
-          {QStringLiteral("field-visits"), QStringLiteral("Visitas de campo")},
-          {QStringLiteral("aml-alerts"), QStringLiteral("Compliance AML")},
-          {QStringLiteral("audit"), QStringLiteral("Auditoria")}}},
-        {QStringLiteral("Parametrização"),
-         {{QStringLiteral("products"), QStringLiteral("Produtos de crédito")}}},
     };
+    // The routes follow in their groups, by their place there and then in registration order;
+    // a chip reads as the route's side-bar entry, or as its title when the side bar lists none.
+    for (const auto& [group, title] : grantGroupTitles()) {
+        const QList<RouteSpec>& routes = registry.routes();
+        QList<qsizetype> granted;
+        for (qsizetype i = 0; i < routes.size(); ++i) {
+            if (routes.at(i).grant.group == group) {
+                granted.append(i);
+            }
+        }
+        std::sort(granted.begin(), granted.end(), [&routes](qsizetype a, qsizetype b) {
+            return std::pair(routes.at(a).grant.order, a) < std::pair(routes.at(b).grant.order, b);
+        });
+        QList<RoleScopeChip> chips;
+        for (const qsizetype i : granted) {
+            const RouteSpec& spec = routes.at(i);
+            chips.append({spec.key, spec.menu ? spec.menu->label : spec.title});
+        }
+        if (!chips.isEmpty()) {
+            groups.append({title, chips});
+        }
+    }
+    return groups;
+}
+
+const QList<RoleScopeGroup>& roleScopeGroups() {
+    static const QList<RoleScopeGroup> groups = roleScopeGroupsOf(routeRegistry());
     return groups;
 }
 

@@ -6,8 +6,11 @@
 #include <QString>
 #include <QStringList>
 
-// The route keys a manager can grant to a role, in the groups the role-scope card shows them.
-// This list is the card's whole vocabulary: a key outside it never gets a chip.
+class RouteRegistry;
+
+// The route keys a manager can grant to a role, in the groups the role-scope card shows them:
+// the dashboard's blocks, then the routes registered as grantable. This list is the card's whole
+// vocabulary: a key outside it never gets a chip.
 struct RoleScopeChip {
     QString key;
     QString label;
@@ -20,8 +23,11 @@ struct RoleScopeGroup {
     bool operator==(const RoleScopeGroup&) const = default;
 };
 
-// The 9 groups, 45 keys in all, in the order shown.
+// The program's 9 groups, 45 keys in all, in the order shown.
 const QList<RoleScopeGroup>& roleScopeGroups();
+// The groups of a registry's grantable routes after the dashboard's blocks; a group without a
+// route is left out.
+QList<RoleScopeGroup> roleScopeGroupsOf(const RouteRegistry& registry);
 
 // The roles whose scope a manager edits, in the selector's order.
 const QList<WorkspaceRole>& scopedRoles();

@@ -2,7 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/icon_fonts.h"
-#include "theme/sidebar_icons.h"
+#include "host/navigation.h"
 #include "kit/app_dropdown.h"
 #include "kit/color_picker.h"
 
@@ -86,7 +86,7 @@ void IconColorsEditor::build() {
     column->addSpacing(8);
 
     const Pairs pairs = parse(m_value);
-    const QStringList& labels = menuLabels();
+    const QStringList labels = menuLabels();
     for (int i = 0; i < pairs.size(); ++i) {
         auto* line = new QWidget();
         line->setObjectName(QStringLiteral("icon-color-%1").arg(i));
@@ -146,7 +146,7 @@ void IconColorsEditor::build() {
     add->setProperty("kind", QStringLiteral("subtle"));
     add->setIcon(iconOf(fluentIcon(QStringLiteral("Add24Regular")), tokens.primary, 16));
     connect(add, &QPushButton::clicked, this, [this, pairs] {
-        const QStringList& labels = menuLabels();
+        const QStringList labels = menuLabels();
         QString chosen = labels.isEmpty() ? QString() : labels.first();
         for (const QString& label : labels) {
             bool used = false;

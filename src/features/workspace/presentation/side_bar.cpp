@@ -3,14 +3,13 @@
 #include "theme/app_theme.h"
 #include "theme/design_tokens.h"
 #include "theme/focus_ring.h"
-#include "theme/sidebar_icons.h"
 #include "theme/theme_follow.h"
 #include "theme/widgets/brand_logo.h"
 #include "kit/button_keys.h"
 #include "kit/elided_label.h"
 #include "kit/transparent_scroll.h"
 #include "session/domain/user_display.h"
-#include "features/workspace/presentation/area_routes.h"
+#include "host/route_registry.h"
 
 #include <QCursor>
 #include <QEasingCurve>
@@ -47,12 +46,14 @@ QEasingCurve selectionCurve() {
     return curve;
 }
 
+// The glyph of an entry registered without one.
 IconGlyph defaultIcon(const SideBarEntry& entry) {
+    static const IconGlyph itemIcon = fluentIcon(QStringLiteral("Apps24Regular"));
     static const IconGlyph groupIcon = fluentIcon(QStringLiteral("Folder24Regular"));
     static const IconGlyph subIcon = fluentIcon(QStringLiteral("CircleSmall24Regular"));
     switch (entry.kind) {
     case SideBarEntryKind::item:
-        return AreaMeta::icon(entry.area.value_or(Area::dashboard));
+        return itemIcon;
     case SideBarEntryKind::group:
         return groupIcon;
     case SideBarEntryKind::sub:
@@ -61,6 +62,14 @@ IconGlyph defaultIcon(const SideBarEntry& entry) {
         break;
     }
     return {};
+}
+
+IconGlyph entryIcon(const SideBarEntry& entry, bool filled) {
+    if (entry.icon.regular == 0) {
+        return defaultIcon(entry);
+    }
+    return IconGlyph{filled ? entry.icon.filled : entry.icon.regular,
+                     filled ? IconFont::Filled : IconFont::Regular, entry.icon.mirrored};
 }
 
 } // namespace
@@ -242,8 +251,9 @@ private:
 
 // ---- SideBarEntryButton ----
 
-SideBarEntryButton::SideBarEntryButton(int index, const SideBarLook& look, QWidget* parent)
-    : QAbstractButton(parent), m_index(index), m_look(look) {
+SideBarEntryButton::SideBarEntryButton(int index, SideBarEntry row, const SideBarLook& look,
+                                       QWidget* parent)
+    : QAbstractButton(parent), m_index(index), m_entry(std::move(row)), m_look(look) {
     const SideBarEntry& item = entry();
     setText(item.label);
     switch (item.kind) {
@@ -277,10 +287,6 @@ SideBarEntryButton::SideBarEntryButton(int index, const SideBarLook& look, QWidg
         m_fill = value.value<QColor>();
         update();
     });
-}
-
-const SideBarEntry& SideBarEntryButton::entry() const {
-    return sideBarEntries().at(m_index);
 }
 
 IconGlyph SideBarEntryButton::icon() const {
@@ -340,7 +346,7 @@ void SideBarEntryButton::restyle() {
     const BrandVisuals& visuals = *m_look.visuals;
     m_icon = item.kind == SideBarEntryKind::heading || !visuals.iconNavigation
                  ? IconGlyph{}
-                 : menuIcon(item.label, defaultIcon(item), visuals.filledIcons);
+                 : entryIcon(item, visuals.filledIcons);
     m_iconColor = visuals.iconColorFor(item.label, m_look.skin.iconColor);
     m_iconPixmap = QPixmap();
     m_linesWidth = -1;
@@ -503,10 +509,14 @@ void SideBarEntryButton::paintEvent(QPaintEvent*) {
 
 // ---- SideBar ----
 
-SideBar::SideBar(RouteAccessTest allows, AreaCallback onArea, SubmoduleCallback onSubmodule,
+SideBar::SideBar(RouteAccessTest allows, OpenCallback onOpen, QWidget* parent)
+    : SideBar(routeRegistry(), std::move(allows), std::move(onOpen), parent) {}
+
+SideBar::SideBar(const RouteRegistry& registry, RouteAccessTest allows, OpenCallback onOpen,
                  QWidget* parent)
-    : QWidget(parent), m_allows(std::move(allows)), m_onArea(std::move(onArea)),
-      m_onSubmodule(std::move(onSubmodule)) {
+    : QWidget(parent), m_registry(registry),
+      m_entries(&registry == &routeRegistry() ? sideBarEntries() : sideBarEntriesOf(registry)),
+      m_allows(std::move(allows)), m_onOpen(std::move(onOpen)) {
     setObjectName(QStringLiteral("side-bar"));
     m_look.visuals = brandVisuals().value();
     auto* column = new QVBoxLayout(this);
@@ -535,21 +545,19 @@ SideBar::SideBar(RouteAccessTest allows, AreaCallback onArea, SubmoduleCallback 
     auto* list = new QVBoxLayout(entries);
     list->setContentsMargins(10, 4, 10, 8);
     list->setSpacing(1);
-    const QList<SideBarEntry>& table = sideBarEntries();
-    for (int i = 0; i < table.size(); ++i) {
-        const bool simulator =
-            table.at(i).kind == SideBarEntryKind::item && table.at(i).area == Area::simulator;
-        if (simulator) {
-            m_dividers << new SideBarDivider(m_look, entries);
-            list->addWidget(m_dividers.last());
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const bool apart = m_entries.at(i).kind == SideBarEntryKind::item && m_entries.at(i).setApart;
+        if (apart) {
+            m_dividers.append({i, new SideBarDivider(m_look, entries)});
+            list->addWidget(m_dividers.last().second);
         }
-        auto* button = new SideBarEntryButton(i, m_look, entries);
+        auto* button = new SideBarEntryButton(i, m_entries.at(i), m_look, entries);
         connect(button, &QAbstractButton::clicked, this, [this, button] { entryClicked(button); });
         m_buttons << button;
         list->addWidget(button);
-        if (simulator) {
-            m_dividers << new SideBarDivider(m_look, entries);
-            list->addWidget(m_dividers.last());
+        if (apart) {
+            m_dividers.append({i, new SideBarDivider(m_look, entries)});
+            list->addWidget(m_dividers.last().second);
         }
     }
     list->addStretch(1);
@@ -637,8 +645,8 @@ void SideBar::applyBrand() {
     for (SideBarEntryButton* button : m_buttons) {
         button->restyle();
     }
-    for (QWidget* divider : m_dividers) {
-        divider->update();
+    for (const auto& divider : m_dividers) {
+        divider.second->update();
     }
     m_userCard->restyle();
     m_version->restyle();
@@ -651,17 +659,15 @@ void SideBar::setAccess(RouteAccessTest allows) {
 }
 
 void SideBar::applyAccess() {
-    m_rows = visibleSideBarRows(m_allows);
-    m_allowed = QList<bool>(sideBarEntries().size(), false);
-    bool simulator = false;
+    m_rows = visibleSideBarRows(m_entries, m_allows);
+    m_allowed = QList<bool>(m_entries.size(), false);
     for (const SideBarRow& row : m_rows) {
         if (row.kind == SideBarRowKind::entry) {
             m_allowed[row.entry] = true;
-            simulator = simulator || sideBarEntries().at(row.entry).area == Area::simulator;
         }
     }
-    for (QWidget* divider : m_dividers) {
-        divider->setVisible(simulator);
+    for (const auto& [entry, divider] : m_dividers) {
+        divider->setVisible(m_allowed.at(entry));
     }
     for (SideBarEntryButton* button : m_buttons) {
         if (button->entry().kind != SideBarEntryKind::sub) {
@@ -692,8 +698,7 @@ void SideBar::collapseGroups() {
 
 void SideBar::setRoute(const QString& route) {
     m_route = route;
-    m_area = areaForRoute(route);
-    const int current = sideBarCurrentEntry(route);
+    const int current = sideBarCurrentEntry(m_entries, m_registry, route);
     for (SideBarEntryButton* button : m_buttons) {
         button->setSelected(button->index() == current);
     }
@@ -734,25 +739,20 @@ QString SideBar::userInitials() const {
 
 void SideBar::entryClicked(SideBarEntryButton* button) {
     const SideBarEntry& entry = button->entry();
-    switch (entry.click) {
-    case SideBarClick::toggle:
+    switch (entry.kind) {
+    case SideBarEntryKind::group:
         button->setExpanded(!button->isExpanded());
         applyExpansion(button->index());
         return;
-    case SideBarClick::area:
+    case SideBarEntryKind::item:
+    case SideBarEntryKind::sub:
         // The shell may close the drawer that holds this side bar: nothing here runs after it.
-        if (m_onArea && entry.area) {
-            const AreaCallback callback = m_onArea;
-            callback(*entry.area);
+        if (m_onOpen && !entry.route.isEmpty()) {
+            const OpenCallback callback = m_onOpen;
+            callback(entry.route);
         }
         return;
-    case SideBarClick::submodule:
-        if (m_onSubmodule) {
-            const SubmoduleCallback callback = m_onSubmodule;
-            callback(entry.label);
-        }
-        return;
-    case SideBarClick::none:
+    case SideBarEntryKind::heading:
         return;
     }
 }

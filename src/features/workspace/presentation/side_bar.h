@@ -2,7 +2,6 @@
 
 #include "theme/icon_fonts.h"
 #include "theme/sidebar_skin.h"
-#include "features/workspace/presentation/area.h"
 #include "features/workspace/presentation/side_bar_entries.h"
 
 #include <QAbstractButton>
@@ -19,6 +18,7 @@ class ElidedLabel;
 class QScrollArea;
 class QVBoxLayout;
 class QVariantAnimation;
+class RouteRegistry;
 class SideBarAvatar;
 class SideBarUserCard;
 class SideBarVersionLine;
@@ -49,10 +49,11 @@ struct SideBarLook {
 class SideBarEntryButton : public QAbstractButton {
     Q_OBJECT
 public:
-    SideBarEntryButton(int index, const SideBarLook& look, QWidget* parent = nullptr);
+    SideBarEntryButton(int index, SideBarEntry entry, const SideBarLook& look,
+                       QWidget* parent = nullptr);
 
     int index() const { return m_index; }
-    const SideBarEntry& entry() const;
+    const SideBarEntry& entry() const { return m_entry; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     // Takes the hover from where the pointer is now: a scrolled list moves entries under a
@@ -94,6 +95,7 @@ private:
     QStringList wrapLabel(int textWidth) const;
 
     int m_index;
+    SideBarEntry m_entry;
     const SideBarLook& m_look;
     bool m_selected = false;
     bool m_expanded = false;
@@ -117,17 +119,18 @@ private:
 class SideBar : public QWidget {
     Q_OBJECT
 public:
-    using AreaCallback = std::function<void(Area)>;
-    using SubmoduleCallback = std::function<void(const QString& label)>;
+    // What a click on an entry asks for: the route it opens.
+    using OpenCallback = std::function<void(const QString& route)>;
 
-    SideBar(RouteAccessTest allows, AreaCallback onArea, SubmoduleCallback onSubmodule,
+    // The entries are the routes of `registry` that have one.
+    SideBar(RouteAccessTest allows, OpenCallback onOpen, QWidget* parent = nullptr);
+    SideBar(const RouteRegistry& registry, RouteAccessTest allows, OpenCallback onOpen,
             QWidget* parent = nullptr);
     ~SideBar() override;
 
     // The current route; the highlight follows it.
     void setRoute(const QString& route);
     QString route() const { return m_route; }
-    Area currentArea() const { return m_area; }
     // A new access test (the role scope arrived): entries are shown and hidden again.
     void setAccess(RouteAccessTest allows);
     void setUser(const QString& name, const QString& role);
@@ -144,6 +147,8 @@ public:
     // The shown entries and dividers, top to bottom; sub-entries of a collapsed group count as
     // shown (their group is).
     QList<SideBarRow> shownRows() const { return m_rows; }
+    // The entries the side bar was built with, in table order (the rows' indexes).
+    const QList<SideBarEntry>& entries() const { return m_entries; }
     // The button of the first entry with that kind and label.
     SideBarEntryButton* button(SideBarEntryKind kind, const QString& label) const;
     QString institutionName() const;
@@ -165,11 +170,11 @@ private:
     void applyExpansion(int groupIndex);
     void entryClicked(SideBarEntryButton* button);
 
+    const RouteRegistry& m_registry;
+    QList<SideBarEntry> m_entries;
     RouteAccessTest m_allows;
-    AreaCallback m_onArea;
-    SubmoduleCallback m_onSubmodule;
+    OpenCallback m_onOpen;
     QString m_route;
-    Area m_area = Area::dashboard;
     SideBarLook m_look;
     QList<SideBarRow> m_rows;
     QList<bool> m_allowed; // per table entry
@@ -178,7 +183,7 @@ private:
     ElidedLabel* m_bio = nullptr;
     QScrollArea* m_scroll = nullptr;
     QList<SideBarEntryButton*> m_buttons; // one per table entry, in table order
-    QList<QWidget*> m_dividers;           // above and below the simulator
+    QList<std::pair<int, QWidget*>> m_dividers; // above and below an entry set apart (by index)
     QVBoxLayout* m_updateSlot = nullptr;
     SideBarUserCard* m_userCard = nullptr;
     SideBarVersionLine* m_version = nullptr;

@@ -6,7 +6,6 @@
 #include "theme/theme_follow.h"
 #include "kit/button_keys.h"
 #include "kit/elided_label.h"
-#include "features/workspace/presentation/area_routes.h"
 #include "features/workspace/presentation/top_bar_menus.h"
 
 #include <QFontMetrics>
@@ -303,7 +302,7 @@ TopBar::TopBar(TopBarCallbacks callbacks, QWidget* parent)
     m_collections->setObjectName(QStringLiteral("top-bar-collections"));
     connect(m_collections, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.select) {
-            m_callbacks.select(routeForArea(Area::collections));
+            m_callbacks.select(QStringLiteral("collections"));
         }
     });
     m_row->addWidget(m_collections);

@@ -19,6 +19,7 @@
 #include "session/domain/user_display.h"
 #include "session/domain/user_profile.h"
 #include "features/auth/presentation/widgets/change_password_dialog.h"
+#include "features/clients/application/client_records.h"
 #include "features/clients/presentation/client_actions.h"
 #include "features/clients/presentation/generic_records_view.h"
 #include "features/credit/presentation/credit_actions.h"
@@ -36,7 +37,6 @@
 #include "shell_model/domain/route_access.h"
 #include "shell_model/domain/workspace_route_data.h"
 #include "shell_model/domain/workspace_sections.h"
-#include "features/workspace/presentation/area_routes.h"
 #include "features/workspace/presentation/organization_edits.h"
 #include "features/workspace/presentation/side_bar.h"
 #include "features/workspace/presentation/top_bar.h"
@@ -60,10 +60,6 @@ namespace {
 // The pages that search (or show nothing to search) on their own go without the search field.
 bool routeShowsSearch(const QString& route) {
     return routeRegistry().resolve(route).searchField;
-}
-
-bool isSettingsRoute(const QString& route) {
-    return route == QLatin1String("settings") || route == QLatin1String("organization-settings");
 }
 
 // The window's drawer: a scrim over the workspace and the side bar's panel at its left edge.
@@ -213,14 +209,16 @@ QCoro::Task<bool> Workspace::mayLeaveFor(QString route) {
     if (busy() || !canAccess(route)) {
         co_return false;
     }
-    QPointer<Workspace> self(this);
-    if (isSettingsRoute(this->route()) && route != this->route()) {
-        if (InstitutionSettingsView* view = settingsView()) {
-            const bool mayLeave = co_await view->requestLeave();
-            co_return self&& mayLeave;
-        }
+    // Only the screen of the current route is asked: while another route's data is on its way
+    // the screen still kept is no longer what the user works in.
+    if (route == this->route() || !m_screen || !m_mayLeave ||
+        routeRegistry().resolve(this->route()).screen != m_screenId) {
+        co_return true;
     }
-    co_return true;
+    QPointer<Workspace> self(this);
+    const std::function<QCoro::Task<bool>()> ask = m_mayLeave;
+    const bool mayLeave = co_await ask();
+    co_return self && mayLeave;
 }
 
 QCoro::Task<> Workspace::select(QString route, QString argument) {
@@ -243,22 +241,16 @@ QCoro::Task<> Workspace::openSearchResult(QString route, QString query) {
     co_await m_controller->open(route);
 }
 
-QCoro::Task<> Workspace::selectArea(Area area) {
-    co_await select(routeForArea(area));
-}
-
-void Workspace::selectSubmodule(const QString& label) {
-    const SubmoduleSelection selection = submoduleSelection(label);
-    if (selection.clientCategory) {
-        detached(selectClientCategory(*selection.clientCategory),
-                 QStringLiteral("client category"));
-    } else if (!selection.route.isEmpty()) {
-        detached(select(selection.route), QStringLiteral("route change"));
+QCoro::Task<> Workspace::selectFromSideBar(QString route) {
+    if (isClientRoute(route)) {
+        co_await selectClientCategory(clientCategoryOfRoute(route));
+    } else {
+        co_await select(std::move(route));
     }
 }
 
 QCoro::Task<> Workspace::selectClientCategory(QString label) {
-    const QString target = clientCategoryRoute(label);
+    const QString target = routeOfClientCategory(label);
     // A category is remembered only once its list is the one shown: a choice dropped while a
     // write runs (or refused, or abandoned at the settings question) would otherwise show the
     // wrong category over the list that stays.
@@ -409,13 +401,9 @@ void Workspace::buildLayout() {
     sideLayout->setContentsMargins(0, 0, 0, 0);
     // In the drawer a choice closes it first.
     m_sideBar = new SideBar([this](const QString& key) { return canAccess(key); },
-                            [this](Area area) {
+                            [this](const QString& route) {
                                 closeDrawer();
-                                detached(selectArea(area), QStringLiteral("route change"));
-                            },
-                            [this](const QString& label) {
-                                closeDrawer();
-                                selectSubmodule(label);
+                                detached(selectFromSideBar(route), QStringLiteral("route change"));
                             },
                             m_sideSlot);
     sideLayout->addWidget(m_sideBar);

@@ -5,7 +5,7 @@
 #include "features/clients/presentation/clients_view.h"
 #include "shell_model/application/workspace_host.h"
 #include "shell_model/domain/route_dispatch.h"
-#include "features/workspace/presentation/area.h"
+#include "features/settings/settings_routes.h"
 
 #include <QCoro/QCoroTask>
 
@@ -44,7 +44,10 @@ class TopBar;
 // change only through `select`; the shell's writes go through `mutate`, one at a time. The page
 // is retained: a change of route between keys of one screen kind keeps the screen and hands it
 // the new argument, and a change of the controller updates the widgets it touches.
-class Workspace : public QWidget, public WorkspaceHost, public ClientChoices {
+class Workspace : public QWidget,
+                  public WorkspaceHost,
+                  public ClientChoices,
+                  public SettingsScreenHost {
     Q_OBJECT
 public:
     // At this width and above the side bar stands beside the page; below, it lives in a drawer.
@@ -81,18 +84,16 @@ public:
 
     QString route() const;
 
-    // Registers the shell's own pages: the institution settings and the record lists of every
-    // key that has no screen of its own.
+    // Registers the shell's own pages: the record lists of every key that has no screen of its
+    // own.
     static void registerRoutes(RouteRegistry& registry);
-    // The side bar's two choices: an area opens its route, a sub-entry by its label opens a
-    // finance area, a report kind or a client category.
-    QCoro::Task<> selectArea(Area area);
-    void selectSubmodule(const QString& label);
+    // A side-bar entry's route: a client list also makes its category the current one.
+    QCoro::Task<> selectFromSideBar(QString route);
 
     // The route scope read for the role; nothing for a manager, before it arrived or when the
     // read failed.
     const std::optional<QStringList>& roleScope() const { return m_roleScope; }
-    InstitutionSettingsController& settings() const { return *m_settings; }
+    InstitutionSettingsController& settings() const override { return *m_settings; }
     // The settings screen while it is shown; null otherwise.
     InstitutionSettingsView* settingsView() const;
     // The screen of the current route (the records table, a stage screen, ...).
@@ -121,8 +122,8 @@ protected:
 
 private:
     QCoro::Task<> loadRoleScope();
-    // Whether the shell may move to `route`: not busy, allowed, and the settings screen (when it
-    // is showing) let go after asking about unsaved changes.
+    // Whether the shell may move to `route`: not busy, allowed, and the screen of the current
+    // route let go (it may ask about unsaved changes first).
     QCoro::Task<bool> mayLeaveFor(QString route);
     // A search result: its route, with its query as the search text.
     QCoro::Task<> openSearchResult(QString route, QString query);
@@ -179,6 +180,7 @@ private:
         QString argument;
     } m_selected;
     std::function<bool(const QString&)> m_setArgument;
+    std::function<QCoro::Task<bool>()> m_mayLeave;
     HelpBubble* m_help = nullptr;
     bool m_wide = true;
     bool m_signingOut = false;

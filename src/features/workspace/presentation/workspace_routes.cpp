@@ -5,7 +5,6 @@
 #include "core/async/detached.h"
 #include "host/route_registry.h"
 #include "features/clients/presentation/generic_records_view.h"
-#include "features/settings/presentation/institution_settings_view.h"
 #include "shell_model/application/workspace_controller.h"
 #include "shell_model/domain/workspace_sections.h"
 #include "features/workspace/presentation/workspace.h"
@@ -57,6 +56,7 @@ void Workspace::updatePage() {
         }
         m_screen = built.widget;
         m_setArgument = std::move(built.setArgument);
+        m_mayLeave = std::move(built.mayLeave);
         m_screenId = spec.screen;
         m_screenArgument = argument;
         m_content->addWidget(m_screen);
@@ -66,20 +66,9 @@ void Workspace::updatePage() {
 }
 
 void Workspace::registerRoutes(RouteRegistry& registry) {
-    // The shell's own pages are built by the shell alone.
+    // The record lists are built by the shell alone.
     const auto shellOf = [](const ScreenBuild& build) -> Workspace& {
         return dynamic_cast<Workspace&>(build.host);
-    };
-    // The settings screen's mode is fixed when it is built: general preferences are another
-    // screen for the user.
-    const ScreenFactory institutionSettingsScreen = [shellOf](const ScreenBuild& build) {
-        Workspace& shell = shellOf(build);
-        const bool general = build.argument == QLatin1String("general-settings");
-        return ScreenInstance{
-            new InstitutionSettingsView(*shell.m_settings, shell.manager(), general, build.parent),
-            [general](const QString& argument) {
-                return general == (argument == QLatin1String("general-settings"));
-            }};
     };
     const ScreenFactory recordsScreen = [shellOf](const ScreenBuild& build) -> ScreenInstance {
         Workspace& shell = shellOf(build);
@@ -93,7 +82,7 @@ void Workspace::registerRoutes(RouteRegistry& registry) {
 
     registry.add({.key = "users",
                   .title = "Utilizadores",
-                  .section = 1,
+                  .destination = true,
                   .icon = 62812,
                   .loadingText = "A carregar utilizadores…",
                   .roles = {"manager"},
@@ -101,30 +90,30 @@ void Workspace::registerRoutes(RouteRegistry& registry) {
                   .argument = "users",
                   .create = recordsScreen});
     registry.add({.key = "requests",
-                  .area = Area::applications,
                   .title = "Pedidos",
-                  .section = 9,
+                  .destination = true,
                   .icon = 62329,
                   .secondIconFont = true,
+                  .lights = MenuGroup::creditStages,
                   .roles = {"manager", "analyst", "operator"},
                   .screen = "records",
                   .argument = "requests",
                   .create = recordsScreen});
     registry.add({.key = "payments",
-                  .area = Area::collections,
                   .title = "Pagamentos",
-                  .section = 19,
+                  .destination = true,
                   .icon = 59591,
+                  .lights = "collections",
                   .loadingText = "A carregar pagamentos…",
                   .roles = {"manager"},
                   .screen = "records",
                   .argument = "payments",
                   .create = recordsScreen});
     registry.add({.key = "receipts",
-                  .area = Area::collections,
                   .title = "Recibos",
-                  .section = 20,
+                  .destination = true,
                   .icon = 61275,
+                  .lights = "collections",
                   .loadingText = "A carregar recibos…",
                   .roles = {"manager"},
                   .screen = "records",
@@ -132,87 +121,89 @@ void Workspace::registerRoutes(RouteRegistry& registry) {
                   .create = recordsScreen});
     registry.add({.key = "payment-reversals",
                   .title = "Estornos",
-                  .section = 21,
+                  .destination = true,
                   .icon = 59303,
                   .roles = {"manager"},
                   .screen = "records",
                   .argument = "payment-reversals",
                   .create = recordsScreen});
     registry.add({.key = "aml-alerts",
-                  .area = Area::risk,
                   .title = "Compliance AML",
-                  .section = 23,
+                  .destination = true,
                   .icon = 59928,
+                  .lights = "risk-scores",
+                  .grant = {GrantGroup::risk, 2},
                   .loadingText = "A carregar alertas de compliance…",
                   .roles = {"manager", "analyst"},
                   .screen = "records",
                   .argument = "aml-alerts",
                   .create = recordsScreen});
     registry.add({.key = "field-visits",
-                  .area = Area::risk,
                   .title = "Visitas de campo",
-                  .section = 24,
+                  .destination = true,
                   .icon = 59421,
+                  .lights = "risk-scores",
+                  .grant = {GrantGroup::risk, 1},
                   .loadingText = "A carregar visitas de campo…",
                   .roles = {"manager", "analyst"},
                   .screen = "records",
                   .argument = "field-visits",
                   .create = recordsScreen});
     registry.add({.key = "documents",
-                  .area = Area::risk,
                   .title = "Documentos",
-                  .section = 25,
+                  .destination = true,
                   .icon = 59575,
+                  .lights = "risk-scores",
                   .loadingText = "A carregar documentos…",
                   .roles = {"manager", "analyst", "guarantor", "operator"},
                   .screen = "records",
                   .argument = "documents",
                   .create = recordsScreen});
     registry.add({.key = "accounts",
-                  .area = Area::accounts,
                   .title = "Contas",
-                  .section = 28,
+                  .destination = true,
                   .icon = 59323,
+                  .lights = MenuGroup::finance,
                   .loadingText = "A carregar contas financeiras…",
                   .roles = {"manager"},
                   .screen = "records",
                   .argument = "accounts",
                   .create = recordsScreen});
     registry.add({.key = "cash-entries",
-                  .area = Area::treasury,
                   .title = "Tesouraria",
-                  .section = 29,
+                  .destination = true,
                   .icon = 59208,
+                  .lights = MenuGroup::finance,
                   .loadingText = "A carregar movimentos de tesouraria…",
                   .roles = {"manager"},
                   .screen = "records",
                   .argument = "cash-entries",
                   .create = recordsScreen});
     registry.add({.key = "journal",
-                  .area = Area::treasury,
                   .title = "Contabilidade",
-                  .section = 30,
+                  .destination = true,
                   .icon = 63652,
+                  .lights = MenuGroup::finance,
                   .loadingText = "A carregar lançamentos contabilísticos…",
                   .roles = {"manager"},
                   .screen = "records",
                   .argument = "journal",
                   .create = recordsScreen});
     registry.add({.key = "reconciliations",
-                  .area = Area::treasury,
                   .title = "Reconciliações",
-                  .section = 32,
+                  .destination = true,
                   .icon = 59208,
+                  .lights = MenuGroup::finance,
                   .loadingText = "A carregar reconciliações…",
                   .roles = {"manager"},
                   .screen = "records",
                   .argument = "reconciliations",
                   .create = recordsScreen});
     registry.add({.key = "account-transfers",
-                  .area = Area::accounts,
                   .title = "Transferências",
-                  .section = 33,
+                  .destination = true,
                   .icon = 59208,
+                  .lights = MenuGroup::finance,
                   .loadingText = "A carregar transferências…",
                   .roles = {"manager"},
                   .screen = "records",
@@ -220,7 +211,7 @@ void Workspace::registerRoutes(RouteRegistry& registry) {
                   .create = recordsScreen});
     registry.add({.key = "branches",
                   .title = "Agências",
-                  .section = 34,
+                  .destination = true,
                   .icon = 62642,
                   .loadingText = "A carregar agências…",
                   .roles = {"manager"},
@@ -229,27 +220,16 @@ void Workspace::registerRoutes(RouteRegistry& registry) {
                   .create = recordsScreen});
     registry.add({.key = "roles",
                   .title = "Perfis",
-                  .section = 35,
+                  .destination = true,
                   .icon = 59928,
                   .loadingText = "A carregar perfis e permissões…",
                   .roles = {"manager"},
                   .screen = "records",
                   .argument = "roles",
                   .create = recordsScreen});
-    registry.add({.key = "organization-settings",
-                  .area = Area::settings,
-                  .title = "Organização",
-                  .section = 36,
-                  .icon = 59155,
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .screen = "institutionSettings",
-                  .argument = "organization-settings",
-                  .create = institutionSettingsScreen});
     registry.add({.key = "sync-operations",
                   .title = "Sincronização",
-                  .section = 37,
+                  .destination = true,
                   .icon = 59541,
                   .roles = {"manager"},
                   .screen = "records",
@@ -257,7 +237,7 @@ void Workspace::registerRoutes(RouteRegistry& registry) {
                   .create = recordsScreen});
     registry.add({.key = "backup-archives",
                   .title = "Backups",
-                  .section = 38,
+                  .destination = true,
                   .icon = 61503,
                   .roles = {"manager"},
                   .screen = "records",
@@ -265,32 +245,12 @@ void Workspace::registerRoutes(RouteRegistry& registry) {
                   .create = recordsScreen});
     registry.add({.key = "retention-policies",
                   .title = "Retenção",
-                  .section = 39,
+                  .destination = true,
                   .icon = 59213,
                   .roles = {"manager"},
                   .screen = "records",
                   .argument = "retention-policies",
                   .create = recordsScreen});
-    registry.add({.key = "settings",
-                  .area = Area::settings,
-                  .title = "Configurações",
-                  .section = 40,
-                  .icon = 59155,
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .screen = "institutionSettings",
-                  .argument = "settings",
-                  .create = institutionSettingsScreen});
-    registry.add({.key = "general-settings",
-                  .area = Area::generalSettings,
-                  .title = "Definições gerais",
-                  .roles = {"manager"},
-                  .data = RouteData::own,
-                  .searchField = false,
-                  .screen = "institutionSettings",
-                  .argument = "general-settings",
-                  .create = institutionSettingsScreen});
     registry.add({.key = "notifications",
                   .loadingText = "A carregar notificações…",
                   .screen = "records",

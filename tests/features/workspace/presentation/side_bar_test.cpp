@@ -3,7 +3,6 @@
 #include "theme/brand.h"
 #include "host/route_registry.h"
 #include "shell_model/domain/route_access.h"
-#include "features/workspace/presentation/area_routes.h"
 #include "support/qt_printers.h"
 #include "support/widget_waits.h"
 
@@ -21,7 +20,6 @@
 
 #include <memory>
 #include <optional>
-#include <variant>
 
 namespace {
 
@@ -67,22 +65,10 @@ struct BrandRestorer {
     }
 };
 
-// What the side bar asked the shell for.
-struct Request {
-    std::optional<Area> area;
-    std::optional<QString> submodule;
-};
-
 struct SideBarFixture {
     explicit SideBarFixture(RouteAccessTest allows) {
-        bar = std::make_unique<SideBar>(
-            std::move(allows),
-            [this](Area area) {
-                requests.push_back({area, std::nullopt});
-            },
-            [this](const QString& label) {
-                requests.push_back({std::nullopt, label});
-            });
+        bar = std::make_unique<SideBar>(std::move(allows),
+                                        [this](const QString& route) { requests.push_back(route); });
     }
     // Opens every group, as a person clicking each group row would.
     void expandAll() {
@@ -121,7 +107,8 @@ struct SideBarFixture {
     }
 
     std::unique_ptr<SideBar> bar;
-    std::vector<Request> requests;
+    // The routes the side bar asked the shell to open.
+    QStringList requests;
 };
 
 } // namespace
@@ -140,17 +127,23 @@ TEST(SideBarEntries, TheTableHasItsRowsRoutesAndClicks) {
             routes.insert(entry.route);
         }
     }
-    EXPECT_EQ(sideBarRouteForSubmenu(QStringLiteral("Financiamento"), Area::creditFinancing),
-              QStringLiteral("financing"));
-    // The credit stages resolve by area, the rest by label.
-    EXPECT_EQ(sideBarRouteForSubmenu(QStringLiteral("Desembolso"), Area::creditStatus),
-              QStringLiteral("credit-status"));
-    EXPECT_EQ(sideBarRouteForSubmenu(QStringLiteral("Financiamento"), Area::clients), QString());
-    EXPECT_EQ(sideBarRouteForSubmenu(QStringLiteral("Clientes"), Area::reports),
-              QStringLiteral("report-clients"));
-    EXPECT_EQ(sideBarRouteForSubmenu(QStringLiteral("Ninguém"), Area::dashboard), QString());
-    EXPECT_EQ(sideBarRouteForArea(Area::risk), QStringLiteral("risk-scores"));
-    EXPECT_EQ(sideBarRouteForArea(Area::products), QString());
+    // The entries open the routes they stand for: a label is no key, so "Clientes" under
+    // "Relatórios" opens the clients' report.
+    const auto routeOf = [&](SideBarEntryKind kind, const char* label) {
+        for (const SideBarEntry& entry : entries) {
+            if (entry.kind == kind && entry.label == QString::fromUtf8(label)) {
+                return entry.route;
+            }
+        }
+        return QString();
+    };
+    EXPECT_EQ(routeOf(SideBarEntryKind::sub, "Financiamento"), QStringLiteral("financing"));
+    EXPECT_EQ(routeOf(SideBarEntryKind::sub, "Desembolso"),
+              QStringLiteral("credit-disbursement"));
+    EXPECT_EQ(routeOf(SideBarEntryKind::sub, "Clientes"), QStringLiteral("report-clients"));
+    EXPECT_EQ(routeOf(SideBarEntryKind::group, "Clientes"), QString());
+    EXPECT_EQ(routeOf(SideBarEntryKind::item, "Central de risco"), QStringLiteral("risk-scores"));
+    EXPECT_EQ(routeOf(SideBarEntryKind::sub, "Produtos de crédito"), QStringLiteral("products"));
     // An access test that lets everything through still never shows an empty route.
     const QList<SideBarRow> all = visibleSideBarRows([](const QString&) { return true; });
     EXPECT_EQ(all.size(), 54); // 52 rows and the simulator's two dividers
@@ -181,11 +174,11 @@ TEST(SideBarEntries, EachRoleSeesItsEntries) {
         common + QStringList{QStringLiteral("group:Clientes"), QStringLiteral("sub:Fiadores")};
     QStringList managerRows;
     for (const SideBarEntry& entry : sideBarEntries()) {
-        if (entry.area == Area::simulator) {
+        if (entry.setApart) {
             managerRows << QStringLiteral("divider");
         }
         managerRows << kindName(entry.kind) + QLatin1Char(':') + entry.label;
-        if (entry.area == Area::simulator) {
+        if (entry.setApart) {
             managerRows << QStringLiteral("divider");
         }
     }
@@ -252,7 +245,6 @@ TEST(SideBar, HighlightsTheEntryOfTheOpenScreen) {
     for (const auto& [route, expected] : cases) {
         fixture.bar->setRoute(QString::fromUtf8(route));
         EXPECT_EQ(fixture.selected(), expected) << route;
-        EXPECT_EQ(fixture.bar->currentArea(), areaForRoute(QString::fromUtf8(route)));
     }
 }
 
@@ -319,29 +311,28 @@ TEST(SideBar, TheHoverFollowsThePointerWhenTheListScrolls) {
     EXPECT_TRUE(after->hovered());
 }
 
-TEST(SideBar, ClicksAskForTheAreaOrTheSubmodule) {
+TEST(SideBar, ClicksAskForTheEntrysRoute) {
     SideBarFixture fixture(accessOf(WorkspaceRole::manager));
     ASSERT_TRUE(showExposed(fixture.bar.get(), QSize(264, 1600)));
     fixture.expandAll();
     struct Case {
         SideBarEntryKind kind;
         const char* label;
-        std::variant<Area, const char*> asked; // an area, or a sub-module label
-        const char* route;                     // what the shell then opens
+        const char* route;
     };
     const Case cases[] = {
-        {SideBarEntryKind::item, "Início", Area::dashboard, "dashboard"},
-        {SideBarEntryKind::item, "Simulador", Area::simulator, "simulator"},
-        {SideBarEntryKind::item, "Definições gerais", Area::generalSettings, "general-settings"},
-        {SideBarEntryKind::sub, "Vencidos", "Vencidos", "finance-overdue"},
-        {SideBarEntryKind::sub, "Aprovar crédito", Area::creditApproval, "credit-approval"},
-        {SideBarEntryKind::sub, "Empresas", "Empresas", "businesses"},
-        {SideBarEntryKind::sub, "Clientes", "Clientes", "report-clients"},
-        {SideBarEntryKind::sub, "Estornos", "Estornos", "finance-reversals"},
-        {SideBarEntryKind::sub, "Produtos de crédito", Area::products, "products"},
-        {SideBarEntryKind::sub, "Definições institucionais", Area::settings,
-         "organization-settings"},
-        {SideBarEntryKind::sub, "Alertas AML", Area::aml, "admin-aml"},
+        {SideBarEntryKind::item, "Início", "dashboard"},
+        {SideBarEntryKind::item, "Simulador", "simulator"},
+        {SideBarEntryKind::item, "Definições gerais", "general-settings"},
+        {SideBarEntryKind::sub, "Vencidos", "finance-overdue"},
+        {SideBarEntryKind::sub, "Aprovar crédito", "credit-approval"},
+        {SideBarEntryKind::sub, "Empresas", "businesses"},
+        {SideBarEntryKind::sub, "Clientes", "report-clients"},
+        {SideBarEntryKind::sub, "Estornos", "finance-reversals"},
+        {SideBarEntryKind::sub, "Desembolsos", "finance-disbursements"},
+        {SideBarEntryKind::sub, "Produtos de crédito", "products"},
+        {SideBarEntryKind::sub, "Definições institucionais", "organization-settings"},
+        {SideBarEntryKind::sub, "Alertas AML", "admin-aml"},
     };
     for (const Case& c : cases) {
         const QString label = QString::fromUtf8(c.label);
@@ -351,21 +342,8 @@ TEST(SideBar, ClicksAskForTheAreaOrTheSubmodule) {
         fixture.bar->findChild<QScrollArea*>()->ensureWidgetVisible(button);
         fixture.requests.clear();
         QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_EQ(fixture.requests.size(), 1u);
-        const Request& request = fixture.requests.front();
-        if (std::holds_alternative<Area>(c.asked)) {
-            EXPECT_EQ(request.area, std::get<Area>(c.asked));
-            EXPECT_FALSE(request.submodule);
-            EXPECT_EQ(routeForArea(*request.area), QString::fromUtf8(c.route));
-        } else {
-            EXPECT_EQ(request.submodule, QString::fromUtf8(std::get<const char*>(c.asked)));
-            EXPECT_FALSE(request.area);
-            EXPECT_EQ(submoduleSelection(*request.submodule).route, QString::fromUtf8(c.route));
-        }
+        EXPECT_EQ(fixture.requests, QStringList{QString::fromUtf8(c.route)});
     }
-    // "Empresas" also makes itself the client category.
-    EXPECT_EQ(submoduleSelection(QStringLiteral("Empresas")).clientCategory,
-              QStringLiteral("Empresas"));
 }
 
 TEST(SideBar, GroupsStartCollapsedAndKeepTheirStateAcrossUpdates) {
@@ -496,16 +474,14 @@ TEST(SideBar, ACallbackMayDisposeOfTheSideBar) {
     // In a narrow window the side bar lives in a drawer that the shell closes (and may discard)
     // before it opens the route.
     QPointer<SideBar> bar;
-    std::optional<Area> asked;
-    bar = new SideBar(accessOf(WorkspaceRole::manager),
-                      [&](Area area) {
-                          delete bar.data();
-                          asked = area;
-                      },
-                      {});
+    QString asked;
+    bar = new SideBar(accessOf(WorkspaceRole::manager), [&](const QString& route) {
+        delete bar.data();
+        asked = route;
+    });
     ASSERT_TRUE(showExposed(bar.data(), QSize(264, 800)));
     QTest::mouseClick(bar->button(SideBarEntryKind::item, QStringLiteral("Simulador")),
                       Qt::LeftButton);
-    EXPECT_EQ(asked, Area::simulator);
+    EXPECT_EQ(asked, QStringLiteral("simulator"));
     EXPECT_TRUE(bar.isNull());
 }

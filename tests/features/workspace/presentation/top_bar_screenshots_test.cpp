@@ -30,7 +30,7 @@ public:
         row->setSpacing(0);
         const RouteAccess access(WorkspaceRole::manager);
         const auto allows = [access](const QString& key) { return access.allows(key); };
-        sideBar = new SideBar(allows, {}, {}, this);
+        sideBar = new SideBar(allows, {}, this);
         sideBar->setRoute(QStringLiteral("businesses"));
         sideBar->setUser(QStringLiteral("Ana Paula Macuácua"), QStringLiteral("manager"));
         if (wide) {
