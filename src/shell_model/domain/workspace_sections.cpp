@@ -1,11 +1,38 @@
 #include "shell_model/domain/workspace_sections.h"
 
+#include "core/domain/key_order.h"
 #include "host/route_registry.h"
+
+#include <QStringList>
 
 const QList<WorkspaceSection>& allWorkspaceSections() {
     static const QList<WorkspaceSection> sections = workspaceSectionsOf(routeRegistry());
     return sections;
 }
+
+namespace {
+
+// The order of the search dialog's destinations, which staff know by heart: it mixes the
+// features' routes, so it is kept here once rather than in their registrations. A destination
+// missing here comes after these, in registration order.
+const QStringList& destinationOrder() {
+    static const QStringList order{
+        "users",           "audit",              "dashboard",          "simulator",
+        "clients",         "businesses",         "co-signers",         "products",
+        "requests",        "financing",          "financial-analysis", "credit-approval",
+        "credit-authorization", "credit-disbursement", "credit-status", "credit-restructuring",
+        "loans",           "contracts",          "payments",           "receipts",
+        "payment-reversals", "reports",          "aml-alerts",         "field-visits",
+        "documents",       "client-guarantors",  "risk-scores",        "accounts",
+        "cash-entries",    "journal",            "accounting-periods", "reconciliations",
+        "account-transfers", "branches",         "roles",              "organization-settings",
+        "sync-operations", "backup-archives",    "retention-policies", "settings",
+        "pending",
+    };
+    return order;
+}
+
+} // namespace
 
 QList<WorkspaceSection> workspaceSectionsOf(const RouteRegistry& registry) {
     QList<WorkspaceSection> list;
@@ -14,7 +41,11 @@ QList<WorkspaceSection> workspaceSectionsOf(const RouteRegistry& registry) {
             list.append(WorkspaceSection{spec.key, spec.title, spec.icon, spec.secondIconFont});
         }
     }
-    return list;
+    // Equal places (the unlisted ones) keep their registration order.
+    return orderedByKey(std::move(list), [](const WorkspaceSection& section) {
+        const qsizetype place = destinationOrder().indexOf(section.path);
+        return place < 0 ? destinationOrder().size() : place;
+    });
 }
 
 QList<WorkspaceSection> workspaceSections(const RouteAccessTest& canAccess) {

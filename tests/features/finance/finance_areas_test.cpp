@@ -58,10 +58,12 @@ TEST(FinanceAreas, EachRouteOpensItsOwnArea) {
         const std::optional<FinanceArea> area = financeAreaOf(route.argument);
         ASSERT_TRUE(area.has_value());
         EXPECT_EQ(financeSpec(*area).key, route.key);
-        EXPECT_EQ(financeSpec(*area).label, route.menuLabel);
+        ASSERT_TRUE(route.menu.has_value());
+        EXPECT_EQ(financeSpec(*area).label, route.menu->label);
     }
     EXPECT_EQ(finance, 9);
     const RouteSpec earnings = routeRegistry().resolve(QStringLiteral("finance-earnings"));
     EXPECT_EQ(earnings.key, financeSpec(FinanceArea::earnings).key);
-    EXPECT_EQ(earnings.menuLabel, financeSpec(FinanceArea::earnings).label);
+    ASSERT_TRUE(earnings.menu.has_value());
+    EXPECT_EQ(earnings.menu->label, financeSpec(FinanceArea::earnings).label);
 }

@@ -109,12 +109,10 @@ TEST(RouteDispatch, PagingControls) {
 }
 
 TEST(WorkspaceSections, FortyOneSectionsWithUniqueRoutesInSearchOrder) {
-    // The search lists its destinations in the order the features registered them.
     const QList<WorkspaceSection>& sections = allWorkspaceSections();
     ASSERT_EQ(sections.size(), 41);
-    EXPECT_EQ(sections.first().path, "dashboard");
-    EXPECT_EQ(sections.first().title, "Início");
-    EXPECT_EQ(sections.at(2).title, "Produtos");
+    EXPECT_EQ(sections.first().path, "users");
+    EXPECT_EQ(sections.at(2).title, "Início");
     EXPECT_EQ(sections.last().path, "pending");
     EXPECT_EQ(sections.last().icon, 60558);
     QSet<QString> paths;
@@ -130,9 +128,9 @@ TEST(WorkspaceSections, FortyOneSectionsWithUniqueRoutesInSearchOrder) {
     EXPECT_EQ(routeTitleMap().size(), 26);
 
     const QList<WorkspaceSection> visible =
-        workspaceSections([](const QString& path) { return path != QLatin1String("simulator"); });
+        workspaceSections([](const QString& path) { return path != QLatin1String("audit"); });
     EXPECT_EQ(visible.size(), 40);
-    EXPECT_EQ(visible.at(1).path, "products");
+    EXPECT_EQ(visible.at(1).path, "dashboard");
 }
 
 TEST(WorkspaceSections, PageTitles) {
