@@ -47,6 +47,15 @@ QString clientCategoryOfRoute(const QString& route) {
     return QStringLiteral("Indivíduos");
 }
 
+QString clientRouteOfCategory(const QString& label) {
+    for (const char* route : {"businesses", "client-guarantors", "co-signers"}) {
+        if (clientCategoryOfRoute(QString::fromLatin1(route)) == label) {
+            return QString::fromLatin1(route);
+        }
+    }
+    return QStringLiteral("clients");
+}
+
 QString clientCategoryWord(const QString& route) {
     const QString category = clientCategoryOfRoute(route);
     return category == QStringLiteral("Indivíduos") ? QStringLiteral("Clientes") : category;

@@ -33,6 +33,9 @@ bool isClientRoute(const QString& route);
 // The category label of the "Tipo de cliente" drop-down for a route ("Indivíduos" for any
 // route but the three related ones).
 QString clientCategoryOfRoute(const QString& route);
+// The list a category label opens: "Empresas" the businesses, "Fiadores" the guarantors,
+// "Co-assinantes" the co-signers, any other label the individuals ("clients").
+QString clientRouteOfCategory(const QString& label);
 // The word of a related route's texts: "Empresas", "Fiadores", "Co-assinantes", else "Clientes".
 QString clientCategoryWord(const QString& route);
 // The fixed columns of a related route: row key and header.

@@ -35,6 +35,14 @@ class CreditActions;
 class SideBar;
 class TopBar;
 
+// The shell's institution settings controller, kept on its widget for the settings screens.
+class WorkspaceSettingsHolder : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    std::shared_ptr<InstitutionSettingsController> settings;
+};
+
 // The main window's content after sign-in: side bar, top bar, activity bar and the page of the
 // current route. The root keys it "<profile id>:<role>", so another user or role gets a new
 // instance with fresh defaults.
@@ -44,7 +52,7 @@ class TopBar;
 // change only through `select`; the shell's writes go through `mutate`, one at a time. The page
 // is retained: a change of route between keys of one screen kind keeps the screen and hands it
 // the new argument, and a change of the controller updates the widgets it touches.
-class Workspace : public QWidget, public WorkspaceHost, public ClientChoices {
+class Workspace : public QWidget, public WorkspaceHost {
     Q_OBJECT
 public:
     // At this width and above the side bar stands beside the page; below, it lives in a drawer.
@@ -63,13 +71,10 @@ public:
     WorkspaceController& controller() override { return *m_controller; }
     bool busy() const override;
     void setBusy(bool busy) override;
-    // ClientChoices: the clients screen's, kept while the user works elsewhere.
-    QString clientCategory() const override { return m_clientCategory; }
-    QString clientStatusFilter() const override { return m_clientStatusFilter; }
-    void setClientStatusFilter(const QString& filter) override { m_clientStatusFilter = filter; }
-    QCoro::Task<> selectClientCategory(QString label) override;
-    // Created on first use; they live as long as the shell.
-    ClientActions* clientActions() override;
+    // The clients screen's remembered category, and the way to another (the side bar's client
+    // entries): the shell's clients state.
+    QString clientCategory();
+    QCoro::Task<> selectClientCategory(QString label);
     QString profileOrganizationName() const override;
     QCoro::Task<> select(QString route, QString argument = {}) override;
     bool canAccess(const QString& route) const override;
@@ -77,9 +82,13 @@ public:
     QCoro::Task<> feedback(QString message, bool success, QString title) override;
     QCoro::Task<> details(Json record, QString title = QStringLiteral("Detalhes")) override;
     QCoro::Task<> load() override;
+    Notifier& changes() override;
+    QString searchText() const override;
+    const QList<PendingWrite>& pendingWrites() const override;
+    Notifier& pendingChanges() override;
     void refresh() override;
 
-    QString route() const;
+    QString route() const override;
 
     // Registers the shell's own pages: the institution settings and the record lists of every
     // key that has no screen of its own.
@@ -146,13 +155,10 @@ private:
     // Shared with a load still under way, which may outlive the workspace.
     std::shared_ptr<InstitutionSettingsController> m_settings;
     std::unique_ptr<WorkspaceController> m_controller;
-    std::unique_ptr<ClientActions> m_clientActions;
     std::unique_ptr<CreditActions> m_creditActions;
     std::unique_ptr<ProfileActions> m_profileActions;
     QString m_resolvedOrganization;
     std::optional<QStringList> m_roleScope;
-    QString m_clientCategory = QStringLiteral("Indivíduos");
-    QString m_clientStatusFilter = QStringLiteral("Todos");
 
     // Layout.
     QWidget* m_sideSlot = nullptr;
@@ -167,9 +173,6 @@ private:
     QStackedWidget* m_content = nullptr;
     QWidget* m_loadingState = nullptr;
     QLabel* m_loadingText = nullptr;
-    QWidget* m_failureState = nullptr;
-    QLabel* m_failureText = nullptr;
-    QPushButton* m_retry = nullptr;
     QWidget* m_screen = nullptr;
     QString m_screenId;
     QString m_screenArgument;
@@ -179,6 +182,8 @@ private:
         QString argument;
     } m_selected;
     std::function<bool(const QString&)> m_setArgument;
+    std::function<QCoro::Task<>()> m_reload;
+    std::function<QCoro::Task<>()> m_searchSubmit;
     HelpBubble* m_help = nullptr;
     bool m_wide = true;
     bool m_signingOut = false;
