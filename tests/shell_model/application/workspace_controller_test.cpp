@@ -277,6 +277,7 @@ TEST_F(WorkspaceControllerTest, AResumeDuringAWriteOrALoadDoesNotReload) {
     repository.releaseAll();
     runSync(std::move(loading));
     EXPECT_EQ(reloads, 0);
+    repository.holdReads(false);
     runSync(controller->load());
     EXPECT_EQ(reloads, 1);
 }

@@ -58,7 +58,9 @@ protected:
     }
     // The shell moves to `route` and the screen reads its first page.
     void openRoute(const QString& route) {
-        host.controller().setRoute(route);
+        runSync(host.controller().open(route), 30s);
+        // The screen's reload again, as the shell gives it for the route's screen.
+        host.controller().setScreenReload(reloadOf(&records));
         runSync(records.open(route), 30s);
     }
     QString cell(int row, int column) const { return view->model()->cell(row, column); }
