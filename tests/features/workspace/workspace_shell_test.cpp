@@ -447,7 +447,7 @@ TEST_F(WorkspaceShellTest, TheRiskCentreFailsWithARetryAndPagesItsScores) {
     EXPECT_TRUE(next->isEnabled());
 }
 
-TEST_F(WorkspaceShellTest, AFailedDashboardReadSaysSoAndRetries) {
+TEST_F(WorkspaceShellTest, AFailedDashboardReadSaysSoRetriesAndKeepsItsFiguresOnALaterFailure) {
     world.backend.queue("GET", QStringLiteral("/dashboard"),
                         ScriptedReply::json(Json{{"message", "Pedido inválido"}}, 422));
     start(QStringLiteral("manager"));
@@ -468,6 +468,19 @@ TEST_F(WorkspaceShellTest, AFailedDashboardReadSaysSoAndRetries) {
     EXPECT_EQ(workspace->currentScreenKind(), QStringLiteral("dashboard"));
     EXPECT_EQ(figures->metrics().value("clients", Json()), Json(12));
     EXPECT_FALSE(failure->isVisible());
+
+    // A reload that fails (the shell's, as after a write) keeps the figures under the failure.
+    world.backend.queue("GET", QStringLiteral("/dashboard"),
+                        ScriptedReply::json(Json{{"message", "Período recusado"}}, 422));
+    const int reads = world.backend.count("GET", QStringLiteral("/dashboard"));
+    runSync(workspace->load());
+    EXPECT_EQ(world.backend.count("GET", QStringLiteral("/dashboard")), reads + 1);
+    ASSERT_TRUE(waitUntil([&] { return failure->isVisible(); }));
+    EXPECT_TRUE(figures->isVisible());
+    EXPECT_EQ(figures->metrics().value("clients", Json()), Json(12));
+    EXPECT_EQ(ui::labelText(workspace.get(), QStringLiteral("dashboard-failure-message")),
+              QStringLiteral("Período recusado"));
+    EXPECT_EQ(retry->text(), QStringLiteral("Tentar novamente"));
 }
 
 // The clients' row commands stand whole inside the list at the usual window, at the narrowest one
