@@ -65,7 +65,6 @@ public:
             },
             this);
         column->addWidget(m_view, 1);
-        column->addStretch(0);
 
         connect(&controller, &Notifier::changed, this, [this] { applyState(); });
         // The rights may change (a route scope arrived): the blocks follow them.
