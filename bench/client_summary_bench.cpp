@@ -112,7 +112,7 @@ struct SummaryBench {
     SummaryBench() {
         world.addMember(QStringLiteral("ana@tolvenar.test"), QStringLiteral("Palavra-Passe 1"),
                         QStringLiteral("manager"));
-        world.backend.answer("GET", routeEndpoint(QStringLiteral("clients"), 0, {}, {}),
+        world.backend.answer("GET", routeEndpoint(QStringLiteral("clients"), 0, {}),
                              ScriptedReply::json(Json::array({realisticClient()})));
         world.backend.answer("GET", QStringLiteral("/notifications"),
                              ScriptedReply::json(Json::array()));

@@ -11,6 +11,8 @@
 #include "features/audit/presentation/audit_logs_view.h"
 #include "features/clients/presentation/client_actions.h"
 #include "features/clients/presentation/clients_view.h"
+#include "host/route_registry.h"
+#include "shell_model/application/route_page_controller.h"
 #include "features/finance/domain/finance_areas.h"
 #include "features/finance/presentation/finance_view.h"
 #include "features/loan_book/presentation/collections_view.h"
@@ -311,23 +313,31 @@ Json clients(int count) {
 // Typing alone loads nothing there; Return reads the first page again with the text.
 class ClientsPage : public QWidget {
 public:
-    explicit ClientsPage(FakeWorkspaceHost& host) : m_actions(host) {
+    explicit ClientsPage(FakeWorkspaceHost& host)
+        : m_host(host), m_actions(host),
+          m_records([&host]() -> Repository& { return host.api(); }, QStringLiteral("clients"),
+                    [&host] { return host.search; }) {
+        // The shell's load reads the screen's own rows, as the real shell does.
+        host.controller().setScreenReload(reloadOf(&m_records));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         auto* search = new QLineEdit();
         search->setObjectName(QStringLiteral("workspace-search"));
         search->setClearButtonEnabled(true);
         column->addWidget(search);
-        column->addWidget(new ClientsView(host, host, m_actions));
+        column->addWidget(new ClientsView(host, host, m_actions, m_records));
         connect(search, &QLineEdit::textChanged, this,
-                [&host](const QString& text) { host.searchText = text; });
-        connect(search, &QLineEdit::returnPressed, this, [&host] {
-            detached(host.controller().firstPage(), QStringLiteral("bench search"));
+                [&host](const QString& text) { host.search = text; });
+        connect(search, &QLineEdit::returnPressed, this, [this] {
+            detached(m_records.firstPage(), QStringLiteral("bench search"));
         });
     }
+    ~ClientsPage() override { m_host.controller().setScreenReload({}); }
 
 private:
+    FakeWorkspaceHost& m_host;
     ClientActions m_actions;
+    RoutePageController m_records;
 };
 
 struct ListCase {
@@ -545,16 +555,8 @@ struct Stage {
         search = nullptr;
         // As the program's event loop does between frames: what the screen let go.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (list.serverSearch) {
-            // The shell's rows are another route's again, so that the next opening reads them.
-            host.searchText.clear();
-            detached(host.controller().open(QStringLiteral("co-signers")),
-                     QStringLiteral("bench close"));
-            while (host.controller().loading() || host.controller().refreshing() ||
-                   !host.controller().rows().isEmpty()) {
-                QCoreApplication::processEvents();
-            }
-        }
+        // The next opening's page reads its rows anew.
+        host.search.clear();
     }
 
     // Whether the screen's reads are done (and, on opening, its rows are in the table).

@@ -66,7 +66,7 @@ void BM_WorkspacePollUnchanged(benchmark::State& state) {
     WorkspaceController controller(
         WorkspaceSource{[&repository]() -> Repository& { return repository; },
                         [] { return noCheck(); }},
-        [] { return QString(); }, std::chrono::hours(1));
+        std::chrono::hours(1));
     int changes = 0;
     QObject::connect(&controller, &Notifier::changed, [&changes] { ++changes; });
 

@@ -1,4 +1,6 @@
 #include "core/async/detached.h"
+#include "features/clients/presentation/generic_records_view.h"
+#include "shell_model/application/route_page_controller.h"
 #include "shell_model/application/workspace_controller.h"
 #include "shell_model/domain/workspace_route_data.h"
 #include "features/workspace/presentation/workspace.h"
@@ -33,9 +35,9 @@ void BM_WorkspaceRouteSwitch(benchmark::State& state) {
     world.addMember(QStringLiteral("ana@tolvenar.test"), QStringLiteral("Palavra-Passe 1"),
                     QStringLiteral("manager"));
     const QStringList routes{QStringLiteral("payments"), QStringLiteral("receipts")};
-    world.backend.answer("GET", routeEndpoint(routes[0], 0, QString(), QString()),
+    world.backend.answer("GET", routeEndpoint(routes[0], 0, QString()),
                          ScriptedReply::json(rowsOf("pag", 50)));
-    world.backend.answer("GET", routeEndpoint(routes[1], 0, QString(), QString()),
+    world.backend.answer("GET", routeEndpoint(routes[1], 0, QString()),
                          ScriptedReply::json(rowsOf("rec", 50)));
     world.backend.answer("GET", QStringLiteral("/notifications"),
                          ScriptedReply::json(Json::array()));
@@ -46,9 +48,19 @@ void BM_WorkspaceRouteSwitch(benchmark::State& state) {
         *stack.session, [](ThemeMode) {}, routes[0]);
     workspace.resize(1280, 800);
     workspace.show();
+    // The rows of the list on show, read by its own controller.
+    const auto shownRows = [&]() -> qsizetype {
+        auto* list = qobject_cast<GenericRecordsView*>(workspace.currentScreen());
+        return list ? list->controller().rows().size() : -1;
+    };
+    const auto shownList = [&]() -> const RoutePageController* {
+        auto* list = qobject_cast<GenericRecordsView*>(workspace.currentScreen());
+        return list ? &list->controller() : nullptr;
+    };
     const auto settled = [&] {
-        const WorkspaceController& c = workspace.controller();
-        return !c.loading() && !c.refreshing() && c.rows().size() == 50;
+        const RoutePageController* c = shownList();
+        return c && !c->loading() && !c->refreshing() && c->rows().size() == 50 &&
+               !workspace.controller().loading();
     };
     for (const QString& route : {routes[1], routes[0]}) {
         detached(workspace.select(route), QStringLiteral("bench"));
@@ -61,8 +73,7 @@ void BM_WorkspaceRouteSwitch(benchmark::State& state) {
     for (auto _ : state) {
         const QString& route = routes[next];
         detached(workspace.select(route), QStringLiteral("bench"));
-        while (workspace.controller().rows().size() != 50 ||
-               workspace.controller().route() != route) {
+        while (shownRows() != 50 || !shownList() || shownList()->route() != route) {
             QCoreApplication::processEvents();
         }
         // The page's layout runs before the next frame is painted.

@@ -3,6 +3,7 @@
 #include "host/navigation.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 
 #include <QList>
 #include <QString>
@@ -14,16 +15,14 @@
 class ScreenHost;
 class QWidget;
 
-// Where the shell finds the data of a route.
+// What the shell reads when a route loads; the screen always reads its own data.
 enum class RouteData {
-    // A page of rows the shell reads from "/<key>" and hands to the screen.
-    rows,
-    // One map of figures the shell reads from the route's endpoint.
-    metrics,
-    // The pending writes the shell polls anyway.
-    pending,
-    // The screen reads its own data; the shell re-reads the pending writes only.
+    // The shell re-reads the pending writes only, and shows the route's loading text while it
+    // does (unless the screen shows its own).
     own,
+    // The shell checks the session and reads the notifications and the pending writes beside
+    // the screen's own load (its reload); the screen shows its own loading and failure.
+    screen,
 };
 
 // What a screen factory gets: the host, the route's argument and the widget to parent it to.
@@ -38,9 +37,15 @@ struct ScreenBuild {
 // route of the same screen (another finance area, another stage module). The setter answers false
 // when the screen cannot take the argument, and the shell then builds it anew. A screen that
 // follows its route on its own leaves the setter empty.
+//
+// A screen that reads its own data gives its reload: the shell runs it when the route is loaded
+// (opened, after a write, on a retry, back in the foreground). A screen that searches with the
+// shell's search field gives its search: the shell runs it when the field is submitted or emptied.
 struct ScreenInstance {
     QWidget* widget = nullptr;
     std::function<bool(const QString& argument)> setArgument{};
+    std::function<QCoro::Task<>()> reload{};
+    std::function<QCoro::Task<>()> search{};
     // Asked before the shell leaves the screen for another route (unsaved changes); the move
     // goes ahead only on true. Empty for a screen that may always be left.
     std::function<QCoro::Task<bool>()> mayLeave{};
@@ -71,16 +76,11 @@ struct RouteSpec {
     QString loadingText = QStringLiteral("A carregar dados…");
     // The roles ("manager", "analyst", "guarantor", "operator") that open it without a scope.
     QStringList roles{};
-    RouteData data = RouteData::rows;
-    // The GET path of a metrics route, given the dashboard period's query.
-    std::function<QString(const QString& periodQuery)> endpoint{};
+    RouteData data = RouteData::screen;
     // Whether the page shows the search field above the screen.
     bool searchField = true;
     // The screen shows its own loading, so the shell never shows its loading text instead.
     bool ownLoading = false;
-    // While nothing is shown, a failure to read the route's data shows in the shell in place of
-    // the screen (a page of figures would otherwise stand empty).
-    bool shellFailure = false;
     // Routes with the same screen id share one screen: moving between them keeps it and calls
     // its argument setter.
     QString screen{};
@@ -119,6 +119,23 @@ QList<RouteSpec> menuRoutes(const RouteRegistry& registry);
 
 // The program's registry, filled once by the composition root before the first workspace.
 RouteRegistry& routeRegistry();
+
+// A call of one of a screen controller's loads (`load`, `firstPage`): nothing once the controller
+// is gone.
+template <class C, class B, class R>
+QCoro::Task<> callThrough(QPointer<C> controller, QCoro::Task<R> (B::*step)()) {
+    if (controller) {
+        co_await (controller.data()->*step)();
+    }
+}
+// The reload of a screen whose data a controller of type C reads with `load()`.
+template <class C> std::function<QCoro::Task<>()> reloadOf(C* controller) {
+    return [held = QPointer<C>(controller)] { return callThrough(held, &C::load); };
+}
+// The search of a screen whose controller reads its first page again with `firstPage()`.
+template <class C> std::function<QCoro::Task<>()> searchOf(C* controller) {
+    return [held = QPointer<C>(controller)] { return callThrough(held, &C::firstPage); };
+}
 
 // A screen of type T whose argument setter is one of its members.
 template <class T> ScreenInstance screenWithSetter(T* widget, void (T::*setter)(const QString&)) {

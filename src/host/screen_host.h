@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/domain/json.h"
+#include "data/api/pending_write.h"
 #include "session/application/session_view_model.h"
 
 #include <QCoro/QCoroTask>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+class Notifier;
 class Repository;
 
 // What a feature screen sees of the shell that shows it: the widget dialogs open over, the
@@ -20,6 +22,8 @@ public:
 
     // The widget dialogs are shown over, and whose destruction ends the shell.
     virtual QWidget* context() = 0;
+    // The current route's key.
+    virtual QString route() const = 0;
     // The signed-in profile and its role.
     virtual WorkspaceSession& session() = 0;
     // The repository in force (the guest repository in guest mode).
@@ -48,8 +52,16 @@ public:
     virtual QCoro::Task<> feedback(QString message, bool success, QString title) = 0;
     // The record details dialog.
     virtual QCoro::Task<> details(Json record, QString title = QStringLiteral("Detalhes")) = 0;
-    // Reloads the current route.
+    // Reloads the current route: the shell's own reads and the current screen's reload.
     virtual QCoro::Task<> load() = 0;
+    // Tells of every change of the shell's state: route, busy flag, the routes the role may open.
+    virtual Notifier& changes() = 0;
+    // The text of the shell's search field, as typed.
+    virtual QString searchText() const = 0;
+    // The user's unconfirmed writes as the shell last read them (it polls them), and the word
+    // that they changed.
+    virtual const QList<PendingWrite>& pendingWrites() const = 0;
+    virtual Notifier& pendingChanges() = 0;
 };
 
 // A feature's hold on a host: it tells whether the shell still exists after an await.

@@ -51,7 +51,7 @@ public:
           controller_(
               WorkspaceSource{[this]() -> Repository& { return api(); },
                               []() -> QCoro::Task<> { co_return; }},
-              [this] { return searchText; }, std::chrono::hours(24)),
+              std::chrono::hours(24)),
           window(std::make_unique<QWidget>()) {
         controller_.setForeground(false); // no poll in tests
         controller_.setRoute(std::move(route));
@@ -59,6 +59,7 @@ public:
     ~FakeWorkspaceHost() override { controller_.dispose(); }
 
     QWidget* context() override { return window.get(); }
+    QString route() const override { return controller_.route(); }
     WorkspaceSession& session() override { return session_; }
     Repository& api() override { return active != nullptr ? *active : repository; }
     QString roleText() const override { return profileRoleText(session_); }
@@ -81,7 +82,7 @@ public:
         }
         selected.append(route);
         selectedArguments.append(argument);
-        searchText.clear();
+        search.clear();
         co_await controller_.open(route);
     }
     bool canAccess(const QString& route) const override { return !refused.contains(route); }
@@ -113,12 +114,16 @@ public:
         ++loads;
         co_await controller_.load();
     }
+    Notifier& changes() override { return controller_.routeChanges(); }
+    QString searchText() const override { return search; }
+    const QList<PendingWrite>& pendingWrites() const override { return controller_.pending(); }
+    Notifier& pendingChanges() override { return controller_.pendingChanges(); }
     void refresh() override { ++refreshes; }
 
     FakeRepository repository;
     // The repository in force instead of `repository` (a real one over a loopback back end).
     Repository* active = nullptr;
-    QString searchText;
+    QString search;
     QString category = QStringLiteral("Indivíduos");
     QString statusFilter = QStringLiteral("Todos");
     QString organizationName = QStringLiteral("Instituição de Teste");

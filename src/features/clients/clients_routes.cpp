@@ -2,16 +2,28 @@
 
 #include "host/route_registry.h"
 #include "features/clients/presentation/client_actions.h"
+#include "features/clients/presentation/clients_state.h"
 #include "features/clients/presentation/clients_view.h"
-#include "shell_model/application/workspace_host.h"
+#include "shell_model/application/route_page_controller.h"
 
 void registerClientsRoutes(RouteRegistry& registry) {
-    // The shell keeps the screen's remembered choices and the client actions, which outlive the
-    // screen while the user works elsewhere.
+    // The remembered choices and the client actions outlive the screen while the user works
+    // elsewhere: they are the shell's clients state. The screen reads its route's rows, 50 a
+    // page, with the shell's search text; a move to another category hands it the new route.
     const ScreenFactory clientsScreen = [](const ScreenBuild& build) -> ScreenInstance {
-        WorkspaceHost& host = WorkspaceHost::of(build);
-        auto& choices = dynamic_cast<ClientChoices&>(build.host);
-        return {new ClientsView(host, choices, *choices.clientActions(), build.parent), {}};
+        ScreenHost* host = &build.host;
+        ClientsState& state = ClientsState::of(*host);
+        auto* records = new RoutePageController([host]() -> Repository& { return host->api(); },
+                                                build.argument,
+                                                [host] { return host->searchText(); });
+        auto* view = new ClientsView(*host, state, *state.clientActions(), *records, build.parent);
+        records->setParent(view);
+        return {view,
+                [records](const QString& route) {
+                    records->setRoute(route);
+                    return true;
+                },
+                reloadOf(records), searchOf(records)};
     };
     registry.add({.key = "clients",
                   .title = "Clientes",

@@ -2,11 +2,12 @@
 
 #include "host/route_registry.h"
 #include "features/pending_writes/presentation/pending_writes_page.h"
-#include "shell_model/application/workspace_host.h"
+#include "host/screen_host.h"
 
 void registerPendingWritesRoutes(RouteRegistry& registry) {
+    // The page shows the pending writes the shell reads with every load and poll.
     const ScreenFactory pendingPageScreen = [](const ScreenBuild& build) -> ScreenInstance {
-        return {new PendingWritesPage(WorkspaceHost::of(build), build.parent), {}};
+        return {new PendingWritesPage(build.host, build.parent), {}};
     };
     registry.add({.key = "pending",
                   .title = "Pendências",
@@ -14,7 +15,7 @@ void registerPendingWritesRoutes(RouteRegistry& registry) {
                   .icon = 60558,
                   .loadingText = "A carregar operações pendentes…",
                   .roles = {"manager", "analyst", "guarantor", "operator"},
-                  .data = RouteData::pending,
+                  .data = RouteData::screen,
                   .searchField = false,
                   .screen = "pendingPage",
                   .create = pendingPageScreen});

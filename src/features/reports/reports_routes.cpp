@@ -5,16 +5,19 @@
 #include "features/reports/presentation/accounting_periods_page.h"
 #include "features/reports/presentation/report_view.h"
 #include "features/reports/presentation/reports_page.h"
-#include "shell_model/application/workspace_host.h"
+#include "shell_model/application/figures_controller.h"
+#include "shell_model/application/route_page_controller.h"
 
 #include <QHash>
 
 void registerReportsRoutes(RouteRegistry& registry) {
     const ScreenFactory reportsPageScreen = [](const ScreenBuild& build) -> ScreenInstance {
-        return {new ReportsPage(WorkspaceHost::of(build), build.parent), {}};
+        auto* page = new ReportsPage(build.host, build.parent);
+        return {page, {}, reloadOf(&page->controller())};
     };
     const ScreenFactory accountingPeriodsScreen = [](const ScreenBuild& build) -> ScreenInstance {
-        return {new AccountingPeriodsPage(WorkspaceHost::of(build), build.parent), {}};
+        auto* page = new AccountingPeriodsPage(build.host, build.parent);
+        return {page, {}, reloadOf(&page->controller()), searchOf(&page->controller())};
     };
     registry.add({.key = "reports",
                   .title = "Relatórios",
@@ -23,8 +26,7 @@ void registerReportsRoutes(RouteRegistry& registry) {
                   .lights = MenuGroup::reports,
                   .loadingText = "A carregar relatórios…",
                   .roles = {"manager"},
-                  .data = RouteData::metrics,
-                  .endpoint = [](const QString&) { return QStringLiteral("/reports/portfolio"); },
+                  .data = RouteData::screen,
                   .searchField = false,
                   .screen = "reportsPage",
                   .create = reportsPageScreen});
@@ -34,6 +36,7 @@ void registerReportsRoutes(RouteRegistry& registry) {
                   .icon = 59271,
                   .loadingText = "A carregar períodos contabilísticos…",
                   .roles = {"manager"},
+                  .data = RouteData::screen,
                   .screen = "accountingPeriods",
                   .create = accountingPeriodsScreen});
 

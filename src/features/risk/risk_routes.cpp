@@ -6,11 +6,15 @@
 #include "kit/failure_notice.h"
 #include "host/route_registry.h"
 #include "features/risk/presentation/risk_center_view.h"
-#include "shell_model/application/workspace_controller.h"
-#include "shell_model/application/workspace_host.h"
+#include "host/screen_host.h"
+#include "shell_model/application/route_page_controller.h"
 #include "shell_model/domain/route_dispatch.h"
 
+#include "kit/kit_text.h"
+#include "shell_model/domain/workspace_sections.h"
+
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,17 +25,25 @@ QCoro::Task<> nothing() {
     co_return;
 }
 
-// The risk centre with the shell's failure text and paging row, following the shell's
-// controller: new rows reach the screen, which keeps its filters.
+// The risk centre with its failure text and paging row over its own page of scores: new rows
+// reach the screen, which keeps its filters.
 class RiskCentreBlock : public QWidget {
 public:
-    RiskCentreBlock(WorkspaceHost& host, QWidget* parent)
-        : QWidget(parent), m_controller(&host.controller()) {
+    RiskCentreBlock(ScreenHost& host, QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("workspace-risk-centre"));
-        const WorkspaceHostRef ref(host);
+        ScreenHost* shell = &host;
+        m_controller = new RoutePageController(
+            [shell]() -> Repository& { return shell->api(); }, QStringLiteral("risk-scores"), {},
+            this);
+        const ScreenHostRef ref(host);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
+
+        m_loading = kitLabel(loadingMessageForRoute(QStringLiteral("risk-scores")), 15, 500,
+                             activeTokens().muted, Qt::AlignCenter, std::nullopt, this);
+        m_loading->setObjectName(QStringLiteral("workspace-risk-loading"));
+        column->addWidget(m_loading);
 
         auto* failure = new FailureNotice(FailureNotice::Shape::stacked, this);
         failure->setMessage(QStringLiteral("Não foi possível carregar a Central de risco."));
@@ -43,11 +55,8 @@ public:
         m_failure = failure;
         m_retry = failure->retryButton();
         column->addWidget(m_failure);
-        connect(failure, &FailureNotice::retryRequested, this, [ref] {
-            if (ref.mounted()) {
-                detached(ref->load(), QStringLiteral("workspace reload"));
-            }
-        });
+        connect(failure, &FailureNotice::retryRequested, this,
+                [this] { detached(m_controller->load(), QStringLiteral("risk retry")); });
 
         const QString role = host.roleText();
         const bool canDecide = role == QLatin1String("manager") || role == QLatin1String("analyst");
@@ -68,7 +77,7 @@ public:
         paging->addWidget(m_next);
         paging->addStretch(1);
         column->addWidget(m_paging);
-        connect(&m_controller->routeChanges(), &Notifier::changed, this, [this] { applyState(); });
+        connect(m_controller, &Notifier::changed, this, [this] { applyState(); });
         connect(m_previous, &QPushButton::clicked, this,
                 [this] { detached(m_controller->previousPage(), QStringLiteral("risk page")); });
         connect(m_next, &QPushButton::clicked, this,
@@ -76,9 +85,12 @@ public:
         applyState();
     }
 
+    RoutePageController* controller() const { return m_controller; }
+
     void applyState() {
-        const WorkspaceController& c = *m_controller;
+        const RoutePageController& c = *m_controller;
         const bool failed = c.error().has_value();
+        m_loading->setVisible(c.loading() && c.rows().isEmpty());
         m_failure->setVisible(failed);
         m_retry->setEnabled(!c.loading());
         m_view->setVisible(!failed);
@@ -89,7 +101,8 @@ public:
     }
 
 private:
-    WorkspaceController* m_controller;
+    RoutePageController* m_controller = nullptr;
+    QLabel* m_loading = nullptr;
     QWidget* m_failure = nullptr;
     QPushButton* m_retry = nullptr;
     RiskCenterView* m_view = nullptr;
@@ -102,7 +115,8 @@ private:
 
 void registerRiskRoutes(RouteRegistry& registry) {
     const ScreenFactory riskCentreScreen = [](const ScreenBuild& build) -> ScreenInstance {
-        return {new RiskCentreBlock(WorkspaceHost::of(build), build.parent), {}};
+        auto* block = new RiskCentreBlock(build.host, build.parent);
+        return {block, {}, reloadOf(block->controller())};
     };
     registry.add({.key = "risk-scores",
                   .title = "Risco",
@@ -114,6 +128,7 @@ void registerRiskRoutes(RouteRegistry& registry) {
                   .grant = {GrantGroup::risk, 0},
                   .loadingText = "A carregar avaliações de risco…",
                   .roles = {"manager", "analyst"},
+                  .data = RouteData::screen,
                   .searchField = false,
                   .screen = "riskCentre",
                   .create = riskCentreScreen});

@@ -19,14 +19,28 @@ QCoro::Task<bool> settingsMayLeave(QPointer<InstitutionSettingsView> view) {
 
 } // namespace
 
+InstitutionSettingsHolder::InstitutionSettingsHolder(
+    std::shared_ptr<InstitutionSettingsController> settings, QObject* shell)
+    : QObject(shell), m_settings(std::move(settings)) {
+    setObjectName(QStringLiteral("institution-settings-holder"));
+}
+
+InstitutionSettingsHolder* InstitutionSettingsHolder::of(ScreenHost& host) {
+    return host.context()->findChild<InstitutionSettingsHolder*>(
+        QStringLiteral("institution-settings-holder"), Qt::FindDirectChildrenOnly);
+}
+
 void registerSettingsRoutes(RouteRegistry& registry) {
     // The settings screen's mode is fixed when it is built: general preferences are another
     // screen for the user.
     const ScreenFactory institutionSettingsScreen = [](const ScreenBuild& build) {
-        auto& host = dynamic_cast<SettingsScreenHost&>(build.host);
+        InstitutionSettingsHolder* held = InstitutionSettingsHolder::of(build.host);
+        if (!held) {
+            return ScreenInstance{};
+        }
         const bool general = build.argument == QLatin1String("general-settings");
-        auto* view =
-            new InstitutionSettingsView(host.settings(), build.host.manager(), general, build.parent);
+        auto* view = new InstitutionSettingsView(held->settings(), build.host.manager(), general,
+                                                 build.parent);
         ScreenInstance screen{view, [general](const QString& argument) {
                                   return general == (argument == QLatin1String("general-settings"));
                               }};

@@ -4,7 +4,6 @@
 #include "core/domain/reply_shape.h"
 #include "session/application/session_service.h"
 #include "session/application/session_view_model.h"
-#include "shell_model/domain/route_dispatch.h"
 #include "shell_model/domain/workspace_route_data.h"
 
 #include <QPointer>
@@ -20,15 +19,6 @@ QString notificationsPath() {
     return QStringLiteral("/notifications?limit=%1&offset=0")
         .arg(WorkspaceController::kPollNotifications);
 }
-
-// What one load needs to know of the controller, copied before its first suspension.
-struct FetchRequest {
-    QString route;
-    int offset = 0;
-    QString periodQuery;
-    QString search;
-    QList<PendingWrite> currentPending;
-};
 
 QCoro::Task<std::optional<QList<Json>>> notificationsOrNone(Repository* repository) {
     try {
@@ -49,44 +39,14 @@ QCoro::Task<QList<PendingWrite>> pendingOr(Repository* repository, QList<Pending
     }
 }
 
-// The three reads of a load run side by side. The route's reply decides: when it fails the
-// whole fetch fails and nothing is applied. The replies are turned into records here, so a
-// reply of the wrong shape fails the load before anything changes.
-QCoro::Task<WorkspaceController::FetchReply> fetchRoute(Repository* repository,
-                                                        FetchRequest request) {
-    const bool pendingRoute = request.route == QLatin1String("pending");
-    std::optional<QCoro::Task<Json>> data;
-    if (!pendingRoute) {
-        data.emplace(repository->get(
-            routeEndpoint(request.route, request.offset, request.periodQuery, request.search)));
-    }
+// The two reads of a load run side by side; neither fails the load.
+QCoro::Task<WorkspaceController::FetchReply> fetchShell(Repository* repository,
+                                                        QList<PendingWrite> currentPending) {
     QCoro::Task<std::optional<QList<Json>>> notifications = notificationsOrNone(repository);
-    QCoro::Task<QList<PendingWrite>> pending = pendingOr(repository, request.currentPending);
-
-    Json reply;
-    std::exception_ptr failure;
-    if (data) {
-        try {
-            reply = co_await std::move(*data);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    // The side reads are awaited even after a failure, so no read outlives its fetch.
+    QCoro::Task<QList<PendingWrite>> pending = pendingOr(repository, std::move(currentPending));
     WorkspaceController::FetchReply result;
     result.notifications = co_await std::move(notifications);
     result.pending = co_await std::move(pending);
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
-    if (routeShowsMetrics(request.route)) {
-        if (!reply.is_object()) {
-            throw FormatError(QStringLiteral("Resposta inválida do servidor."));
-        }
-        result.metrics = std::move(reply);
-    } else if (!pendingRoute) {
-        result.rows = recordsOf(reply);
-    }
     co_return result;
 }
 
@@ -139,11 +99,9 @@ WorkspaceSource workspaceSourceOf(AppSession& session) {
 }
 
 WorkspaceController::WorkspaceController(WorkspaceSource source,
-                                         std::function<QString()> searchText,
                                          std::chrono::milliseconds pollInterval, QObject* parent)
     : ResourceController(source.api, parent), m_source(std::move(source)),
-      m_searchText(std::move(searchText)), m_pollInterval(pollInterval),
-      m_dashboardRange(currentDashboardMonth()) {
+      m_pollInterval(pollInterval) {
     m_pollTimer.setSingleShot(true);
     m_pollTimer.setInterval(m_pollInterval);
     connect(&m_pollTimer, &QTimer::timeout, this, &WorkspaceController::onPollTimer);
@@ -154,11 +112,11 @@ WorkspaceController::~WorkspaceController() {
 }
 
 bool WorkspaceController::isEmpty() const {
-    return m_rows.isEmpty() && m_metrics.empty() && m_pending.isEmpty();
+    return m_pending.isEmpty();
 }
 
 bool WorkspaceController::paintsFromCache() const {
-    return m_rows.isEmpty() && m_metrics.empty() && !routeLoadsOwnData(m_route);
+    return isEmpty() && !routeLoadsOwnData(m_route);
 }
 
 void WorkspaceController::notifyChanged() {
@@ -182,18 +140,13 @@ void WorkspaceController::pendingChanged() {
     }
 }
 
-void WorkspaceController::apply(const QString& route, FetchReply reply) {
+void WorkspaceController::apply(FetchReply reply) {
     const bool notificationsMoved = reply.notifications && *reply.notifications != m_notifications;
     if (reply.notifications) {
         m_notifications = std::move(*reply.notifications);
     }
     const bool pendingMoved = !samePendingKeys(reply.pending, m_pending);
     m_pending = std::move(reply.pending);
-    if (routeShowsMetrics(route)) {
-        m_metrics = std::move(reply.metrics);
-    } else if (route != QLatin1String("pending")) {
-        m_rows = std::move(reply.rows);
-    }
     // One load, one word to the controller's listeners; the narrower notifiers hear of it only
     // where their part changed.
     if (disposed()) {
@@ -202,7 +155,7 @@ void WorkspaceController::apply(const QString& route, FetchReply reply) {
     if (notificationsMoved) {
         m_notificationChanges.notify();
     }
-    if (pendingMoved || route == QLatin1String("pending")) {
+    if (pendingMoved) {
         m_pendingChanges.notify();
     }
     notifyChanged();
@@ -211,73 +164,57 @@ void WorkspaceController::apply(const QString& route, FetchReply reply) {
 QCoro::Task<> WorkspaceController::load() {
     QPointer<WorkspaceController> self(this);
     const QString route = m_route;
-    FetchRequest request{route, m_offset, dashboardPeriodQuery(m_dashboardRange),
-                         m_searchText ? m_searchText().trimmed() : QString(), m_pending};
-    co_await run([self, route, request](Repository* repository) -> QCoro::Task<ApplyStep> {
-        // A route with its own data reads only the pending writes here; its screen reads the
-        // rest.
-        if (routeLoadsOwnData(route)) {
-            co_await self->refreshPending();
-            co_return [] {};
-        }
-        FetchRequest fetch = request;
+    const std::function<QCoro::Task<>()> screenReload = m_screenReload;
+    co_await run([self, route, screenReload](Repository* repository) -> QCoro::Task<ApplyStep> {
         // The cached paint reads the memory cache alone; the real read checks the session first.
-        if (repository == &self->api()) {
-            co_await self->m_source.verify();
-            if (!self) {
-                co_return [] {};
-            }
-            // The pending writes may have changed while the profile was read.
-            fetch.currentPending = self->m_pending;
+        const bool real = repository == &self->api();
+        // The current screen's own data is read beside the shell's, and the load ends with it.
+        std::optional<QCoro::Task<>> screen;
+        if (real && screenReload) {
+            screen.emplace(screenReload());
         }
-        FetchReply reply = co_await fetchRoute(repository, std::move(fetch));
-        co_return [self, route, reply = std::move(reply)]() mutable {
-            self->apply(route, std::move(reply));
-        };
+        ApplyStep step = [] {};
+        std::exception_ptr failure;
+        try {
+            if (routeLoadsOwnData(route)) {
+                // A route of `RouteData::own` reads only the pending writes here.
+                co_await self->refreshPending();
+            } else {
+                if (real) {
+                    co_await self->m_source.verify();
+                }
+                if (self) {
+                    // The pending writes may have changed while the profile was read.
+                    FetchReply reply = co_await fetchShell(repository, self->m_pending);
+                    step = [self, reply = std::move(reply)]() mutable {
+                        self->apply(std::move(reply));
+                    };
+                }
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // No read outlives its load, whatever became of the shell's reads.
+        if (screen) {
+            co_await std::move(*screen);
+        }
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+        co_return step;
     });
+}
+
+void WorkspaceController::setScreenReload(std::function<QCoro::Task<>()> reload) {
+    m_screenReload = std::move(reload);
 }
 
 QCoro::Task<> WorkspaceController::open(QString route) {
     m_route = std::move(route);
-    m_offset = 0;
-    m_rows.clear();
-    m_metrics = Json::object();
+    // The screen shown so far is not the route's until the shell says so.
+    m_screenReload = nullptr;
     notifyChanged();
     schedulePendingRefresh();
-    co_await load();
-}
-
-bool WorkspaceController::canGoBack() const {
-    return previousPageEnabled(m_offset, loading());
-}
-
-bool WorkspaceController::canGoForward() const {
-    return nextPageEnabled(int(m_rows.size()), loading());
-}
-
-QCoro::Task<> WorkspaceController::previousPage() {
-    if (!canGoBack()) {
-        co_return;
-    }
-    m_offset = std::max(0, m_offset - kWorkspacePageSize);
-    notifyChanged();
-    co_await load();
-}
-
-QCoro::Task<> WorkspaceController::nextPage() {
-    if (!canGoForward()) {
-        co_return;
-    }
-    m_offset += kWorkspacePageSize;
-    notifyChanged();
-    co_await load();
-}
-
-QCoro::Task<> WorkspaceController::firstPage() {
-    if (m_offset != 0) {
-        m_offset = 0;
-        notifyChanged();
-    }
     co_await load();
 }
 
@@ -289,29 +226,11 @@ void WorkspaceController::setRoute(QString route) {
     notifyChanged();
 }
 
-void WorkspaceController::setDashboardRange(DashboardPeriod period) {
-    if (period == m_dashboardRange) {
-        return;
-    }
-    m_dashboardRange = period;
-    notifyChanged();
-}
-
 void WorkspaceController::setBusy(bool busy) {
     if (busy == m_busy) {
         return;
     }
     m_busy = busy;
-    notifyChanged();
-}
-
-void WorkspaceController::replaceRows(QList<Json> rows) {
-    m_rows = std::move(rows);
-    notifyChanged();
-}
-
-void WorkspaceController::replaceMetrics(Json metrics) {
-    m_metrics = metrics.is_object() ? std::move(metrics) : Json::object();
     notifyChanged();
 }
 
@@ -402,12 +321,9 @@ QCoro::Task<Json> WorkspaceController::write(QString method, QString path, Json 
     co_return co_await api().write(std::move(method), std::move(path), std::move(body));
 }
 
-QCoro::Task<QByteArray> WorkspaceController::download(QString path) {
-    co_return co_await api().bytes(std::move(path));
-}
-
 void WorkspaceController::dispose() {
     ResourceController::dispose();
+    m_screenReload = nullptr;
     m_pollTimer.stop();
     for (Notifier* part : {&m_routeChanges, &m_notificationChanges, &m_pendingChanges}) {
         disconnect(part, &Notifier::changed, nullptr, nullptr);

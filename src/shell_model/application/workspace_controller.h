@@ -3,7 +3,6 @@
 #include "data/api/repository.h"
 #include "data/application/resource_controller.h"
 #include "core/async/notifier.h"
-#include "dashboard_model/dashboard_period.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -26,9 +25,10 @@ struct WorkspaceSource {
 // The source of the program's session: its active repository and `SessionService::verify`.
 WorkspaceSource workspaceSourceOf(AppSession& session);
 
-// The workspace shell's model of the current route: the route key, the page offset, the rows
-// or figures read for it, the newest notifications, the user's pending writes and the flags the
-// shell paints from.
+// The workspace shell's own activity: the current route's key, the newest notifications, the
+// user's pending writes, the busy flag of its writes and the load flags the shell paints from.
+// Every screen reads its own data; a load runs the current screen's reload (see
+// `setScreenReload`) beside the shell's own reads.
 //
 // Loads and polls read the same 100 newest notifications, so the unread count the bell shows
 // is the same whichever read came last.
@@ -50,18 +50,12 @@ public:
     static constexpr std::chrono::milliseconds kPollInterval{3000};
     static constexpr int kPollNotifications = 100;
 
-    WorkspaceController(WorkspaceSource source, std::function<QString()> searchText,
-                        std::chrono::milliseconds pollInterval = kPollInterval,
-                        QObject* parent = nullptr);
+    explicit WorkspaceController(WorkspaceSource source,
+                                 std::chrono::milliseconds pollInterval = kPollInterval,
+                                 QObject* parent = nullptr);
     ~WorkspaceController() override;
 
     const QString& route() const { return m_route; }
-    int offset() const { return m_offset; }
-    // The rows of a list route: objects, in the order the back end sent them.
-    const QList<Json>& rows() const { return m_rows; }
-    // The figures of a metrics route ("dashboard", "simulator", "reports"); an object.
-    const Json& metrics() const { return m_metrics; }
-    const DashboardPeriod& dashboardRange() const { return m_dashboardRange; }
     const QList<Json>& notifications() const { return m_notifications; }
     const QList<PendingWrite>& pending() const { return m_pending; }
     // A write of the shell runs.
@@ -74,7 +68,7 @@ public:
     bool pollArmed() const { return m_pollTimer.isActive(); }
     std::chrono::milliseconds pollInterval() const { return m_pollInterval; }
 
-    // Route, page, rows, figures and the flags: what a route's screen paints from.
+    // Route, busy flag and load flags: what the shell paints its page from.
     Notifier& routeChanges() { return m_routeChanges; }
     // The newest notifications.
     Notifier& notificationChanges() { return m_notificationChanges; }
@@ -84,27 +78,23 @@ public:
     // The active repository of the session.
     Repository& api() const { return repository(); }
 
-    // Reads the current route's data; never fails (a failure ends in `error`). A reply that a
-    // newer load or disposal overtook is dropped.
+    // Reads the shell's part of the current route (the session check, the notifications and the
+    // pending writes; the pending writes alone for a route of `RouteData::own`) beside the current
+    // screen's reload; never fails (a failure ends in `error`). A reply that a newer load or
+    // disposal overtook is dropped.
     QCoro::Task<> load();
-    // Makes `route` current on its first page with nothing shown, re-arms the poll and loads.
+    // The current screen's reload, run by every load beside the shell's own reads; empty when
+    // the screen's data is the shell's.
+    void setScreenReload(std::function<QCoro::Task<>()> reload);
+
+    // Makes `route` current, re-arms the poll and loads; the screen shown so far is not the
+    // route's until the shell sets its reload again.
     QCoro::Task<> open(QString route);
-    // The neighbouring pages of a list, 50 rows apart; nothing happens while a load runs, on the
-    // first page (backwards) or on a page that is not full (forwards).
-    bool canGoBack() const;
-    bool canGoForward() const;
-    QCoro::Task<> previousPage();
-    QCoro::Task<> nextPage();
-    // Reads the current route's first page again (the search field's submit).
-    QCoro::Task<> firstPage();
 
     // Setters of the shell; each notifies when the value changed.
     void setRoute(QString route);
-    void setDashboardRange(DashboardPeriod period);
     void setBusy(bool busy);
-    // Replaces what a screen changed locally (a notification marked read, an edited row).
-    void replaceRows(QList<Json> rows);
-    void replaceMetrics(Json metrics);
+    // Replaces what the bell changed locally (a notification marked read).
     void replaceNotifications(QList<Json> notifications);
 
     // The application went to the background (false) or came back (true). Coming back reads
@@ -119,10 +109,8 @@ public:
     QCoro::Task<> refreshPending();
     QCoro::Task<> refreshNotifications();
 
-    // The shell's writes and the reports page's downloads, through the active repository;
-    // failures pass to the caller.
+    // The shell's writes, through the active repository; failures pass to the caller.
     QCoro::Task<Json> write(QString method, QString path, Json body);
-    QCoro::Task<QByteArray> download(QString path);
 
     // Drops every load in flight, stops the poll and lets go of the listeners.
     void dispose();
@@ -134,8 +122,6 @@ public:
     struct FetchReply {
         std::optional<QList<Json>> notifications;
         QList<PendingWrite> pending;
-        QList<Json> rows;
-        Json metrics;
     };
 
 protected:
@@ -146,17 +132,13 @@ private:
     // Each tells its own notifier, then the controller's listeners.
     void notificationsChanged();
     void pendingChanged();
-    void apply(const QString& route, FetchReply reply);
+    void apply(FetchReply reply);
     void onPollTimer();
 
     WorkspaceSource m_source;
-    std::function<QString()> m_searchText;
+    std::function<QCoro::Task<>()> m_screenReload;
     std::chrono::milliseconds m_pollInterval;
     QString m_route = QStringLiteral("dashboard");
-    int m_offset = 0;
-    QList<Json> m_rows;
-    Json m_metrics = Json::object();
-    DashboardPeriod m_dashboardRange;
     QList<Json> m_notifications;
     QList<PendingWrite> m_pending;
     bool m_busy = false;

@@ -2,10 +2,6 @@
 
 #include "session/domain/user_profile.h"
 
-WorkspaceHost& WorkspaceHost::of(const ScreenBuild& build) {
-    return dynamic_cast<WorkspaceHost&>(build.host);
-}
-
 QString profileRoleText(const WorkspaceSession& session) {
     const Json profile = session.profile().value_or(Json::object());
     const UserProfile user(profile);

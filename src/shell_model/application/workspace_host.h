@@ -16,26 +16,23 @@
 class Repository;
 class WorkspaceController;
 
-// What the shell's own screens and actions (the clients screen, the client and credit row
-// actions, the profile dialog, the record lists) see of it beyond the screen host: the session and
-// the workspace controller. The shell is the only implementation.
+// What the shell's own parts (the notification bell, the profile dialog, the organisation and
+// theme choices, the search) see of it beyond the screen host: the workspace controller with the
+// notifications and pending writes, and the organisation's name. The shell is the only
+// implementation; screens see only the `ScreenHost`.
 //
 // The shell may close while a feature awaits a dialog or a reply: a feature keeps a
 // `WorkspaceHostRef` rather than a reference and asks `mounted()` after every await.
 class WorkspaceHost : public ScreenHost {
 public:
-    // The shell's model of the current route: route, offset, rows, metrics, dashboard period,
-    // notifications, pending writes and the loading, refreshing, busy and error flags. Features
-    // read it freely; the shell changes it through its own operations below.
+    // The shell's own activity: route, notifications, pending writes and the loading,
+    // refreshing, busy and error flags.
     virtual WorkspaceController& controller() = 0;
 
     virtual QString profileOrganizationName() const = 0;
 
-    // Repaints the shell from the controller (after a local change of its rows).
+    // Repaints the shell from the controller.
     virtual void refresh() = 0;
-
-    // The shell behind a screen build: the shell's own screens are built only by the shell.
-    static WorkspaceHost& of(const ScreenBuild& build);
 };
 
 using WorkspaceHostRef = HostRef<WorkspaceHost>;

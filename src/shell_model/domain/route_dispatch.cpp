@@ -11,21 +11,9 @@ bool sameScreen(const QString& from, const QString& to) {
     return routeScreen(from).kind == routeScreen(to).kind;
 }
 
-bool routeHasData(const QString& route, bool rowsEmpty, bool metricsEmpty, bool pendingEmpty) {
-    switch (routeRegistry().resolve(route).data) {
-    case RouteData::metrics:
-        return !metricsEmpty;
-    case RouteData::pending:
-        return !pendingEmpty;
-    case RouteData::rows:
-    case RouteData::own:
-        break;
-    }
-    return !rowsEmpty;
-}
-
-bool routeShowsLoadingState(const QString& route, bool loading, bool hasData) {
-    return loading && !hasData && !routeRegistry().resolve(route).ownLoading;
+bool routeShowsLoadingState(const QString& route, bool loading) {
+    const RouteSpec spec = routeRegistry().resolve(route);
+    return loading && !spec.ownLoading && spec.data == RouteData::own;
 }
 
 bool riskPagingVisible(int offset, int rowCount) {

@@ -23,13 +23,9 @@ RouteScreen routeScreen(const QString& route);
 // True when moving from one route to the other keeps the screen (and calls its setter).
 bool sameScreen(const QString& from, const QString& to);
 
-// Whether the controller holds data the route's page shows: the figures for the metrics
-// routes, the pending writes for "pending", the rows otherwise.
-bool routeHasData(const QString& route, bool rowsEmpty, bool metricsEmpty, bool pendingEmpty);
-
-// The page shows the loading text instead of its screen: a load runs, nothing is shown yet, and
-// the route is not a stage module (which shows its own loading).
-bool routeShowsLoadingState(const QString& route, bool loading, bool hasData);
+// The page shows the loading text instead of its screen while the shell's load runs, for the
+// routes whose screens show neither their own loading nor load with the shell.
+bool routeShowsLoadingState(const QString& route, bool loading);
 
 // The risk centre's paging row shows past the first page or when the page is full.
 bool riskPagingVisible(int offset, int rowCount);

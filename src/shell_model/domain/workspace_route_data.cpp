@@ -16,20 +16,15 @@ const QStringList& creditStageRouteKeys() {
     return keys;
 }
 
-bool routeShowsMetrics(const QString& key) {
-    return routeRegistry().resolve(key).data == RouteData::metrics;
-}
-
 bool routeLoadsOwnData(const QString& key) {
     return routeRegistry().resolve(key).data == RouteData::own;
 }
 
-QString routeEndpoint(const QString& key, int offset, const QString& periodQuery,
-                      const QString& query) {
-    const RouteSpec spec = routeRegistry().resolve(key);
-    if (spec.endpoint) {
-        return spec.endpoint(periodQuery);
-    }
+bool routeScreenReadsData(const QString& key) {
+    return routeRegistry().resolve(key).data == RouteData::screen;
+}
+
+QString routeEndpoint(const QString& key, int offset, const QString& query) {
     return QStringLiteral("/") + encodePathSegment(key) + QStringLiteral("?limit=50&offset=") +
            QString::number(offset) + QStringLiteral("&q=") + encodeQueryComponent(query);
 }

@@ -11,17 +11,15 @@
 // The credit stage modules, in workflow order.
 const QStringList& creditStageRouteKeys();
 
-// True for the routes whose data is one map of figures ("dashboard", "simulator", "reports").
-bool routeShowsMetrics(const QString& key);
-
-// True when the key's screen reads its own data, so the workspace reads only the pending writes
-// for it.
+// True when the workspace reads only the pending writes when the key's route loads.
 bool routeLoadsOwnData(const QString& key);
 
-// The GET path of the data the workspace reads for `key` ("pending" is never asked): the
-// endpoint of a route of figures (given the dashboard period's query), else a page of 50 rows
-// "/<key>?limit=50&offset=<offset>&q=<query>" with the (already trimmed) search text encoded as a
-// query component. The key itself is encoded as a path segment: keys also arrive from the back
-// end's route scopes, and none may reshape the path.
-QString routeEndpoint(const QString& key, int offset, const QString& periodQuery,
-                      const QString& query);
+// True when the key's screen reads its own data and shows its own loading and failure, while the
+// workspace checks the session and reads the notifications and pending writes beside it.
+bool routeScreenReadsData(const QString& key);
+
+// The GET path of a page of 50 rows of a list route: "/<key>?limit=50&offset=<offset>&q=<query>"
+// with the (already trimmed) search text encoded as a query component. The key itself is encoded
+// as a path segment: keys also arrive from the back end's route scopes, and none may reshape the
+// path.
+QString routeEndpoint(const QString& key, int offset, const QString& query);

@@ -71,7 +71,7 @@ protected:
         world.addMember(kMemberEmail, kMemberPassword);
         world.backend.answer("GET", QStringLiteral("/notifications"),
                              ScriptedReply::json(Json::array()));
-        world.backend.answer("GET", routeEndpoint(QStringLiteral("clients"), 0, {}, {}),
+        world.backend.answer("GET", routeEndpoint(QStringLiteral("clients"), 0, {}),
                              ScriptedReply::json(Json::array({clientRow(1, "AMÉLIA NHANTUMBO"),
                                                               clientRow(2, "EDSON GUAMBE"),
                                                               clientRow(3, "ROSA TEMBE")})));

@@ -15,6 +15,8 @@
 #include "features/notifications/presentation/notification_center_popup.h"
 #include "features/profile/presentation/profile_dialog.h"
 #include "features/reports/presentation/reports_page.h"
+#include "shell_model/application/figures_controller.h"
+#include "shell_model/application/route_page_controller.h"
 #include "features/search/presentation/workspace_search_dialog.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/application/settings_controller.h"
@@ -120,16 +122,23 @@ struct ScreenCase {
 
 ClientsView* clientsView(Scene& s) {
     auto* actions = s.keep(std::make_shared<ClientActions>(s.host));
-    auto* view = new ClientsView(s.host, s.host, *actions, s.window());
+    auto* records = new RoutePageController([&s]() -> Repository& { return s.host.api(); },
+                                            QString());
+    auto* view = new ClientsView(s.host, s.host, *actions, *records, s.window());
+    records->setParent(view);
     s.column->addWidget(view);
     s.host.repository.reply(QStringLiteral("/clients?limit=50&offset=0&q="),
                             Json::array({s.record("c-1")}));
-    runSync(s.host.controller().open(QStringLiteral("clients")), 30s);
+    s.host.controller().setRoute(QStringLiteral("clients"));
+    runSync(records->open(QStringLiteral("clients")), 30s);
     return view;
 }
 
 GenericRecordsView* receiptsView(Scene& s) {
-    auto* view = new GenericRecordsView(s.host.controller(), WorkspaceRole::manager, s.window());
+    auto* records = new RoutePageController([&s]() -> Repository& { return s.host.api(); },
+                                            QString());
+    auto* view = new GenericRecordsView(*records, WorkspaceRole::manager, s.window());
+    records->setParent(view);
     s.column->addWidget(view);
     return view;
 }
@@ -152,24 +161,24 @@ const ScreenCase kScreenCases[] = {
      [](Scene& s) {
          s.host.repository.reply(kReceipts, Json::array({s.record("r-1")}));
          GenericRecordsView* view = receiptsView(s);
-         runSync(s.host.controller().open(QStringLiteral("receipts")), 30s);
+         runSync(view->controller().open(QStringLiteral("receipts")), 30s);
          detached(view->runRowAction(QStringLiteral("details"), 0), QStringLiteral("details"));
          return ui::waitForDialog<PremiumDialog>(15000) != nullptr;
      }},
     {"RecordsTableFailure",
      [](Scene& s) {
          s.host.repository.fail(kReceipts, s.hostile(), 422);
-         receiptsView(s);
-         runSync(s.host.controller().open(QStringLiteral("receipts")), 30s);
+         GenericRecordsView* view = receiptsView(s);
+         runSync(view->controller().open(QStringLiteral("receipts")), 30s);
          return true;
      }},
     {"RecordsKeptUnderAFailure",
      [](Scene& s) {
          s.host.repository.reply(kReceipts, Json::array({s.record("r-1")}));
-         receiptsView(s);
-         runSync(s.host.controller().open(QStringLiteral("receipts")), 30s);
+         GenericRecordsView* view = receiptsView(s);
+         runSync(view->controller().open(QStringLiteral("receipts")), 30s);
          s.host.repository.fail(kReceipts, s.hostile(QStringLiteral("Falhou: ")), 422);
-         runSync(s.host.controller().load(), 30s);
+         runSync(view->controller().load(), 30s);
          return true;
      }},
     {"ProfileDialog",
@@ -193,10 +202,10 @@ const ScreenCase kScreenCases[] = {
      }},
     {"ReportsPageFailure",
      [](Scene& s) {
-         s.host.controller().setRoute(QStringLiteral("reports"));
          s.host.repository.fail(QStringLiteral("/reports/portfolio"), s.hostile(), 422);
-         runSync(s.host.controller().load(), 30s);
-         s.column->addWidget(new ReportsPage(s.host, s.window()));
+         auto* page = new ReportsPage(s.host, s.window());
+         runSync(page->controller().load(), 30s);
+         s.column->addWidget(page);
          return true;
      }},
     {"NotificationCentre",

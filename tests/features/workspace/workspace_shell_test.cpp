@@ -15,6 +15,8 @@
 #include "features/search/presentation/workspace_search_dialog.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"
+#include "features/dashboard/presentation/dashboard_view.h"
+#include "shell_model/application/route_page_controller.h"
 #include "shell_model/application/workspace_controller.h"
 #include "shell_model/domain/workspace_route_data.h"
 #include "features/workspace/presentation/side_bar.h"
@@ -37,7 +39,7 @@
 namespace {
 
 QString paymentsPage(int offset) {
-    return routeEndpoint(QStringLiteral("payments"), offset, QString(), QString());
+    return routeEndpoint(QStringLiteral("payments"), offset, QString());
 }
 
 Json payment(int n) {
@@ -91,9 +93,12 @@ protected:
         ASSERT_TRUE(showExposed(workspace.get(), size));
     }
 
+    // The shell's load and, on a record list, the list's own.
     bool settled() const {
         return waitUntil([&] {
-            return !workspace->controller().loading() && !workspace->controller().refreshing();
+            const RoutePageController* list = records() ? &records()->controller() : nullptr;
+            return !workspace->controller().loading() && !workspace->controller().refreshing() &&
+                   (!list || (!list->loading() && !list->refreshing()));
         });
     }
 
@@ -124,13 +129,23 @@ TEST_F(WorkspaceShellTest, AManagersDayThroughTheShell) {
     QPointer<QWidget> list = workspace->currentScreen();
     ui::click(workspace.get(), QStringLiteral("records-next"));
     ASSERT_TRUE(
-        waitUntil([&] { return workspace->controller().offset() == 50 && rowsShown() == 50; }));
+        waitUntil([&] { return records()->controller().offset() == 50 && rowsShown() == 50; }));
     ASSERT_TRUE(settled());
     ui::click(workspace.get(), QStringLiteral("records-next"));
     ASSERT_TRUE(waitUntil([&] { return rowsShown() == 20; }));
     ASSERT_TRUE(settled());
     EXPECT_FALSE(workspace->findChild<QPushButton*>(QStringLiteral("records-next"))->isEnabled());
     EXPECT_EQ(workspace->currentScreen(), list.data()); // the page kept its screen
+    // And back: the second page again, read anew.
+    const int secondPageReads = world.backend.count("GET", paymentsPage(50));
+    ui::click(workspace.get(), QStringLiteral("records-previous"));
+    ASSERT_TRUE(waitUntil([&] {
+        return records()->controller().offset() == 50 && rowsShown() == 50 &&
+               world.backend.count("GET", paymentsPage(50)) == secondPageReads + 1;
+    }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(ui::labelText(workspace.get(), QStringLiteral("records-page-label")),
+              QStringLiteral("Página 2"));
 
     // A row's details.
     detached(records()->runRowAction(QStringLiteral("details"), 0), QStringLiteral("details"));
@@ -347,7 +362,7 @@ TEST_F(WorkspaceShellTest, TheSearchFieldShowsOnListsAndSearchesOnlyWhenAsked) {
     ASSERT_TRUE(waitUntil(
         [&] { return world.backend.count("GET", QStringLiteral("/payments")) == reads + 1; }));
     EXPECT_EQ(world.backend.requestsTo("GET", QStringLiteral("/payments")).last().target,
-              routeEndpoint(QStringLiteral("payments"), 0, QString(), QStringLiteral("Maputo 7")));
+              routeEndpoint(QStringLiteral("payments"), 0, QStringLiteral("Maputo 7")));
     // A change of route clears it.
     runSync(workspace->select(QStringLiteral("clients")));
     EXPECT_TRUE(search->text().isEmpty());
@@ -406,7 +421,11 @@ TEST_F(WorkspaceShellTest, TheRiskCentreFailsWithARetryAndPagesItsScores) {
     world.backend.answer("GET", QStringLiteral("/risk-scores"),
                          ScriptedReply::json(Json{{"message", "Indisponível"}}, 503));
     start(QStringLiteral("manager"), QStringLiteral("risk-scores"));
-    ASSERT_TRUE(waitUntil([&] { return workspace->controller().error().has_value(); }));
+    RoutePageController* scoresPage = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        scoresPage = workspace->findChild<RoutePageController*>();
+        return scoresPage != nullptr && scoresPage->error().has_value();
+    }));
     ASSERT_TRUE(settled());
     auto* retry = workspace->findChild<QPushButton*>(QStringLiteral("workspace-risk-retry"));
     ASSERT_NE(retry, nullptr);
@@ -417,11 +436,11 @@ TEST_F(WorkspaceShellTest, TheRiskCentreFailsWithARetryAndPagesItsScores) {
         scores.push_back(Json{{"id", n}, {"score", 600 + n}});
     }
     world.backend.answer("GET",
-                         routeEndpoint(QStringLiteral("risk-scores"), 0, QString(), QString()),
+                         routeEndpoint(QStringLiteral("risk-scores"), 0, QString()),
                          ScriptedReply::json(scores));
     QTest::mouseClick(retry, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
-        return !workspace->controller().error() && workspace->controller().rows().size() == 50;
+        return !scoresPage->error() && scoresPage->rows().size() == 50;
     }));
     ASSERT_TRUE(settled());
     EXPECT_FALSE(retry->isVisible());
@@ -432,24 +451,40 @@ TEST_F(WorkspaceShellTest, TheRiskCentreFailsWithARetryAndPagesItsScores) {
     EXPECT_TRUE(next->isEnabled());
 }
 
-TEST_F(WorkspaceShellTest, AFailedDashboardReadSaysSoAndRetries) {
+TEST_F(WorkspaceShellTest, AFailedDashboardReadSaysSoRetriesAndKeepsItsFiguresOnALaterFailure) {
     world.backend.queue("GET", QStringLiteral("/dashboard"),
                         ScriptedReply::json(Json{{"message", "Pedido inválido"}}, 422));
     start(QStringLiteral("manager"));
-    ASSERT_TRUE(waitUntil([&] { return workspace->controller().error().has_value(); }));
     ASSERT_TRUE(settled());
-    auto* failure = workspace->findChild<QWidget*>(QStringLiteral("workspace-failure"));
+    auto* failure = workspace->findChild<QWidget*>(QStringLiteral("dashboard-failure"));
+    ASSERT_NE(failure, nullptr);
     ASSERT_TRUE(waitUntil([&] { return failure->isVisible(); }));
-    EXPECT_FALSE(
-        ui::labelText(workspace.get(), QStringLiteral("workspace-failure-message")).isEmpty());
-    EXPECT_EQ(workspace->currentScreen(), nullptr);
+    EXPECT_EQ(ui::labelText(workspace.get(), QStringLiteral("dashboard-failure-message")),
+              QStringLiteral("Pedido inválido"));
+    auto* retry = workspace->findChild<QPushButton*>(QStringLiteral("dashboard-retry"));
+    EXPECT_EQ(retry->text(), QStringLiteral("Tentar novamente"));
+    auto* figures = workspace->findChild<DashboardView*>();
+    ASSERT_NE(figures, nullptr);
+    EXPECT_FALSE(figures->isVisible());
 
-    ui::click(workspace.get(), QStringLiteral("workspace-retry"));
-    ASSERT_TRUE(waitUntil([&] {
-        return workspace->currentScreenKind() == QStringLiteral("dashboard") &&
-               workspace->currentScreen() != nullptr && workspace->currentScreen()->isVisible();
-    }));
+    ui::click(workspace.get(), QStringLiteral("dashboard-retry"));
+    ASSERT_TRUE(waitUntil([&] { return figures->isVisible(); }));
+    EXPECT_EQ(workspace->currentScreenKind(), QStringLiteral("dashboard"));
+    EXPECT_EQ(figures->metrics().value("clients", Json()), Json(12));
     EXPECT_FALSE(failure->isVisible());
+
+    // A reload that fails (the shell's, as after a write) keeps the figures under the failure.
+    world.backend.queue("GET", QStringLiteral("/dashboard"),
+                        ScriptedReply::json(Json{{"message", "Período recusado"}}, 422));
+    const int reads = world.backend.count("GET", QStringLiteral("/dashboard"));
+    runSync(workspace->load());
+    EXPECT_EQ(world.backend.count("GET", QStringLiteral("/dashboard")), reads + 1);
+    ASSERT_TRUE(waitUntil([&] { return failure->isVisible(); }));
+    EXPECT_TRUE(figures->isVisible());
+    EXPECT_EQ(figures->metrics().value("clients", Json()), Json(12));
+    EXPECT_EQ(ui::labelText(workspace.get(), QStringLiteral("dashboard-failure-message")),
+              QStringLiteral("Período recusado"));
+    EXPECT_EQ(retry->text(), QStringLiteral("Tentar novamente"));
 }
 
 // The clients' row commands stand whole inside the list at the usual window, at the narrowest one
@@ -465,7 +500,7 @@ TEST_F(WorkspaceShellTest, EveryRowCommandOfTheClientsIsDrawnWholeInsideTheList)
                             {"status", "Regular"},
                             {"registration_date", "2025-02-17"}});
     }
-    world.backend.answer("GET", routeEndpoint(QStringLiteral("clients"), 0, {}, {}),
+    world.backend.answer("GET", routeEndpoint(QStringLiteral("clients"), 0, {}),
                          ScriptedReply::json(rows));
     ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("manager"), QStringLiteral("clients")));
     ASSERT_TRUE(settled());

@@ -1,4 +1,6 @@
 #include "features/workspace/presentation/workspace.h"
+#include "features/clients/presentation/clients_view.h"
+#include "shell_model/application/route_page_controller.h"
 
 #include "core/async/detached.h"
 #include "kit/apple_alert.h"
@@ -180,7 +182,10 @@ TEST_F(ManagerWorkspaceTest, ClearingTheSearchWithItsButtonShowsTheWholeListAgai
     world.backend.answer("GET", QStringLiteral("/clients?limit=50&offset=0&q=ZITA"),
                          ScriptedReply::json(Json::array()));
     runSync(workspace->select(QStringLiteral("clients")));
-    WorkspaceController& controller = workspace->controller();
+    auto* clients = qobject_cast<ClientsView*>(workspace->currentScreen());
+    ASSERT_NE(clients, nullptr);
+    // The screen's own list.
+    RoutePageController& controller = clients->records();
     ASSERT_TRUE(waitUntil([&] { return controller.rows().size() == 2; }));
 
     QLineEdit* search = workspace->searchField();

@@ -79,19 +79,17 @@ TEST(RouteDispatch, OnlyAChangeOfScreenKindBuildsANewScreen) {
     }
 }
 
-TEST(RouteDispatch, TheLoadingTextShowsOnlyWhileNothingIsShownOutsideTheStageModules) {
-    // Loading "clients" with no rows yet, and during a reload with rows shown.
-    EXPECT_TRUE(routeShowsLoadingState("clients", true, routeHasData("clients", true, true, true)));
-    EXPECT_FALSE(
-        routeShowsLoadingState("clients", true, routeHasData("clients", false, true, true)));
+TEST(RouteDispatch, TheShellsLoadingTextShowsOnlyForScreensThatLoadWithoutTheirOwn) {
+    // A screen of its own data that shows no loading of its own: the shell's text while it loads.
+    EXPECT_TRUE(routeShowsLoadingState("audit", true));
+    EXPECT_FALSE(routeShowsLoadingState("audit", false));
     // The stage screen shows its own loading at once.
-    EXPECT_FALSE(routeShowsLoadingState("credit-approval", true, false));
-    // Metrics routes count their figures, "pending" its writes.
-    EXPECT_FALSE(routeHasData("dashboard", false, true, false));
-    EXPECT_TRUE(routeHasData("dashboard", true, false, true));
-    EXPECT_TRUE(routeHasData("pending", true, true, false));
-    EXPECT_FALSE(routeHasData("pending", false, true, true));
-    EXPECT_FALSE(routeShowsLoadingState("audit", false, false));
+    EXPECT_FALSE(routeShowsLoadingState("credit-approval", true));
+    // The screens that load with the shell show their own loading and failure.
+    for (const char* key : {"clients", "payments", "dashboard", "reports", "pending",
+                            "risk-scores", "accounting-periods"}) {
+        EXPECT_FALSE(routeShowsLoadingState(QString::fromLatin1(key), true)) << key;
+    }
 }
 
 TEST(RouteDispatch, PagingControls) {

@@ -23,7 +23,7 @@ TEST(WorkspaceRouteData, WhoReadsTheDataOfAKey) {
                               "settings",
                               "general-settings",
                               "organization-settings"};
-    const QStringList controllerReads{
+    const QStringList screenReads{
         "reports",     "dashboard",          "pending",
         "clients",     "businesses",         "co-signers", "client-guarantors",
         "risk-scores", "accounting-periods", "users",      "requests",
@@ -31,28 +31,19 @@ TEST(WorkspaceRouteData, WhoReadsTheDataOfAKey) {
     for (const QString& key : ownData) {
         EXPECT_TRUE(routeLoadsOwnData(key)) << key.toStdString();
     }
-    for (const QString& key : controllerReads) {
+    for (const QString& key : screenReads) {
         EXPECT_FALSE(routeLoadsOwnData(key)) << key.toStdString();
-    }
-    for (const char* key : {"dashboard", "reports"}) {
-        EXPECT_TRUE(routeShowsMetrics(QString::fromLatin1(key))) << key;
-    }
-    for (const char* key : {"pending", "clients", "report-exports", "Dashboard", "simulator"}) {
-        EXPECT_FALSE(routeShowsMetrics(QString::fromLatin1(key))) << key;
+        EXPECT_TRUE(routeScreenReadsData(key)) << key.toStdString();
     }
 }
 
 TEST(WorkspaceRouteData, Endpoints) {
-    const QString period = QStringLiteral("from=2025-03-01&to=2025-03-31");
     const struct {
         const char* key;
         int offset;
         QString query;
         QString path;
     } cases[] = {
-        {"dashboard", 50, QStringLiteral("x"),
-         QStringLiteral("/dashboard?from=2025-03-01&to=2025-03-31")},
-        {"reports", 0, {}, QStringLiteral("/reports/portfolio")},
         {"clients", 100, QStringLiteral("café novo"),
          QStringLiteral("/clients?limit=50&offset=100&q=caf%C3%A9+novo")},
         {"risk-scores", 0, {}, QStringLiteral("/risk-scores?limit=50&offset=0&q=")},
@@ -62,7 +53,7 @@ TEST(WorkspaceRouteData, Endpoints) {
         {"x/../admin?y=1", 0, {}, QStringLiteral("/x%2F..%2Fadmin%3Fy%3D1?limit=50&offset=0&q=")},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(routeEndpoint(QString::fromLatin1(c.key), c.offset, period, c.query), c.path)
+        EXPECT_EQ(routeEndpoint(QString::fromLatin1(c.key), c.offset, c.query), c.path)
             << c.key;
     }
 }

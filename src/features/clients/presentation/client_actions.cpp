@@ -117,7 +117,6 @@ QCoro::Task<> ClientActions::importClients() {
     }
 
     m_host->setBusy(true);
-    m_host->refresh();
     try {
         ClientCommands commands(m_host->api());
         const Json reply = co_await commands.import(clients);
@@ -140,7 +139,6 @@ QCoro::Task<> ClientActions::importClients() {
     }
     if (m_host.mounted()) {
         m_host->setBusy(false);
-        m_host->refresh();
     }
 }
 

@@ -4,7 +4,7 @@
 #include "core/domain/json.h"
 #include "kit/dialog_host.h"
 #include "kit/form_field.h"
-#include "shell_model/application/workspace_host.h"
+#include "host/screen_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -22,7 +22,7 @@ class Repository;
 // request. The shell owns one for its lifetime; it keeps no state but its hold on the shell.
 class ClientActions {
 public:
-    explicit ClientActions(WorkspaceHost& host) : m_host(host) {}
+    explicit ClientActions(ScreenHost& host) : m_host(host) {}
 
     bool mounted() const { return m_host.mounted(); }
     QWidget* context() const { return m_host.mounted() ? m_host->context() : nullptr; }
@@ -47,7 +47,7 @@ private:
     QCoro::Task<> edit(QString title, QList<Field> fields,
                        std::function<WriteRequest(Json values)> request);
 
-    WorkspaceHostRef m_host;
+    ScreenHostRef m_host;
 };
 
 // The paste dialog of the import: "Cole o CSV" in a box of twelve lines, "Cancelar" and

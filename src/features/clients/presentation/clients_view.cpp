@@ -18,7 +18,7 @@
 #include "features/clients/presentation/client_actions.h"
 #include "features/clients/presentation/generic_records_view.h"
 #include "features/clients/presentation/new_client_records.h"
-#include "shell_model/application/workspace_controller.h"
+#include "shell_model/application/route_page_controller.h"
 #include "shell_model/domain/workspace_sections.h"
 
 #include <QApplication>
@@ -246,9 +246,10 @@ QVariant ClientsTableModel::headerData(int section, Qt::Orientation orientation,
 
 // ---- screen ----
 
-ClientsView::ClientsView(WorkspaceHost& host, ClientChoices& choices, ClientActions& actions,
-                         QWidget* parent)
-    : QWidget(parent), m_host(host), m_choices(&choices), m_actions(&actions) {
+ClientsView::ClientsView(ScreenHost& host, ClientChoices& choices, ClientActions& actions,
+                         RoutePageController& records, QWidget* parent)
+    : QWidget(parent), m_host(host), m_records(&records), m_choices(&choices),
+      m_actions(&actions) {
     setObjectName(QStringLiteral("clients-page"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -335,7 +336,7 @@ ClientsView::ClientsView(WorkspaceHost& host, ClientChoices& choices, ClientActi
         QStringLiteral("ACÇÕES"), 4);
     column->addWidget(m_table);
     // The routes read 50 rows at a time: the rest of a long list is a page away.
-    column->addWidget(workspacePager(host.controller(), QStringLiteral("clients")));
+    column->addWidget(workspacePager(records, QStringLiteral("clients")));
     column->addStretch(1);
 
     auto* nameDelegate = new NameDelegate(m_table->view());
@@ -406,11 +407,16 @@ ClientsView::ClientsView(WorkspaceHost& host, ClientChoices& choices, ClientActi
         detached(runRowAction(QStringLiteral("details"), row), QStringLiteral("client summary"));
     });
     connect(m_table, &DataTable::retryRequested, this, [this] {
-        if (m_host.mounted() && !m_host->controller().loading()) {
-            detached(m_host->load(), QStringLiteral("clients retry"));
+        if (!m_records->loading()) {
+            detached(m_records->load(), QStringLiteral("clients retry"));
         }
     });
-    connect(&host.controller().routeChanges(), &Notifier::changed, this, &ClientsView::applyState);
+    connect(&records, &Notifier::changed, this, &ClientsView::applyState);
+    // The shell's busy flag.
+    connect(&host.changes(), &Notifier::changed, this, &ClientsView::applyState);
+    if (Notifier* choices = m_choices->choiceChanges()) {
+        connect(choices, &Notifier::changed, this, &ClientsView::applyState);
+    }
     followTheme(this, [this] { restyle(); });
     applyState();
 }
@@ -443,7 +449,6 @@ void ClientsView::setStatusFilter(const QString& filter) {
         return;
     }
     m_choices->setClientStatusFilter(filter);
-    m_host->refresh();
     applyState();
 }
 
@@ -451,7 +456,7 @@ void ClientsView::applyState() {
     if (!m_host.mounted()) {
         return;
     }
-    const WorkspaceController& c = m_host->controller();
+    const RoutePageController& c = *m_records;
     const QString& route = c.route();
     const bool individuals = route == QStringLiteral("clients");
     const QString filter = m_choices->clientStatusFilter();
@@ -544,7 +549,7 @@ QCoro::Task<> ClientsView::performRowAction(QString action, int row) {
     // Copies: the rows may be replaced, and this screen closed, while a dialog is open.
     const Json record = m_model->record(row);
     const QString route = m_model->route();
-    WorkspaceHostRef host = m_host;
+    ScreenHostRef host = m_host;
     ClientActions* actions = m_actions;
     const bool individuals = route == QStringLiteral("clients");
     if (action == QStringLiteral("details")) {
@@ -571,7 +576,7 @@ QCoro::Task<> ClientsView::removeClientRecord(Json row, QString resource) {
         co_return;
     }
     QPointer<ClientsView> self(this);
-    WorkspaceHostRef host = m_host;
+    ScreenHostRef host = m_host;
     const QString name = clientRecordName(row);
     const bool archive = resource == QStringLiteral("clients");
     ConfirmOptions options;

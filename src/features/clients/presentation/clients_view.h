@@ -2,7 +2,7 @@
 
 #include "core/domain/json.h"
 #include "features/clients/application/client_records.h"
-#include "shell_model/application/workspace_host.h"
+#include "host/screen_host.h"
 
 #include <QAbstractTableModel>
 #include <QCoro/QCoroTask>
@@ -17,6 +17,8 @@
 
 class AppDropdownBox;
 class ClientActions;
+class Notifier;
+class RoutePageController;
 class DataTable;
 class QLabel;
 class QPushButton;
@@ -72,12 +74,15 @@ public:
     virtual QCoro::Task<> selectClientCategory(QString label) = 0;
     // The client actions that live as long as the choices; none where nothing offers them.
     virtual ClientActions* clientActions() { return nullptr; }
+    // Tells when a choice changed other than through the screen; none where nothing does.
+    virtual Notifier* choiceChanges() { return nullptr; }
 };
 
 // The page of the four client routes: the category and status drop-downs, the import and
-// create buttons, and the table of the controller's rows with each row's actions. It keeps no
-// data: it paints from the shell's controller and remembered choices, and stays built (a change
-// updates the widgets it touches). Writes go through the shell's `mutate` or `ClientActions`.
+// create buttons, and the table of the page controller's rows (the route's 50 rows, which the
+// shell loads with the route) with each row's actions. It paints from that controller and the
+// remembered choices, and stays built (a change updates the widgets it touches). Writes go
+// through the shell's `mutate` or `ClientActions`.
 //
 // Names: "client-category", "client-status-filter", "clients-import", "clients-create",
 // "clients-add", "clients-table"; row buttons "client-details", "client-edit", "client-kyc",
@@ -85,14 +90,16 @@ public:
 class ClientsView : public QWidget {
     Q_OBJECT
 public:
-    ClientsView(WorkspaceHost& host, ClientChoices& choices, ClientActions& actions,
-                QWidget* parent = nullptr);
+    ClientsView(ScreenHost& host, ClientChoices& choices, ClientActions& actions,
+                RoutePageController& records, QWidget* parent = nullptr);
     ~ClientsView() override;
 
     ClientsTableModel* model() const { return m_model; }
     DataTable* table() const { return m_table; }
+    RoutePageController& records() const { return *m_records; }
 
-    // Repaints from the shell: route, rows, busy flag, choices, loading and failure.
+    // Repaints from the controller and the shell: route, rows, busy flag, choices, loading and
+    // failure.
     void applyState();
 
     // Asks first; archives an individual ("clients": its record is read anew and sent whole with
@@ -112,7 +119,8 @@ private:
     // The row of a record by its id; -1 when it is not listed.
     int rowOfRecord(const std::optional<QString>& id) const;
 
-    WorkspaceHostRef m_host;
+    ScreenHostRef m_host;
+    RoutePageController* m_records;
     // Held by the shell, which outlives the screen.
     ClientChoices* m_choices;
     ClientActions* m_actions;

@@ -8,7 +8,6 @@
 #include "kit/premium_dialog.h"
 #include "features/clients/application/records_table_model.h"
 #include "features/clients/domain/record_row_actions.h"
-#include "shell_model/application/workspace_controller.h"
 #include "shell_model/domain/route_dispatch.h"
 #include "shell_model/domain/workspace_sections.h"
 
@@ -27,7 +26,7 @@ constexpr int kMaxColumnWidth = 320;
 
 } // namespace
 
-GenericRecordsView::GenericRecordsView(WorkspaceController& controller, WorkspaceRole role,
+GenericRecordsView::GenericRecordsView(RoutePageController& controller, WorkspaceRole role,
                                        QWidget* parent)
     : QWidget(parent), m_controller(&controller), m_role(role) {
     setObjectName(QStringLiteral("records-page"));
@@ -75,7 +74,7 @@ GenericRecordsView::GenericRecordsView(WorkspaceController& controller, Workspac
     column->addWidget(workspacePager(controller, QStringLiteral("records")));
     column->addStretch(1);
 
-    connect(&controller.routeChanges(), &Notifier::changed, this, &GenericRecordsView::applyState);
+    connect(&controller, &Notifier::changed, this, &GenericRecordsView::applyState);
     applyState();
 }
 
@@ -111,7 +110,7 @@ void GenericRecordsView::applyState() {
     if (!m_controller) {
         return;
     }
-    const WorkspaceController& c = *m_controller;
+    const RoutePageController& c = *m_controller;
     // Same route, role and rows leave the model alone (the model checks), so the selection,
     // scroll position and menu buttons stay.
     m_model->setRecords(c.route(), m_role, c.rows());
@@ -139,7 +138,7 @@ QCoro::Task<> GenericRecordsView::runRowAction(QString action, int row) {
         QGuiApplication::clipboard()->setText(recordReceiptText(record));
         co_return;
     }
-    if (m_controller && m_controller->busy()) {
+    if (m_busy && m_busy()) {
         co_return;
     }
     if (m_handler) {
@@ -147,9 +146,10 @@ QCoro::Task<> GenericRecordsView::runRowAction(QString action, int row) {
     }
 }
 
-Pager* workspacePager(WorkspaceController& controller, const QString& namePrefix, QWidget* parent) {
+Pager* workspacePager(RoutePageController& controller, const QString& namePrefix,
+                      QWidget* parent) {
     auto* pager = new Pager(namePrefix, parent);
-    QPointer<WorkspaceController> held(&controller);
+    QPointer<RoutePageController> held(&controller);
     QObject::connect(pager, &Pager::previousRequested, pager, [held] {
         if (held) {
             detached(held->previousPage(), QStringLiteral("previous page"));
@@ -169,9 +169,33 @@ Pager* workspacePager(WorkspaceController& controller, const QString& namePrefix
         const bool reading = held->loading() || held->refreshing();
         pager->setEnabledWays(!reading && held->canGoBack(), !reading && held->canGoForward());
     };
-    QObject::connect(&controller.routeChanges(), &Notifier::changed, pager, follow);
+    QObject::connect(&controller, &Notifier::changed, pager, follow);
     follow();
     return pager;
+}
+
+namespace {
+
+RecordRowActionsHolder* rowActionsHolder(QObject* shell) {
+    return shell->findChild<RecordRowActionsHolder*>(QStringLiteral("record-row-actions"),
+                                                     Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+void setRecordRowActions(QObject* shell, GenericRecordsView::RowActionHandler handler) {
+    if (RecordRowActionsHolder* held = rowActionsHolder(shell)) {
+        held->handler = std::move(handler);
+    } else {
+        auto* holder = new RecordRowActionsHolder(shell);
+        holder->setObjectName(QStringLiteral("record-row-actions"));
+        holder->handler = std::move(handler);
+    }
+}
+
+GenericRecordsView::RowActionHandler recordRowActions(QObject* shell) {
+    RecordRowActionsHolder* held = shell ? rowActionsHolder(shell) : nullptr;
+    return held ? held->handler : GenericRecordsView::RowActionHandler{};
 }
 
 QCoro::Task<> openRecordDetails(DialogContext context, Json record, QString title) {

@@ -4,11 +4,11 @@
 #include "features/clients/application/client_commands.h"
 #include "shell_model/application/workspace_controller.h"
 
-QCoro::Task<> createClientRecord(WorkspaceHostRef host, ClientFieldsBuilder clientFields) {
+QCoro::Task<> createClientRecord(ScreenHostRef host, ClientFieldsBuilder clientFields) {
     if (!host.mounted()) {
         co_return;
     }
-    const QString route = host->controller().route();
+    const QString route = host->route();
     const QList<Field> fields = recordFormFields(route, clientFields);
     std::optional<Json> values =
         co_await form(DialogContext(host->context()), host->api(), recordFormTitle(route), fields);

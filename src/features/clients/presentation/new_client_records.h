@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/clients/presentation/record_form_catalog.h"
-#include "shell_model/application/workspace_host.h"
+#include "host/screen_host.h"
 
 #include <QCoro/QCoroTask>
 
@@ -9,4 +9,4 @@
 // over the active repository, then one POST to "/<route key>" through the shell's `mutate`.
 // `clientFields` builds the individual's form (the shell's ClientActions::clientFields).
 // Nothing is sent when the form is cancelled or the shell has gone once it closes.
-QCoro::Task<> createClientRecord(WorkspaceHostRef host, ClientFieldsBuilder clientFields = {});
+QCoro::Task<> createClientRecord(ScreenHostRef host, ClientFieldsBuilder clientFields = {});

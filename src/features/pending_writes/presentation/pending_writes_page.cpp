@@ -57,7 +57,7 @@ QString cardStyle(const ThemeTokens& t) {
 
 } // namespace
 
-PendingWritesPage::PendingWritesPage(WorkspaceHost& host, QWidget* parent)
+PendingWritesPage::PendingWritesPage(ScreenHost& host, QWidget* parent)
     : QWidget(parent), m_host(host) {
     setObjectName(QStringLiteral("pending-page"));
     const ThemeTokens& t = activeTokens();
@@ -93,10 +93,9 @@ PendingWritesPage::PendingWritesPage(WorkspaceHost& host, QWidget* parent)
     column->addStretch(1);
     setStyleSheet(cardStyle(t));
 
-    connect(&host.controller().routeChanges(), &Notifier::changed, this,
-            &PendingWritesPage::applyState);
-    connect(&host.controller().pendingChanges(), &Notifier::changed, this,
-            &PendingWritesPage::applyState);
+    // The shell's busy flag, and its pending writes.
+    connect(&host.changes(), &Notifier::changed, this, &PendingWritesPage::applyState);
+    connect(&host.pendingChanges(), &Notifier::changed, this, &PendingWritesPage::applyState);
     followTheme(this, [this] {
         const ThemeTokens& tokens = activeTokens();
         setStyleSheet(cardStyle(tokens));
@@ -118,7 +117,7 @@ void PendingWritesPage::applyState() {
     if (!m_host.mounted()) {
         return;
     }
-    const QList<PendingWrite>& pending = m_host->controller().pending();
+    const QList<PendingWrite>& pending = m_host->pendingWrites();
     if (pending != m_shown) {
         showWrites(pending);
         // A write that left the list may have been set aside as unreadable meanwhile.
@@ -201,12 +200,11 @@ QWidget* PendingWritesPage::card(const PendingWrite& write) {
 }
 
 QCoro::Task<> PendingWritesPage::retry(PendingWrite write) {
-    WorkspaceHostRef host = m_host;
+    ScreenHostRef host = m_host;
     if (!host.mounted() || host->busy()) {
         co_return;
     }
     host->setBusy(true);
-    host->refresh();
     std::optional<QString> failure;
     try {
         co_await host->api().retry(write);
@@ -227,13 +225,12 @@ QCoro::Task<> PendingWritesPage::retry(PendingWrite write) {
     }
     if (host.mounted()) {
         host->setBusy(false);
-        host->refresh();
         co_await host->load();
     }
 }
 
 QCoro::Task<> PendingWritesPage::cancelPending(PendingWrite write) {
-    WorkspaceHostRef host = m_host;
+    ScreenHostRef host = m_host;
     if (!host.mounted() || host->busy()) {
         co_return;
     }
@@ -250,7 +247,6 @@ QCoro::Task<> PendingWritesPage::cancelPending(PendingWrite write) {
         co_return;
     }
     host->setBusy(true);
-    host->refresh();
     std::optional<QString> status;
     std::optional<QString> failure;
     try {
@@ -276,7 +272,6 @@ QCoro::Task<> PendingWritesPage::cancelPending(PendingWrite write) {
     }
     if (host.mounted()) {
         host->setBusy(false);
-        host->refresh();
         co_await host->load();
     }
 }

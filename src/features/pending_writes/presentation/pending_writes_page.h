@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/api/pending_write.h"
-#include "shell_model/application/workspace_host.h"
+#include "host/screen_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -15,8 +15,8 @@ class UnreadablePendingNotice;
 // The page "Pendências": the user's writes the back end has not confirmed, one card each with
 // what it was, how critical, when it was sent and its reference, and two ways out: ask the back
 // end again under the same idempotency key, or cancel it while it has not been carried out. It
-// also tells of stored writes that could no longer be read. It paints from the shell's controller
-// and stays built: cards are made anew only when the pending list changes; the busy flag only
+// also tells of stored writes that could no longer be read. It paints from the shell's pending
+// writes (which the shell polls) and stays built: cards are made anew only when the pending list changes; the busy flag only
 // enables or disables their buttons.
 //
 // Names: "pending-intro", "pending-empty", "pending-card" (one per write) holding
@@ -25,7 +25,7 @@ class UnreadablePendingNotice;
 class PendingWritesPage : public QWidget {
     Q_OBJECT
 public:
-    explicit PendingWritesPage(WorkspaceHost& host, QWidget* parent = nullptr);
+    explicit PendingWritesPage(ScreenHost& host, QWidget* parent = nullptr);
     ~PendingWritesPage() override;
 
     UnreadablePendingNotice* unreadableNotice() const { return m_unreadable; }
@@ -44,7 +44,7 @@ private:
     void showWrites(const QList<PendingWrite>& writes);
     QWidget* card(const PendingWrite& write);
 
-    WorkspaceHostRef m_host;
+    ScreenHostRef m_host;
     QVBoxLayout* m_cards = nullptr;
     QWidget* m_empty = nullptr;
     UnreadablePendingNotice* m_unreadable = nullptr;

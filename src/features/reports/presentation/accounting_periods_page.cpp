@@ -14,7 +14,7 @@
 #include "kit/titled_panel.h"
 #include "features/clients/application/records_table_model.h"
 #include "features/reports/application/reports_page_rules.h"
-#include "shell_model/application/workspace_controller.h"
+#include "shell_model/application/route_page_controller.h"
 #include "shell_model/domain/workspace_sections.h"
 
 #include <QGridLayout>
@@ -32,9 +32,12 @@ const QString kEmptyText = QStringLiteral("Nenhum período encerrado.");
 
 } // namespace
 
-AccountingPeriodsPage::AccountingPeriodsPage(WorkspaceHost& host, QWidget* parent)
+AccountingPeriodsPage::AccountingPeriodsPage(ScreenHost& host, QWidget* parent)
     : QWidget(parent), m_host(host) {
     setObjectName(QStringLiteral("accounting-periods-page"));
+    ScreenHost* shell = &host;
+    m_controller = new RoutePageController([shell]() -> Repository& { return shell->api(); },
+                                           kRoute, [shell] { return shell->searchText(); }, this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -74,8 +77,8 @@ AccountingPeriodsPage::AccountingPeriodsPage(WorkspaceHost& host, QWidget* paren
         },
         recordActionsHeader(), 0);
     connect(m_table, &DataTable::retryRequested, this, [this] {
-        if (m_host.mounted() && !m_host->controller().loading()) {
-            detached(m_host->load(), QStringLiteral("accounting periods retry"));
+        if (!m_controller->loading()) {
+            detached(m_controller->load(), QStringLiteral("accounting periods retry"));
         }
     });
     column->addWidget(m_table);
@@ -85,8 +88,9 @@ AccountingPeriodsPage::AccountingPeriodsPage(WorkspaceHost& host, QWidget* paren
         m_close->setIcon(iconOf(fluentIcon(QStringLiteral("CalendarCheckmark24Regular")),
                                 activeTokens().onPrimary, 18));
     });
-    connect(&host.controller().routeChanges(), &Notifier::changed, this,
-            &AccountingPeriodsPage::applyState);
+    connect(m_controller, &Notifier::changed, this, &AccountingPeriodsPage::applyState);
+    // The shell's busy flag.
+    connect(&host.changes(), &Notifier::changed, this, &AccountingPeriodsPage::applyState);
     applyState();
 }
 
@@ -96,16 +100,14 @@ void AccountingPeriodsPage::applyState() {
     if (!m_host.mounted()) {
         return;
     }
-    const WorkspaceController& c = m_host->controller();
-    m_close->setEnabled(!c.busy());
-    // Another route's rows are not periods.
-    const bool ours = c.route() == kRoute;
-    m_model->setRecords(kRoute, m_host->session().workspaceRole(), ours ? c.rows() : QList<Json>());
+    const RoutePageController& c = *m_controller;
+    m_close->setEnabled(!m_host->busy());
+    m_model->setRecords(kRoute, m_host->session().workspaceRole(), c.rows());
     DataTableState state;
-    state.loading = c.loading() || !ours;
+    state.loading = c.loading();
     state.loadingText = loadingMessageForRoute(kRoute);
     state.emptyText = kEmptyText;
-    state.failure = ours ? c.error() : std::nullopt;
+    state.failure = c.error();
     m_table->setState(state);
 }
 
@@ -202,7 +204,7 @@ QCoro::Task<std::optional<QDate>> chooseAccountingPeriod(DialogContext context) 
     co_return guard->month();
 }
 
-QCoro::Task<> closeAccountingPeriod(WorkspaceHostRef host) {
+QCoro::Task<> closeAccountingPeriod(ScreenHostRef host) {
     if (!host.mounted()) {
         co_return;
     }

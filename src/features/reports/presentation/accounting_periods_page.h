@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/dialog_host.h"
-#include "shell_model/application/workspace_host.h"
+#include "host/screen_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -14,23 +14,26 @@ class QLabel;
 class QPushButton;
 class QSortFilterProxyModel;
 class RecordsTableModel;
+class RoutePageController;
 
 // The accounting periods page: the button that closes a month and the periods already closed
-// (the first page the shell read for "accounting-periods") in the shared table, whose row menu
-// offers the details alone. It paints from the workspace controller and stays built.
+// (the first page of "accounting-periods", read by its own controller, which the shell loads with
+// the route) in the shared table, whose row menu offers the details alone. It stays built.
 class AccountingPeriodsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit AccountingPeriodsPage(WorkspaceHost& host, QWidget* parent = nullptr);
+    explicit AccountingPeriodsPage(ScreenHost& host, QWidget* parent = nullptr);
     ~AccountingPeriodsPage() override;
 
+    RoutePageController& controller() const { return *m_controller; }
     DataTable* table() const { return m_table; }
     QPushButton* closeButton() const { return m_close; }
 
 private:
     void applyState();
 
-    WorkspaceHostRef m_host;
+    ScreenHostRef m_host;
+    RoutePageController* m_controller = nullptr;
     QPushButton* m_close = nullptr;
     RecordsTableModel* m_model = nullptr;
     QSortFilterProxyModel* m_columns = nullptr;
@@ -65,4 +68,4 @@ QCoro::Task<std::optional<QDate>> chooseAccountingPeriod(DialogContext context);
 
 // Asks for a month and closes it through the shell's write, which reports the outcome and
 // reloads the page.
-QCoro::Task<> closeAccountingPeriod(WorkspaceHostRef host);
+QCoro::Task<> closeAccountingPeriod(ScreenHostRef host);

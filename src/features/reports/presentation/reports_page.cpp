@@ -12,7 +12,7 @@
 #include "kit/metric_tile.h"
 #include "kit/wrap_layout.h"
 #include "features/reports/application/reports_page_rules.h"
-#include "shell_model/application/workspace_controller.h"
+#include "shell_model/application/figures_controller.h"
 #include "shell_model/domain/workspace_sections.h"
 
 #include <QHBoxLayout>
@@ -35,8 +35,12 @@ QFrame* card(QWidget* parent) {
 
 } // namespace
 
-ReportsPage::ReportsPage(WorkspaceHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
+ReportsPage::ReportsPage(ScreenHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
     setObjectName(QStringLiteral("reports-page"));
+    ScreenHost* shell = &host;
+    m_controller = new FiguresController([shell]() -> Repository& { return shell->api(); },
+                                         [] { return QStringLiteral("/reports/portfolio"); },
+                                         this);
     const ThemeTokens& t = activeTokens();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -54,8 +58,8 @@ ReportsPage::ReportsPage(WorkspaceHost& host, QWidget* parent) : QWidget(parent)
     failure->setMessageStyle(t.text.bodyMedium.size, 500, t.scheme.error);
     m_retry = failure->retryButton();
     connect(failure, &FailureNotice::retryRequested, this, [this] {
-        if (m_host.mounted() && !m_host->controller().loading()) {
-            detached(m_host->load(), QStringLiteral("reports retry"));
+        if (!m_controller->loading()) {
+            detached(m_controller->load(), QStringLiteral("reports retry"));
         }
     });
     column->addWidget(m_failure);
@@ -133,7 +137,7 @@ ReportsPage::ReportsPage(WorkspaceHost& host, QWidget* parent) : QWidget(parent)
         }
     });
 
-    connect(&host.controller().routeChanges(), &Notifier::changed, this, &ReportsPage::applyState);
+    connect(m_controller, &Notifier::changed, this, &ReportsPage::applyState);
     applyState();
 }
 
@@ -143,11 +147,9 @@ void ReportsPage::applyState() {
     if (!m_host.mounted()) {
         return;
     }
-    const WorkspaceController& c = m_host->controller();
-    // The controller holds the figures of the route it read last; another route's are not ours.
-    const bool ours = c.route() == QLatin1String("reports");
-    const Json& metrics = ours ? c.metrics() : Json::object();
-    const bool shown = ours && metrics.is_object() && !metrics.empty();
+    const FiguresController& c = *m_controller;
+    const Json& metrics = c.metrics();
+    const bool shown = metrics.is_object() && !metrics.empty();
     const QList<ReportMetricCard> cards = reportMetricCards(shown ? metrics : Json::object());
     for (int i = 0; i < m_tiles.size() && i < cards.size(); ++i) {
         if (m_tiles[i]->valueView()->text() != cards[i].value) {
@@ -155,24 +157,24 @@ void ReportsPage::applyState() {
         }
     }
     const std::optional<QString>& error = c.error();
-    m_failure->setVisible(ours && error.has_value());
+    m_failure->setVisible(error.has_value());
     if (error) {
         m_failureText->setText(
             shown ? QStringLiteral("Os valores podem estar desactualizados: ") + *error : *error);
     }
     m_retry->setEnabled(!c.loading());
-    m_loading->setVisible(!shown && !error && (c.loading() || c.refreshing() || !ours));
+    m_loading->setVisible(!shown && !error && (c.loading() || c.refreshing()));
     // Figures are never invented: without a reply and after a failure the cards stay hidden.
-    m_metrics->setVisible(shown || (!error && !c.loading() && ours));
+    m_metrics->setVisible(shown || (!error && !c.loading()));
 }
 
-QCoro::Task<> saveReport(WorkspaceHostRef host, QString path, QString fileName) {
+QCoro::Task<> saveReport(ScreenHostRef host, QString path, QString fileName) {
     if (!host.mounted()) {
         co_return;
     }
     std::optional<QString> failure;
     try {
-        const QByteArray bytes = co_await host->controller().download(path);
+        const QByteArray bytes = co_await host->api().bytes(path);
         if (!host.mounted()) {
             co_return;
         }

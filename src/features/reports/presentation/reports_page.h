@@ -1,31 +1,35 @@
 #pragma once
 
-#include "shell_model/application/workspace_host.h"
+#include "host/screen_host.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
+class FiguresController;
 class MetricTile;
 class QLabel;
 class QPushButton;
 
-// The reports page: the portfolio's four figures that the shell read for the route "reports",
-// and the downloads of the portfolio state and of the central bank's monthly report, each as CSV
-// or PDF. It paints from the workspace controller and stays built.
+// The reports page: the portfolio's four figures, read from "/reports/portfolio" by its own
+// controller (loaded by the shell with the route), and the downloads of the portfolio state and
+// of the central bank's monthly report, each as CSV or PDF. It stays built.
 class ReportsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ReportsPage(WorkspaceHost& host, QWidget* parent = nullptr);
+    explicit ReportsPage(ScreenHost& host, QWidget* parent = nullptr);
     ~ReportsPage() override;
+
+    FiguresController& controller() const { return *m_controller; }
 
     const QList<MetricTile*>& metricTiles() const { return m_tiles; }
 
 private:
     void applyState();
 
-    WorkspaceHostRef m_host;
+    ScreenHostRef m_host;
+    FiguresController* m_controller = nullptr;
     QList<MetricTile*> m_tiles;
     QWidget* m_metrics = nullptr;
     QLabel* m_loading = nullptr;
@@ -34,7 +38,7 @@ private:
     QPushButton* m_retry = nullptr;
 };
 
-// Downloads one report through the shell's controller and saves it where the user chooses,
+// Downloads one report through the shell's repository and saves it where the user chooses,
 // proposing `fileName`. Cancelling the save dialog ends quietly; the outcome otherwise goes to
 // the shell's result dialog. Nothing is shown once the shell is gone.
-QCoro::Task<> saveReport(WorkspaceHostRef host, QString path, QString fileName);
+QCoro::Task<> saveReport(ScreenHostRef host, QString path, QString fileName);

@@ -159,8 +159,6 @@ QCoro::Task<> selectOrganization(WorkspaceHostRef host, std::function<QCoro::Tas
         }
         WorkspaceController& controller = host->controller();
         controller.setRoute(QStringLiteral("dashboard"));
-        controller.replaceRows({});
-        controller.replaceMetrics(Json::object());
         host->refresh();
         co_await host->load();
     } catch (...) {

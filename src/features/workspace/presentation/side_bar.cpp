@@ -746,10 +746,12 @@ void SideBar::entryClicked(SideBarEntryButton* button) {
         return;
     case SideBarEntryKind::item:
     case SideBarEntryKind::sub:
-        // The shell may close the drawer that holds this side bar: nothing here runs after it.
+        // The shell may close (and discard) the drawer that holds this side bar: nothing here
+        // runs after it, and the callback gets its own copies of the route and of itself.
         if (m_onOpen && !entry.route.isEmpty()) {
             const OpenCallback callback = m_onOpen;
-            callback(entry.route);
+            const QString route = entry.route;
+            callback(route);
         }
         return;
     case SideBarEntryKind::heading:

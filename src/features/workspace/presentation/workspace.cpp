@@ -10,7 +10,6 @@
 #include "core/async/detached.h"
 #include "data/localization/user_messages.h"
 #include "kit/api_activity_indicator.h"
-#include "kit/failure_notice.h"
 #include "kit/kit_text.h"
 #include "kit/operation_feedback.h"
 #include "kit/transparent_scroll.h"
@@ -21,6 +20,7 @@
 #include "features/auth/presentation/widgets/change_password_dialog.h"
 #include "features/clients/application/client_records.h"
 #include "features/clients/presentation/client_actions.h"
+#include "features/clients/presentation/clients_state.h"
 #include "features/clients/presentation/generic_records_view.h"
 #include "features/credit/presentation/credit_actions.h"
 #include "features/help/presentation/help_bubble.h"
@@ -30,6 +30,7 @@
 #include "features/search/presentation/workspace_search_dialog.h"
 #include "features/settings/presentation/institution_settings_view.h"
 #include "features/settings/settings_module.h"
+#include "features/settings/settings_routes.h"
 #include "features/updates/application/update_check_catalogue.h"
 #include "features/updates/presentation/update_card.h"
 #include "shell_model/application/role_scope_commands.h"
@@ -97,9 +98,7 @@ Workspace::Workspace(AppSession& session, std::function<void(ThemeMode)> onTheme
     m_search->setObjectName(QStringLiteral("workspace-search"));
     m_search->setPlaceholderText(QStringLiteral("Pesquisar"));
     m_search->setClearButtonEnabled(true);
-    m_controller = std::make_unique<WorkspaceController>(
-        workspaceSourceOf(m_session),
-        [search = QPointer<QLineEdit>(m_search)] { return search ? search->text() : QString(); });
+    m_controller = std::make_unique<WorkspaceController>(workspaceSourceOf(m_session));
 
     const Json profile = m_session.profile().value_or(Json::object());
     const UserProfile user(profile);
@@ -107,6 +106,12 @@ Workspace::Workspace(AppSession& session, std::function<void(ThemeMode)> onTheme
         user.name().trimmed().isEmpty() ? QStringLiteral("Gestor") : user.name().trimmed();
     m_settings = institutionSettingsController(actor, user.organizationName(), m_session.api(),
                                                AppConfig::current().scope());
+    // The settings screens find the shell's controller here; the record lists the row writes the
+    // shell composes from the features that own them.
+    new InstitutionSettingsHolder(m_settings, this);
+    setRecordRowActions(this, [this](const QString& action, const Json& row) {
+        handleRowAction(action, row);
+    });
     m_controller->setRoute(std::move(initialRoute));
 
     buildLayout();
@@ -129,18 +134,20 @@ Workspace::Workspace(AppSession& session, std::function<void(ThemeMode)> onTheme
                                            }),
              QStringLiteral("institution settings"));
     detached(loadRoleScope(), QStringLiteral("role scope"));
-    detached(m_controller->load(), QStringLiteral("workspace load"));
-    m_controller->schedulePendingRefresh();
+    // The first screen is built before the first load, which reads its own data too.
     updateProfile();
     refresh();
+    detached(m_controller->load(), QStringLiteral("workspace load"));
+    m_controller->schedulePendingRefresh();
 }
 
 Workspace::~Workspace() {
     m_controller->dispose();
     m_profileActions.reset();
-    m_clientActions.reset();
     m_creditActions.reset();
     // The screens read the controllers; they go before the controllers are let go.
+    m_reload = nullptr;
+    m_searchSubmit = nullptr;
     delete m_screen;
     m_screen = nullptr;
     m_settings->dispose();
@@ -249,22 +256,12 @@ QCoro::Task<> Workspace::selectFromSideBar(QString route) {
     }
 }
 
+QString Workspace::clientCategory() {
+    return ClientsState::of(*this).clientCategory();
+}
+
 QCoro::Task<> Workspace::selectClientCategory(QString label) {
-    const QString target = routeOfClientCategory(label);
-    // A category is remembered only once its list is the one shown: a choice dropped while a
-    // write runs (or refused, or abandoned at the settings question) would otherwise show the
-    // wrong category over the list that stays.
-    if (busy() || !canAccess(target)) {
-        co_return;
-    }
-    QPointer<Workspace> self(this);
-    const QString previous = m_clientCategory;
-    m_clientCategory = label;
-    co_await select(target);
-    if (self && route() != target) {
-        m_clientCategory = previous;
-        refresh();
-    }
+    co_await ClientsState::of(*this).selectClientCategory(std::move(label));
 }
 
 QCoro::Task<> Workspace::mutate(QString method, QString path, Json body) {
@@ -317,11 +314,20 @@ QCoro::Task<> Workspace::load() {
     co_await m_controller->load();
 }
 
-ClientActions* Workspace::clientActions() {
-    if (!m_clientActions) {
-        m_clientActions = std::make_unique<ClientActions>(*this);
-    }
-    return m_clientActions.get();
+Notifier& Workspace::changes() {
+    return m_controller->routeChanges();
+}
+
+QString Workspace::searchText() const {
+    return m_search->text();
+}
+
+const QList<PendingWrite>& Workspace::pendingWrites() const {
+    return m_controller->pending();
+}
+
+Notifier& Workspace::pendingChanges() {
+    return m_controller->pendingChanges();
 }
 
 CreditActions& Workspace::creditActions() {
@@ -333,11 +339,13 @@ CreditActions& Workspace::creditActions() {
 
 void Workspace::handleRowAction(const QString& action, const Json& row) {
     if (action == QLatin1String("business")) {
-        detached(clientActions()->editBusiness(row), QStringLiteral("business edit"));
+        detached(ClientsState::of(*this).clientActions()->editBusiness(row),
+                 QStringLiteral("business edit"));
         return;
     }
     if (action == QLatin1String("co-signer")) {
-        detached(clientActions()->editCoSigner(row), QStringLiteral("co-signer edit"));
+        detached(ClientsState::of(*this).clientActions()->editCoSigner(row),
+                 QStringLiteral("co-signer edit"));
         return;
     }
     if (action == QLatin1String("user")) {
@@ -498,7 +506,13 @@ void Workspace::buildLayout() {
     searchAction->setObjectName(QStringLiteral("workspace-search-button"));
     searchAction->setToolTip(QStringLiteral("Pesquisar"));
     // Typing alone loads nothing; the button or Enter read the first page again.
-    const auto search = [this] { detached(m_controller->firstPage(), QStringLiteral("search")); };
+    const auto search = [this] {
+        if (m_searchSubmit) {
+            detached(m_searchSubmit(), QStringLiteral("search"));
+        } else {
+            detached(m_controller->load(), QStringLiteral("search"));
+        }
+    };
     connect(searchAction, &QAction::triggered, this, search);
     connect(m_search, &QLineEdit::returnPressed, this, search);
     // Emptied by the user (its clear button, or everything deleted): the list shown was read
@@ -523,21 +537,6 @@ void Workspace::buildLayout() {
     loadingLayout->addStretch(1);
     m_content->addWidget(m_loadingState);
 
-    // A page whose figures could not be read says so, instead of showing an empty screen.
-    auto* failure = new FailureNotice(FailureNotice::Shape::stacked, m_content);
-    failure->setObjectName(QStringLiteral("workspace-failure"));
-    failure->setPartNames(QStringLiteral("workspace-failure-message"),
-                          QStringLiteral("workspace-retry"));
-    failure->setMessageStyle(15, 500, activeTokens().ink);
-    failure->layout()->setContentsMargins(0, 24, 0, 0);
-    failure->layout()->setSpacing(12);
-    static_cast<QBoxLayout*>(failure->layout())->addStretch(1);
-    m_failureState = failure;
-    m_failureText = failure->messageLabel();
-    m_retry = failure->retryButton();
-    connect(failure, &FailureNotice::retryRequested, this,
-            [this] { detached(load(), QStringLiteral("workspace retry")); });
-    m_content->addWidget(m_failureState);
     pageLayout->addWidget(m_content, 1);
 
     m_scroll = transparentScroll(page, pageArea);

@@ -44,10 +44,7 @@ class TopBar;
 // change only through `select`; the shell's writes go through `mutate`, one at a time. The page
 // is retained: a change of route between keys of one screen kind keeps the screen and hands it
 // the new argument, and a change of the controller updates the widgets it touches.
-class Workspace : public QWidget,
-                  public WorkspaceHost,
-                  public ClientChoices,
-                  public SettingsScreenHost {
+class Workspace : public QWidget, public WorkspaceHost {
     Q_OBJECT
 public:
     // At this width and above the side bar stands beside the page; below, it lives in a drawer.
@@ -66,13 +63,10 @@ public:
     WorkspaceController& controller() override { return *m_controller; }
     bool busy() const override;
     void setBusy(bool busy) override;
-    // ClientChoices: the clients screen's, kept while the user works elsewhere.
-    QString clientCategory() const override { return m_clientCategory; }
-    QString clientStatusFilter() const override { return m_clientStatusFilter; }
-    void setClientStatusFilter(const QString& filter) override { m_clientStatusFilter = filter; }
-    QCoro::Task<> selectClientCategory(QString label) override;
-    // Created on first use; they live as long as the shell.
-    ClientActions* clientActions() override;
+    // The clients screen's remembered category, and the way to another (the side bar's client
+    // entries): the shell's clients state.
+    QString clientCategory();
+    QCoro::Task<> selectClientCategory(QString label);
     QString profileOrganizationName() const override;
     QCoro::Task<> select(QString route, QString argument = {}) override;
     bool canAccess(const QString& route) const override;
@@ -80,9 +74,13 @@ public:
     QCoro::Task<> feedback(QString message, bool success, QString title) override;
     QCoro::Task<> details(Json record, QString title = QStringLiteral("Detalhes")) override;
     QCoro::Task<> load() override;
+    Notifier& changes() override;
+    QString searchText() const override;
+    const QList<PendingWrite>& pendingWrites() const override;
+    Notifier& pendingChanges() override;
     void refresh() override;
 
-    QString route() const;
+    QString route() const override;
 
     // Registers the shell's own pages: the record lists of every key that has no screen of its
     // own.
@@ -93,7 +91,7 @@ public:
     // The route scope read for the role; nothing for a manager, before it arrived or when the
     // read failed.
     const std::optional<QStringList>& roleScope() const { return m_roleScope; }
-    InstitutionSettingsController& settings() const override { return *m_settings; }
+    InstitutionSettingsController& settings() const { return *m_settings; }
     // The settings screen while it is shown; null otherwise.
     InstitutionSettingsView* settingsView() const;
     // The screen of the current route (the records table, a stage screen, ...).
@@ -147,13 +145,10 @@ private:
     // Shared with a load still under way, which may outlive the workspace.
     std::shared_ptr<InstitutionSettingsController> m_settings;
     std::unique_ptr<WorkspaceController> m_controller;
-    std::unique_ptr<ClientActions> m_clientActions;
     std::unique_ptr<CreditActions> m_creditActions;
     std::unique_ptr<ProfileActions> m_profileActions;
     QString m_resolvedOrganization;
     std::optional<QStringList> m_roleScope;
-    QString m_clientCategory = QStringLiteral("Indivíduos");
-    QString m_clientStatusFilter = QStringLiteral("Todos");
 
     // Layout.
     QWidget* m_sideSlot = nullptr;
@@ -168,9 +163,6 @@ private:
     QStackedWidget* m_content = nullptr;
     QWidget* m_loadingState = nullptr;
     QLabel* m_loadingText = nullptr;
-    QWidget* m_failureState = nullptr;
-    QLabel* m_failureText = nullptr;
-    QPushButton* m_retry = nullptr;
     QWidget* m_screen = nullptr;
     QString m_screenId;
     QString m_screenArgument;
@@ -181,6 +173,8 @@ private:
     } m_selected;
     std::function<bool(const QString&)> m_setArgument;
     std::function<QCoro::Task<bool>()> m_mayLeave;
+    std::function<QCoro::Task<>()> m_reload;
+    std::function<QCoro::Task<>()> m_searchSubmit;
     HelpBubble* m_help = nullptr;
     bool m_wide = true;
     bool m_signingOut = false;

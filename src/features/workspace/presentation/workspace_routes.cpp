@@ -5,6 +5,7 @@
 #include "core/async/detached.h"
 #include "host/route_registry.h"
 #include "features/clients/presentation/generic_records_view.h"
+#include "shell_model/application/route_page_controller.h"
 #include "shell_model/application/workspace_controller.h"
 #include "shell_model/domain/workspace_sections.h"
 #include "features/workspace/presentation/workspace.h"
@@ -13,12 +14,34 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+namespace {
+
+// A list of the back end's records: its own page of 50 rows of the route, read with the shell's
+// search text; a move to another list hands it the new route. Its row menu's writes are the
+// shell's, as the shell composed them.
+ScreenInstance recordsScreen(const ScreenBuild& build) {
+    ScreenHost* host = &build.host;
+    const QString route = build.argument.isEmpty() ? build.route : build.argument;
+    auto* records = new RoutePageController([host]() -> Repository& { return host->api(); },
+                                            route, [host] { return host->searchText(); });
+    auto* view = new GenericRecordsView(*records, host->session().workspaceRole(), build.parent);
+    records->setParent(view);
+    view->setRowActionHandler(recordRowActions(host->context()));
+    view->setBusyCheck([ref = ScreenHostRef(*host)] { return ref.mounted() && ref->busy(); });
+    return {view,
+            [records](const QString& argument) {
+                records->setRoute(argument);
+                return true;
+            },
+            reloadOf(records), searchOf(records)};
+}
+
+} // namespace
+
 void Workspace::updatePage() {
     const WorkspaceController& c = *m_controller;
     const QString current = c.route();
-    const bool hasData =
-        routeHasData(current, c.rows().isEmpty(), c.metrics().empty(), c.pending().isEmpty());
-    if (routeShowsLoadingState(current, c.loading(), hasData)) {
+    if (routeShowsLoadingState(current, c.loading())) {
         m_loadingText->setText(loadingMessageForRoute(current));
         m_content->setCurrentWidget(m_loadingState);
         return;
@@ -29,14 +52,6 @@ void Workspace::updatePage() {
     const QString argument = m_selected.route == current && !m_selected.argument.isEmpty()
                                  ? m_selected.argument
                                  : spec.argument;
-    // The lists show their own failure (keeping the rows they have); the pages of figures read
-    // through the controller show it here rather than an empty screen.
-    if (spec.shellFailure && !hasData && c.error()) {
-        m_failureText->setText(*c.error());
-        m_retry->setEnabled(!c.loading());
-        m_content->setCurrentWidget(m_failureState);
-        return;
-    }
     const bool keep = m_screen && m_screenId == spec.screen &&
                       (argument == m_screenArgument || !m_setArgument || m_setArgument(argument));
     if (keep) {
@@ -47,8 +62,7 @@ void Workspace::updatePage() {
             built = spec.create(ScreenBuild{*this, current, argument, m_content});
         }
         if (!built.widget) {
-            built.widget =
-                new GenericRecordsView(*m_controller, m_session.workspaceRole(), m_content);
+            built = recordsScreen(ScreenBuild{*this, current, current, m_content});
         }
         if (m_screen) {
             m_content->removeWidget(m_screen);
@@ -57,28 +71,20 @@ void Workspace::updatePage() {
         m_screen = built.widget;
         m_setArgument = std::move(built.setArgument);
         m_mayLeave = std::move(built.mayLeave);
+        m_reload = std::move(built.reload);
+        m_searchSubmit = std::move(built.search);
         m_screenId = spec.screen;
         m_screenArgument = argument;
         m_content->addWidget(m_screen);
         orderFocusChain();
     }
+    // The screen's own data is reloaded with the route.
+    m_controller->setScreenReload(m_reload);
     m_content->setCurrentWidget(m_screen);
 }
 
 void Workspace::registerRoutes(RouteRegistry& registry) {
-    // The record lists are built by the shell alone.
-    const auto shellOf = [](const ScreenBuild& build) -> Workspace& {
-        return dynamic_cast<Workspace&>(build.host);
-    };
-    const ScreenFactory recordsScreen = [shellOf](const ScreenBuild& build) -> ScreenInstance {
-        Workspace& shell = shellOf(build);
-        auto* view = new GenericRecordsView(*shell.m_controller, shell.m_session.workspaceRole(),
-                                            build.parent);
-        view->setRowActionHandler([&shell](const QString& action, const Json& row) {
-            shell.handleRowAction(action, row);
-        });
-        return {view, {}};
-    };
+    const ScreenFactory recordsScreen = &::recordsScreen;
 
     registry.add({.key = "users",
                   .title = "Utilizadores",

@@ -272,7 +272,6 @@ TEST_F(ClientActionsTest, AnImportOfFiveRowsSendsThemAllAndShowsTheBackEndsTotal
     EXPECT_EQ(host.busyAtFeedback, QList<bool>{true});
     EXPECT_EQ(host.loads, loadsBefore + 1);
     EXPECT_FALSE(host.busy());
-    EXPECT_GE(host.refreshes, 2);
 }
 
 TEST_F(ClientActionsTest, ImportChecksFailBeforeAnythingIsSent) {

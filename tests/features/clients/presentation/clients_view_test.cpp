@@ -5,6 +5,8 @@
 #include "kit/apple_alert.h"
 #include "kit/data_table.h"
 #include "features/clients/presentation/client_actions.h"
+#include "host/route_registry.h"
+#include "shell_model/application/route_page_controller.h"
 #include "support/painted_actions.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +44,9 @@ protected:
         ClientsFixture::SetUp();
         auto* column = new QVBoxLayout(host.window.get());
         column->setContentsMargins(20, 20, 20, 20);
-        view = new ClientsView(host, host, actions, host.window.get());
+        // The screen's rows are its own; the shell's load reloads them, as the real shell does.
+        host.controller().setScreenReload(reloadOf(&records));
+        view = new ClientsView(host, host, actions, records, host.window.get());
         column->addWidget(view);
         column->addStretch(1);
         view->show();
@@ -50,7 +54,14 @@ protected:
 
     void open(const QString& route, Json rows) {
         scriptRows(route, std::move(rows));
+        openRoute(route);
+    }
+    // The shell moves to `route` and the screen reads its first page.
+    void openRoute(const QString& route) {
         runSync(host.controller().open(route), 30s);
+        // The screen's reload again, as the shell gives it for the route's screen.
+        host.controller().setScreenReload(reloadOf(&records));
+        runSync(records.open(route), 30s);
     }
     QString cell(int row, int column) const { return view->model()->cell(row, column); }
     QWidget* emptyState() const {
@@ -78,6 +89,8 @@ protected:
     }
 
     ClientActions actions{host};
+    RoutePageController records{[this]() -> Repository& { return host.api(); }, QString(),
+                                [this] { return host.search; }};
     ClientsView* view = nullptr;
 };
 
@@ -108,10 +121,8 @@ TEST_F(ClientsViewTest, IndividualsShowTheirCellsAndTheStatusFilterNarrowsThem) 
 
     auto* filter = view->findChild<AppDropdownBox*>(QStringLiteral("client-status-filter"));
     ASSERT_NE(filter, nullptr);
-    const int refreshes = host.refreshes;
     filter->setCurrentIndex(filter->findText(QStringLiteral("Normal")));
     EXPECT_EQ(host.statusFilter, QStringLiteral("Normal"));
-    EXPECT_EQ(host.refreshes, refreshes + 1);
     ASSERT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->record(0)["id"], "c-2");
     filter->setCurrentIndex(filter->findText(QStringLiteral("Regular")));
@@ -262,8 +273,8 @@ TEST_F(ClientsViewTest, RelatedRoutesShowTheirFixedColumns) {
 TEST_F(ClientsViewTest, AFailedLoadShowsTheFailureAndRetryInsteadOfAnEmptyList) {
     host.repository.fail(QStringLiteral("/clients?limit=50&offset=0&q="),
                          QStringLiteral("Sem ligação ao servidor."));
-    runSync(host.controller().open(QStringLiteral("clients")), 30s);
-    ASSERT_TRUE(host.controller().error().has_value());
+    openRoute(QStringLiteral("clients"));
+    ASSERT_TRUE(records.error().has_value());
     EXPECT_TRUE(showing(QStringLiteral("data-table-failure")));
     EXPECT_EQ(ui::labelText(view, QStringLiteral("data-table-failure-text")),
               QStringLiteral("Sem ligação ao servidor."));

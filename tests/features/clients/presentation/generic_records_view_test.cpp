@@ -5,7 +5,7 @@
 #include "kit/data_table.h"
 #include "kit/premium_dialog.h"
 #include "features/clients/application/records_table_model.h"
-#include "shell_model/application/workspace_controller.h"
+#include "shell_model/application/route_page_controller.h"
 #include "support/fake_repository.h"
 #include "support/painted_actions.h"
 #include "support/run_sync.h"
@@ -54,20 +54,14 @@ Json receipts(int from, int count) {
     return rows;
 }
 
-QCoro::Task<> noVerify() {
-    co_return;
-}
-
 class GenericRecordsViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setHasCachedReads(false);
         repository.reply(QStringLiteral("/notifications?limit=3&offset=0"), Json::array());
         repository.reply(QStringLiteral("/notifications?limit=100&offset=0"), Json::array());
-        controller = std::make_unique<WorkspaceController>(
-            WorkspaceSource{[this]() -> Repository& { return repository; },
-                            [] { return noVerify(); }},
-            [] { return QString(); }, 1h);
+        controller = std::make_unique<RoutePageController>(
+            [this]() -> Repository& { return repository; }, QString());
     }
     void TearDown() override {
         view.reset();
@@ -87,6 +81,7 @@ protected:
         view->setRowActionHandler([this](const QString& action, const Json& row) {
             handled.append({action, row});
         });
+        view->setBusyCheck([this] { return shellBusy; });
         EXPECT_TRUE(showExposed(view.get(), QSize(1100, 760)));
         return view.get();
     }
@@ -117,7 +112,9 @@ protected:
     }
 
     FakeRepository repository;
-    std::unique_ptr<WorkspaceController> controller;
+    std::unique_ptr<RoutePageController> controller;
+    // The shell's write runs.
+    bool shellBusy = false;
     std::unique_ptr<GenericRecordsView> view;
     QList<QPair<QString, Json>> handled;
 };
@@ -189,8 +186,7 @@ TEST_F(GenericRecordsViewTest, RepaintsWithoutResettingWhenTheRowsStayTheSame) {
     };
     const QRect firstMenu = menuButton();
     ASSERT_FALSE(firstMenu.isEmpty());
-    controller->setBusy(true);
-    controller->setBusy(false);
+    controller->notifyChanged();
     controller->replaceRows(controller->rows());
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(menuButton(), firstMenu);
@@ -350,11 +346,11 @@ TEST_F(GenericRecordsViewTest, WriteEntriesGoToTheShellWithTheirRecord) {
     EXPECT_EQ(handled[0].second, controller->rows().at(1));
 
     // While the shell's write runs, a further one is dropped, not queued.
-    controller->setBusy(true);
+    shellBusy = true;
     choose(0, QStringLiteral("reverse"));
     pumpEvents(20);
     EXPECT_EQ(handled.size(), 1);
-    controller->setBusy(false);
+    shellBusy = false;
     choose(0, QStringLiteral("reverse"));
     QTRY_COMPARE_WITH_TIMEOUT(handled.size(), 2, 15000);
     EXPECT_EQ(textForm(member(handled[1].second, "code")), QStringLiteral("PAG-1"));

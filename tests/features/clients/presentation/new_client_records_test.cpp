@@ -24,7 +24,7 @@ protected:
     RecordForm* start(const QString& route) {
         host.controller().setRoute(route);
         task.emplace(
-            createClientRecord(WorkspaceHostRef(host), [this] { return actions.clientFields(); }));
+            createClientRecord(ScreenHostRef(host), [this] { return actions.clientFields(); }));
         return waitForForm();
     }
     void submit(RecordForm* form) {

@@ -80,7 +80,10 @@ protected:
         }
         DashboardView* view = nullptr;
         waitUntil([&] {
-            view = qobject_cast<DashboardView*>(workspace->currentScreen());
+            // The figures inside the dashboard's screen, which also holds its loading text
+            // and failure.
+            QWidget* screen = workspace->currentScreen();
+            view = screen ? screen->findChild<DashboardView*>() : nullptr;
             return view != nullptr && !workspace->controller().loading() &&
                    !view->metrics().empty();
         });
@@ -217,7 +220,7 @@ TEST_F(DashboardShellTest, ThePeriodPickedAgainDoesNotReload) {
               QStringLiteral("/dashboard?from=2025-02-01&to=2025-02-28"));
     // The same screen follows the new period.
     ASSERT_TRUE(waitUntil([&] { return chip->text() == QStringLiteral("Fevereiro 2025"); }));
-    EXPECT_EQ(workspace->currentScreen(), view);
+    EXPECT_EQ(workspace->currentScreen()->findChild<DashboardView*>(), view);
 }
 
 namespace {

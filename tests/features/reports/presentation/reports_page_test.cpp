@@ -11,6 +11,8 @@
 #include "features/reports/presentation/accounting_periods_page.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"
+#include "shell_model/application/figures_controller.h"
+#include "shell_model/application/route_page_controller.h"
 #include "shell_model/application/workspace_controller.h"
 #include "features/workspace/presentation/workspace.h"
 #include "support/fake_file_dialogs.h"
@@ -93,6 +95,7 @@ TEST_F(ReportsOverBackendTest, ShowsTheFiguresAndSavesEachReportUnderItsName) {
     ScopedFileDialogs installed(dialogs);
     auto* reports = new ReportsPage(*workspace);
     page.reset(reports);
+    runSync(reports->controller().load());
     ASSERT_TRUE(showExposed(reports, QSize(1100, 700)));
     EXPECT_EQ(tileValue(*reports, 0), QStringLiteral("128"));
     EXPECT_EQ(tileValue(*reports, 1), QStringLiteral("7"));
@@ -150,10 +153,14 @@ TEST_F(ReportsOverBackendTest, ClosingMarchPostsItsPeriodAndTheListReloads) {
     world.backend.answer("POST", QStringLiteral("/accounting-periods/2025-03/close"),
                          ScriptedReply::json(Json{{"period", "2025-03"}}));
     start(QStringLiteral("accounting-periods"));
-    auto* periods = new AccountingPeriodsPage(*workspace);
-    page.reset(periods);
-    ASSERT_TRUE(showExposed(periods, QSize(1000, 600)));
-    EXPECT_EQ(periods->table()->view()->model()->rowCount(), 1);
+    // The shell's own screen, which the shell loads with the route and after the write.
+    auto* periods = qobject_cast<AccountingPeriodsPage*>(workspace->currentScreen());
+    ASSERT_NE(periods, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return periods->table()->view()->model()->rowCount() == 1; }));
+    world.backend.answer(
+        "GET", QStringLiteral("/accounting-periods"),
+        ScriptedReply::json(Json::array({Json{{"id", "p-1"}, {"period", "2025-02"}},
+                                         Json{{"id", "p-2"}, {"period", "2025-03"}}})));
 
     const int readsBefore = world.backend.count("GET", QStringLiteral("/accounting-periods"));
     ui::click(periods, QStringLiteral("accounting-period-close"));
@@ -194,6 +201,8 @@ TEST_F(ReportsOverBackendTest, ClosingMarchPostsItsPeriodAndTheListReloads) {
     ASSERT_TRUE(waitUntil([&] {
         return world.backend.count("GET", QStringLiteral("/accounting-periods")) > readsBefore;
     }));
+    // The reload after the write read the screen's own list again.
+    ASSERT_TRUE(waitUntil([&] { return periods->table()->view()->model()->rowCount() == 2; }));
 
     // Cancelling the dialog sends nothing.
     ASSERT_TRUE(settled());
@@ -218,8 +227,8 @@ protected:
 
 TEST_F(ReportsPageStatesTest, AFailedReadShowsTheFailureAndRetriesNeverZeros) {
     host.repository.fail(QStringLiteral("/reports/portfolio"), QStringLiteral("Sem ligação."));
-    runSync(host.controller().load());
     ReportsPage page(host);
+    runSync(page.controller().load());
     ASSERT_TRUE(showExposed(&page, QSize(1000, 600)));
     EXPECT_TRUE(page.findChild<QWidget*>(QStringLiteral("reports-failure"))->isVisible());
     EXPECT_EQ(ui::labelText(&page, QStringLiteral("reports-failure-text")),
@@ -236,8 +245,8 @@ TEST_F(ReportsPageStatesTest, AFailedReadShowsTheFailureAndRetriesNeverZeros) {
 
 TEST_F(ReportsPageStatesTest, PeriodsPageEmptyFailedAndBusyStates) {
     host.repository.reply(QStringLiteral("/accounting-periods"), Json::array());
-    runSync(host.controller().open(QStringLiteral("accounting-periods")));
     AccountingPeriodsPage page(host);
+    runSync(page.controller().load());
     ASSERT_TRUE(showExposed(&page, QSize(1000, 600)));
     EXPECT_TRUE(page.closeButton()->isEnabled());
     EXPECT_EQ(page.closeButton()->text(), QStringLiteral("Encerrar período"));
@@ -252,16 +261,15 @@ TEST_F(ReportsPageStatesTest, PeriodsPageEmptyFailedAndBusyStates) {
 
     host.repository.fail(QStringLiteral("/accounting-periods"),
                          QStringLiteral("Serviço indisponível."), 503);
-    runSync(host.controller().load());
+    runSync(page.controller().load());
     ASSERT_EQ(page.table()->failure(), QStringLiteral("Serviço indisponível."));
     // A failure never looks like an empty list.
     EXPECT_FALSE(empty->isVisible());
     EXPECT_TRUE(page.findChild<QWidget*>(QStringLiteral("data-table-failure"))->isVisible());
     host.repository.reply(QStringLiteral("/accounting-periods"),
                           Json::array({Json{{"period", "2025-01"}, {"status", "closed"}}}));
-    const int loadsBefore = host.loads;
     emit page.table()->retryRequested();
-    ASSERT_TRUE(waitUntil([&] { return host.loads > loadsBefore && !page.table()->failure(); }));
+    ASSERT_TRUE(waitUntil([&] { return !page.table()->failure(); }));
     EXPECT_EQ(page.table()->view()->model()->rowCount(), 1);
 }
 
@@ -271,10 +279,10 @@ TEST_F(ReportsPageStatesTest, Screenshots) {
                                {"pending_requests", 37},
                                {"outstanding_cents", 4598712345},
                                {"overdue_cents", 18765400}});
-    runSync(host.controller().load());
     for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
         applyAppTheme(appTheme(brightness));
         ReportsPage page(host);
+        runSync(page.controller().load());
         ASSERT_TRUE(showExposed(&page, QSize(1100, 560)));
         pumpEvents(30);
         const QString suffix =
