@@ -119,6 +119,7 @@ public:
     const QList<PendingWrite>& pendingWrites() const override { return controller_.pending(); }
     Notifier& pendingChanges() override { return controller_.pendingChanges(); }
     void refresh() override { ++refreshes; }
+    void renewScreen() override { ++renewals; }
 
     FakeRepository repository;
     // The repository in force instead of `repository` (a real one over a loopback back end).
@@ -138,6 +139,7 @@ public:
     QStringList selectedCategories;
     int loads = 0;
     int refreshes = 0;
+    int renewals = 0;
 
 private:
     FakeWorkspaceSession session_;

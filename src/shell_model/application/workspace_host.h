@@ -32,6 +32,10 @@ public:
     virtual QString profileOrganizationName() const = 0;
 
     // Repaints the shell from the controller.
+    // Drops the screen on show, so that the next paint builds it anew and it reads its data
+    // again from nothing: after another organisation is chosen, none of the previous one's
+    // records or figures may stay on screen.
+    virtual void renewScreen() = 0;
     virtual void refresh() = 0;
 };
 

@@ -333,6 +333,26 @@ TEST_F(WorkspaceShellTest, ASelectionsArgumentReachesTheScreenItBuildsAndOnlyTha
     EXPECT_EQ(simulatorOn(), "p1");
 }
 
+TEST_F(WorkspaceShellTest, ARenewedScreenIsBuiltAnewAndReadsItsData) {
+    start(QStringLiteral("manager"));
+    ASSERT_TRUE(settled());
+    QPointer<QWidget> before = workspace->currentScreen();
+    ASSERT_FALSE(before.isNull());
+    const qsizetype reads = world.backend.requests().size();
+
+    workspace->renewScreen();
+    runSync(workspace->load());
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(waitUntil([&] { return before.isNull(); }));
+    ASSERT_NE(workspace->currentScreen(), nullptr);
+    EXPECT_EQ(workspace->currentScreenKind(), QStringLiteral("dashboard"));
+    bool readAgain = false;
+    for (qsizetype i = reads; i < world.backend.requests().size(); ++i) {
+        readAgain = readAgain || world.backend.requests().at(i).path() == QLatin1String("/dashboard");
+    }
+    EXPECT_TRUE(readAgain);
+}
+
 TEST_F(WorkspaceShellTest, TheSearchFieldShowsOnListsAndSearchesOnlyWhenAsked) {
     start(QStringLiteral("manager"), QStringLiteral("payments"));
     ASSERT_TRUE(settled());

@@ -158,6 +158,7 @@ QCoro::Task<> selectOrganization(WorkspaceHostRef host, std::function<QCoro::Tas
             co_return;
         }
         WorkspaceController& controller = host->controller();
+        host->renewScreen();
         controller.setRoute(QStringLiteral("dashboard"));
         host->refresh();
         co_await host->load();

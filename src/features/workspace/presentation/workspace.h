@@ -79,6 +79,7 @@ public:
     const QList<PendingWrite>& pendingWrites() const override;
     Notifier& pendingChanges() override;
     void refresh() override;
+    void renewScreen() override;
 
     QString route() const override;
 

@@ -83,6 +83,23 @@ void Workspace::updatePage() {
     m_content->setCurrentWidget(m_screen);
 }
 
+void Workspace::renewScreen() {
+    if (!m_screen) {
+        return;
+    }
+    m_content->removeWidget(m_screen);
+    m_screen->deleteLater();
+    m_screen = nullptr;
+    m_screenId.clear();
+    m_screenArgument.clear();
+    m_setArgument = {};
+    m_reload = {};
+    m_searchSubmit = {};
+    m_mayLeave = {};
+    m_controller->setScreenReload({});
+    updatePage();
+}
+
 void Workspace::registerRoutes(RouteRegistry& registry) {
     const ScreenFactory recordsScreen = &::recordsScreen;
 

@@ -218,6 +218,8 @@ TEST_F(OrganizationEditsTest, ChoosingSelectsVerifiesResolvesAndReloadsOnTheDash
     EXPECT_EQ(host->repository.calls[1].body, (Json{{"organizationId", "2"}}));
     EXPECT_EQ(*steps, (QStringList{"verify", "resolve"}));
     EXPECT_EQ(host->controller().route(), QStringLiteral("dashboard"));
+    // Nothing of the previous organisation stays on screen: the screen is built anew.
+    EXPECT_EQ(host->renewals, 1);
     EXPECT_EQ(host->loads, 1);
     EXPECT_TRUE(host->feedbacks.isEmpty());
 }
