@@ -176,11 +176,24 @@ protected:
     std::unique_ptr<TolvenarApp> app;
 };
 
-// Every entry of the side bar, clicked as a person clicks it (groups opened first), opens its
-// route's own screen under its title, and the screen loads without a failure of any kind.
-TEST_F(SideBarWalkTest, EverySideBarEntryOpensItsScreenWithoutAFailure) {
-    ASSERT_NO_FATAL_FAILURE(
-        startAndSignInWithKeys(app, world.setup(&links), kManagerEmail, kManagerPassword));
+// A member of the demonstration institution who signs in.
+struct WalkMember {
+    const char* role;
+    const char* email;
+    const char* password;
+};
+
+class SideBarRoleWalkTest : public SideBarWalkTest,
+                            public ::testing::WithParamInterface<WalkMember> {};
+
+// Every entry of the side bar the member sees, clicked as a person clicks it (groups opened
+// first), opens its route's own screen under its title, lights that entry alone ("Início" only on
+// the dashboard), and the screen loads without a failure of any kind.
+TEST_P(SideBarRoleWalkTest, EverySideBarEntryOpensItsScreenWithoutAFailure) {
+    const WalkMember member = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startAndSignInWithKeys(app, world.setup(&links),
+                                                   QString::fromUtf8(member.email),
+                                                   QString::fromUtf8(member.password)));
     Workspace* shell = shownWorkspace(*app);
     ASSERT_NE(shell, nullptr);
     SideBar* bar = shell->sideBar();
@@ -205,7 +218,7 @@ TEST_F(SideBarWalkTest, EverySideBarEntryOpensItsScreenWithoutAFailure) {
     for (SideBarEntryButton* button : bar->entryButtons()) {
         const SideBarEntry& entry = button->entry();
         if (!button->isVisible()) {
-            continue; // an entry the manager does not see, or one of a closed group
+            continue; // an entry the member does not see, or one of a closed group
         }
         if (entry.kind == SideBarEntryKind::group) {
             if (!button->isExpanded()) {
@@ -235,6 +248,11 @@ TEST_F(SideBarWalkTest, EverySideBarEntryOpensItsScreenWithoutAFailure) {
         EXPECT_EQ(title->text(), expectedTitle);
         EXPECT_EQ(shell->pageTitle(), expectedTitle);
         EXPECT_TRUE(button->isSelected());
+        for (SideBarEntryButton* other : bar->entryButtons()) {
+            if (other != button && other->entry().kind != SideBarEntryKind::group) {
+                EXPECT_FALSE(other->isSelected()) << other->entry().label.toStdString();
+            }
+        }
 
         QWidget* screen = shell->currentScreen();
         ASSERT_NE(screen, nullptr) << route.toStdString();
@@ -246,18 +264,30 @@ TEST_F(SideBarWalkTest, EverySideBarEntryOpensItsScreenWithoutAFailure) {
             << shell->controller().error().value_or(QString()).toStdString();
         EXPECT_EQ(visibleFailures(), QStringList());
         // A picture of each page to look at (build folder, "screenshots").
-        app->grab().save(screenshotPath(QStringLiteral("walk-%1.png").arg(route)));
+        app->grab().save(screenshotPath(
+            QStringLiteral("walk-%1-%2.png").arg(QString::fromUtf8(member.role), route)));
         EXPECT_EQ(int(demo.unserved().size()), unservedBefore)
             << "requests nobody served: "
             << QStringList(demo.unserved().values()).join(", ").toStdString();
     }
-    // The walk saw the whole navigation: every entry with a route the manager may open.
+    // The walk saw the whole navigation: every entry with a route the member sees, the groups
+    // now open.
     int routed = 0;
-    for (const SideBarEntry& entry : sideBarEntries()) {
-        routed += entry.route.isEmpty() ? 0 : 1;
+    for (SideBarEntryButton* button : bar->entryButtons()) {
+        routed += !button->entry().route.isEmpty() && button->isVisible() ? 1 : 0;
     }
     EXPECT_EQ(int(walked.size()), routed) << walked.join(", ").toStdString();
+    EXPECT_GT(routed, 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, SideBarRoleWalkTest,
+    ::testing::Values(WalkMember{"manager", "gestora@creditorapido.co.mz", "Gestora#2026"},
+                      WalkMember{"analyst", "analista@creditorapido.co.mz", "Analista#2026"},
+                      WalkMember{"operator", "operador@creditorapido.co.mz", "Operador#2026"}),
+    [](const ::testing::TestParamInfo<WalkMember>& info) {
+        return std::string(info.param.role);
+    });
 
 // A manager registers a client, archives it and moves a credit request to its next stage with
 // the keyboard, over the same institution: each write reaches the back end and the lists follow.
