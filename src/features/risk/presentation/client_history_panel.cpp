@@ -1,17 +1,18 @@
 #include "features/risk/presentation/client_history_panel.h"
 
-#include "theme/app_theme.h"
-#include "theme/icon_fonts.h"
-#include "theme/theme_follow.h"
-#include "data/application/failure_message.h"
 #include "core/async/detached.h"
 #include "core/domain/failures.h"
+#include "data/application/failure_message.h"
+#include "features/risk/application/risk_commands.h"
+#include "features/risk/presentation/risk_widgets.h"
 #include "kit/data_table.h"
 #include "kit/failure_notice.h"
 #include "kit/kit_text.h"
+#include "kit/list_screen_frame.h"
 #include "kit/record_table_model.h"
-#include "features/risk/application/risk_commands.h"
-#include "features/risk/presentation/risk_widgets.h"
+#include "theme/app_theme.h"
+#include "theme/icon_fonts.h"
+#include "theme/theme_follow.h"
 
 #include <QAction>
 #include <QFrame>
@@ -102,8 +103,8 @@ ClientHistoryPanel::ClientHistoryPanel(Repository& repository,
     }
     content->addWidget(m_chips, 0, Qt::AlignLeft);
 
-    m_search =
-        riskSearch(QStringLiteral("risk-history-search"), QStringLiteral("Pesquisar cliente"), 320);
+    m_search = listSearchField(QStringLiteral("risk-history-search"),
+                               QStringLiteral("Pesquisar cliente"), 320);
     content->addWidget(m_search, 0, Qt::AlignLeft);
 
     m_none = kitLabel(QStringLiteral("Nenhum cliente nesta classificação."), 14, 500,

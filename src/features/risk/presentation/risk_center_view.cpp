@@ -1,26 +1,27 @@
 #include "features/risk/presentation/risk_center_view.h"
 
-#include "theme/app_theme.h"
-#include "theme/icon_fonts.h"
-#include "theme/theme_follow.h"
-#include "data/application/failure_message.h"
 #include "core/async/detached.h"
-#include "kit/app_dropdown.h"
-#include "kit/data_table.h"
-#include "kit/kit_button.h"
-#include "kit/kit_text.h"
-#include "kit/operation_feedback.h"
-#include "kit/page_title_row.h"
-#include "kit/pager.h"
-#include "kit/premium_dialog.h"
-#include "kit/record_table_model.h"
-#include "kit/wrap_layout.h"
+#include "data/application/failure_message.h"
 #include "features/risk/application/risk_commands.h"
 #include "features/risk/domain/risk_observation.h"
 #include "features/risk/domain/risk_texts.h"
 #include "features/risk/presentation/client_history_panel.h"
 #include "features/risk/presentation/risk_override_dialog.h"
 #include "features/risk/presentation/risk_widgets.h"
+#include "kit/app_dropdown.h"
+#include "kit/data_table.h"
+#include "kit/kit_button.h"
+#include "kit/kit_text.h"
+#include "kit/list_screen_frame.h"
+#include "kit/operation_feedback.h"
+#include "kit/page_title_row.h"
+#include "kit/pager.h"
+#include "kit/premium_dialog.h"
+#include "kit/record_table_model.h"
+#include "kit/wrap_layout.h"
+#include "theme/app_theme.h"
+#include "theme/icon_fonts.h"
+#include "theme/theme_follow.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -209,8 +210,8 @@ RiskCenterView::RiskCenterView(QList<Json> rows, Repository& repository, Reload 
     filters->setObjectName(QStringLiteral("risk-filters"));
     auto* flow = new WrapLayout(filters, 12, 10);
     flow->setContentsMargins(0, 0, 0, 0);
-    m_search = riskSearch(QStringLiteral("risk-search"),
-                          QStringLiteral("Pesquisar cliente ou contrato"), 320);
+    m_search = listSearchField(QStringLiteral("risk-search"),
+                               QStringLiteral("Pesquisar cliente ou contrato"), 320);
     m_bandBox = new AppDropdownBox();
     m_bandBox->setObjectName(QStringLiteral("risk-band"));
     m_bandBox->setToolTip(QStringLiteral("Faixa de atraso"));

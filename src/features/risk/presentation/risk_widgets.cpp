@@ -42,18 +42,3 @@ QTabBar* riskChoiceBar(const QString& name) {
     bar->setCursor(Qt::PointingHandCursor);
     return bar;
 }
-
-QLineEdit* riskSearch(const QString& name, const QString& placeholder, int maxWidth) {
-    auto* field = new QLineEdit();
-    field->setObjectName(name);
-    field->setPlaceholderText(placeholder);
-    field->setAccessibleName(placeholder);
-    field->setClearButtonEnabled(true);
-    field->setFixedWidth(maxWidth);
-    QAction* icon = field->addAction(QIcon(), QLineEdit::LeadingPosition);
-    followTheme(field, [icon] {
-        icon->setIcon(
-            iconOf(fluentIcon(QStringLiteral("Search24Regular")), activeTokens().muted, 18));
-    });
-    return field;
-}

@@ -12,4 +12,3 @@ class QWidget;
 QFrame* riskCard(const QString& name);
 QWidget* riskSpinner(const QString& name);
 QTabBar* riskChoiceBar(const QString& name);
-QLineEdit* riskSearch(const QString& name, const QString& placeholder, int maxWidth);
