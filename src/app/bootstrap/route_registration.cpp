@@ -4,6 +4,7 @@
 #include "features/administration/administration_routes.h"
 #include "features/audit/audit_routes.h"
 #include "features/clients/clients_routes.h"
+#include "features/clients/record_list_routes.h"
 #include "features/credit/presentation/credit_routes.h"
 #include "features/dashboard/dashboard_routes.h"
 #include "features/finance/finance_routes.h"
@@ -13,7 +14,6 @@
 #include "features/reports/reports_routes.h"
 #include "features/risk/risk_routes.h"
 #include "features/settings/settings_routes.h"
-#include "features/workspace/presentation/workspace.h"
 
 void registerRoutes() {
     RouteRegistry& registry = routeRegistry();
@@ -25,7 +25,7 @@ void registerRoutes() {
     registerDashboardRoutes(registry);
     registerProductsRoutes(registry);
     registerClientsRoutes(registry);
-    Workspace::registerRoutes(registry);
+    registerRecordListRoutes(registry);
     registerCreditRoutes(registry, loanBookDocuments());
     registerLoanBookRoutes(registry);
     registerReportsRoutes(registry);

@@ -10,6 +10,7 @@
 #include "kit/app_dropdown.h"
 #include "kit/apple_alert.h"
 #include "kit/data_table.h"
+#include "kit/list_screen_frame.h"
 #include "kit/equal_button_group.h"
 #include "kit/kit_text.h"
 #include "kit/pager.h"
@@ -491,15 +492,11 @@ void ClientsView::applyState() {
     m_create->setEnabled(!busy);
     m_add->setEnabled(!busy);
 
-    DataTableState state;
-    state.loading = c.loading() && m_model->rowCount() == 0;
-    state.loadingText = loadingMessageForRoute(route);
-    state.emptyText =
-        individuals
-            ? QStringLiteral("Nenhum cliente encontrado.")
-            : QStringLiteral("Nenhum registo de %1 encontrado.").arg(clientCategoryWord(route));
-    state.failure = c.error();
-    m_table->setState(state);
+    m_table->setState(tableStateOf(
+        c, {.loading = loadingMessageForRoute(route),
+            .empty = individuals ? QStringLiteral("Nenhum cliente encontrado.")
+                                 : QStringLiteral("Nenhum registo de %1 encontrado.")
+                                       .arg(clientCategoryWord(route))}));
 }
 
 QCoro::Task<> ClientsView::thenBackToList(std::optional<QString> id,

@@ -4,6 +4,7 @@
 #include "core/async/detached.h"
 #include "core/domain/record_display.h"
 #include "kit/data_table.h"
+#include "kit/list_screen_frame.h"
 #include "kit/pager.h"
 #include "kit/premium_dialog.h"
 #include "features/clients/application/records_table_model.h"
@@ -116,12 +117,8 @@ void GenericRecordsView::applyState() {
     m_model->setRecords(c.route(), m_role, c.rows());
 
     // While the first rows are on their way the table says so instead of "no records".
-    DataTableState state;
-    state.loading = c.loading();
-    state.loadingText = loadingMessageForRoute(c.route());
-    state.emptyText = emptyRecordsText();
-    state.failure = c.error();
-    m_table->setState(state);
+    m_table->setState(tableStateOf(
+        c, {.loading = loadingMessageForRoute(c.route()), .empty = emptyRecordsText()}));
 }
 
 QCoro::Task<> GenericRecordsView::runRowAction(QString action, int row) {

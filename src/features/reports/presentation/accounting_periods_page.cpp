@@ -7,6 +7,7 @@
 #include "core/domain/clock.h"
 #include "core/domain/record_display.h"
 #include "kit/data_table.h"
+#include "kit/list_screen_frame.h"
 #include "kit/date_picker_field.h"
 #include "kit/dialog_panel.h"
 #include "kit/equal_button_group.h"
@@ -103,12 +104,8 @@ void AccountingPeriodsPage::applyState() {
     const RoutePageController& c = *m_controller;
     m_close->setEnabled(!m_host->busy());
     m_model->setRecords(kRoute, m_host->session().workspaceRole(), c.rows());
-    DataTableState state;
-    state.loading = c.loading();
-    state.loadingText = loadingMessageForRoute(kRoute);
-    state.emptyText = kEmptyText;
-    state.failure = c.error();
-    m_table->setState(state);
+    m_table->setState(
+        tableStateOf(c, {.loading = loadingMessageForRoute(kRoute), .empty = kEmptyText}));
 }
 
 AccountingPeriodCloseDialog::AccountingPeriodCloseDialog(const DialogContext& context, QDate month,

@@ -83,9 +83,6 @@ public:
 
     QString route() const override;
 
-    // Registers the shell's own pages: the record lists of every key that has no screen of its
-    // own.
-    static void registerRoutes(RouteRegistry& registry);
     // A side-bar entry's route: a client list also makes its category the current one.
     QCoro::Task<> selectFromSideBar(QString route);
 
