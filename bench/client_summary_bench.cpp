@@ -3,7 +3,7 @@
 #include "features/clients/presentation/clients_view.h"
 #include "shell_model/application/workspace_controller.h"
 #include "shell_model/domain/workspace_route_data.h"
-#include "features/workspace/presentation/workspace.h"
+#include "shell/presentation/workspace.h"
 #include "support/run_sync.h"
 #include "support/session_world.h"
 

@@ -1,6 +1,6 @@
 #include "theme/brand.h"
 #include "shell_model/domain/route_access.h"
-#include "features/workspace/presentation/side_bar.h"
+#include "shell/presentation/side_bar.h"
 
 #include <benchmark/benchmark.h>
 

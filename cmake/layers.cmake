@@ -15,7 +15,8 @@
 #                      chart geometry, which the shell's model keeps        uses core
 #   tolvenar_shell_model shell_model (domain, application): the shell's route model
 #                                                                               uses host
-#   tolvenar_feature_* one per feature folder (features/workspace: the shell's widgets)
+#   tolvenar_feature_* one per feature folder
+#   tolvenar_shell     shell: the workspace's widgets (layout, side bar, top bar, page), over the features
 #                                                                               uses kit, session, ...
 #   tolvenar_app       src/*, app/*, app/bootstrap: the composition root        uses everything
 #
@@ -179,7 +180,7 @@ tolvenar_layer(tolvenar_dashboard_model
     DIRS dashboard_model
     PUBLIC tolvenar_core Qt6::Gui)
 # The shell's model (route, rows, notifications, pending writes) and the host its screens see;
-# the shell's widgets (features/workspace) build on the features below.
+# the shell's widgets (shell) build on the features below.
 tolvenar_layer(tolvenar_shell_model
     DIRS shell_model
     PUBLIC tolvenar_host tolvenar_dashboard_model)
@@ -199,8 +200,10 @@ tolvenar_feature(risk USES tolvenar_shell_model)
 tolvenar_feature(administration USES tolvenar_shell_model tolvenar_feature_operations
     USES_PRIVATELY tolvenar_platform)
 tolvenar_feature(audit USES tolvenar_host)
-tolvenar_feature(workspace USES tolvenar_shell_model tolvenar_feature_credit
+tolvenar_layer(tolvenar_shell
+    DIRS shell
+    PUBLIC tolvenar_shell_model tolvenar_feature_credit
     tolvenar_feature_clients tolvenar_feature_notifications tolvenar_feature_search
     tolvenar_feature_help tolvenar_feature_updates tolvenar_feature_profile
     tolvenar_feature_reports tolvenar_feature_pending_writes
-    USES_PRIVATELY tolvenar_feature_settings tolvenar_feature_auth tolvenar_session tolvenar_config)
+    PRIVATE tolvenar_feature_settings tolvenar_feature_auth tolvenar_session tolvenar_config)

@@ -3,7 +3,7 @@
 #include "app.h"
 #include "app/bootstrap/root.h"
 #include "shell_model/application/workspace_controller.h"
-#include "features/workspace/presentation/workspace.h"
+#include "shell/presentation/workspace.h"
 #include "support/typing.h"
 #include "support/widget_waits.h"
 

@@ -3,7 +3,7 @@
 #include "data/api/api_activity.h"
 #include "core/async/detached.h"
 #include "shell_model/application/workspace_controller.h"
-#include "features/workspace/presentation/workspace.h"
+#include "shell/presentation/workspace.h"
 #include "support/session_world.h"
 #include "support/widget_waits.h"
 

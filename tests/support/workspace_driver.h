@@ -1,9 +1,9 @@
 #pragma once
 
-#include "features/workspace/presentation/side_bar.h"
-#include "features/workspace/presentation/top_bar.h"
-#include "features/workspace/presentation/top_bar_menus.h"
-#include "features/workspace/presentation/workspace.h"
+#include "shell/presentation/side_bar.h"
+#include "shell/presentation/top_bar.h"
+#include "shell/presentation/top_bar_menus.h"
+#include "shell/presentation/workspace.h"
 #include "support/run_sync.h"
 
 #include <QAbstractButton>

@@ -14,7 +14,7 @@
 #include "features/auth/presentation/login_page.h"
 #include "features/auth/presentation/password_recovery_page.h"
 #include "features/auth/presentation/widgets/auth_card.h"
-#include "features/workspace/presentation/workspace.h"
+#include "shell/presentation/workspace.h"
 #include "platform/deep_links.h"
 
 #include <QHBoxLayout>

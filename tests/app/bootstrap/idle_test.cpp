@@ -7,7 +7,7 @@
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"
 #include "shell_model/application/workspace_controller.h"
-#include "features/workspace/presentation/workspace.h"
+#include "shell/presentation/workspace.h"
 #include "support/run_sync.h"
 #include "support/session_world.h"
 #include "support/test_texts.h"

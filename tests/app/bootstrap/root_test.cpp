@@ -10,7 +10,7 @@
 #include "features/auth/presentation/widgets/auth_card.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"
-#include "features/workspace/presentation/workspace.h"
+#include "shell/presentation/workspace.h"
 #include "support/session_world.h"
 #include "support/workspace_driver.h"
 #include "support/test_texts.h"

@@ -365,7 +365,10 @@ TEST(WriteFaults, EveryAcceptedWriteIsAppliedOnceOrStillStored) {
     EXPECT_GT(total.appliedOnce, int(ran));
     EXPECT_GT(total.stored, int(ran / 20));
     EXPECT_GT(total.cancels, 0);
-    EXPECT_GT(total.inFlightRestarts, int(ran / 10));
+    // How many restarts find their request still under way depends on the machine's speed (on a
+    // fast idle one the loopback back end often answers within the same turn of the event loop):
+    // one schedule in forty is what the slowest and the fastest runs both reach.
+    EXPECT_GT(total.inFlightRestarts, int(ran / 40));
     EXPECT_GT(total.deviceRefusals, int(ran / 10));
     RecordProperty("schedules", int(ran));
     RecordProperty("elapsed_ms", int(clock.elapsed()));

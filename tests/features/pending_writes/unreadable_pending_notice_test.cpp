@@ -5,7 +5,7 @@
 #include "features/auth/presentation/ui_driver.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"
-#include "features/workspace/presentation/workspace.h"
+#include "shell/presentation/workspace.h"
 #include "support/session_world.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "features/dashboard/presentation/dashboard_panels.h"
 #include "features/dashboard/presentation/dashboard_period_picker.h"
 #include "shell_model/application/workspace_controller.h"
-#include "features/workspace/presentation/workspace.h"
+#include "shell/presentation/workspace.h"
 #include "support/dashboard_reply.h"
 #include "support/fake_repository.h"
 #include "support/fake_workspace_host.h"

@@ -8,7 +8,7 @@
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/settings_schema.h"
 #include "shell_model/application/workspace_controller.h"
-#include "features/workspace/presentation/workspace.h"
+#include "shell/presentation/workspace.h"
 #include "support/screenshots.h"
 #include "support/session_world.h"
 #include "support/typing.h"

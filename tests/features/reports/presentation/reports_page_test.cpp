@@ -14,7 +14,7 @@
 #include "shell_model/application/figures_controller.h"
 #include "shell_model/application/route_page_controller.h"
 #include "shell_model/application/workspace_controller.h"
-#include "features/workspace/presentation/workspace.h"
+#include "shell/presentation/workspace.h"
 #include "support/fake_file_dialogs.h"
 #include "support/fake_workspace_host.h"
 #include "support/screenshots.h"

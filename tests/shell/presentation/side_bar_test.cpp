@@ -1,4 +1,4 @@
-#include "features/workspace/presentation/side_bar.h"
+#include "shell/presentation/side_bar.h"
 
 #include "theme/brand.h"
 #include "host/route_registry.h"

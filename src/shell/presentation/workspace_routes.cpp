@@ -7,7 +7,7 @@
 #include "features/clients/record_list_routes.h"
 #include "shell_model/application/workspace_controller.h"
 #include "shell_model/domain/workspace_sections.h"
-#include "features/workspace/presentation/workspace.h"
+#include "shell/presentation/workspace.h"
 
 #include <QLabel>
 #include <QPushButton>

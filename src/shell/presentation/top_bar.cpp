@@ -1,4 +1,4 @@
-#include "features/workspace/presentation/top_bar.h"
+#include "shell/presentation/top_bar.h"
 
 #include "theme/app_theme.h"
 #include "theme/design_tokens.h"
@@ -6,7 +6,7 @@
 #include "theme/theme_follow.h"
 #include "kit/button_keys.h"
 #include "kit/elided_label.h"
-#include "features/workspace/presentation/top_bar_menus.h"
+#include "shell/presentation/top_bar_menus.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

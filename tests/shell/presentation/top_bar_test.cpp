@@ -1,8 +1,8 @@
-#include "features/workspace/presentation/top_bar.h"
+#include "shell/presentation/top_bar.h"
 
 #include "theme/app_theme.h"
-#include "features/workspace/presentation/side_bar_entries.h"
-#include "features/workspace/presentation/top_bar_menus.h"
+#include "shell/presentation/side_bar_entries.h"
+#include "shell/presentation/top_bar_menus.h"
 #include "support/qt_printers.h"
 #include "support/widget_waits.h"
 

@@ -1,4 +1,4 @@
-#include "features/workspace/presentation/workspace.h"
+#include "shell/presentation/workspace.h"
 
 #include "theme/app_theme.h"
 #include "core/async/detached.h"
@@ -19,7 +19,7 @@
 #include "shell_model/application/route_page_controller.h"
 #include "shell_model/application/workspace_controller.h"
 #include "shell_model/domain/workspace_route_data.h"
-#include "features/workspace/presentation/side_bar.h"
+#include "shell/presentation/side_bar.h"
 #include "support/screenshots.h"
 #include "support/session_world.h"
 #include "support/typing.h"

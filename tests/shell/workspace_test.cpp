@@ -1,4 +1,4 @@
-#include "features/workspace/presentation/workspace.h"
+#include "shell/presentation/workspace.h"
 #include "features/clients/presentation/clients_view.h"
 #include "shell_model/application/route_page_controller.h"
 

@@ -1,9 +1,9 @@
-#include "features/workspace/presentation/top_bar_menus.h"
+#include "shell/presentation/top_bar_menus.h"
 
 #include "theme/app_theme.h"
 #include "theme/design_tokens.h"
 #include "kit/dialog_host.h"
-#include "features/workspace/presentation/top_bar_layout.h"
+#include "shell/presentation/top_bar_layout.h"
 
 #include <QCursor>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "features/workspace/presentation/side_bar.h"
+#include "shell/presentation/side_bar.h"
 
 #include "theme/app_theme.h"
 #include "theme/design_tokens.h"

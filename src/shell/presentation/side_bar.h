@@ -2,7 +2,7 @@
 
 #include "theme/icon_fonts.h"
 #include "theme/sidebar_skin.h"
-#include "features/workspace/presentation/side_bar_entries.h"
+#include "shell/presentation/side_bar_entries.h"
 
 #include <QAbstractButton>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "features/workspace/presentation/workspace.h"
+#include "shell/presentation/workspace.h"
 
 #include "config/config.h"
 #include "theme/app_theme.h"
@@ -38,9 +38,9 @@
 #include "shell_model/domain/route_access.h"
 #include "shell_model/domain/workspace_route_data.h"
 #include "shell_model/domain/workspace_sections.h"
-#include "features/workspace/presentation/organization_edits.h"
-#include "features/workspace/presentation/side_bar.h"
-#include "features/workspace/presentation/top_bar.h"
+#include "shell/presentation/organization_edits.h"
+#include "shell/presentation/side_bar.h"
+#include "shell/presentation/top_bar.h"
 
 #include <QAction>
 

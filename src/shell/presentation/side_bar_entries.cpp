@@ -1,4 +1,4 @@
-#include "features/workspace/presentation/side_bar_entries.h"
+#include "shell/presentation/side_bar_entries.h"
 
 #include "host/route_registry.h"
 

@@ -3,7 +3,7 @@
 #include "theme/brand.h"
 #include "theme/icon_fonts.h"
 #include "core/domain/json.h"
-#include "features/workspace/presentation/top_bar_layout.h"
+#include "shell/presentation/top_bar_layout.h"
 
 #include <QAbstractButton>
 #include <QKeySequence>
@@ -16,7 +16,7 @@
 class ElidedLabel;
 class QHBoxLayout;
 class QToolButton;
-#include "features/workspace/presentation/top_bar_menus.h"
+#include "shell/presentation/top_bar_menus.h"
 
 // What the top bar asks of the shell. `select` is the shell's route switch (it asks before
 // leaving unsaved institution settings and ignores routes the user may not open); the top bar

@@ -2,7 +2,7 @@
 // the routes' registrations: a route registered with an entry needs nothing else to show.
 
 #include "features/administration/domain/role_scope_groups.h"
-#include "features/workspace/presentation/side_bar.h"
+#include "shell/presentation/side_bar.h"
 #include "host/navigation.h"
 #include "host/route_registry.h"
 #include "shell_model/domain/route_access.h"

@@ -1,4 +1,4 @@
-#include "features/workspace/presentation/workspace.h"
+#include "shell/presentation/workspace.h"
 
 #include "theme/app_theme.h"
 #include "core/domain/clock.h"

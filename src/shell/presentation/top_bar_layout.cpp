@@ -1,6 +1,6 @@
-#include "features/workspace/presentation/top_bar_layout.h"
+#include "shell/presentation/top_bar_layout.h"
 
-#include "features/workspace/presentation/side_bar_entries.h"
+#include "shell/presentation/side_bar_entries.h"
 
 #include <QRegularExpression>
 #include <QStringList>

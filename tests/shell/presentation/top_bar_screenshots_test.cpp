@@ -1,9 +1,9 @@
 #include "theme/app_theme.h"
 #include "shell_model/domain/route_access.h"
-#include "features/workspace/presentation/side_bar.h"
-#include "features/workspace/presentation/side_bar_entries.h"
-#include "features/workspace/presentation/top_bar.h"
-#include "features/workspace/presentation/top_bar_menus.h"
+#include "shell/presentation/side_bar.h"
+#include "shell/presentation/side_bar_entries.h"
+#include "shell/presentation/top_bar.h"
+#include "shell/presentation/top_bar_menus.h"
 #include "support/screenshots.h"
 #include "support/widget_waits.h"
 

@@ -1,4 +1,4 @@
-#include "features/workspace/presentation/organization_edits.h"
+#include "shell/presentation/organization_edits.h"
 
 #include "data/application/failure_message.h"
 #include "kit/premium_dialog.h"
