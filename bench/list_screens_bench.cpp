@@ -314,11 +314,9 @@ Json clients(int count) {
 class ClientsPage : public QWidget {
 public:
     explicit ClientsPage(FakeWorkspaceHost& host)
-        : m_host(host), m_actions(host),
+        : m_actions(host),
           m_records([&host]() -> Repository& { return host.api(); }, QStringLiteral("clients"),
                     [&host] { return host.search; }) {
-        // The shell's load reads the screen's own rows, as the real shell does.
-        host.controller().setScreenReload(reloadOf(&m_records));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         auto* search = new QLineEdit();
@@ -332,10 +330,10 @@ public:
             detached(m_records.firstPage(), QStringLiteral("bench search"));
         });
     }
-    ~ClientsPage() override { m_host.controller().setScreenReload({}); }
+    // The screen's own page of rows.
+    RoutePageController& records() { return m_records; }
 
 private:
-    FakeWorkspaceHost& m_host;
     ClientActions m_actions;
     RoutePageController m_records;
 };
@@ -519,7 +517,7 @@ QList<ListCase> listCases() {
                   },
                   [](FakeWorkspaceHost& host) -> std::unique_ptr<QWidget> {
                       auto page = std::make_unique<ClientsPage>(host);
-                      detached(host.controller().open(QStringLiteral("clients")),
+                      detached(page->records().open(QStringLiteral("clients")),
                                QStringLiteral("bench open"));
                       return page;
                   },
@@ -564,7 +562,8 @@ struct Stage {
         if (table == nullptr) {
             return true;
         }
-        if (list.serverSearch && (host.controller().loading() || host.controller().refreshing())) {
+        if (auto* page = dynamic_cast<ClientsPage*>(screen.get());
+            page && (page->records().loading() || page->records().refreshing())) {
             return false;
         }
         if (table->failure()) {
