@@ -164,7 +164,7 @@ tolvenar_layer(tolvenar_session
     PUBLIC tolvenar_data tolvenar_platform)
 
 # What a screen sees of the shell that shows it: the host interface with the session, the route
-# registry with its specs and the guarded write recipe.
+# registry with its route entries and the guarded write recipe.
 tolvenar_layer(tolvenar_host
     DIRS host
     PUBLIC tolvenar_kit tolvenar_session)

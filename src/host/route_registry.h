@@ -92,16 +92,16 @@ struct RouteSpec {
 // and knows no screen itself.
 class RouteRegistry {
 public:
-    // Adds a route; a later spec of the same key replaces the earlier one in its place.
+    // Adds a route; a later registration of the same key replaces the earlier one in its place.
     void add(RouteSpec spec);
-    // Serves the keys that begin with `prefix` and have no spec of their own.
+    // Serves the keys that begin with `prefix` and have no entry of their own.
     void addFamily(QString prefix, std::function<RouteSpec(const QString& key)> family);
     // Serves every other key.
     void setFallback(std::function<RouteSpec(const QString& key)> fallback);
 
-    // The route's own spec; null for a key registered by none.
+    // The route's own entry; null for a key registered by none.
     const RouteSpec* find(const QString& key) const;
-    // The spec that serves a key: its own, its family's, else the fallback's.
+    // The entry that serves a key: its own, its family's, else the fallback's.
     RouteSpec resolve(const QString& key) const;
     // The registered routes in registration order.
     const QList<RouteSpec>& routes() const { return m_routes; }

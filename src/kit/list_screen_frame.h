@@ -127,7 +127,7 @@ public:
     QList<MetricTile*> addTiles(const QString& name, const QList<ListTile>& specs,
                                 QVBoxLayout* into = nullptr);
     QLineEdit* addSearchRow(const ListSearch& search, QVBoxLayout* into = nullptr);
-    // Centred when the spec has a `maxWidth`.
+    // Centred when the table is given a `maxWidth`.
     DataTable* addTable(QAbstractItemModel* model, const ListTable& spec,
                         QSortFilterProxyModel* filter = nullptr, QVBoxLayout* into = nullptr);
     // The search field sets `filter`'s query (trimmed) as it is typed.

@@ -97,7 +97,7 @@ const AdminSpec& adminSpec(AdminKind kind) {
     const QList<AdminSpec>& specs = adminSpecs();
     const auto found = std::find_if(specs.cbegin(), specs.cend(),
                                     [kind](const AdminSpec& spec) { return spec.kind == kind; });
-    // Every kind has its spec (the table test checks it).
+    // Every kind has its row in the table (the table test checks it).
     return found != specs.cend() ? *found : specs.first();
 }
 

@@ -35,14 +35,14 @@ struct AdminSpec {
     QString rowActionIcon;
 };
 
-// The kinds ("accounting", "sync", "aml", "users", "backup") in their order, with their specs.
+// The kinds ("accounting", "sync", "aml", "users", "backup") in their order, with their table rows.
 const QList<AdminSpec>& adminSpecs();
 const AdminSpec& adminSpec(AdminKind kind);
 // The kind of a key; none for a key no kind has.
 std::optional<AdminKind> adminKindOf(const QString& key);
 // The kind the administration screen shows for a key no kind has: the accounting journal.
 inline constexpr AdminKind kFallbackAdminKind = AdminKind::accounting;
-// The spec of a key, the fallback kind's for a key no kind has.
+// The row of a key; the fallback kind's for a key no kind has.
 const AdminSpec& adminSpec(const QString& key);
 
 // Labels of codes; a code a table lacks is shown as itself.

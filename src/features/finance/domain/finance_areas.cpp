@@ -120,7 +120,7 @@ const FinanceSpec& financeSpec(FinanceArea area) {
     const QList<FinanceSpec>& specs = financeSpecs();
     const auto found = std::find_if(specs.cbegin(), specs.cend(),
                                     [area](const FinanceSpec& spec) { return spec.area == area; });
-    // Every area has its spec (the table test checks it).
+    // Every area has its row in the table (the table test checks it).
     return found != specs.cend() ? *found : specs.at(1);
 }
 
