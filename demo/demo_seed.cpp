@@ -553,17 +553,19 @@ void DemoSeed::administration() {
                            {"created_at", stamp(date)}});
         ++n;
     }
-    // Each scoped role at its defaults: the keys it opens and every key a manager may grant it.
+    // Each scoped role at its defaults: every key it opens (the start page too, which no manager
+    // grants or takes away) and every key a manager may grant it.
     for (const WorkspaceRole role : scopedRoles()) {
-        const QSet<QString>& defaults = RouteAccess::defaultRoutes(role);
+        QStringList opened = RouteAccess::defaultRoutes(role).values();
+        opened.sort();
         Json routes = Json::array();
+        for (const QString& key : std::as_const(opened)) {
+            routes.push_back(ss(key));
+        }
         Json grantable = Json::array();
         for (const RoleScopeGroup& group : roleScopeGroups()) {
             for (const RoleScopeChip& chip : group.chips) {
                 grantable.push_back(ss(chip.key));
-                if (defaults.contains(chip.key)) {
-                    routes.push_back(ss(chip.key));
-                }
             }
         }
         m_backend.add(QStringLiteral("role-scopes"), Json{{"id", ss(workspaceRoleName(role))},

@@ -278,6 +278,8 @@ TEST_P(SideBarRoleWalkTest, EverySideBarEntryOpensItsScreenWithoutAFailure) {
     }
     EXPECT_EQ(int(walked.size()), routed) << walked.join(", ").toStdString();
     EXPECT_GT(routed, 3);
+    // The role's scope, read from the back end meanwhile, still opens the start page.
+    EXPECT_TRUE(shell->canAccess(QStringLiteral("dashboard")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
